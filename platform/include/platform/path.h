@@ -1,0 +1,23 @@
+// Paths. Gauges name Windows paths relative to the host's folder ("NavData\idx.dat",
+// ".\Pelto-GPS.dat"); they are resolved here against the host folder, backslashes as separators.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// The folder relative paths resolve against; defaults to the process's working folder.
+void path_set_base(const std::string& folder);
+std::string path_base();
+
+// "a\b.dat" -> "<base>/a/b.dat"; ".\x" -> "<base>/x"; absolute paths ("/x", "C:\x" is not one)
+// stay as they are apart from the separators.
+std::string path_resolve(const std::string& windows_path);
+
+// fopen after path_resolve.
+std::FILE* file_open(const char* windows_path, const char* mode);
+// remove after path_resolve; true when the file was removed.
+bool file_remove(const char* windows_path);
+
+} // namespace platform
