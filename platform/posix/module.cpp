@@ -12,6 +12,7 @@ namespace {
 
 struct module_record {
     std::string file;
+    const void* base; // load address of the module, from dladdr
     const resource_entry* resources;
     std::size_t count;
     std::size_t loads = 0;
@@ -32,7 +33,9 @@ module_handle module_register(const void* address_inside, const resource_entry* 
                               std::size_t count) {
     Dl_info info{};
     std::string file;
+    const void* base = nullptr;
     if (dladdr(address_inside, &info) != 0 && info.dli_fname != nullptr) {
+        base = info.dli_fbase;
         char* real = realpath(info.dli_fname, nullptr);
         file = real ? real : info.dli_fname;
         std::free(real);
@@ -40,13 +43,22 @@ module_handle module_register(const void* address_inside, const resource_entry* 
     std::lock_guard guard(registry_lock);
     module_handle handle = next_handle;
     next_handle += 0x10000;
-    registry()[handle] = module_record{file, resources, count};
+    registry()[handle] = module_record{file, base, resources, count};
     return handle;
 }
 
 void module_unregister(module_handle module) {
     std::lock_guard guard(registry_lock);
     registry().erase(module);
+}
+
+module_handle module_from_address(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return 0;
+    std::lock_guard guard(registry_lock);
+    for (const auto& [handle, record] : registry())
+        if (record.base == info.dli_fbase) return handle;
+    return 0;
 }
 
 std::string module_file_name(module_handle module) {

@@ -29,6 +29,9 @@ module_handle module_register(const void* address_inside, const resource_entry* 
                               std::size_t count);
 void module_unregister(module_handle module);
 
+// The handle of the registered module whose code or data contains `address`; 0 when none.
+module_handle module_from_address(const void* address);
+
 // The module's own file name, as an absolute path; empty for an unknown handle.
 std::string module_file_name(module_handle module);
 

@@ -1,0 +1,46 @@
+#include "events.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace host {
+namespace {
+
+const std::vector<event_info> table = {
+#include "event_table.inc"
+};
+
+} // namespace
+
+const std::vector<event_info>& event_table() { return table; }
+
+const event_info* event_lookup(u32 id) {
+    for (const event_info& info : table)
+        if (info.id == id) return &info;
+    return nullptr;
+}
+
+const event_info* event_lookup(const std::string& name) {
+    for (const event_info& info : table)
+        if (strcasecmp(info.name, name.c_str()) == 0) return &info;
+    return nullptr;
+}
+
+bool event_apply(variable_store& vars, u32 id, i32 parameter) {
+    const event_info* info = event_lookup(id);
+    if (info == nullptr || info->operation == effect::none || info->token == 0) return false;
+    if (vars.find(info->token) == nullptr) return false;
+    double now = vars.read_number(info->token);
+    double next = now;
+    switch (info->operation) {
+    case effect::none: return false;
+    case effect::add: next = now + info->step; break;
+    case effect::set_param: next = parameter; break;
+    case effect::set_value: next = info->step; break;
+    case effect::toggle: next = now != 0 ? 0 : 1; break;
+    }
+    if (info->operation != effect::toggle) next = std::clamp(next, info->low, info->high);
+    return vars.set_number(info->token, next);
+}
+
+} // namespace host

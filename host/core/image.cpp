@@ -1,0 +1,90 @@
+#include "image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace host {
+
+bool png_write(const std::string& path, const image& picture, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (picture.width <= 0 || picture.height <= 0) return fail("empty picture");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return fail("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        return fail("out of memory");
+    }
+    std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return fail("PNG write failed for " + path);
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint32_t c = picture.at(x, y);
+            row[3 * x] = static_cast<png_byte>(c >> 16);
+            row[3 * x + 1] = static_cast<png_byte>(c >> 8);
+            row[3 * x + 2] = static_cast<png_byte>(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void image_scale_into(const image& source, image& target, int x0, int y0, int w, int h) {
+    if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
+    if (w == source.width && h == source.height) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (target.contains(x0 + x, y0 + y)) target.at(x0 + x, y0 + y) = source.at(x, y);
+        return;
+    }
+    const double sx = static_cast<double>(source.width) / w;
+    const double sy = static_cast<double>(source.height) / h;
+    for (int y = 0; y < h; ++y) {
+        if (y0 + y < 0 || y0 + y >= target.height) continue;
+        double top = y * sy, bottom = (y + 1) * sy;
+        for (int x = 0; x < w; ++x) {
+            if (x0 + x < 0 || x0 + x >= target.width) continue;
+            double left = x * sx, right = (x + 1) * sx;
+            double r = 0, g = 0, b = 0, area = 0;
+            for (int v = static_cast<int>(top); v < std::min<double>(bottom, source.height); ++v) {
+                double wy = std::min<double>(v + 1, bottom) - std::max<double>(v, top);
+                if (wy <= 0) continue;
+                for (int u = static_cast<int>(left); u < std::min<double>(right, source.width); ++u) {
+                    double wx = std::min<double>(u + 1, right) - std::max<double>(u, left);
+                    if (wx <= 0) continue;
+                    std::uint32_t c = source.at(u, v);
+                    double weight = wx * wy;
+                    r += ((c >> 16) & 0xFF) * weight;
+                    g += ((c >> 8) & 0xFF) * weight;
+                    b += (c & 0xFF) * weight;
+                    area += weight;
+                }
+            }
+            if (area <= 0) continue;
+            auto channel = [&](double sum) {
+                return static_cast<std::uint32_t>(std::lround(std::clamp(sum / area, 0.0, 255.0)));
+            };
+            target.at(x0 + x, y0 + y) = (channel(r) << 16) | (channel(g) << 8) | channel(b);
+        }
+    }
+}
+
+} // namespace host

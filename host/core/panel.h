@@ -1,0 +1,190 @@
+// The development host's panel: loads gauge modules from its simulator folder, serves the host
+// services, keeps the simulator variables, draws every gauge and passes the mouse to them.
+//
+// One panel per process, as in the simulator: the host services find it through active_panel().
+// Every call into a gauge comes from the thread that drives the panel.
+#pragma once
+
+#include "events.h"
+#include "image.h"
+#include "picture.h"
+#include "variables.h"
+
+#include "platform/library.h"
+#include "runtime/host.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A clear error of the host: a module that is not a gauge, a missing picture, an unknown token.
+struct host_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The host's record of one element, reached through the element's host_state field.
+struct element_state {
+    element_header* element = nullptr;
+    int index = 0;                 // depth first, root 0
+    std::vector<std::unique_ptr<picture>> pictures; // static/needle/slider: 1; icon: count;
+                                                    // moving and sprite: picture and mask
+    std::vector<icon_picture_slot> icon_slots;
+    std::vector<char> text;        // string buffer, char_count + 1 bytes
+    double shown = 0;              // the value the element shows after the last update
+    double needle_angle = 0;       // degrees clockwise from +x
+    int icon_index = -1;           // the picture drawn, -1 for none
+    double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets
+    double sprite_angle = 0;       // sprite turn in degrees clockwise
+    bool updated = false;
+};
+
+// One gauge on the panel.
+struct gauge_instance {
+    std::string name;  // the deliverable (module file name without .gau)
+    std::string path;
+    platform::library* library = nullptr;
+    gauge_linkage* linkage = nullptr;
+    gauge_import_table* imports = nullptr;
+    gauge_header* header = nullptr;
+    module_handle instance = 0;
+
+    int x = 0, y = 0;          // placement on the panel picture
+    int width = 0, height = 0; // size on the panel picture
+    bool installed = false;
+
+    mouse_rect* rects = nullptr;
+    bool mouse_live = false;
+
+    std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
+    image canvas; // the gauge drawn in its own pixel space
+
+    element_state* element(int index) {
+        return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
+                                                                       : nullptr;
+    }
+    int gauge_width() const { return canvas.width; }
+    int gauge_height() const { return canvas.height; }
+};
+
+// What a click does: the child box under the pointer and its help text id.
+struct mouse_hit {
+    const mouse_rect* child = nullptr; // nullptr: nothing to act on
+    int region_x = 0, region_y = 0;    // the child's region origin in gauge pixels
+    i32 cursor = CURSOR_NONE;
+    u32 help_id = 0;
+};
+
+class panel {
+public:
+    explicit panel(std::string sim_folder);
+    ~panel();
+    panel(const panel&) = delete;
+    panel& operator=(const panel&) = delete;
+
+    const std::string& sim_folder() const { return sim_folder_; }
+    variable_store& vars() { return vars_; }
+    picture_format& pictures() { return picture_format_; }
+    double pixels_per_mm = 3.2;
+
+    // Gauges: load (module init), install (install + initialize), frame, kill, unload.
+    gauge_instance& load(const std::string& name);
+    void install(gauge_instance& gauge, u32 parameter = 0);
+    void initialize(gauge_instance& gauge);
+    void update(gauge_instance& gauge);
+    void draw(gauge_instance& gauge);
+    void generate(gauge_instance& gauge, u32 parameter = 0);
+    u32 query(gauge_instance& gauge);
+    void kill(gauge_instance& gauge);
+    void unload(gauge_instance& gauge); // kills first when installed; removes it from the panel
+    void place(gauge_instance& gauge, int x, int y, int width = 0);
+
+    gauge_instance* find(const std::string& name);
+    const std::vector<std::unique_ptr<gauge_instance>>& gauges() const { return gauges_; }
+
+    // One frame: held-mouse repeats, then update of every gauge, then draw of every gauge.
+    void frame();
+    std::uint64_t frames() const { return frames_; }
+
+    // The whole panel: every gauge scaled to its place.
+    image compose(int width = 0, int height = 0);
+
+    // Mouse, in gauge pixels of one gauge.
+    mouse_hit hit_test(gauge_instance& gauge, int x, int y);
+    void mouse_down(gauge_instance& gauge, int x, int y);
+    void mouse_move(int x, int y); // gauge pixels of the gauge that has the button
+    void mouse_up();
+    bool mouse_held() const { return held_gauge_ != nullptr; }
+
+    // Events sent by gauges (and their effects on the variables).
+    void send_event(u32 id, i32 parameter);
+    const std::vector<sent_event>& events() const { return events_; }
+
+    // Failures (failure_key of the elements' failure records) the host has active.
+    std::set<u32>& failures() { return failures_; }
+
+    // Problems the host found and carried on from (unknown tokens, missing pictures).
+    void report(const std::string& problem);
+    std::vector<std::string> take_problems();
+
+    // The gauge the host is calling into at the moment (for logs), or nullptr.
+    gauge_instance* current() { return current_; }
+
+    // Hooks for front ends and tests.
+    std::function<void(const sent_event&)> on_event;
+
+    // Host services, reached through active_panel() by the service table.
+    u32 service_install(element_header* root, u32 parameter);
+    u32 service_initialize(element_header* root);
+    u32 service_update(element_header* root);
+    u32 service_draw(element_header* root);
+    u32 service_kill(element_header* root);
+    u32 service_mouse_prepare(mouse_rect* rects, gauge_header* header, u32* size);
+    u32 service_mouse_register(mouse_rect* rects, gauge_header* header, bool live);
+    u32 service_var_bind(module_var* var);
+    u32 service_var_read(module_var* var);
+
+private:
+    gauge_instance* owner(element_header* root);
+    gauge_instance* owner(gauge_header* header);
+    void load_pictures(gauge_instance& gauge, element_state& state);
+    std::unique_ptr<picture> load_picture(gauge_instance& gauge, int id, bool required);
+    void calibrate(gauge_instance& gauge, needle_element& needle);
+    void update_element(gauge_instance& gauge, element_state& state);
+    void refresh(gauge_instance& gauge, module_var& var, bool frozen);
+    bool frozen(const element_header& element) const;
+    bool hidden_by_failure(const element_header& element) const;
+    void act(const mouse_rect& child, int x, int y, u32 why);
+
+    struct call_scope;
+
+    std::string sim_folder_;
+    variable_store vars_;
+    picture_format picture_format_;
+    std::vector<std::unique_ptr<gauge_instance>> gauges_;
+    std::vector<sent_event> events_;
+    std::set<u32> failures_;
+    std::vector<std::string> problems_;
+    std::set<std::string> reported_;
+    gauge_instance* current_ = nullptr;
+    std::uint64_t frames_ = 0;
+
+    gauge_instance* held_gauge_ = nullptr;
+    const mouse_rect* held_child_ = nullptr;
+    int held_origin_x_ = 0, held_origin_y_ = 0;
+    int held_x_ = 0, held_y_ = 0;
+};
+
+panel* active_panel();
+
+// The host's service table (the same for every module).
+host_service_table* service_table();
+
+// Draws one gauge's element tree into its canvas (renderer.cpp).
+void render_gauge(panel& host, gauge_instance& gauge);
+
+} // namespace host

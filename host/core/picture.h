@@ -1,0 +1,48 @@
+// Pictures the host loads from a module's bitmap resources, in the pixel format and row pitch the
+// host is set to (the CRT displays are tested against padded pitches and 16-bit 5-5-5 pictures).
+#pragma once
+
+#include "runtime/gauge.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct picture_format {
+    u32 bytes_per_pixel = 1; // 1: 8-bit palette; 2: 16-bit 5-5-5
+    u32 pitch_padding = 0;   // bytes added to each row beyond its 4-byte-aligned length
+};
+
+// A loaded picture: its record (read by gauges), its pixels and its palette.
+struct picture {
+    picture_record record{};
+    std::vector<std::uint8_t> pixels;
+    std::array<std::uint32_t, 256> palette{}; // 0x00RRGGBB
+
+    u32 width() const { return record.width; }
+    u32 height() const { return record.height; }
+    // The colour of a pixel as 0x00RRGGBB.
+    std::uint32_t rgb(u32 x, u32 y) const;
+    // Pure black is see-through in child pictures.
+    bool see_through(u32 x, u32 y) const { return rgb(x, y) == 0; }
+};
+
+// Decodes an 8-bit DIB (info header, 256-entry colour table, pixels, bottom-up or top-down) into
+// a picture of the given format. On failure returns nullptr and says why in *error.
+std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t size,
+                                        const picture_format& format, std::string* error);
+
+inline std::uint16_t rgb_to_555(std::uint32_t rgb) {
+    return static_cast<std::uint16_t>((((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) |
+                                      ((rgb >> 3) & 0x1F));
+}
+inline std::uint32_t rgb_from_555(std::uint16_t v) {
+    auto expand = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
+    return (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
+}
+
+} // namespace host

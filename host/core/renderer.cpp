@@ -1,0 +1,263 @@
+// Draws a gauge's element tree into its canvas, in the gauge's own pixel space.
+//
+// The root picture is drawn whole; in every other picture pure black is see-through. Elements are
+// drawn depth first, each before its children, later siblings on top. Turned and scaled pictures
+// are sampled 3x3 per pixel, so needles and sprites have smooth edges.
+#include "panel.h"
+
+#include "platform/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace host {
+namespace {
+
+constexpr int SAMPLES = 3; // per axis, for turned and scaled pictures
+
+void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
+    for (u32 v = 0; v < pic.height(); ++v) {
+        int y = y0 + static_cast<int>(v);
+        if (y < 0 || y >= canvas.height) continue;
+        for (u32 u = 0; u < pic.width(); ++u) {
+            int x = x0 + static_cast<int>(u);
+            if (x < 0 || x >= canvas.width) continue;
+            std::uint32_t c = pic.rgb(u, v);
+            if (!opaque && c == 0) continue;
+            canvas.at(x, y) = c;
+        }
+    }
+}
+
+// Maps a canvas point to a picture point: the inverse of the element's placement.
+struct placement {
+    double cx, cy;       // canvas point the picture's pivot lands on
+    double px, py;       // pivot in picture pixels
+    double cos_a, sin_a; // turn, clockwise on screen
+    double scale_x, scale_y;
+
+    void to_picture(double x, double y, double* u, double* v) const {
+        double dx = x - cx, dy = y - cy;
+        // inverse turn, then inverse scale
+        double rx = dx * cos_a + dy * sin_a;
+        double ry = -dx * sin_a + dy * cos_a;
+        *u = px + rx / scale_x;
+        *v = py + ry / scale_y;
+    }
+    void to_canvas(double u, double v, double* x, double* y) const {
+        double sx = (u - px) * scale_x, sy = (v - py) * scale_y;
+        *x = cx + sx * cos_a - sy * sin_a;
+        *y = cy + sx * sin_a + sy * cos_a;
+    }
+};
+
+// Draws a picture turned and scaled, optionally only where a mask (placed unturned at
+// mask_x, mask_y on the canvas) is not black.
+void draw_transformed(image& canvas, const picture& pic, const placement& at,
+                      const picture* mask = nullptr, int mask_x = 0, int mask_y = 0) {
+    double corners[4][2] = {{0, 0}, {double(pic.width()), 0}, {0, double(pic.height())},
+                            {double(pic.width()), double(pic.height())}};
+    double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
+    for (auto& c : corners) {
+        double x, y;
+        at.to_canvas(c[0], c[1], &x, &y);
+        min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+    }
+    int x0 = std::max(0, static_cast<int>(std::floor(min_x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(min_y)));
+    int x1 = std::min(canvas.width - 1, static_cast<int>(std::ceil(max_x)));
+    int y1 = std::min(canvas.height - 1, static_cast<int>(std::ceil(max_y)));
+    if (mask != nullptr) {
+        x0 = std::max(x0, mask_x), y0 = std::max(y0, mask_y);
+        x1 = std::min(x1, mask_x + static_cast<int>(mask->width()) - 1);
+        y1 = std::min(y1, mask_y + static_cast<int>(mask->height()) - 1);
+    }
+    const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (mask != nullptr && mask->see_through(static_cast<u32>(x - mask_x), static_cast<u32>(y - mask_y)))
+                continue;
+            unsigned r = 0, g = 0, b = 0, hits = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    double u, v;
+                    at.to_picture(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES, &u, &v);
+                    int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+                    if (iu < 0 || iv < 0 || iu >= w || iv >= h) continue;
+                    std::uint32_t c = pic.rgb(static_cast<u32>(iu), static_cast<u32>(iv));
+                    if (c == 0) continue;
+                    r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF;
+                    ++hits;
+                }
+            }
+            if (hits == 0) continue;
+            std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
+            canvas.at(x, y) = blend(canvas.at(x, y), colour, hits * 255 / (SAMPLES * SAMPLES));
+        }
+    }
+}
+
+void draw_needle(image& canvas, const element_state& state) {
+    const element_header& e = *state.element;
+    if (state.pictures.empty() || !state.pictures[0]) return;
+    double a = state.needle_angle * M_PI / 180.0;
+    // Pixel centres: picture pixel (px, py) lands on the centre of canvas pixel (x, y).
+    placement at{e.position.x + 0.5, e.position.y + 0.5, e.pivot.x + 0.5, e.pivot.y + 0.5,
+                 std::cos(a), std::sin(a), 1.0, 1.0};
+    draw_transformed(canvas, *state.pictures[0], at);
+}
+
+void draw_sprite(image& canvas, const element_state& state) {
+    const auto& s = *reinterpret_cast<const sprite_element*>(state.element);
+    if (state.pictures.size() < 2 || !state.pictures[0]) return;
+    const picture* mask = state.pictures[1].get();
+    double a = state.sprite_angle * M_PI / 180.0;
+    double scale_x = s.texture_scale_x != 0 ? s.texture_scale_x : 1.0;
+    double scale_y = s.texture_scale_y != 0 ? s.texture_scale_y : 1.0;
+    // The mask sits unturned at the element position; the texture's pivot lands on the mask's
+    // centre, moved by the axis offsets.
+    double mw = mask ? mask->width() : 0, mh = mask ? mask->height() : 0;
+    placement at{s.header.position.x + mw / 2 + state.offset_x,
+                 s.header.position.y + mh / 2 + state.offset_y,
+                 static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
+                 std::cos(a), std::sin(a), scale_x, scale_y};
+    draw_transformed(canvas, *state.pictures[0], at, mask, s.header.position.x, s.header.position.y);
+}
+
+void draw_moving(image& canvas, const element_state& state) {
+    const element_header& e = *state.element;
+    if (state.pictures.size() < 2 || !state.pictures[0] || !state.pictures[1]) return;
+    const picture& pic = *state.pictures[0];
+    const picture& mask = *state.pictures[1];
+    int ox = static_cast<int>(std::lround(state.offset_x));
+    int oy = static_cast<int>(std::lround(state.offset_y));
+    for (u32 v = 0; v < mask.height(); ++v) {
+        int y = e.position.y + static_cast<int>(v);
+        if (y < 0 || y >= canvas.height) continue;
+        for (u32 u = 0; u < mask.width(); ++u) {
+            int x = e.position.x + static_cast<int>(u);
+            if (x < 0 || x >= canvas.width || mask.see_through(u, v)) continue;
+            int pu = static_cast<int>(u) - ox, pv = static_cast<int>(v) - oy;
+            if (pu < 0 || pv < 0 || pu >= static_cast<int>(pic.width()) || pv >= static_cast<int>(pic.height()))
+                continue;
+            std::uint32_t c = pic.rgb(static_cast<u32>(pu), static_cast<u32>(pv));
+            if (c != 0) canvas.at(x, y) = c;
+        }
+    }
+}
+
+// Fonts for string elements, by face, weight and size.
+platform::font* string_font(const string_element& s, int em) {
+    static std::map<std::tuple<std::string, u32, int>, std::unique_ptr<platform::font>> fonts;
+    std::string face(s.font_face, strnlen(s.font_face, sizeof s.font_face));
+    if (face.empty()) face = "Courier New";
+    auto key = std::make_tuple(face, s.font_weight, em);
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.emplace(key, platform::font::open(face, static_cast<int>(s.font_weight), em)).first;
+    return it->second.get();
+}
+
+void fill_rect(image& canvas, int x0, int y0, int w, int h, std::uint32_t colour) {
+    for (int y = std::max(0, y0); y < std::min(canvas.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(canvas.width, x0 + w); ++x) canvas.at(x, y) = colour;
+}
+
+void draw_string(image& canvas, const element_state& state) {
+    const auto& s = *reinterpret_cast<const string_element*>(state.element);
+    const int bx = s.header.position.x, by = s.header.position.y;
+    const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
+    if (s.background_colour != 0) fill_rect(canvas, bx, by, bw, bh, rgb_from_bgr(s.background_colour));
+    if (s.text == nullptr || bh <= 0) return;
+    std::string text(s.text, strnlen(s.text, s.char_count + 1u));
+    if (text.empty()) return;
+
+    // The largest character height at which the box's character count fits the box.
+    int count = std::max<int>(1, static_cast<int>(std::max<u32>(s.char_count, 1)));
+    int em = std::max(4, static_cast<int>(bh / 1.15));
+    platform::font* font = string_font(s, em);
+    while (font != nullptr && em > 4 &&
+           (font->ascent() + font->descent() > bh || font->glyph('0', true).advance * count > bw + 1)) {
+        --em;
+        font = string_font(s, em);
+    }
+    if (font == nullptr) return;
+
+    int width = 0;
+    for (unsigned char c : text) width += font->glyph(c, true).advance;
+    int pen_x = (s.placement & TEXT_CENTRE_X) ? bx + (bw - width) / 2 : bx;
+    int line = font->ascent() + font->descent();
+    int baseline = (s.placement & TEXT_CENTRE_Y) ? by + (bh - line) / 2 + font->ascent()
+                                                  : by + font->ascent();
+    const std::uint32_t colour = rgb_from_bgr(s.text_colour);
+    const std::uint32_t highlight = rgb_from_bgr(s.highlight_colour);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const platform::glyph_image& g = font->glyph(static_cast<unsigned char>(text[i]), true);
+        bool lit = s.highlight_first >= 0 && static_cast<int>(i) >= s.highlight_first &&
+                   static_cast<int>(i) <= s.highlight_last;
+        if (lit) fill_rect(canvas, pen_x, by, g.advance, bh, highlight);
+        for (int v = 0; v < g.height; ++v) {
+            int y = baseline - g.top + v;
+            if (y < 0 || y >= canvas.height) continue;
+            for (int u = 0; u < g.width; ++u) {
+                int x = pen_x + g.left + u;
+                if (x < 0 || x >= canvas.width) continue;
+                unsigned coverage = g.coverage[static_cast<std::size_t>(v) * g.width + u];
+                if (coverage) canvas.at(x, y) = blend(canvas.at(x, y), colour, coverage);
+            }
+        }
+        pen_x += g.advance;
+    }
+}
+
+void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool root, int depth) {
+    if (e == nullptr || depth > 64) return;
+    auto* state = static_cast<element_state*>(e->host_state);
+    bool visible = state != nullptr && !(e->image_flags & IMAGE_HIDDEN);
+    if (visible && e->failures != nullptr)
+        for (const failure_entry* f = e->failures; f->failure_key != 0; ++f)
+            if (f->action != 0 && host.failures().count(f->failure_key)) visible = false;
+    if (visible) {
+        image& canvas = gauge.canvas;
+        switch (e->element_type) {
+        case ELEMENT_STATIC:
+            if (!state->pictures.empty() && state->pictures[0])
+                blit(canvas, *state->pictures[0], e->position.x, e->position.y, root);
+            break;
+        case ELEMENT_NEEDLE: draw_needle(canvas, *state); break;
+        case ELEMENT_STRING: draw_string(canvas, *state); break;
+        case ELEMENT_SLIDER:
+            if (!state->pictures.empty() && state->pictures[0])
+                blit(canvas, *state->pictures[0], e->position.x + static_cast<int>(std::lround(state->offset_x)),
+                     e->position.y + static_cast<int>(std::lround(state->offset_y)), false);
+            break;
+        case ELEMENT_ICON: {
+            // An index at or beyond the picture count draws nothing, like a negative one.
+            int k = state->icon_index;
+            if (k >= 0 && k < static_cast<int>(state->pictures.size()) && state->pictures[k])
+                blit(canvas, *state->pictures[k], e->position.x, e->position.y, root);
+            break;
+        }
+        case ELEMENT_MOVING: draw_moving(canvas, *state); break;
+        case ELEMENT_SPRITE: draw_sprite(canvas, *state); break;
+        default: break;
+        }
+    }
+    if (e->children != nullptr)
+        for (element_header** child = e->children; *child != nullptr; ++child)
+            draw_element(host, gauge, *child, false, depth + 1);
+}
+
+} // namespace
+
+void render_gauge(panel& host, gauge_instance& gauge) {
+    if (gauge.elements.empty()) return;
+    gauge.canvas.fill(0);
+    draw_element(host, gauge, gauge.elements[0]->element, true, 0);
+}
+
+} // namespace host

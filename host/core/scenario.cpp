@@ -1,0 +1,180 @@
+#include "scenario.h"
+
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+void scenario_registry::add(scenario_command command) {
+    std::string name = command.name;
+    commands_[name] = std::move(command);
+}
+
+const scenario_command* scenario_registry::find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+void scenario_context::fail(const std::string& message) const { throw scenario_error(message); }
+
+gauge_instance& scenario_context::gauge(const std::string& name) const {
+    gauge_instance* g = host.find(name);
+    if (g == nullptr) fail("no gauge " + name + " on the panel (load it with: gauge " + name + ")");
+    return *g;
+}
+
+long scenario_context::integer(const scenario_arg& arg, const char* what) const {
+    const std::string& s = arg.text;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(s.c_str(), &end, 0); // decimal, 0x hexadecimal
+    if (s.empty() || *end != '\0' || errno == ERANGE) fail(std::string("bad ") + what + " '" + s + "'");
+    return value;
+}
+
+double scenario_context::number(const scenario_arg& arg, const char* what) const {
+    const std::string& s = arg.text;
+    if (s.size() > 2 && (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')))
+        return static_cast<double>(integer(arg, what));
+    if (s.size() > 3 && s[0] == '-' && s[1] == '0' && (s[2] == 'x' || s[2] == 'X'))
+        return static_cast<double>(integer(arg, what));
+    char* end = nullptr;
+    double value = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !std::isfinite(value)) fail(std::string("bad ") + what + " '" + s + "'");
+    return value;
+}
+
+u32 scenario_context::token(const scenario_arg& arg) const {
+    const token_info* info = nullptr;
+    char* end = nullptr;
+    unsigned long n = std::strtoul(arg.text.c_str(), &end, 0);
+    if (!arg.text.empty() && *end == '\0') info = token_lookup(static_cast<u32>(n));
+    else info = token_lookup(arg.text);
+    if (info == nullptr) fail("unknown token '" + arg.text + "' (the host's token table does not list it)");
+    return info->token;
+}
+
+u32 scenario_context::event_id(const scenario_arg& arg) const {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(arg.text.c_str(), &end, 0);
+    if (!arg.text.empty() && *end == '\0') return static_cast<u32>(n);
+    const event_info* info = event_lookup(arg.text);
+    if (info == nullptr) fail("unknown event '" + arg.text + "'");
+    return info->id;
+}
+
+std::string scenario_context::path(const std::string& name) const {
+    namespace fs = std::filesystem;
+    fs::path p(name);
+    if (p.is_relative() && !out_folder.empty()) p = fs::path(out_folder) / p;
+    return p.string();
+}
+
+void scenario_context::need(const scenario_args& args, std::size_t min, std::size_t max) const {
+    if (args.size() < min || args.size() > max)
+        fail("usage: " + (command ? command->usage : std::string("?")));
+}
+
+scenario_args scenario_split(const std::string& line) {
+    scenario_args args;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        scenario_arg arg;
+        if (c == '"') {
+            arg.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char q = line[i++];
+                if (q == '\\' && i < line.size()) {
+                    arg.text += line[i++];
+                } else if (q == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    arg.text += q;
+                }
+            }
+            if (!closed) throw scenario_error("unclosed quote");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '\n')
+                arg.text += line[i++];
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+scenario_result scenario_run_text(panel& host, const std::string& text, const std::string& name,
+                                  const std::string& out_folder) {
+    scenario_result result;
+    scenario_context context{host, name, 0, out_folder};
+    platform::clock_set_manual(true);
+    if (!out_folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(out_folder, ec);
+    }
+    std::istringstream in(text);
+    std::string line;
+    const scenario_registry& registry = scenario_commands();
+    auto where = [&] { return name + ":" + std::to_string(context.line) + ": "; };
+    try {
+        while (std::getline(in, line)) {
+            ++context.line;
+            scenario_args args = scenario_split(line);
+            if (args.empty()) continue;
+            const scenario_command* command = nullptr;
+            std::size_t words = 0;
+            if (args.size() >= 2 && !args[0].quoted)
+                if ((command = registry.find(args[0].text + " " + args[1].text))) words = 2;
+            if (command == nullptr && !args[0].quoted)
+                if ((command = registry.find(args[0].text))) words = 1;
+            if (command == nullptr) {
+                std::string what = args[0].text;
+                if (args.size() >= 2 && registry.find(what) == nullptr) what += " " + args[1].text;
+                throw scenario_error("unknown command '" + what + "'");
+            }
+            context.command = command;
+            scenario_args rest(args.begin() + static_cast<long>(words), args.end());
+            command->run(context, rest);
+            ++result.commands;
+            std::vector<std::string> problems = host.take_problems();
+            if (!problems.empty()) throw scenario_error(problems.front());
+        }
+    } catch (const scenario_error& e) {
+        result.message = where() + e.what();
+        return result;
+    } catch (const host_error& e) {
+        result.message = where() + e.what();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        scenario_result result;
+        result.message = file + ": cannot read the scenario file";
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return scenario_run_text(host, text.str(), file, out_folder);
+}
+
+} // namespace host

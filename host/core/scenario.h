@@ -1,0 +1,91 @@
+// Scenario files: a line-based language that loads gauges, sets variables, clicks, drags, presses
+// keys, advances time, runs frames, writes pictures and states expectations. Its commands are
+// documented in host/SCENARIOS.md; the syntax is kept stable.
+//
+// A line is a command and its arguments separated by blanks; "double quotes" hold an argument
+// with blanks (\" and \\ inside); # starts a comment. Commands of two words ("expect event",
+// "write shared") are looked up before commands of one.
+#pragma once
+
+#include "panel.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct scenario_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct scenario_arg {
+    std::string text;
+    bool quoted = false;
+};
+
+struct scenario_context;
+using scenario_args = std::vector<scenario_arg>;
+using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
+
+struct scenario_command {
+    std::string name;  // "frame", "expect event"
+    std::string usage; // "frame [N]"
+    scenario_command_fn run;
+};
+
+class scenario_registry {
+public:
+    void add(scenario_command command);
+    const scenario_command* find(const std::string& name) const;
+    const std::map<std::string, scenario_command>& all() const { return commands_; }
+
+private:
+    std::map<std::string, scenario_command> commands_;
+};
+
+// What a running scenario knows.
+struct scenario_context {
+    panel& host;
+    std::string file;       // the scenario file, for messages
+    int line = 0;
+    std::string out_folder; // where relative picture paths go
+    std::size_t events_seen = 0; // events before this index were matched by expectations
+    const scenario_command* command = nullptr;
+
+    // Helpers for commands.
+    [[noreturn]] void fail(const std::string& message) const;
+    gauge_instance& gauge(const std::string& name) const;
+    long integer(const scenario_arg& arg, const char* what) const;
+    double number(const scenario_arg& arg, const char* what) const;
+    u32 token(const scenario_arg& arg) const;    // number or table name
+    u32 event_id(const scenario_arg& arg) const; // number or table name
+    std::string path(const std::string& name) const; // relative to out_folder
+    void need(const scenario_args& args, std::size_t min, std::size_t max) const;
+
+    std::map<std::string, std::string> settings; // for commands that keep state between lines
+};
+
+// Every command the host offers.
+scenario_registry& scenario_commands();
+
+// Splits one line into its arguments; throws scenario_error on an unclosed quote.
+scenario_args scenario_split(const std::string& line);
+
+struct scenario_result {
+    bool ok = false;
+    std::string message; // "file:line: what went wrong" on failure
+    int commands = 0;
+};
+
+// Runs a scenario file (or text) against a panel.
+scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder);
+scenario_result scenario_run_text(panel& host, const std::string& text, const std::string& name,
+                                  const std::string& out_folder);
+
+// Registration of each area's commands (scenario_*.cpp); listed once in scenario_registry.cpp.
+void add_core_commands(scenario_registry& registry);
+
+} // namespace host

@@ -1,0 +1,15 @@
+// The one list of every area's scenario commands.
+#include "scenario.h"
+
+namespace host {
+
+scenario_registry& scenario_commands() {
+    static scenario_registry registry = [] {
+        scenario_registry r;
+        add_core_commands(r);
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace host

@@ -1,0 +1,124 @@
+#include "variables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace host {
+namespace {
+
+const std::vector<token_info> table = {
+#include "token_table.inc"
+};
+
+} // namespace
+
+const std::vector<token_info>& token_table() { return table; }
+
+const token_info* token_lookup(u32 token) {
+    auto it = std::lower_bound(table.begin(), table.end(), token,
+                               [](const token_info& info, u32 t) { return info.token < t; });
+    if (it != table.end() && it->token == token) return &*it;
+    for (const token_info& info : table) // the table is sorted, but do not rely on it
+        if (info.token == token) return &info;
+    return nullptr;
+}
+
+const token_info* token_lookup(const std::string& name) {
+    for (const token_info& info : table)
+        if (strcasecmp(info.name, name.c_str()) == 0) return &info;
+    return nullptr;
+}
+
+const char* token_kind_name(token_kind kind) {
+    switch (kind) {
+    case token_kind::integer: return "integer";
+    case token_kind::real: return "real";
+    case token_kind::text: return "text";
+    }
+    return "?";
+}
+
+variable_store::variable_store() { reset(); }
+
+void variable_store::reset() {
+    variables_.clear();
+    for (const token_info& info : table) {
+        variable& v = variables_[info.token];
+        v.info = &info;
+        if (info.kind == token_kind::integer) {
+            v.value.real = 0;
+            v.value.integer = static_cast<i32>(static_cast<std::int64_t>(info.default_value));
+        } else if (info.kind == token_kind::real) {
+            v.value.real = info.default_value;
+        }
+    }
+}
+
+variable* variable_store::find(u32 token) {
+    auto it = variables_.find(token);
+    return it == variables_.end() ? nullptr : &it->second;
+}
+
+bool variable_store::set_number(u32 token, double value) {
+    variable* v = find(token);
+    if (v == nullptr || v->info->kind == token_kind::text) return false;
+    if (v->info->kind == token_kind::integer) {
+        v->value.real = 0;
+        // Whole-number variables hold 32-bit patterns (BCD, bit sets): wrap like the simulator.
+        v->value.integer = static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
+    } else {
+        v->value.real = value;
+    }
+    return true;
+}
+
+bool variable_store::set_text(u32 token, const std::string& text) {
+    variable* v = find(token);
+    if (v == nullptr || v->info->kind != token_kind::text) return false;
+    std::memset(v->text, 0, sizeof v->text);
+    std::memcpy(v->text, text.data(), std::min(text.size(), sizeof v->text - 1));
+    return true;
+}
+
+double variable_store::read_number(u32 token) {
+    variable* v = find(token);
+    if (v == nullptr || v->info->kind == token_kind::text) return 0;
+    return v->info->kind == token_kind::integer ? v->value.integer : v->value.real;
+}
+
+std::string variable_store::read_text(u32 token) {
+    variable* v = find(token);
+    if (v == nullptr || v->info->kind != token_kind::text) return {};
+    return std::string(v->text, strnlen(v->text, sizeof v->text));
+}
+
+bool variable_store::fill(module_var& var) {
+    var.previous = var.value;
+    variable* v = find(var.token);
+    if (v == nullptr) {
+        var.storage = nullptr;
+        var.kind = 0;
+        var.value.real = 0;
+        return false;
+    }
+    var.kind = static_cast<u32>(v->info->kind);
+    switch (v->info->kind) {
+    case token_kind::integer:
+        var.storage = &v->value;
+        var.value.real = 0;
+        var.value.integer = v->value.integer;
+        break;
+    case token_kind::real:
+        var.storage = &v->value;
+        var.value.real = v->value.real;
+        break;
+    case token_kind::text:
+        var.storage = v->text;
+        var.value.real = 0;
+        break;
+    }
+    return true;
+}
+
+} // namespace host

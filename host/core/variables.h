@@ -1,0 +1,71 @@
+// Simulator variables by token, each kept in its own kind.
+//
+// A variable of integer kind lives in the low 32 bits of its value (as the gauges read it); one of
+// real kind is a double; one of text kind (the station identifiers) is a NUL-terminated text. A
+// gauge reaches a text variable through the `storage` pointer of its module_var, which points to
+// the variable's text buffer (TEXT_CAPACITY bytes, zero-filled after the text); the value field of
+// a text variable reads 0.
+#pragma once
+
+#include "runtime/gauge.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class token_kind : std::uint32_t { integer = 1, real = 2, text = 3 };
+
+struct token_info {
+    u32 token;
+    const char* name;
+    token_kind kind;
+    const char* unit;
+    double default_value;
+    const char* meaning;
+};
+
+// The host's table of every token the gauges use; nullptr for an unknown token.
+const token_info* token_lookup(u32 token);
+const token_info* token_lookup(const std::string& name); // by name, case-insensitive
+const std::vector<token_info>& token_table();
+const char* token_kind_name(token_kind kind);
+
+constexpr std::size_t TEXT_CAPACITY = 16;
+
+// The storage behind one token.
+struct variable {
+    const token_info* info = nullptr;
+    variable_value value{};
+    char text[TEXT_CAPACITY] = {};
+};
+
+class variable_store {
+public:
+    variable_store();
+
+    // nullptr for a token the host does not know.
+    variable* find(u32 token);
+
+    // Set a value in the variable's own kind; false for an unknown token or a text given to a
+    // numeric token (or a number to a text token).
+    bool set_number(u32 token, double value);
+    bool set_text(u32 token, const std::string& text);
+
+    double read_number(u32 token);    // integer kind widened to double
+    std::string read_text(u32 token);
+
+    // Fills a module_var from its token: storage, kind, value (previous keeps the old value).
+    // Returns false for an unknown token, leaving the value 0.
+    bool fill(module_var& var);
+
+    void reset(); // every variable back to its default
+
+private:
+    std::map<u32, variable> variables_;
+};
+
+} // namespace host
