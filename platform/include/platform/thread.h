@@ -1,0 +1,30 @@
+// One background thread with priority control.
+//
+// A thread runs one routine with one argument and ends when the routine returns. Its owner asks
+// whether it is still running, may lower or restore its priority, and joins it, which waits for
+// the routine to return and releases the handle. There is no way to kill a thread from outside:
+// a routine that must stop early polls a flag of its owner's.
+#pragma once
+
+namespace platform {
+
+struct thread;
+
+using thread_routine = void (*)(void* argument);
+
+enum class thread_priority {
+    normal, // the priority threads start with
+    lowest, // the weakest priority of an ordinary thread
+};
+
+// Starts `routine(argument)` on a new thread with the default stack; nullptr when no thread
+// could be made.
+thread* thread_start(thread_routine routine, void* argument);
+// Changes the thread's priority (before or after its routine has begun). False when refused.
+bool thread_set_priority(thread* handle, thread_priority priority);
+// True until the routine has returned.
+bool thread_running(const thread* handle);
+// Waits for the routine to return and releases the handle; nullptr is allowed.
+void thread_join(thread* handle);
+
+} // namespace platform

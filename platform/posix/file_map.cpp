@@ -1,0 +1,73 @@
+#include "platform/file_map.h"
+
+#include "platform/path.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace platform {
+
+struct file_handle {
+    int fd;
+    std::size_t size;
+};
+
+struct file_mapping {
+    int fd; // a descriptor of its own, so the file handle may be closed first
+    std::size_t size;
+    std::string name;
+};
+
+file_handle* file_open_read(const char* windows_path) {
+    if (windows_path == nullptr) return nullptr;
+    int fd = ::open(path_resolve(windows_path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return new file_handle{fd, static_cast<std::size_t>(info.st_size)};
+}
+
+std::size_t file_size(const file_handle* file) { return file ? file->size : 0; }
+
+void file_close(file_handle* file) {
+    if (file == nullptr) return;
+    ::close(file->fd);
+    delete file;
+}
+
+file_mapping* file_mapping_create(file_handle* file, const char* name) {
+    if (file == nullptr) return nullptr;
+    struct stat info {};
+    if (::fstat(file->fd, &info) != 0 || info.st_size <= 0) return nullptr;
+    int fd = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    return new file_mapping{fd, static_cast<std::size_t>(info.st_size), name ? name : ""};
+}
+
+void file_mapping_close(file_mapping* mapping) {
+    if (mapping == nullptr) return;
+    ::close(mapping->fd);
+    delete mapping;
+}
+
+file_view file_view_map(const file_mapping* mapping) {
+    if (mapping == nullptr) return {};
+    void* data = ::mmap(nullptr, mapping->size, PROT_READ, MAP_SHARED, mapping->fd, 0);
+    if (data == MAP_FAILED) return {};
+    return {static_cast<const unsigned char*>(data), mapping->size};
+}
+
+void file_view_unmap(file_view& view) {
+    if (view.data == nullptr) return;
+    ::munmap(const_cast<unsigned char*>(view.data), view.size);
+    view = {};
+}
+
+} // namespace platform
