@@ -1,13 +1,9 @@
 // The module's exported records and its library entry point.
 #include "frame.h"
 
-#include "platform/module.h"
+#include "module_resources.h"
 
 #define GAUGE_EXPORT __attribute__((visibility("default")))
-
-// Defined by the resource table the build generates from the module's artwork.
-extern const platform::resource_entry module_resources[];
-extern const std::size_t module_resource_count;
 
 namespace {
 void HOST_CALL module_nothing() {}

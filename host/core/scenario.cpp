@@ -144,7 +144,10 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
                 if ((command = registry.find(args[0].text))) words = 1;
             if (command == nullptr) {
                 std::string what = args[0].text;
-                if (args.size() >= 2 && registry.find(what) == nullptr) what += " " + args[1].text;
+                bool has_two_word_form = false;
+                for (const auto& [known, unused] : registry.all())
+                    has_two_word_form |= known.rfind(what + " ", 0) == 0;
+                if (has_two_word_form && args.size() >= 2) what += " " + args[1].text;
                 throw scenario_error("unknown command '" + what + "'");
             }
             context.command = command;

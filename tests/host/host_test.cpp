@@ -1,0 +1,296 @@
+// The development host against small fixture modules: loading errors, element drawing rules,
+// mouse boxes, variable kinds and picture formats.
+#include "core/panel.h"
+#include "core/scenario.h"
+#include "fixtures/fixture_bitmap.h"
+
+#include "platform/path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using host::gauge_instance;
+using host::panel;
+
+std::string load_error(panel& p, const std::string& name) {
+    try {
+        p.load(name);
+    } catch (const host::host_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(HostLoading, RejectsWhatIsNotAGaugeModule) {
+    panel p(FIXTURE_SIM);
+    struct {
+        const char* module;
+        const char* message;
+    } cases[] = {
+        {"no_linkage", "no_linkage.gau: not a gauge module (no Linkage)"},
+        {"wrong_id", "wrong_id.gau: wrong module id 0x12 (a gauge module has 0x13)"},
+        {"missing", "missing.gau: no such gauge module"},
+    };
+    for (const auto& c : cases) {
+        std::string error = load_error(p, c.module);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.module << ": " << error;
+    }
+    EXPECT_TRUE(p.gauges().empty());
+}
+
+TEST(HostLoading, ReportsBadAndMissingPicturesNamingTheModule) {
+    panel p(FIXTURE_SIM);
+    gauge_instance& g = p.load("bad_picture");
+    p.install(g);
+    std::vector<std::string> problems = p.take_problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("bad_picture.gau: picture resource 100: not an 8-bit bitmap (24 bits"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("bad_picture.gau: picture resource 777 is missing"), std::string::npos)
+        << problems[1];
+    p.frame(); // drawing a gauge without its pictures is no crash
+}
+
+class ElementFixture : public ::testing::Test {
+protected:
+    panel host{FIXTURE_SIM};
+    gauge_instance* gauge = nullptr;
+    void SetUp() override {
+        gauge = &host.load("elements");
+        host.install(*gauge);
+        ASSERT_TRUE(host.take_problems().empty());
+    }
+    std::uint32_t pixel(int x, int y) { return gauge->canvas.at(x, y); }
+    element_header* element(int n) { return gauge->element(n)->element; }
+};
+
+TEST_F(ElementFixture, IconWithoutTokenShowsTheValueTheGaugeSets) {
+    auto* lamp = reinterpret_cast<icon_element*>(element(1));
+    struct {
+        double value;
+        std::uint32_t colour;
+    } cases[] = {{-1, 0x404040}, {0, 0xFF0000}, {1, 0x00FF00}, {1.9, 0x00FF00}, {-0.5, 0x404040}};
+    for (const auto& c : cases) {
+        lamp->var.value.real = c.value;
+        host.frame();
+        EXPECT_EQ(pixel(5, 5), c.colour) << "icon value " << c.value;
+    }
+}
+
+TEST_F(ElementFixture, HiddenFlagHidesAtTheNextDrawAndClearingShowsAgain) {
+    host.frame();
+    EXPECT_EQ(pixel(22, 4), 0x0000FFu);
+    element(2)->image_flags |= IMAGE_HIDDEN;
+    host.frame();
+    EXPECT_EQ(pixel(22, 4), 0x404040u);
+    element(2)->image_flags &= ~IMAGE_HIDDEN;
+    host.frame();
+    EXPECT_EQ(pixel(22, 4), 0x0000FFu);
+}
+
+TEST_F(ElementFixture, NeedleWithoutTableTurnsByItsValueInDegrees) {
+    host.vars().set_number(61, 90);
+    host.frame();
+    EXPECT_DOUBLE_EQ(gauge->element(3)->needle_angle, 90);
+    EXPECT_EQ(pixel(20, 28), 0xFFFFFFu); // pointing down from (20, 20)
+    EXPECT_EQ(pixel(28, 20), 0x404040u);
+    host.vars().set_number(61, 0);
+    host.frame();
+    EXPECT_EQ(pixel(28, 20), 0xFFFFFFu);
+}
+
+TEST_F(ElementFixture, GaugeWithoutMouseRectanglesNeverRegistersThem) {
+    EXPECT_EQ(gauge->rects, nullptr);
+    EXPECT_FALSE(gauge->mouse_live);
+    host.kill(*gauge);
+    EXPECT_TRUE(gauge->elements.empty());
+    EXPECT_EQ(reinterpret_cast<static_element*>(gauge->header->elements[0])->picture, nullptr);
+    host.install(*gauge); // installs again after a kill
+    host.frame();
+    EXPECT_EQ(pixel(1, 1), 0x404040u);
+}
+
+// Mouse boxes: nesting relative to the innermost open region, edges in and out.
+TEST(HostMouse, NestedRegionsPlaceChildrenRelativeToTheirRegion) {
+    panel p(FIXTURE_SIM);
+    gauge_instance& g = p.load("elements");
+    p.install(g);
+    mouse_rect rects[] = {
+        {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 10},
+        {.type = MOUSE_REGION, .x = 20, .y = 11, .width = 111, .height = 50, .help_id = 20},
+        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 30, .height = 50, .cursor = 5, .event_id = 0x10001},
+        {.type = MOUSE_CHILD, .x = 81, .y = 0, .width = 30, .height = 50, .cursor = 5, .event_id = 0x10002},
+        {.type = MOUSE_END},
+        {.type = MOUSE_REGION, .help_id = 30}, // opened and closed only for its help id
+        {.type = MOUSE_END},
+        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 5, .height = 5, .cursor = 1, .event_id = 0x10003},
+        {.type = MOUSE_END},
+        {.type = MOUSE_LIST_END},
+    };
+    g.rects = rects;
+    g.mouse_live = true;
+    struct {
+        int x, y;
+        u32 event; // 0: no box
+    } cases[] = {
+        {20, 11, 0x10001}, {49, 60, 0x10001}, {50, 11, 0}, {19, 11, 0},   {20, 61, 0},
+        {101, 11, 0x10002}, {130, 60, 0x10002}, {131, 11, 0}, {0, 0, 0x10003}, {4, 4, 0x10003},
+        {5, 4, 0},
+    };
+    for (const auto& c : cases) {
+        host::mouse_hit hit = p.hit_test(g, c.x, c.y);
+        EXPECT_EQ(hit.child ? hit.child->event_id : 0u, c.event) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(p.hit_test(g, 25, 20).help_id, 20u);
+    EXPECT_EQ(p.hit_test(g, 200, 200).help_id, 30u);
+    g.mouse_live = false; // unregistered: no box acts
+    EXPECT_EQ(p.hit_test(g, 20, 11).child, nullptr);
+}
+
+TEST(HostMouse, FlagsDecideWhenABoxActs) {
+    panel p(FIXTURE_SIM);
+    gauge_instance& g = p.load("elements");
+    p.install(g);
+    mouse_rect rects[] = {
+        {.type = MOUSE_REGION},
+        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK, .event_id = 0x10001},
+        {.type = MOUSE_CHILD, .x = 10, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = 0x10002},
+        {.type = MOUSE_CHILD, .x = 20, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .event_id = 0x10003},
+        {.type = MOUSE_CHILD, .x = 30, .y = 0, .width = 10, .height = 10, .flags = MOUSE_DRAG, .event_id = 0x10004},
+        {.type = MOUSE_END},
+        {.type = MOUSE_LIST_END},
+    };
+    g.rects = rects;
+    g.mouse_live = true;
+    auto count = [&](u32 id) {
+        std::size_t n = 0;
+        for (const auto& e : p.events()) n += e.id == id;
+        return n;
+    };
+    // Once: held for three frames, acts once.
+    p.mouse_down(g, 5, 5);
+    for (int i = 0; i < 3; ++i) p.frame();
+    p.mouse_up();
+    EXPECT_EQ(count(0x10001), 1u);
+    // Repeat: the click and every frame while held.
+    p.mouse_down(g, 15, 5);
+    for (int i = 0; i < 3; ++i) p.frame();
+    p.mouse_up();
+    p.frame();
+    EXPECT_EQ(count(0x10002), 4u);
+    // Click and drag: the click and each move with the button held.
+    p.mouse_down(g, 25, 5);
+    p.mouse_move(25, 6);
+    p.mouse_move(25, 6); // no movement, no action
+    p.mouse_move(26, 8);
+    p.mouse_up();
+    p.mouse_move(27, 8); // released: nothing
+    EXPECT_EQ(count(0x10003), 3u);
+    // Drag only: a bare click does nothing.
+    p.mouse_down(g, 35, 5);
+    p.mouse_up();
+    EXPECT_EQ(count(0x10004), 0u);
+    p.mouse_down(g, 35, 5);
+    p.mouse_move(35, 2);
+    p.mouse_up();
+    EXPECT_EQ(count(0x10004), 1u);
+}
+
+TEST(HostVariables, EachTokenKeepsItsKind) {
+    host::variable_store vars;
+    const host::token_info* integer = nullptr;
+    const host::token_info* text = nullptr;
+    for (const auto& info : host::token_table()) {
+        if (!integer && info.kind == host::token_kind::integer) integer = &info;
+        if (!text && info.kind == host::token_kind::text) text = &info;
+    }
+    ASSERT_NE(integer, nullptr) << "the token table lists no integer-kind token";
+    ASSERT_TRUE(vars.set_number(integer->token, 0x1800));
+    module_var var{.token = integer->token};
+    var.value.real = 12345.678; // stale bits above the low word must not survive
+    ASSERT_TRUE(vars.fill(var));
+    EXPECT_EQ(var.value.integer, 0x1800);
+    std::uint32_t high;
+    std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var.value) + 4, 4);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(var.kind, static_cast<u32>(host::token_kind::integer));
+
+    ASSERT_TRUE(vars.set_number(61, 123.25));
+    module_var real{.token = 61};
+    ASSERT_TRUE(vars.fill(real));
+    EXPECT_DOUBLE_EQ(real.value.real, 123.25);
+
+    if (text != nullptr) {
+        EXPECT_FALSE(vars.set_number(text->token, 1));
+        ASSERT_TRUE(vars.set_text(text->token, "A-VERY-LONG-IDENTIFIER"));
+        module_var t{.token = text->token};
+        ASSERT_TRUE(vars.fill(t));
+        const char* stored = static_cast<const char*>(t.storage);
+        EXPECT_EQ(std::string(stored), std::string("A-VERY-LONG-IDE")); // cut to the buffer, terminated
+    }
+    module_var unknown{.token = 999999};
+    EXPECT_FALSE(vars.fill(unknown));
+}
+
+TEST(HostPictures, FormatsAndPitches) {
+    constexpr auto dib = solid_dib<5, 3>(0xFF8040);
+    struct {
+        host::picture_format format;
+        u32 pitch;
+        u32 bytes_per_pixel;
+    } cases[] = {{{1, 0}, 8, 1}, {{1, 12}, 20, 1}, {{2, 0}, 12, 2}, {{2, 4}, 16, 2}};
+    for (const auto& c : cases) {
+        std::string why;
+        auto pic = host::picture_decode(dib.data(), dib.size(), c.format, &why);
+        ASSERT_TRUE(pic) << why;
+        EXPECT_EQ(pic->record.pitch, c.pitch);
+        EXPECT_EQ(pic->record.bytes_per_pixel, c.bytes_per_pixel);
+        EXPECT_EQ(pic->record.size, c.pitch * 3);
+        EXPECT_EQ(pic->record.width, 5u);
+        EXPECT_EQ(pic->record.height, 3u);
+        // 16-bit pictures keep five bits a channel.
+        EXPECT_EQ(pic->rgb(4, 2), c.bytes_per_pixel == 1 ? 0xFF8040u : 0xFF8442u);
+    }
+    std::string why;
+    EXPECT_FALSE(host::picture_decode(dib.data(), 100, {}, &why));
+    EXPECT_EQ(why, "bitmap data cut short");
+    EXPECT_FALSE(host::picture_decode(dib.data(), 20, {}, &why));
+}
+
+TEST(Scenario, SplitsQuotesAndComments) {
+    auto args = host::scenario_split("  expect text g 4 \"a \\\"b\\\" # c\" # comment");
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[4].text, "a \"b\" # c");
+    EXPECT_TRUE(args[4].quoted);
+    EXPECT_FALSE(args[0].quoted);
+    EXPECT_TRUE(host::scenario_split("# only a comment").empty());
+    EXPECT_THROW(host::scenario_split("set 47 \"ABC"), host::scenario_error);
+}
+
+TEST(Scenario, FailuresNameTheLine) {
+    panel p(FIXTURE_SIM);
+    struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"gauge elements\nframe x\n", "t.scn:2: bad frame count 'x'"},
+        {"\n\nexpect event 65896\n", "t.scn:3: expected event 65896; sent since the last event expectation: none"},
+        {"gauge elements\nexpect text elements 9 \"x\"\n", "t.scn:2: elements has no element 9"},
+        {"gauge elements\nexpect icon elements 0 1\n", "t.scn:2: element 0 is not an icon"},
+        {"set 61 \"fast\"\n", "t.scn:1: token 61 holds a number, not text"},
+        {"click nowhere 1 2\n", "t.scn:1: no gauge nowhere on the panel"},
+        {"gauge elements at 1\n", "t.scn:1: usage: gauge NAME [at X Y] [width W]"},
+    };
+    for (const auto& c : cases) {
+        host::scenario_result r = host::scenario_run_text(p, c.text, "t.scn", "");
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
+        while (!p.gauges().empty()) p.unload(*p.gauges().back());
+    }
+}
+
+} // namespace
