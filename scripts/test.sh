@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds a preset and runs the whole test suite.
+#   scripts/test.sh [PRESET]       PRESET: default (the default), asan or tsan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+scripts/setup.sh "$preset"
+ctest --preset "$preset" -j "$(nproc)"
