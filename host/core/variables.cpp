@@ -1,6 +1,7 @@
 #include "variables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -10,6 +11,19 @@ namespace {
 const std::vector<token_info> table = {
 #include "token_table.inc"
 };
+
+// Tokens whose storage holds a 64-bit fixed-point word: word = value x 2^shift.
+struct fixed_point_token {
+    u32 token;
+    int shift;
+};
+constexpr fixed_point_token fixed_point_tokens[] = {{71, 32}, {72, 16}};
+
+void update_fixed_word(variable& v) {
+    if (v.fixed_shift == 0) return;
+    double scaled = std::ldexp(v.value.real, v.fixed_shift);
+    v.fixed_word = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+}
 
 } // namespace
 
@@ -53,6 +67,12 @@ void variable_store::reset() {
             v.value.real = info.default_value;
         }
     }
+    for (const fixed_point_token& f : fixed_point_tokens) {
+        if (variable* v = find(f.token)) {
+            v->fixed_shift = f.shift;
+            update_fixed_word(*v);
+        }
+    }
 }
 
 variable* variable_store::find(u32 token) {
@@ -69,6 +89,7 @@ bool variable_store::set_number(u32 token, double value) {
         v->value.integer = static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
     } else {
         v->value.real = value;
+        update_fixed_word(*v);
     }
     return true;
 }
@@ -110,7 +131,7 @@ bool variable_store::fill(module_var& var) {
         var.value.integer = v->value.integer;
         break;
     case token_kind::real:
-        var.storage = &v->value;
+        var.storage = v->fixed_shift ? static_cast<void*>(&v->fixed_word) : static_cast<void*>(&v->value);
         var.value.real = v->value.real;
         break;
     case token_kind::text:

@@ -4,7 +4,9 @@
 // real kind is a double; one of text kind (the station identifiers) is a NUL-terminated text. A
 // gauge reaches a text variable through the `storage` pointer of its module_var, which points to
 // the variable's text buffer (TEXT_CAPACITY bytes, zero-filled after the text); the value field of
-// a text variable reads 0.
+// a text variable reads 0. The aircraft's latitude and longitude (tokens 71 and 72) are read through
+// their storage as 64-bit fixed-point words (latitude x 2^32, longitude x 2^16), which the host
+// keeps beside the double.
 #pragma once
 
 #include "runtime/gauge.h"
@@ -41,6 +43,8 @@ struct variable {
     const token_info* info = nullptr;
     variable_value value{};
     char text[TEXT_CAPACITY] = {};
+    std::uint64_t fixed_word = 0; // tokens read as fixed-point words through their storage
+    int fixed_shift = 0;          // 0: none; else word = value x 2^fixed_shift
 };
 
 class variable_store {

@@ -294,3 +294,29 @@ TEST(Scenario, FailuresNameTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostVariables, PositionIsReadThroughFixedPointWords) {
+    host::variable_store vars;
+    struct {
+        u32 token;
+        double value;
+        std::uint64_t word;
+    } cases[] = {
+        {71, 5447686.0, 5447686ull << 32},
+        {71, -1.5, static_cast<std::uint64_t>(-(3ll << 31))},
+        {72, 1964898463346.0, 1964898463346ull << 16},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(vars.set_number(c.token, c.value));
+        module_var var{.token = c.token};
+        ASSERT_TRUE(vars.fill(var));
+        std::uint64_t word;
+        std::memcpy(&word, var.storage, 8);
+        EXPECT_EQ(word, c.word) << c.token << " " << c.value;
+        EXPECT_DOUBLE_EQ(var.value.real, c.value);
+    }
+}
+
+} // namespace
