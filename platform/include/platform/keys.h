@@ -1,0 +1,32 @@
+// Keyboard state by Windows virtual-key code (0..255), as the gauges poll it.
+//
+// For every key the platform keeps whether it is down now and whether it went down since the
+// previous poll of that key; key_poll hands out that press once. The host feeds the state from its
+// scenarios and its window; gauges only read it. Codes outside 0..255 are never down.
+#pragma once
+
+namespace platform {
+
+constexpr int KEY_SHIFT = 16;
+constexpr int KEY_CONTROL = 17;
+
+struct key_state {
+    bool went_down; // pressed since the previous poll of this key
+    bool down;      // held now
+};
+
+// Reads a key and consumes its press: a second poll without a new press reports went_down false.
+key_state key_poll(int key);
+// Whether a key is down now, without touching its press record (Shift and Ctrl are read so).
+bool key_is_down(int key);
+
+// Host side. A press marks the key down and records the press; a release marks it up and leaves a
+// press not yet polled in place.
+void key_press(int key);
+void key_release(int key);
+// Holds or releases Shift and Ctrl.
+void key_set_modifiers(bool shift, bool ctrl);
+// Every key up, no press pending.
+void key_reset();
+
+} // namespace platform

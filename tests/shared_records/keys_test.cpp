@@ -1,0 +1,80 @@
+// Key state as the host feeds it and the gauges poll it.
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class keys_test : public ::testing::Test {
+protected:
+    void SetUp() override { key_reset(); }
+    void TearDown() override { key_reset(); }
+};
+
+TEST_F(keys_test, PollReportsAPressOnce) {
+    key_press(56);
+    key_state first = key_poll(56);
+    EXPECT_TRUE(first.went_down);
+    EXPECT_TRUE(first.down);
+    key_state second = key_poll(56);
+    EXPECT_FALSE(second.went_down);
+    EXPECT_TRUE(second.down);
+    key_release(56);
+    key_state third = key_poll(56);
+    EXPECT_FALSE(third.went_down);
+    EXPECT_FALSE(third.down);
+}
+
+TEST_F(keys_test, PressReleasedBeforeThePollIsStillReported) {
+    key_press(71);
+    key_release(71);
+    key_state state = key_poll(71);
+    EXPECT_TRUE(state.went_down);
+    EXPECT_FALSE(state.down);
+}
+
+TEST_F(keys_test, EachKeyKeepsItsOwnPress) {
+    key_press(86);
+    key_press(77);
+    EXPECT_TRUE(key_poll(86).went_down);
+    EXPECT_TRUE(key_poll(77).went_down) << "polling V left M's press alone";
+    EXPECT_TRUE(key_is_down(86));
+    key_press(88);
+    EXPECT_TRUE(key_is_down(88));
+    EXPECT_TRUE(key_poll(88).went_down) << "key_is_down does not consume the press";
+}
+
+TEST_F(keys_test, ModifiersAreHeldAndReleased) {
+    key_set_modifiers(true, false);
+    EXPECT_TRUE(key_is_down(KEY_SHIFT));
+    EXPECT_FALSE(key_is_down(KEY_CONTROL));
+    key_set_modifiers(true, true);
+    EXPECT_TRUE(key_is_down(KEY_SHIFT));
+    EXPECT_TRUE(key_is_down(KEY_CONTROL));
+    key_set_modifiers(false, false);
+    EXPECT_FALSE(key_is_down(KEY_SHIFT));
+    EXPECT_FALSE(key_is_down(KEY_CONTROL));
+}
+
+TEST_F(keys_test, CodesOutsideTheTableAreNeverDown) {
+    for (int key : {-1, 256, 100000}) {
+        key_press(key);
+        EXPECT_FALSE(key_is_down(key)) << key;
+        EXPECT_FALSE(key_poll(key).went_down) << key;
+    }
+    key_press(255);
+    EXPECT_TRUE(key_poll(255).went_down);
+}
+
+TEST_F(keys_test, ResetLiftsEveryKeyAndDropsPresses) {
+    key_press(9);
+    key_set_modifiers(true, true);
+    key_reset();
+    EXPECT_FALSE(key_is_down(9));
+    EXPECT_FALSE(key_poll(9).went_down);
+    EXPECT_FALSE(key_is_down(KEY_SHIFT));
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// Named shared memory within one process: creation, opening, lifetime, views and namespaces.
+#include "unique_namespace.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+char* map_rw(shared_memory* handle) {
+    return static_cast<char*>(shared_memory_map(handle, view_access::read_write));
+}
+
+bool system_object_exists(const std::string& name) {
+    int fd = shm_open(shared_memory_system_name(name).c_str(), O_RDONLY, 0);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}
+
+// An object as a host that died without closing leaves it: named, holding data, nobody holding it.
+void leave_stale_object(const std::string& name, const char* contents) {
+    int fd = shm_open(shared_memory_system_name(name).c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 60), 0);
+    ASSERT_EQ(write(fd, contents, std::strlen(contents) + 1),
+              static_cast<ssize_t>(std::strlen(contents) + 1));
+    close(fd);
+}
+
+using shared_memory_test = shared_memory_fixture;
+
+TEST_F(shared_memory_test, CreatedObjectIsZeroFilledOfItsSize) {
+    shared_memory* handle = shared_memory_create("Rec", 60);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(shared_memory_size(handle), 60u);
+    char* view = map_rw(handle);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
+    shared_memory_unmap(view);
+    shared_memory_close(handle);
+}
+
+TEST_F(shared_memory_test, OpeningAMissingObjectFails) {
+    EXPECT_EQ(shared_memory_open("Missing"), nullptr);
+    EXPECT_FALSE(system_object_exists("Missing"));
+}
+
+TEST_F(shared_memory_test, BadArgumentsAreRefused) {
+    EXPECT_EQ(shared_memory_create("Rec", 0), nullptr);
+    EXPECT_EQ(shared_memory_create(nullptr, 10), nullptr);
+    EXPECT_EQ(shared_memory_create("", 10), nullptr);
+    EXPECT_EQ(shared_memory_open(nullptr), nullptr);
+    EXPECT_EQ(shared_memory_map(nullptr, view_access::read), nullptr);
+    int local = 0;
+    EXPECT_FALSE(shared_memory_unmap(&local));
+    shared_memory_close(nullptr);
+}
+
+TEST_F(shared_memory_test, CreatingAnExistingObjectOpensItWithItsSizeAndContents) {
+    shared_memory* first = shared_memory_create("Rec", 60);
+    char* view = map_rw(first);
+    std::strcpy(view, "Range=040");
+    shared_memory* second = shared_memory_create("Rec", 20);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(shared_memory_size(second), 60u);
+    char* other = map_rw(second);
+    EXPECT_STREQ(other, "Range=040");
+    other[6] = '1';
+    EXPECT_EQ(view[6], '1') << "both views show the one object";
+    shared_memory_unmap(other);
+    shared_memory_unmap(view);
+    shared_memory_close(second);
+    shared_memory_close(first);
+}
+
+TEST_F(shared_memory_test, ObjectLivesWhileAnyHandleIsOpen) {
+    shared_memory* owner = shared_memory_create("Rec", 20);
+    char* owner_view = map_rw(owner);
+    std::strcpy(owner_view, "FDMode=2");
+    shared_memory* follower = shared_memory_open("Rec");
+    ASSERT_NE(follower, nullptr);
+    char* follower_view = map_rw(follower);
+
+    shared_memory_unmap(owner_view);
+    shared_memory_close(owner);
+    EXPECT_STREQ(follower_view, "FDMode=2");
+
+    owner = shared_memory_create("Rec", 20);
+    owner_view = map_rw(owner);
+    EXPECT_STREQ(owner_view, "FDMode=2") << "a new create finds the surviving object";
+    shared_memory_unmap(owner_view);
+    shared_memory_close(owner);
+
+    shared_memory_unmap(follower_view);
+    shared_memory_close(follower);
+    EXPECT_FALSE(system_object_exists("Rec")) << "the last close removes the system object";
+    EXPECT_EQ(shared_memory_open("Rec"), nullptr);
+}
+
+TEST_F(shared_memory_test, ViewKeepsObjectAfterItsHandleCloses) {
+    shared_memory* handle = shared_memory_create("Rec", 10);
+    char* view = map_rw(handle);
+    std::strcpy(view, "kept");
+    shared_memory_close(handle);
+
+    shared_memory* again = shared_memory_open("Rec");
+    ASSERT_NE(again, nullptr);
+    char* second = map_rw(again);
+    EXPECT_STREQ(second, "kept");
+    shared_memory_unmap(second);
+    shared_memory_close(again);
+
+    EXPECT_TRUE(shared_memory_unmap(view));
+    EXPECT_FALSE(shared_memory_unmap(view)) << "a view is unmapped once";
+    EXPECT_EQ(shared_memory_open("Rec"), nullptr);
+}
+
+TEST_F(shared_memory_test, ReadViewSeesWritesButRefusesThem) {
+    shared_memory* handle = shared_memory_create("Rec", 10);
+    char* writer = map_rw(handle);
+    auto* reader = static_cast<volatile char*>(shared_memory_map(handle, view_access::read));
+    ASSERT_NE(reader, nullptr);
+    writer[0] = 'x';
+    EXPECT_EQ(reader[0], 'x');
+    EXPECT_DEATH(reader[1] = 'y', "");
+    shared_memory_unmap(const_cast<char*>(reader));
+    shared_memory_unmap(writer);
+    shared_memory_close(handle);
+}
+
+TEST_F(shared_memory_test, NamespacesKeepObjectsApart) {
+    shared_memory* handle = shared_memory_create("Rec", 10);
+    char* first_view = map_rw(handle);
+    std::strcpy(first_view, "first");
+    std::string first = name_space;
+
+    ASSERT_TRUE(shared_memory_set_namespace(first + "-other"));
+    EXPECT_EQ(shared_memory_open("Rec"), nullptr);
+    shared_memory* other = shared_memory_create("Rec", 10);
+    char* other_view = map_rw(other);
+    EXPECT_EQ(other_view[0], 0) << "the same name in another namespace is another object";
+
+    ASSERT_TRUE(shared_memory_set_namespace(first));
+    shared_memory* again = shared_memory_open("Rec");
+    ASSERT_NE(again, nullptr);
+    char* view = map_rw(again);
+    EXPECT_STREQ(view, "first");
+    // The open handle keeps its object whatever the namespace is now.
+    EXPECT_EQ(shared_memory_system_name("Rec"), "/" + first + ".Rec");
+    shared_memory_unmap(view);
+    shared_memory_unmap(other_view);
+    shared_memory_unmap(first_view);
+    shared_memory_close(again);
+    shared_memory_close(other);
+    shared_memory_close(handle);
+}
+
+TEST_F(shared_memory_test, OnlyPlainNamespacesAreAccepted) {
+    for (const char* bad : {"", "a/b", "a b", "a\\b", "..\x01"})
+        EXPECT_FALSE(shared_memory_set_namespace(bad)) << bad;
+    EXPECT_FALSE(shared_memory_set_namespace(std::string(101, 'a')));
+    EXPECT_EQ(shared_memory_namespace(), name_space);
+    EXPECT_TRUE(shared_memory_set_namespace(std::string(100, 'a')));
+}
+
+TEST(shared_memory_namespace_test, DefaultNamespaceIsThisProcesssOwn) {
+    // A fresh process (the re-run child of a thread-safe death test) names its pid.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string own = shared_memory_namespace();
+            std::exit(own.find(std::to_string(getpid())) != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(shared_memory_test, SlashesInNamesStayInsideTheNamespace) {
+    EXPECT_EQ(shared_memory_system_name("a/b"), "/" + name_space + ".a_b");
+}
+
+TEST_F(shared_memory_test, ObjectIsReadableAndWritableByItsOwnerOnly) {
+    shared_memory* handle = shared_memory_create("Rec", 10);
+    int fd = shm_open(shared_memory_system_name("Rec").c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    struct stat info = {};
+    ASSERT_EQ(fstat(fd, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    close(fd);
+    shared_memory_close(handle);
+}
+
+TEST_F(shared_memory_test, LeftoverOfADeadHostIsNotOpened) {
+    leave_stale_object("Rec", "old secret");
+    EXPECT_EQ(shared_memory_open("Rec"), nullptr);
+    EXPECT_FALSE(system_object_exists("Rec")) << "the leftover is cleared away";
+}
+
+TEST_F(shared_memory_test, LeftoverOfADeadHostIsEmptiedWhenCreated) {
+    leave_stale_object("Rec", "old secret");
+    shared_memory* handle = shared_memory_create("Rec", 20);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(shared_memory_size(handle), 20u);
+    char* view = map_rw(handle);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
+    shared_memory_unmap(view);
+    shared_memory_close(handle);
+}
+
+} // namespace
