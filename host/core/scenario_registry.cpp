@@ -7,6 +7,7 @@ scenario_registry& scenario_commands() {
     static scenario_registry registry = [] {
         scenario_registry r;
         add_core_commands(r);
+        add_shared_commands(r);
         return r;
     }();
     return registry;
