@@ -9,53 +9,61 @@
 namespace host {
 namespace {
 
-// A record opened by name for the length of one command.
+// The record and offset named by a command's NAME OFFSET "TEXT", open for the length of the
+// command.
 class open_record {
 public:
-    open_record(scenario_context& c, const scenario_arg& name, platform::view_access access) {
-        handle_ = platform::shared_memory_open(name.text.c_str());
-        if (handle_ == nullptr) c.fail("no shared record " + name.text);
+    open_record(scenario_context& c, const scenario_args& a, platform::view_access access) {
+        c.need(a, 3, 3);
+        if (!a[2].quoted) c.fail("usage: " + c.command->usage);
+        long offset = c.integer(a[1], "offset");
+        handle_ = platform::shared_memory_open(a[0].text.c_str());
+        if (handle_ == nullptr) c.fail("no shared record " + a[0].text);
         view_ = static_cast<unsigned char*>(platform::shared_memory_map(handle_, access));
-        if (view_ == nullptr) {
-            platform::shared_memory_close(handle_);
-            c.fail("shared record " + name.text + " cannot be mapped");
-        }
         size_ = platform::shared_memory_size(handle_);
+        if (view_ == nullptr) {
+            release();
+            c.fail("shared record " + a[0].text + " cannot be mapped");
+        }
+        if (offset < 0 || static_cast<std::size_t>(offset) >= size_) {
+            release();
+            c.fail("offset " + a[1].text + " is outside the record (" + std::to_string(size_) +
+                   " bytes)");
+        }
+        offset_ = static_cast<std::size_t>(offset);
     }
-    ~open_record() {
-        platform::shared_memory_unmap(view_);
-        platform::shared_memory_close(handle_);
-    }
+    ~open_record() { release(); }
     open_record(const open_record&) = delete;
     open_record& operator=(const open_record&) = delete;
 
-    unsigned char* bytes() const { return view_; }
+    unsigned char* at() const { return view_ + offset_; }
+    std::size_t room() const { return size_ - offset_; } // bytes from the offset to the end
     std::size_t size() const { return size_; }
 
 private:
+    void release() {
+        if (view_ != nullptr) platform::shared_memory_unmap(view_);
+        platform::shared_memory_close(handle_);
+        view_ = nullptr;
+        handle_ = nullptr;
+    }
+
     platform::shared_memory* handle_ = nullptr;
     unsigned char* view_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t offset_ = 0;
 };
 
-std::size_t offset_in(scenario_context& c, const scenario_arg& arg, const open_record& record) {
-    long offset = c.integer(arg, "offset");
-    if (offset < 0 || static_cast<std::size_t>(offset) >= record.size())
-        c.fail("offset " + arg.text + " is outside the record (" + std::to_string(record.size()) +
-               " bytes)");
-    return static_cast<std::size_t>(offset);
-}
-
-// The record's text at an offset, up to its terminating zero or the record's end, with zero bytes
-// and other unprintable bytes written as \xNN.
-std::string shown_text(const open_record& record, std::size_t offset) {
+// The text at the offset, up to its terminating zero or the record's end, with unprintable bytes
+// written as \xNN.
+std::string shown_text(const open_record& record) {
+    static const char digits[] = "0123456789ABCDEF";
     std::string shown;
-    for (std::size_t i = offset; i < record.size() && record.bytes()[i] != 0; ++i) {
-        unsigned char b = record.bytes()[i];
+    for (std::size_t i = 0; i < record.room() && record.at()[i] != 0; ++i) {
+        unsigned char b = record.at()[i];
         if (b >= 0x20 && b < 0x7f) {
             shown += static_cast<char>(b);
         } else {
-            static const char digits[] = "0123456789ABCDEF";
             shown += "\\x";
             shown += digits[b >> 4];
             shown += digits[b & 15];
@@ -67,30 +75,24 @@ std::string shown_text(const open_record& record, std::size_t offset) {
 void expect_shared(scenario_context& c, const scenario_args& a) {
     // expect shared NAME OFFSET "TEXT": the record holds TEXT at OFFSET, followed by its zero
     // unless TEXT reaches the record's end
-    c.need(a, 3, 3);
-    if (!a[2].quoted) c.fail("usage: " + c.command->usage);
-    open_record record(c, a[0], platform::view_access::read);
-    std::size_t offset = offset_in(c, a[1], record);
+    open_record record(c, a, platform::view_access::read);
     const std::string& text = a[2].text;
-    bool fits = text.size() <= record.size() - offset;
-    bool same = fits && std::memcmp(record.bytes() + offset, text.data(), text.size()) == 0 &&
-                (offset + text.size() == record.size() || record.bytes()[offset + text.size()] == 0);
+    bool same = text.size() <= record.room() &&
+                std::memcmp(record.at(), text.data(), text.size()) == 0 &&
+                (text.size() == record.room() || record.at()[text.size()] == 0);
     if (!same)
-        c.fail(a[0].text + " holds \"" + shown_text(record, offset) + "\" at " + a[1].text +
+        c.fail(a[0].text + " holds \"" + shown_text(record) + "\" at " + a[1].text +
                ", expected \"" + text + "\"");
 }
 
 void write_shared(scenario_context& c, const scenario_args& a) {
     // write shared NAME OFFSET "TEXT": TEXT and its terminating zero go into the record at OFFSET
-    c.need(a, 3, 3);
-    if (!a[2].quoted) c.fail("usage: " + c.command->usage);
-    open_record record(c, a[0], platform::view_access::read_write);
-    std::size_t offset = offset_in(c, a[1], record);
+    open_record record(c, a, platform::view_access::read_write);
     const std::string& text = a[2].text;
-    if (text.size() + 1 > record.size() - offset)
+    if (text.size() + 1 > record.room())
         c.fail("\"" + text + "\" and its zero do not fit at " + a[1].text + " of " + a[0].text +
                " (" + std::to_string(record.size()) + " bytes)");
-    std::memcpy(record.bytes() + offset, text.c_str(), text.size() + 1);
+    std::memcpy(record.at(), text.c_str(), text.size() + 1);
 }
 
 } // namespace

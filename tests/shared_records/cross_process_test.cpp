@@ -1,6 +1,6 @@
 // Named shared memory between two processes: the peer program opens objects by name under a
 // namespace given on its command line.
-#include "unique_namespace.h"
+#include "shared_memory_fixture.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -79,16 +79,11 @@ peer_result run_peer(const std::vector<std::string>& args) {
     return {finish(peer), output};
 }
 
-char* map_rw(shared_memory* handle) {
-    return static_cast<char*>(shared_memory_map(handle, view_access::read_write));
-}
-
 using cross_process_test = shared_memory_fixture;
 
 TEST_F(cross_process_test, PeerReadsWhatThisProcessWroteUnderTheSameNamespaceOnly) {
-    shared_memory* handle = shared_memory_create("NDPassData", 60);
-    char* view = map_rw(handle);
-    std::strcpy(view + 30, "Range=040");
+    mapped_object record = created("NDPassData", 60);
+    std::strcpy(record.view() + 30, "Range=040");
 
     peer_result same = run_peer({name_space, "read", "NDPassData", "30"});
     EXPECT_EQ(same.status, 0);
@@ -97,18 +92,12 @@ TEST_F(cross_process_test, PeerReadsWhatThisProcessWroteUnderTheSameNamespaceOnl
     peer_result other = run_peer({name_space + "-x", "read", "NDPassData", "30"});
     EXPECT_EQ(other.status, 2) << "another namespace has no such object";
     EXPECT_EQ(other.output, "");
-
-    shared_memory_unmap(view);
-    shared_memory_close(handle);
 }
 
 TEST_F(cross_process_test, ThisProcessSeesWhatThePeerWrote) {
-    shared_memory* handle = shared_memory_create("NDPassData", 60);
-    char* view = map_rw(handle);
+    mapped_object record = created("NDPassData", 60);
     EXPECT_EQ(run_peer({name_space, "write", "NDPassData", "20", "Item=0x0E"}).status, 0);
-    EXPECT_STREQ(view + 20, "Item=0x0E");
-    shared_memory_unmap(view);
-    shared_memory_close(handle);
+    EXPECT_STREQ(record.view() + 20, "Item=0x0E");
 }
 
 TEST_F(cross_process_test, ObjectSurvivesItsCreatorWhileThePeerHoldsIt) {
@@ -141,12 +130,9 @@ TEST_F(cross_process_test, ObjectOfACrashedPeerDoesNotLeakIntoTheNextRun) {
 
     EXPECT_EQ(run_peer({name_space, "read", "PassData", "0"}).status, 2);
     EXPECT_EQ(run_peer({name_space, "abandon", "PassData", "20", "old secret"}).status, 0);
-    shared_memory* handle = shared_memory_create("PassData", 20);
-    ASSERT_NE(handle, nullptr);
-    char* view = map_rw(handle);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
-    shared_memory_unmap(view);
-    shared_memory_close(handle);
+    mapped_object record = created("PassData", 20);
+    ASSERT_NE(record.view(), nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(record.view()[i], 0) << "byte " << i;
 }
 
 } // namespace

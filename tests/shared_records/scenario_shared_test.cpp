@@ -2,7 +2,7 @@
 #include "core/scenario.h"
 #include "runtime/shared_records.h"
 
-#include "unique_namespace.h"
+#include "shared_memory_fixture.h"
 
 #include <string>
 

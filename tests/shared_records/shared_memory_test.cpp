@@ -1,5 +1,5 @@
 // Named shared memory within one process: creation, opening, lifetime, views and namespaces.
-#include "unique_namespace.h"
+#include "shared_memory_fixture.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,10 +12,6 @@
 using namespace platform;
 
 namespace {
-
-char* map_rw(shared_memory* handle) {
-    return static_cast<char*>(shared_memory_map(handle, view_access::read_write));
-}
 
 bool system_object_exists(const std::string& name) {
     int fd = shm_open(shared_memory_system_name(name).c_str(), O_RDONLY, 0);
@@ -36,14 +32,10 @@ void leave_stale_object(const std::string& name, const char* contents) {
 using shared_memory_test = shared_memory_fixture;
 
 TEST_F(shared_memory_test, CreatedObjectIsZeroFilledOfItsSize) {
-    shared_memory* handle = shared_memory_create("Rec", 60);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(shared_memory_size(handle), 60u);
-    char* view = map_rw(handle);
-    ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
-    shared_memory_unmap(view);
-    shared_memory_close(handle);
+    mapped_object rec = created("Rec", 60);
+    ASSERT_NE(rec.view(), nullptr);
+    EXPECT_EQ(rec.size(), 60u);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
 }
 
 TEST_F(shared_memory_test, OpeningAMissingObjectFails) {
@@ -63,20 +55,14 @@ TEST_F(shared_memory_test, BadArgumentsAreRefused) {
 }
 
 TEST_F(shared_memory_test, CreatingAnExistingObjectOpensItWithItsSizeAndContents) {
-    shared_memory* first = shared_memory_create("Rec", 60);
-    char* view = map_rw(first);
-    std::strcpy(view, "Range=040");
-    shared_memory* second = shared_memory_create("Rec", 20);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(shared_memory_size(second), 60u);
-    char* other = map_rw(second);
-    EXPECT_STREQ(other, "Range=040");
-    other[6] = '1';
-    EXPECT_EQ(view[6], '1') << "both views show the one object";
-    shared_memory_unmap(other);
-    shared_memory_unmap(view);
-    shared_memory_close(second);
-    shared_memory_close(first);
+    mapped_object first = created("Rec", 60);
+    std::strcpy(first.view(), "Range=040");
+    mapped_object second = created("Rec", 20);
+    ASSERT_NE(second.view(), nullptr);
+    EXPECT_EQ(second.size(), 60u);
+    EXPECT_STREQ(second.view(), "Range=040");
+    second.view()[6] = '1';
+    EXPECT_EQ(first.view()[6], '1') << "both views show the one object";
 }
 
 TEST_F(shared_memory_test, ObjectLivesWhileAnyHandleIsOpen) {
@@ -122,43 +108,29 @@ TEST_F(shared_memory_test, ViewKeepsObjectAfterItsHandleCloses) {
 }
 
 TEST_F(shared_memory_test, ReadViewSeesWritesButRefusesThem) {
-    shared_memory* handle = shared_memory_create("Rec", 10);
-    char* writer = map_rw(handle);
-    auto* reader = static_cast<volatile char*>(shared_memory_map(handle, view_access::read));
+    mapped_object writer = created("Rec", 10);
+    auto* reader = static_cast<volatile char*>(shared_memory_map(writer.handle(), view_access::read));
     ASSERT_NE(reader, nullptr);
-    writer[0] = 'x';
+    writer.view()[0] = 'x';
     EXPECT_EQ(reader[0], 'x');
     EXPECT_DEATH(reader[1] = 'y', "");
-    shared_memory_unmap(const_cast<char*>(reader));
-    shared_memory_unmap(writer);
-    shared_memory_close(handle);
+    EXPECT_TRUE(shared_memory_unmap(const_cast<char*>(reader)));
 }
 
 TEST_F(shared_memory_test, NamespacesKeepObjectsApart) {
-    shared_memory* handle = shared_memory_create("Rec", 10);
-    char* first_view = map_rw(handle);
-    std::strcpy(first_view, "first");
-    std::string first = name_space;
+    mapped_object first = created("Rec", 10);
+    std::strcpy(first.view(), "first");
 
-    ASSERT_TRUE(shared_memory_set_namespace(first + "-other"));
+    ASSERT_TRUE(shared_memory_set_namespace(name_space + "-other"));
     EXPECT_EQ(shared_memory_open("Rec"), nullptr);
-    shared_memory* other = shared_memory_create("Rec", 10);
-    char* other_view = map_rw(other);
-    EXPECT_EQ(other_view[0], 0) << "the same name in another namespace is another object";
+    mapped_object other = created("Rec", 10);
+    EXPECT_EQ(other.view()[0], 0) << "the same name in another namespace is another object";
 
-    ASSERT_TRUE(shared_memory_set_namespace(first));
-    shared_memory* again = shared_memory_open("Rec");
-    ASSERT_NE(again, nullptr);
-    char* view = map_rw(again);
-    EXPECT_STREQ(view, "first");
-    // The open handle keeps its object whatever the namespace is now.
-    EXPECT_EQ(shared_memory_system_name("Rec"), "/" + first + ".Rec");
-    shared_memory_unmap(view);
-    shared_memory_unmap(other_view);
-    shared_memory_unmap(first_view);
-    shared_memory_close(again);
-    shared_memory_close(other);
-    shared_memory_close(handle);
+    ASSERT_TRUE(shared_memory_set_namespace(name_space));
+    mapped_object again(shared_memory_open("Rec"));
+    ASSERT_NE(again.view(), nullptr);
+    EXPECT_STREQ(again.view(), "first");
+    EXPECT_EQ(shared_memory_system_name("Rec"), "/" + name_space + ".Rec");
 }
 
 TEST_F(shared_memory_test, OnlyPlainNamespacesAreAccepted) {
@@ -185,14 +157,13 @@ TEST_F(shared_memory_test, SlashesInNamesStayInsideTheNamespace) {
 }
 
 TEST_F(shared_memory_test, ObjectIsReadableAndWritableByItsOwnerOnly) {
-    shared_memory* handle = shared_memory_create("Rec", 10);
+    mapped_object rec = created("Rec", 10);
     int fd = shm_open(shared_memory_system_name("Rec").c_str(), O_RDONLY, 0);
     ASSERT_GE(fd, 0);
     struct stat info = {};
     ASSERT_EQ(fstat(fd, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     close(fd);
-    shared_memory_close(handle);
 }
 
 TEST_F(shared_memory_test, LeftoverOfADeadHostIsNotOpened) {
@@ -203,13 +174,10 @@ TEST_F(shared_memory_test, LeftoverOfADeadHostIsNotOpened) {
 
 TEST_F(shared_memory_test, LeftoverOfADeadHostIsEmptiedWhenCreated) {
     leave_stale_object("Rec", "old secret");
-    shared_memory* handle = shared_memory_create("Rec", 20);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(shared_memory_size(handle), 20u);
-    char* view = map_rw(handle);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
-    shared_memory_unmap(view);
-    shared_memory_close(handle);
+    mapped_object rec = created("Rec", 20);
+    ASSERT_NE(rec.view(), nullptr);
+    EXPECT_EQ(rec.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // steps on a real named record.
 #include "runtime/shared_records.h"
 
-#include "unique_namespace.h"
+#include "shared_memory_fixture.h"
 
 #include <cstring>
 #include <string>
