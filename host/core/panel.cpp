@@ -232,6 +232,9 @@ void panel::frame() {
     for (auto& g : gauges_)
         if (g->installed) draw(*g);
     ++frames_;
+    std::vector<std::function<void()>> actions;
+    actions.swap(after_frame_);
+    for (auto& action : actions) action();
 }
 
 image panel::compose(int width, int height) {

@@ -136,6 +136,8 @@ public:
 
     // Hooks for front ends and tests.
     std::function<void(const sent_event&)> on_event;
+    // Runs once, right after the next frame (a scenario key press is released so).
+    void after_next_frame(std::function<void()> action) { after_frame_.push_back(std::move(action)); }
 
     // Host services, reached through active_panel() by the service table.
     u32 service_install(element_header* root, u32 parameter);
@@ -172,6 +174,7 @@ private:
     std::set<std::string> reported_;
     gauge_instance* current_ = nullptr;
     std::uint64_t frames_ = 0;
+    std::vector<std::function<void()>> after_frame_;
 
     gauge_instance* held_gauge_ = nullptr;
     const mouse_rect* held_child_ = nullptr;

@@ -2,7 +2,10 @@
 // basic expectations.
 #include "scenario.h"
 
+#include "key_names.h"
+
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 #include <cmath>
 #include <cstring>
@@ -121,6 +124,31 @@ void cmd_drag(scenario_context& c, const scenario_args& a) {
                           static_cast<int>(std::lround(y1 + (y2 - y1) * f)));
     }
     c.host.mouse_up();
+}
+
+void cmd_key(scenario_context& c, const scenario_args& a) {
+    // key KEY [shift] [ctrl]: the key goes down with the modifiers held; key and modifiers are
+    // released after the next frame, so the gauges see the press and its modifiers together.
+    c.need(a, 1, 3);
+    int code = key_code(a[0].text);
+    if (code < 0) {
+        char* end = nullptr;
+        long n = std::strtol(a[0].text.c_str(), &end, 0);
+        if (a[0].text.empty() || *end != '\0' || n < 0 || n > 255) c.fail("unknown key '" + a[0].text + "'");
+        code = static_cast<int>(n);
+    }
+    bool shift = false, ctrl = false;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        if (a[i].text == "shift") shift = true;
+        else if (a[i].text == "ctrl") ctrl = true;
+        else c.fail("usage: " + c.command->usage);
+    }
+    platform::key_set_modifiers(shift, ctrl);
+    platform::key_press(code);
+    c.host.after_next_frame([code] {
+        platform::key_release(code);
+        platform::key_set_modifiers(false, false);
+    });
 }
 
 void cmd_generate(scenario_context& c, const scenario_args& a) {
@@ -387,6 +415,7 @@ void add_core_commands(scenario_registry& r) {
     r.add({"time", "time +SECONDS", cmd_time});
     r.add({"click", "click NAME X Y [hold N]", cmd_click});
     r.add({"drag", "drag NAME X1 Y1 X2 Y2 [steps N]", cmd_drag});
+    r.add({"key", "key KEY [shift] [ctrl]", cmd_key});
     r.add({"generate", "generate NAME [PARAMETER]", cmd_generate});
     r.add({"kill", "kill NAME", cmd_kill});
     r.add({"install", "install NAME", cmd_install});
