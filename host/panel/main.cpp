@@ -1,10 +1,12 @@
 // panel: the development host's program.
 //
-//   panel run FILE.scn [--sim DIR] [--out DIR]   run a scenario (exit status 1 when it fails)
+//   panel run FILE.scn [--sim DIR] [--out DIR] [--shared-namespace NAME]
+//                                                run a scenario (exit status 1 when it fails)
 //   panel commands                               list the scenario commands
 #include "core/scenario.h"
 
 #include "platform/path.h"
+#include "platform/shared_memory.h"
 
 #include <unistd.h>
 
@@ -28,7 +30,7 @@ std::string default_sim_folder() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: panel run FILE.scn [--sim DIR] [--out DIR]\n"
+                 "usage: panel run FILE.scn [--sim DIR] [--out DIR] [--shared-namespace NAME]\n"
                  "       panel commands\n");
     return 2;
 }
@@ -51,7 +53,13 @@ int main(int argc, char** argv) {
         std::string option = argv[i];
         if (option == "--sim" && i + 1 < argc) sim = argv[++i];
         else if (option == "--out" && i + 1 < argc) out = argv[++i];
-        else return usage();
+        else if (option == "--shared-namespace" && i + 1 < argc) {
+            // Named records of this run live in this namespace, so other programs can open them.
+            if (!platform::shared_memory_set_namespace(argv[++i])) {
+                std::fprintf(stderr, "panel: bad shared-memory namespace '%s'\n", argv[i]);
+                return 2;
+            }
+        } else return usage();
     }
     sim = std::filesystem::absolute(sim).string();
     platform::path_set_base(sim);
