@@ -288,11 +288,12 @@ bool move_window(nav_db& db, double lon, double k, double r, std::size_t step) {
             if (!(east_of_aircraft(w.window_end) < r)) break;
         }
     }
-    // Trim east while the last line of the window is out of range.
-    while (w.window_end > 0) {
+    // Trim east while the last line of the window is out of range. The line is tested before the
+    // end moves back over it: moving first would drop the easternmost line in range on every scan
+    // (and keep the end off the last index line, where the antimeridian jump looks for it).
+    while (w.window_end > 0 && east_of_aircraft(w.window_end - 1) > r) {
         if (scan_stopped(db)) return false;
         --w.window_end;
-        if (w.window_end == 0 || !(east_of_aircraft(w.window_end - 1) > r)) break;
     }
     return true;
 }

@@ -1,0 +1,375 @@
+#include "builder.h"
+
+#include "csv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace navdata {
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double EARTH_RADIUS_NM = 3440.065;
+constexpr double FEET_PER_NM = 6076.115486;
+constexpr double DRAWN_UNITS_PER_NM = 3543;  // the display draws a length field / 3543 nm long
+constexpr double RUNWAY_THRESHOLDS_MAX_FT = 25000; // farther apart: an error in the source row
+constexpr std::size_t IDENTIFIER_MAX = 5;
+constexpr std::size_t DATA_LINES_MAX = 99999; // the index's line number field has 5 digits
+
+constexpr std::size_t INDEX_LINE_LENGTH = 33;
+constexpr std::size_t STATION_LINE_LENGTH = 95;
+constexpr std::size_t RUNWAY_LINE_LENGTH = 159;
+
+constexpr const char* SNAPSHOT = "OurAirports 2026-08-22";
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-width lines
+
+class fixed_line {
+public:
+    explicit fixed_line(std::size_t length) : text_(length - 1, ' ') { text_ += '\n'; }
+
+    // Left-aligned text, cut to the width; the rest of the columns hold `fill`.
+    void text(std::size_t column, std::size_t width, const std::string& value, char fill = ' ') {
+        for (std::size_t i = 0; i < width; ++i) text_[column + i] = i < value.size() ? value[i] : fill;
+    }
+
+    // A number formatted to exactly the width (the format carries the width); a value that does
+    // not fit marks the line as bad.
+    template <typename... Args>
+    void number(std::size_t column, std::size_t width, const char* format, Args... args) {
+        char buffer[64];
+        int length = std::snprintf(buffer, sizeof buffer, format, args...);
+        if (length != static_cast<int>(width)) {
+            fits_ = false;
+            return;
+        }
+        text_.replace(column, width, buffer, width);
+    }
+
+    bool fits() const { return fits_; }
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+    bool fits_ = true;
+};
+
+std::string header_line(std::size_t length, const std::string& text) {
+    fixed_line line(length);
+    line.text(0, length - 1, text);
+    return line.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Source values
+
+bool to_double(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(*out);
+}
+
+bool to_long(const std::string& text, long* out) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool valid_position(double lat, double lon) {
+    return lat >= -90 && lat <= 90 && lon >= -180 && lon <= 360;
+}
+
+// Longitudes run from -180 (inclusive) to 180 (exclusive).
+double normal_longitude(double lon) {
+    while (lon >= 180) lon -= 360;
+    while (lon < -180) lon += 360;
+    return lon;
+}
+
+double radians(double degrees) { return degrees * PI / 180; }
+double degrees(double radians) { return radians * 180 / PI; }
+
+double distance_nm(double lat1, double lon1, double lat2, double lon2) {
+    double dlat = radians(lat2 - lat1), dlon = radians(lon2 - lon1);
+    double a = std::sin(dlat / 2) * std::sin(dlat / 2) +
+               std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dlon / 2) *
+                   std::sin(dlon / 2);
+    return 2 * EARTH_RADIUS_NM * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+// Initial true bearing from the first point to the second, 0 to 360.
+double bearing_deg(double lat1, double lon1, double lat2, double lon2) {
+    double dlon = radians(lon2 - lon1);
+    double y = std::sin(dlon) * std::cos(radians(lat2));
+    double x = std::cos(radians(lat1)) * std::sin(radians(lat2)) -
+               std::sin(radians(lat1)) * std::cos(radians(lat2)) * std::cos(dlon);
+    double bearing = std::fmod(degrees(std::atan2(y, x)) + 360, 360);
+    return bearing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stations
+
+struct station {
+    char index_letter; // 'V', 'N', 'A'
+    std::size_t line;  // in its file
+    double lat, lon;
+};
+
+struct navaid_columns {
+    int ident, name, type, frequency, lat, lon, elevation, slaved_variation, magnetic_variation;
+};
+
+// The file and kind letter of a navaid type; 0 for a type the database does not hold.
+char vor_kind_of(const std::string& type) {
+    if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") return 'V';
+    if (type == "DME" || type == "TACAN") return 'D';
+    return 0;
+}
+
+bool is_ndb(const std::string& type) { return type == "NDB" || type == "NDB-DME"; }
+
+// One vor.dat or ndb.dat line from a navaid row; false when the row cannot be written.
+bool station_line(const csv_table& table, std::size_t row, const navaid_columns& c, char kind,
+                  std::string* out, double* lat, double* lon) {
+    const std::string& ident = table.field(row, c.ident);
+    if (ident.empty() || ident.size() > IDENTIFIER_MAX) return false;
+    if (!to_double(table.field(row, c.lat), lat) || !to_double(table.field(row, c.lon), lon) ||
+        !valid_position(*lat, *lon))
+        return false;
+    *lon = normal_longitude(*lon);
+    fixed_line line(STATION_LINE_LENGTH);
+    line.text(0, 5, ident, '\0');
+    line.text(6, 26, table.field(row, c.name));
+    line.text(33, 1, std::string(1, kind));
+    long frequency = 0, elevation = 0;
+    double declination = 0;
+    if (to_long(table.field(row, c.frequency), &frequency)) line.number(35, 7, "%7ld", frequency);
+    if (to_double(table.field(row, c.slaved_variation), &declination) ||
+        to_double(table.field(row, c.magnetic_variation), &declination))
+        line.number(43, 7, "%7.3f", declination);
+    if (to_long(table.field(row, c.elevation), &elevation)) line.number(51, 6, "%6ld", elevation);
+    line.number(62, 15, "%15.10f", *lat);
+    line.number(78, 16, "%16.10f", *lon);
+    if (!line.fits()) return false;
+    *out = line.str();
+    return true;
+}
+
+bool read_navaids(const std::string& path, std::string* vor, std::string* ndb,
+                  std::vector<station>* stations, build_report* report, std::string* error) {
+    csv_table table;
+    if (!table.load(path, error)) return false;
+    navaid_columns c{table.column("ident"),         table.column("name"),
+                     table.column("type"),          table.column("frequency_khz"),
+                     table.column("latitude_deg"),  table.column("longitude_deg"),
+                     table.column("elevation_ft"),  table.column("slaved_variation_deg"),
+                     table.column("magnetic_variation_deg")};
+    if (c.ident < 0 || c.type < 0 || c.lat < 0 || c.lon < 0) {
+        *error = path + ": no ident, type, latitude_deg or longitude_deg column";
+        return false;
+    }
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        const std::string& type = table.field(row, c.type);
+        char kind = is_ndb(type) ? 'N' : vor_kind_of(type);
+        std::string line;
+        double lat = 0, lon = 0;
+        if (kind == 0 || !station_line(table, row, c, kind, &line, &lat, &lon)) {
+            ++report->navaids_left_out;
+            continue;
+        }
+        std::string& file = kind == 'N' ? *ndb : *vor;
+        std::size_t& count = kind == 'N' ? report->ndb_lines : report->vor_lines;
+        stations->push_back({kind == 'N' ? 'N' : 'V', count++, lat, lon});
+        file += line;
+    }
+    return true;
+}
+
+struct runway_columns {
+    int airport, length, width, surface, closed, first_ident, first_lat, first_lon, first_heading,
+        second_ident, second_lat, second_lon;
+};
+
+// One apt.dat line from a runway row; false when the row cannot be written.
+bool runway_line(const csv_table& table, std::size_t row, const runway_columns& c,
+                 std::string* out, double* lat, double* lon) {
+    const std::string& airport = table.field(row, c.airport);
+    if (airport.empty() || airport.size() > IDENTIFIER_MAX) return false;
+    if (table.field(row, c.closed) == "1") return false;
+    double lat1, lon1, lat2, lon2;
+    if (!to_double(table.field(row, c.first_lat), &lat1) ||
+        !to_double(table.field(row, c.first_lon), &lon1) ||
+        !to_double(table.field(row, c.second_lat), &lat2) ||
+        !to_double(table.field(row, c.second_lon), &lon2) || !valid_position(lat1, lon1) ||
+        !valid_position(lat2, lon2))
+        return false;
+    lon1 = normal_longitude(lon1);
+    lon2 = normal_longitude(lon2);
+    double thresholds_ft = distance_nm(lat1, lon1, lat2, lon2) * FEET_PER_NM;
+    if (thresholds_ft > RUNWAY_THRESHOLDS_MAX_FT) return false;
+
+    // The midpoint, taking the shorter way round across the 180th meridian.
+    double lon2_near = lon2 - lon1 > 180 ? lon2 - 360 : (lon1 - lon2 > 180 ? lon2 + 360 : lon2);
+    *lat = (lat1 + lat2) / 2;
+    *lon = normal_longitude((lon1 + lon2_near) / 2);
+
+    double heading = 0;
+    if (!to_double(table.field(row, c.first_heading), &heading))
+        heading = bearing_deg(lat1, lon1, lat2, lon2);
+    heading = std::fmod(std::fmod(heading, 360) + 360, 360);
+    long length_ft = 0, width_ft = 0;
+    if (!to_long(table.field(row, c.length), &length_ft) || length_ft <= 0)
+        length_ft = std::lround(thresholds_ft);
+    long drawn = std::lround(length_ft / FEET_PER_NM * DRAWN_UNITS_PER_NM);
+
+    fixed_line line(RUNWAY_LINE_LENGTH);
+    line.text(0, 5, airport, '\0');
+    line.number(6, 6, "%6ld", length_ft);
+    if (to_long(table.field(row, c.width), &width_ft)) line.number(13, 6, "%6ld", width_ft);
+    line.text(20, 12, table.field(row, c.surface));
+    line.text(33, 3, table.field(row, c.first_ident), '\0');
+    line.text(37, 3, table.field(row, c.second_ident), '\0');
+    line.number(42, 3, "%3ld", std::lround(heading) % 360);
+    line.number(46, 15, "%15.10f", *lat);
+    line.number(62, 16, "%16.10f", *lon);
+    line.number(79, 7, "%7.2f", heading);
+    line.number(87, 5, "%5ld", drawn);
+    line.number(93, 15, "%15.10f", lat1);
+    line.number(109, 16, "%16.10f", lon1);
+    line.number(126, 15, "%15.10f", lat2);
+    line.number(142, 16, "%16.10f", lon2);
+    if (!line.fits()) return false;
+    *out = line.str();
+    return true;
+}
+
+bool read_runways(const std::string& path, std::string* apt, std::vector<station>* stations,
+                  build_report* report, std::string* error) {
+    csv_table table;
+    if (!table.load(path, error)) return false;
+    runway_columns c{table.column("airport_ident"),    table.column("length_ft"),
+                     table.column("width_ft"),         table.column("surface"),
+                     table.column("closed"),           table.column("le_ident"),
+                     table.column("le_latitude_deg"),  table.column("le_longitude_deg"),
+                     table.column("le_heading_degT"),  table.column("he_ident"),
+                     table.column("he_latitude_deg"),  table.column("he_longitude_deg")};
+    if (c.airport < 0 || c.first_lat < 0 || c.first_lon < 0 || c.second_lat < 0 ||
+        c.second_lon < 0) {
+        *error = path + ": no airport_ident or threshold position columns";
+        return false;
+    }
+    for (std::size_t row = 0; row < table.row_count(); ++row) {
+        std::string line;
+        double lat = 0, lon = 0;
+        if (!runway_line(table, row, c, &line, &lat, &lon)) {
+            ++report->runways_left_out;
+            continue;
+        }
+        stations->push_back({'A', report->runway_lines++, lat, lon});
+        *apt += line;
+    }
+    return true;
+}
+
+// The index: one line per station, by ascending longitude as written (rounding to the written
+// decimals keeps the order); stations of equal longitude stay in file order.
+bool index_lines(std::vector<station> stations, std::string* idx, std::string* error) {
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const station& a, const station& b) { return a.lon < b.lon; });
+    for (const station& s : stations) {
+        fixed_line line(INDEX_LINE_LENGTH);
+        line.number(0, 12, "%12.6f", s.lon);
+        line.number(12, 10, "%10.6f", s.lat);
+        line.text(24, 1, std::string(1, s.index_letter));
+        line.number(27, 5, "%5zu", s.line);
+        if (!line.fits()) {
+            *error = "an index line does not fit its columns";
+            return false;
+        }
+        *idx += line.str();
+    }
+    return true;
+}
+
+bool write_file(const std::filesystem::path& path, const std::string& content,
+                std::string* error) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out) {
+            *error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    if (failure) {
+        *error = "cannot rename " + temporary.string() + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+std::string count_text(const char* what, std::size_t lines) {
+    return std::string(what) + ", " + SNAPSHOT + ", " + std::to_string(lines) + " lines";
+}
+
+} // namespace
+
+bool build_database(const std::string& source_dir, const std::string& out_dir,
+                    build_report* report, std::string* error) {
+    *report = {};
+    std::string vor, ndb, apt, idx;
+    std::vector<station> stations;
+    std::filesystem::path source(source_dir);
+    if (!read_navaids((source / "navaids.csv").string(), &vor, &ndb, &stations, report, error) ||
+        !read_runways((source / "runways.csv").string(), &apt, &stations, report, error))
+        return false;
+    if (std::max({report->vor_lines, report->ndb_lines, report->runway_lines}) > DATA_LINES_MAX) {
+        *error = "more data lines in one file than the index can number";
+        return false;
+    }
+    if (!index_lines(stations, &idx, error)) return false;
+
+    std::filesystem::path out(out_dir);
+    std::error_code failure;
+    std::filesystem::create_directories(out, failure);
+    if (failure) {
+        *error = "cannot create " + out_dir + ": " + failure.message();
+        return false;
+    }
+    struct output {
+        const char* name;
+        std::string header;
+        const std::string& body;
+    };
+    const std::string empty;
+    const output files[] = {
+        {"idx.dat",
+         header_line(INDEX_LINE_LENGTH, "idx.dat: " + std::to_string(stations.size()) + " stations"),
+         idx},
+        {"ndb.dat", header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)),
+         ndb},
+        {"vor.dat",
+         header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)),
+         vor},
+        {"apt.dat",
+         header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)),
+         apt},
+        {"int.dat", std::string("int.dat: intersections, none in ") + SNAPSHOT + "\n", empty},
+    };
+    for (const output& file : files)
+        if (!write_file(out / file.name, file.header + file.body, error)) return false;
+    return true;
+}
+
+} // namespace navdata
