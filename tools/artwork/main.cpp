@@ -1,7 +1,12 @@
-// Placeholder until the artwork generator lands.
-#include <cstdio>
+// artwork DELIVERABLE OUTDIR: draws the pictures of a gauge module into OUTDIR/BITMAP_<id>.bmp.
+#include "run.h"
+
+#include <iostream>
+
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
-    std::fprintf(stderr, "artwork: no artwork for %s yet\n", argv[1]);
-    return 0;
+    if (argc != 3) {
+        std::cerr << "usage: artwork DELIVERABLE OUTDIR\n";
+        return 1;
+    }
+    return artwork::run(argv[1], argv[2], std::cerr);
 }

@@ -1,0 +1,42 @@
+// The pictures of every deliverable. Each gauges/<deliverable>.cpp registers its own at start-up:
+//
+//     const artwork::registration pictures{"standby_airspeed", {
+//         {.id = 1000, .width = 181, .height = 181, .draw = draw_face},
+//         ...}};
+//
+// A draw function paints the whole picture; what it leaves untouched is see-through black.
+#pragma once
+
+#include "colour.h"
+#include "painter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace artwork {
+
+struct picture_spec {
+    int id = 0;     // bitmap resource id; the file is BITMAP_<id>.bmp
+    int width = 0;  // exact size in pixels
+    int height = 0;
+    void (*draw)(painter&) = nullptr;
+    // What the picture will be drawn over: its antialiased edges are blended into this colour.
+    colour backdrop = colour::rgb(0x161616);
+};
+
+struct deliverable {
+    std::string name;
+    std::vector<picture_spec> pictures;
+};
+
+struct registration {
+    registration(std::string name, std::vector<picture_spec> pictures);
+};
+
+// nullptr for a name nobody registered.
+const deliverable* find_deliverable(std::string_view name);
+// In name order.
+std::vector<const deliverable*> all_deliverables();
+
+} // namespace artwork
