@@ -10,6 +10,24 @@ const std::vector<event_info> table = {
 #include "event_table.inc"
 };
 
+// Tokens that hold one setting in two units: when an event changes the first, the second follows
+// (the barometric events step inches of mercury; the millibar reading moves with them).
+struct follower {
+    u32 token;
+    u32 follows;
+    double factor; // follower = followed x factor
+};
+
+const follower followers[] = {
+    {75, 76, 33.8639}, // millibars per inch of mercury
+};
+
+void update_followers(variable_store& vars, u32 changed) {
+    for (const follower& f : followers)
+        if (f.follows == changed && vars.find(f.token) != nullptr)
+            vars.set_number(f.token, vars.read_number(changed) * f.factor);
+}
+
 } // namespace
 
 const std::vector<event_info>& event_table() { return table; }
@@ -40,7 +58,9 @@ bool event_apply(variable_store& vars, u32 id, i32 parameter) {
     case effect::toggle: next = now != 0 ? 0 : 1; break;
     }
     if (info->operation != effect::toggle) next = std::clamp(next, info->low, info->high);
-    return vars.set_number(info->token, next);
+    if (!vars.set_number(info->token, next)) return false;
+    update_followers(vars, info->token);
+    return true;
 }
 
 } // namespace host

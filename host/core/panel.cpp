@@ -463,9 +463,12 @@ void panel::update_element(gauge_instance& gauge, element_state& state) {
         auto* s = reinterpret_cast<sprite_element*>(e);
         state.offset_x = axis_used(s->x.var, s->x.callback) ? axis_value(s->x.var, s->x.callback) * s->x.scale : 0;
         state.offset_y = axis_used(s->y.var, s->y.callback) ? axis_value(s->y.var, s->y.callback) * s->y.scale : 0;
-        // The host's angle unit is the radian, turned clockwise on screen.
+        // A sprite's own axes point right and up, and its angle is in degrees counter-clockwise
+        // (nose-down pitch lifts the horizon card, left-wing-down bank turns it clockwise). The
+        // state keeps screen terms: offsets with y down, the turn in degrees clockwise.
+        state.offset_y = -state.offset_y;
         state.sprite_angle = axis_used(s->angle.var, s->angle.callback)
-                                 ? axis_value(s->angle.var, s->angle.callback) * s->angle.scale * 180.0 / M_PI
+                                 ? -axis_value(s->angle.var, s->angle.callback) * s->angle.scale
                                  : 0;
         break;
     }

@@ -38,7 +38,8 @@ struct element_state {
     double shown = 0;              // the value the element shows after the last update
     double needle_angle = 0;       // degrees clockwise from +x
     int icon_index = -1;           // the picture drawn, -1 for none
-    double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets
+    double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets (a sprite's along its
+                                       // turned axes), gauge pixels, y down
     double sprite_angle = 0;       // sprite turn in degrees clockwise
     bool updated = false;
 };

@@ -54,10 +54,20 @@ struct placement {
     }
 };
 
-// Draws a picture turned and scaled, optionally only where a mask (placed unturned at
-// mask_x, mask_y on the canvas) is not black.
+// A sprite's or moving picture's window: its mask picture, unturned at the element position.
+// The picture shows through the mask's black pixels; the mask's other pixels are drawn over it.
+struct window {
+    const picture* mask;
+    int x, y;
+
+    bool lets_through(int cx, int cy) const {
+        return mask->see_through(static_cast<u32>(cx - x), static_cast<u32>(cy - y));
+    }
+};
+
+// Draws a picture turned and scaled, inside a window when one is given.
 void draw_transformed(image& canvas, const picture& pic, const placement& at,
-                      const picture* mask = nullptr, int mask_x = 0, int mask_y = 0) {
+                      const window* inside = nullptr) {
     double corners[4][2] = {{0, 0}, {double(pic.width()), 0}, {0, double(pic.height())},
                             {double(pic.width()), double(pic.height())}};
     double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
@@ -71,16 +81,15 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
     int y0 = std::max(0, static_cast<int>(std::floor(min_y)));
     int x1 = std::min(canvas.width - 1, static_cast<int>(std::ceil(max_x)));
     int y1 = std::min(canvas.height - 1, static_cast<int>(std::ceil(max_y)));
-    if (mask != nullptr) {
-        x0 = std::max(x0, mask_x), y0 = std::max(y0, mask_y);
-        x1 = std::min(x1, mask_x + static_cast<int>(mask->width()) - 1);
-        y1 = std::min(y1, mask_y + static_cast<int>(mask->height()) - 1);
+    if (inside != nullptr) {
+        x0 = std::max(x0, inside->x), y0 = std::max(y0, inside->y);
+        x1 = std::min(x1, inside->x + static_cast<int>(inside->mask->width()) - 1);
+        y1 = std::min(y1, inside->y + static_cast<int>(inside->mask->height()) - 1);
     }
     const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            if (mask != nullptr && mask->see_through(static_cast<u32>(x - mask_x), static_cast<u32>(y - mask_y)))
-                continue;
+            if (inside != nullptr && !inside->lets_through(x, y)) continue;
             unsigned r = 0, g = 0, b = 0, hits = 0;
             for (int sy = 0; sy < SAMPLES; ++sy) {
                 for (int sx = 0; sx < SAMPLES; ++sx) {
@@ -111,36 +120,48 @@ void draw_needle(image& canvas, const element_state& state) {
     draw_transformed(canvas, *state.pictures[0], at);
 }
 
+// A sprite's texture turns about the centre of its window: the texture's pivot lands there,
+// moved by the axis offsets along the turned axes, so the horizon card slides across its own
+// horizon line whatever the bank. A texture scale is texture pixels per gauge pixel (0.45 draws
+// a 256-pixel card 569 gauge pixels wide). Without a mask the pivot lands on the element position.
 void draw_sprite(image& canvas, const element_state& state) {
     const auto& s = *reinterpret_cast<const sprite_element*>(state.element);
     if (state.pictures.size() < 2 || !state.pictures[0]) return;
     const picture* mask = state.pictures[1].get();
     double a = state.sprite_angle * M_PI / 180.0;
-    double scale_x = s.texture_scale_x != 0 ? s.texture_scale_x : 1.0;
-    double scale_y = s.texture_scale_y != 0 ? s.texture_scale_y : 1.0;
-    // The mask sits unturned at the element position; the texture's pivot lands on the mask's
-    // centre, moved by the axis offsets.
-    double mw = mask ? mask->width() : 0, mh = mask ? mask->height() : 0;
-    placement at{s.header.position.x + mw / 2 + state.offset_x,
-                 s.header.position.y + mh / 2 + state.offset_y,
-                 static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
-                 std::cos(a), std::sin(a), scale_x, scale_y};
-    draw_transformed(canvas, *state.pictures[0], at, mask, s.header.position.x, s.header.position.y);
+    double cos_a = std::cos(a), sin_a = std::sin(a);
+    double cx = s.header.position.x, cy = s.header.position.y;
+    if (mask != nullptr) cx += mask->width() / 2.0, cy += mask->height() / 2.0;
+    cx += state.offset_x * cos_a - state.offset_y * sin_a;
+    cy += state.offset_x * sin_a + state.offset_y * cos_a;
+    double scale_x = s.texture_scale_x > 0 ? 1.0 / s.texture_scale_x : 1.0;
+    double scale_y = s.texture_scale_y > 0 ? 1.0 / s.texture_scale_y : 1.0;
+    placement at{cx, cy, static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
+                 cos_a, sin_a, scale_x, scale_y};
+    if (mask == nullptr) {
+        draw_transformed(canvas, *state.pictures[0], at);
+        return;
+    }
+    window inside{mask, s.header.position.x, s.header.position.y};
+    draw_transformed(canvas, *state.pictures[0], at, &inside);
+    blit(canvas, *mask, inside.x, inside.y, false);
 }
 
+// A moving picture slides behind its window; the offsets place its top-left corner relative to
+// the window's.
 void draw_moving(image& canvas, const element_state& state) {
     const element_header& e = *state.element;
     if (state.pictures.size() < 2 || !state.pictures[0] || !state.pictures[1]) return;
     const picture& pic = *state.pictures[0];
-    const picture& mask = *state.pictures[1];
+    const window inside{state.pictures[1].get(), e.position.x, e.position.y};
     int ox = static_cast<int>(std::lround(state.offset_x));
     int oy = static_cast<int>(std::lround(state.offset_y));
-    for (u32 v = 0; v < mask.height(); ++v) {
-        int y = e.position.y + static_cast<int>(v);
+    for (u32 v = 0; v < inside.mask->height(); ++v) {
+        int y = inside.y + static_cast<int>(v);
         if (y < 0 || y >= canvas.height) continue;
-        for (u32 u = 0; u < mask.width(); ++u) {
-            int x = e.position.x + static_cast<int>(u);
-            if (x < 0 || x >= canvas.width || mask.see_through(u, v)) continue;
+        for (u32 u = 0; u < inside.mask->width(); ++u) {
+            int x = inside.x + static_cast<int>(u);
+            if (x < 0 || x >= canvas.width || !inside.lets_through(x, y)) continue;
             int pu = static_cast<int>(u) - ox, pv = static_cast<int>(v) - oy;
             if (pu < 0 || pv < 0 || pu >= static_cast<int>(pic.width()) || pv >= static_cast<int>(pic.height()))
                 continue;
@@ -148,6 +169,7 @@ void draw_moving(image& canvas, const element_state& state) {
             if (c != 0) canvas.at(x, y) = c;
         }
     }
+    blit(canvas, *inside.mask, inside.x, inside.y, false);
 }
 
 // Fonts for string elements, by face, weight and size.

@@ -88,5 +88,7 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
 // Registration of each area's commands (scenario_*.cpp); listed once in scenario_registry.cpp.
 void add_core_commands(scenario_registry& registry);
 void add_shared_commands(scenario_registry& registry);
+void add_navdb_commands(scenario_registry& registry);
+void add_placement_commands(scenario_registry& registry);
 
 } // namespace host

@@ -8,6 +8,8 @@ scenario_registry& scenario_commands() {
         scenario_registry r;
         add_core_commands(r);
         add_shared_commands(r);
+        add_navdb_commands(r);
+        add_placement_commands(r);
         return r;
     }();
     return registry;

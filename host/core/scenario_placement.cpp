@@ -1,0 +1,86 @@
+// Scenario expectations on where the host places moving pictures: the offsets of sliders, moving
+// pictures and sprites, the turn of sprites, and colours that must not show in an area.
+#include "scenario.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+element_state& placed_element(scenario_context& c, gauge_instance& g, const scenario_arg& arg) {
+    element_state* state = g.element(static_cast<int>(c.integer(arg, "element number")));
+    if (state == nullptr) c.fail(g.name + " has no element " + arg.text);
+    return *state;
+}
+
+void expect_offset(scenario_context& c, const scenario_args& a) {
+    // expect offset NAME N X Y [TOLERANCE]
+    c.need(a, 4, 5);
+    gauge_instance& g = c.gauge(a[0].text);
+    element_state& e = placed_element(c, g, a[1]);
+    u32 type = e.element->element_type;
+    if (type != ELEMENT_SLIDER && type != ELEMENT_MOVING && type != ELEMENT_SPRITE)
+        c.fail("element " + a[1].text + " is not a slider, moving picture or sprite");
+    double x = c.number(a[2], "x"), y = c.number(a[3], "y");
+    double tolerance = a.size() == 5 ? c.number(a[4], "tolerance") : 0.01;
+    if (std::fabs(e.offset_x - x) > tolerance || std::fabs(e.offset_y - y) > tolerance) {
+        char message[200];
+        std::snprintf(message, sizeof message, "element %s of %s is moved by %.3f %.3f, expected %s %s",
+                      a[1].text.c_str(), g.name.c_str(), e.offset_x, e.offset_y, a[2].text.c_str(),
+                      a[3].text.c_str());
+        c.fail(message);
+    }
+}
+
+void expect_turn(scenario_context& c, const scenario_args& a) {
+    // expect turn NAME N DEGREES [TOLERANCE]: a sprite turned clockwise on screen
+    c.need(a, 3, 4);
+    gauge_instance& g = c.gauge(a[0].text);
+    element_state& e = placed_element(c, g, a[1]);
+    if (e.element->element_type != ELEMENT_SPRITE) c.fail("element " + a[1].text + " is not a sprite");
+    double want = c.number(a[2], "angle");
+    double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.01;
+    if (std::fabs(e.sprite_angle - want) > tolerance) {
+        char message[160];
+        std::snprintf(message, sizeof message, "sprite %s of %s is turned by %.3f degrees, expected %s",
+                      a[1].text.c_str(), g.name.c_str(), e.sprite_angle, a[2].text.c_str());
+        c.fail(message);
+    }
+}
+
+void expect_no_colour(scenario_context& c, const scenario_args& a) {
+    // expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]: no pixel of the disc has the colour
+    c.need(a, 7, 8);
+    gauge_instance& g = c.gauge(a[0].text);
+    long cx = c.integer(a[1], "x"), cy = c.integer(a[2], "y"), radius = c.integer(a[3], "radius");
+    if (radius < 0) c.fail("radius must not be negative");
+    long r = c.integer(a[4], "red"), gr = c.integer(a[5], "green"), b = c.integer(a[6], "blue");
+    long tolerance = a.size() == 8 ? c.integer(a[7], "tolerance") : 0;
+    for (long y = cy - radius; y <= cy + radius; ++y) {
+        for (long x = cx - radius; x <= cx + radius; ++x) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+            if (!g.canvas.contains(static_cast<int>(x), static_cast<int>(y)))
+                c.fail("the disc reaches outside " + g.name);
+            std::uint32_t have = g.canvas.at(static_cast<int>(x), static_cast<int>(y));
+            long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
+            if (std::labs(hr - r) <= tolerance && std::labs(hg - gr) <= tolerance &&
+                std::labs(hb - b) <= tolerance) {
+                char message[160];
+                std::snprintf(message, sizeof message, "pixel %ld %ld of %s is %ld %ld %ld", x, y,
+                              g.name.c_str(), hr, hg, hb);
+                c.fail(message);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void add_placement_commands(scenario_registry& r) {
+    r.add({"expect offset", "expect offset NAME N X Y [TOLERANCE]", expect_offset});
+    r.add({"expect turn", "expect turn NAME N DEGREES [TOLERANCE]", expect_turn});
+    r.add({"expect no-colour", "expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]", expect_no_colour});
+}
+
+} // namespace host
