@@ -22,11 +22,6 @@ struct source_station {
 
 class WorldDatabase : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(navaids.load(NAVDB_SOURCE_DIR "/navaids.csv", &error)) << error;
-        ASSERT_TRUE(runways.load(NAVDB_SOURCE_DIR "/runways.csv", &error)) << error;
-    }
     void SetUp() override {
         platform::path_set_base(NAVDB_SIM_DIR);
         nav_db_open(db);
@@ -40,6 +35,9 @@ protected:
     // The source's VOR-file navaids inside the scan's box of R nautical miles about a place.
     static std::map<std::string, source_station> vor_file_navaids_near(double lat, double lon,
                                                                        double r) {
+        navdata::csv_table navaids;
+        std::string error;
+        EXPECT_TRUE(navaids.load(NAVDB_SOURCE_DIR "/navaids.csv", &error)) << error;
         double k = std::cos(lat * M_PI / 180) * (M_PI / 180) * EARTH_RADIUS_NM;
         std::map<std::string, source_station> found;
         int ident = navaids.column("ident"), type = navaids.column("type"),
@@ -57,11 +55,8 @@ protected:
         return found;
     }
 
-    static navdata::csv_table navaids, runways;
     nav_db db;
 };
-
-navdata::csv_table WorldDatabase::navaids, WorldDatabase::runways;
 
 TEST_F(WorldDatabase, VorsWithin40MilesOfFrankfurtAreTheSourceStations) {
     scan_twice(db, snapshot_at(FRANKFURT_LAT, FRANKFURT_LON, 40));

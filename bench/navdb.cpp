@@ -1,0 +1,118 @@
+// The navigation database on the worldwide data: opening and validation, scans as the display
+// asks for them, and the builder that makes the files.
+#include "builder.h"
+#include "nav_db.h"
+
+#include "platform/path.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr double FRANKFURT_LAT = 50.0333, FRANKFURT_LON = 8.5706;
+// One position cell of the display's scan requests, in degrees of longitude (1e11 units).
+constexpr double LONGITUDE_CELL = 1e11 * 1.2789770768341246e-12;
+
+scan_snapshot at(double lat, double lon, int range) {
+    scan_snapshot s;
+    s.latitude_token = lat / 8.998425275576774e-6;
+    s.longitude_token = (lon < 0 ? lon + 360 : lon) / 1.2789770768341246e-12;
+    s.nd_range = range;
+    return s;
+}
+
+struct world_database {
+    world_database() {
+        platform::path_set_base(PANEL_SIM_DIR);
+        nav_db_open(db);
+    }
+    ~world_database() { nav_db_close(db); }
+    nav_db db;
+};
+
+// A whole scan as the display runs it: started by the update routine on a thread of its own,
+// finished when it has published.
+void scan(nav_db& db, const scan_snapshot& s) {
+    nav_db_request_scan(db, 2);
+    nav_db_poll(db, s);
+    nav_db_wait(db);
+}
+
+void BM_OpenAndValidate(benchmark::State& state) {
+    platform::path_set_base(PANEL_SIM_DIR);
+    for (auto _ : state) {
+        nav_db db;
+        nav_db_open(db);
+        if (db.nav_db_error != 0) state.SkipWithError("the worldwide database does not open");
+        nav_db_close(db);
+    }
+}
+BENCHMARK(BM_OpenAndValidate)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstScanFromWesternEnd(benchmark::State& state) {
+    world_database world;
+    int range = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.db.window = {};
+        state.ResumeTiming();
+        scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    }
+}
+BENCHMARK(BM_FirstScanFromWesternEnd)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+// The aircraft crosses one position cell east and back, alternately.
+void BM_ScanAfterCellMove(benchmark::State& state) {
+    world_database world;
+    int range = static_cast<int>(state.range(0));
+    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    int move = 0;
+    for (auto _ : state)
+        scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON + (++move % 2) * LONGITUDE_CELL, range));
+}
+BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+// The same, the scan called on this thread: the scan's own cost without the thread's start.
+void BM_StationScanAfterCellMove(benchmark::State& state) {
+    world_database world;
+    int range = static_cast<int>(state.range(0));
+    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    int move = 0;
+    for (auto _ : state) {
+        world.db.snapshot = at(FRANKFURT_LAT, FRANKFURT_LON + (++move % 2) * LONGITUDE_CELL, range);
+        station_scan(world.db);
+    }
+}
+BENCHMARK(BM_StationScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanAfterRangeChange10To640(benchmark::State& state) {
+    world_database world;
+    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 10));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 10));
+        state.ResumeTiming();
+        scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 640));
+    }
+}
+BENCHMARK(BM_ScanAfterRangeChange10To640)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildWorldDatabase(benchmark::State& state) {
+    std::filesystem::path out = std::filesystem::temp_directory_path() / "bench-navdata";
+    for (auto _ : state) {
+        navdata::build_report report;
+        std::string error;
+        if (!navdata::build_database(NAVDB_SOURCE_DIR, out.string(), &report, &error))
+            state.SkipWithError(error.c_str());
+    }
+    std::filesystem::remove_all(out);
+}
+BENCHMARK(BM_BuildWorldDatabase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

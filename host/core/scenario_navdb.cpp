@@ -1,0 +1,204 @@
+// Scenario commands on the navigation database: open the simulator folder's NavData, scan it from
+// the host's aircraft position (tokens 71, 72) and NAV1 identifier (token 47) at a range, wait
+// for the scan to publish, and check the published lists.
+#include "scenario.h"
+
+#include "nav_db.h"
+
+#include "platform/path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr u32 LATITUDE = 71, LONGITUDE = 72, NAV1_IDENT = 47;
+
+// The one database of the scenario commands; it stays open from `navdb open` to `navdb close`
+// (or the end of the process).
+struct scenario_database {
+    nav_db db;
+    bool open = false;
+    ~scenario_database() { close(); }
+    void close() {
+        if (open) nav_db_close(db);
+        open = false;
+    }
+};
+
+scenario_database& database() {
+    static scenario_database d;
+    return d;
+}
+
+nav_db& open_database(scenario_context& c) {
+    if (!database().open) c.fail("the navigation database is not open (navdb open)");
+    return database().db;
+}
+
+struct list_name {
+    const char* name;
+    station_list published_lists::*list;
+    nav_file_bit file;
+};
+
+constexpr list_name LISTS[] = {
+    {"vor", &published_lists::vor, NAV_FILE_VOR},
+    {"ndb", &published_lists::ndb, NAV_FILE_NDB},
+    {"runway", &published_lists::runway, NAV_FILE_APT},
+    {"intersection", &published_lists::intersection, NAV_FILE_INT},
+};
+
+const list_name& list_of(scenario_context& c, const scenario_arg& arg) {
+    for (const list_name& l : LISTS)
+        if (arg.text == l.name) return l;
+    c.fail("no station list '" + arg.text + "' (vor, ndb, runway, intersection)");
+}
+
+std::string identifier(const nav_db& db, nav_file_bit file, std::int32_t line) {
+    char ident[5];
+    nav_db_identifier(db, file, line, ident);
+    return std::string(ident, std::find(ident, ident + 5, '\0'));
+}
+
+// The identifiers of a published list, read under the lock.
+std::vector<std::string> listed(nav_db& db, const list_name& l) {
+    std::vector<std::string> idents;
+    nav_db_lock(db);
+    for (const station_entry& e : (db.published.*l.list).entries) {
+        if (e.valid == 0) break;
+        idents.push_back(identifier(db, l.file, e.line));
+    }
+    nav_db_unlock(db);
+    return idents;
+}
+
+std::string joined(const std::vector<std::string>& idents) {
+    std::string text;
+    for (const std::string& ident : idents) text += (text.empty() ? "" : " ") + ident;
+    return "[" + text + "]";
+}
+
+void navdb_open(scenario_context& c, const scenario_args& a) {
+    // navdb open: NavData of the simulator folder
+    c.need(a, 0, 0);
+    database().close();
+    platform::path_set_base(c.host.sim_folder());
+    nav_db_open(database().db);
+    database().open = true;
+}
+
+void navdb_close(scenario_context& c, const scenario_args& a) {
+    c.need(a, 0, 0);
+    open_database(c);
+    database().close();
+}
+
+void navdb_scan(scenario_context& c, const scenario_args& a) {
+    // navdb scan RANGE [low]: a scan from the host's position and NAV1 identifier
+    c.need(a, 1, 2);
+    nav_db& db = open_database(c);
+    if (db.nav_db_error != 0)
+        c.fail("the navigation database has error " + std::to_string(db.nav_db_error));
+    bool low = a.size() == 2;
+    if (low && a[1].text != "low") c.fail("usage: " + c.command->usage);
+    scan_snapshot s;
+    s.latitude_token = c.host.vars().read_number(LATITUDE);
+    s.longitude_token = c.host.vars().read_number(LONGITUDE);
+    s.nd_range = static_cast<std::int32_t>(c.integer(a[0], "range"));
+    std::string nav1 = c.host.vars().read_text(NAV1_IDENT);
+    std::memcpy(s.nav1_ident, nav1.data(), std::min(nav1.size(), sizeof s.nav1_ident));
+    nav_db_request_scan(db, low ? 1 : 2);
+    if (!nav_db_poll(db, s)) c.fail("a scan is still running (navdb wait)");
+}
+
+void navdb_wait(scenario_context& c, const scenario_args& a) {
+    // navdb wait: until the running scan has published
+    c.need(a, 0, 0);
+    nav_db& db = open_database(c);
+    nav_db_wait(db);
+    if (!nav_db_take_redraw(db)) c.fail("no scan has published since the last wait");
+}
+
+void navdb_print(scenario_context& c, const scenario_args& a) {
+    // navdb print: the published lists, one station a line
+    c.need(a, 0, 0);
+    nav_db& db = open_database(c);
+    nav_db_lock(db);
+    for (const list_name& l : LISTS) {
+        const station_list& list = db.published.*l.list;
+        for (int n = 0; n < STATION_LIST_MAX && list.entries[n].valid; ++n) {
+            const station_entry& e = list.entries[n];
+            std::printf("%s %d %s %.5f %.5f kind %d\n", l.name, n,
+                        identifier(db, l.file, e.line).c_str(), e.latitude, e.longitude, e.kind);
+        }
+    }
+    const station_entry& tuned = db.published.tuned_station;
+    if (tuned.valid)
+        std::printf("tuned %s %.5f %.5f kind %d\n",
+                    identifier(db, NAV_FILE_VOR, tuned.line).c_str(), tuned.latitude,
+                    tuned.longitude, tuned.kind);
+    nav_db_unlock(db);
+}
+
+void expect_navdb(scenario_context& c, const scenario_args& a) {
+    if (a.empty()) c.fail("usage: " + c.command->usage);
+    nav_db& db = open_database(c);
+    const std::string& what = a[0].text;
+    if (what == "status") {
+        // expect navdb status N
+        c.need(a, 2, 2);
+        long status = c.integer(a[1], "status");
+        if (db.nav_db_error != status)
+            c.fail("the navigation database has status " + std::to_string(db.nav_db_error));
+    } else if (what == "count") {
+        // expect navdb count LIST N
+        c.need(a, 3, 3);
+        std::vector<std::string> idents = listed(db, list_of(c, a[1]));
+        if (static_cast<long>(idents.size()) != c.integer(a[2], "count"))
+            c.fail(a[1].text + " lists " + std::to_string(idents.size()) + ": " + joined(idents));
+    } else if (what == "has" || what == "lacks") {
+        // expect navdb has|lacks LIST "IDENT"
+        c.need(a, 3, 3);
+        std::vector<std::string> idents = listed(db, list_of(c, a[1]));
+        bool has = std::find(idents.begin(), idents.end(), a[2].text) != idents.end();
+        if (has != (what == "has"))
+            c.fail(a[1].text + " lists " + joined(idents));
+    } else if (what == "tuned") {
+        // expect navdb tuned "IDENT" | none
+        c.need(a, 2, 2);
+        nav_db_lock(db);
+        station_entry tuned = db.published.tuned_station;
+        nav_db_unlock(db);
+        std::string found = tuned.valid ? identifier(db, NAV_FILE_VOR, tuned.line) : "none";
+        std::string wanted = a[1].quoted ? a[1].text : (a[1].text == "none" ? "none" : "");
+        if (wanted.empty()) c.fail("usage: " + c.command->usage);
+        if (found != wanted) c.fail("the tuned station is " + found);
+    } else {
+        // expect navdb LIST INDEX "IDENT"
+        c.need(a, 3, 3);
+        const list_name& l = list_of(c, a[0]);
+        std::vector<std::string> idents = listed(db, l);
+        long index = c.integer(a[1], "entry");
+        if (index < 0 || index >= static_cast<long>(idents.size()) || idents[index] != a[2].text)
+            c.fail(a[0].text + " lists " + joined(idents));
+    }
+}
+
+} // namespace
+
+void add_navdb_commands(scenario_registry& r) {
+    r.add({"navdb open", "navdb open", navdb_open});
+    r.add({"navdb close", "navdb close", navdb_close});
+    r.add({"navdb scan", "navdb scan RANGE [low]", navdb_scan});
+    r.add({"navdb wait", "navdb wait", navdb_wait});
+    r.add({"navdb print", "navdb print", navdb_print});
+    r.add({"expect navdb",
+           "expect navdb status N | count LIST N | has LIST \"IDENT\" | lacks LIST \"IDENT\" | "
+           "tuned \"IDENT\"|none | LIST INDEX \"IDENT\"",
+           expect_navdb});
+}
+
+} // namespace host
