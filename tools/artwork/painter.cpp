@@ -13,6 +13,8 @@ namespace artwork {
 namespace {
 
 constexpr int SAMPLES = 8; // per axis and pixel
+// A pixel whose centre is at least this far from a shape's edge lies wholly on one side of it.
+constexpr double HALF_DIAGONAL = 0.7072;
 
 // Fonts stay open for the whole run: a deliverable draws many labels in few sizes.
 platform::font& font_for(const text_style& style) {
@@ -49,14 +51,22 @@ rect circle_bounds(point centre, double radius) {
 
 painter::painter(canvas& target) : target_(target), clip_(bounds()) {}
 
-template <typename Inside>
-void painter::fill_shape(rect area, Inside inside, const paint& p) {
+template <typename Inside, typename Distance>
+void painter::fill_shape(rect area, Inside inside, Distance distance, const paint& p) {
     int x0 = std::max({0, int(std::floor(area.x)), int(std::floor(clip_.x))});
     int y0 = std::max({0, int(std::floor(area.y)), int(std::floor(clip_.y))});
     int x1 = std::min({width(), int(std::ceil(area.right())), int(std::ceil(clip_.right()))});
     int y1 = std::min({height(), int(std::ceil(area.bottom())), int(std::ceil(clip_.bottom()))});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            point centre{x + 0.5, y + 0.5};
+            bool clipped = x < clip_.x || x + 1 > clip_.right() || y < clip_.y || y + 1 > clip_.bottom();
+            double d = distance(centre);
+            if (d >= HALF_DIAGONAL) continue; // wholly outside
+            if (d <= -HALF_DIAGONAL && !clipped) {
+                target_.blend(x, y, p.at(centre), 1.0f);
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < SAMPLES; ++sy) {
                 for (int sx = 0; sx < SAMPLES; ++sx) {
@@ -64,29 +74,35 @@ void painter::fill_shape(rect area, Inside inside, const paint& p) {
                     if (clip_.contains(s) && inside(s)) ++hits;
                 }
             }
-            if (hits > 0)
-                target_.blend(x, y, p.at({x + 0.5, y + 0.5}), float(hits) / (SAMPLES * SAMPLES));
+            if (hits > 0) target_.blend(x, y, p.at(centre), float(hits) / (SAMPLES * SAMPLES));
         }
     }
 }
 
+template <typename Inside>
+void painter::fill_shape(rect area, Inside inside, const paint& p) {
+    fill_shape(area, inside, [](point) { return 0.0; }, p);
+}
+
 void painter::fill_rect(rect r, const paint& p) {
-    fill_shape(r, [&](point s) { return r.contains(s); }, p);
+    fill_shape(r, [&](point s) { return r.contains(s); },
+               [&](point s) { return rounded_rect_distance(s, r, 0); }, p);
 }
 
 void painter::fill_rounded_rect(rect r, double radius, const paint& p) {
-    fill_shape(r, [&](point s) { return rounded_rect_distance(s, r, radius) <= 0; }, p);
+    auto distance = [&](point s) { return rounded_rect_distance(s, r, radius); };
+    fill_shape(r, [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::stroke_rounded_rect(rect r, double radius, double line_width, const paint& p) {
     double half = line_width / 2;
-    fill_shape(r.inflated(half),
-               [&](point s) { return std::abs(rounded_rect_distance(s, r, radius)) <= half; }, p);
+    auto distance = [&](point s) { return std::abs(rounded_rect_distance(s, r, radius)) - half; };
+    fill_shape(r.inflated(half), [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::fill_circle(point centre, double radius, const paint& p) {
-    fill_shape(circle_bounds(centre, radius), [&](point s) { return (s - centre).length() <= radius; },
-               p);
+    auto distance = [&](point s) { return (s - centre).length() - radius; };
+    fill_shape(circle_bounds(centre, radius), [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::stroke_circle(point centre, double radius, double line_width, const paint& p) {
@@ -94,12 +110,16 @@ void painter::stroke_circle(point centre, double radius, double line_width, cons
 }
 
 void painter::fill_ring(point centre, double inner, double outer, const paint& p) {
+    auto distance = [&](point s) {
+        double d = (s - centre).length();
+        return std::max(inner - d, d - outer);
+    };
     fill_shape(circle_bounds(centre, outer),
                [&](point s) {
                    double d = (s - centre).length();
                    return d >= inner && d <= outer;
                },
-               p);
+               distance, p);
 }
 
 void painter::fill_arc(point centre, double inner, double outer, double from_degrees,

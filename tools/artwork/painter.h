@@ -60,7 +60,11 @@ public:
                    const paint& p);
 
 private:
-    // Fills every pixel sample inside `bounds` for which inside(point) holds.
+    // Fills every pixel sample inside `bounds` for which inside(point) holds. `distance` gives the
+    // signed distance to the shape's edge (negative inside), so that pixels wholly inside or
+    // outside skip the sampling; a distance of 0 everywhere samples every pixel.
+    template <typename Inside, typename Distance>
+    void fill_shape(rect bounds, Inside inside, Distance distance, const paint& p);
     template <typename Inside>
     void fill_shape(rect bounds, Inside inside, const paint& p);
 
