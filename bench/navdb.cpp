@@ -63,27 +63,32 @@ void BM_FirstScanFromWesternEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScanFromWesternEnd)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
 
-// The aircraft crosses one position cell east and back, alternately.
+// The aircraft at Frankfurt after its first two scans, then a position cell east and back,
+// alternately.
+struct cell_moves : world_database {
+    explicit cell_moves(int range) : range(range) {
+        scan(db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+        scan(db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
+    }
+    scan_snapshot next() {
+        return at(FRANKFURT_LAT, FRANKFURT_LON + (++moves % 2) * LONGITUDE_CELL, range);
+    }
+    int range;
+    int moves = 0;
+};
+
 void BM_ScanAfterCellMove(benchmark::State& state) {
-    world_database world;
-    int range = static_cast<int>(state.range(0));
-    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
-    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
-    int move = 0;
+    cell_moves world(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON + (++move % 2) * LONGITUDE_CELL, range));
+        scan(world.db, world.next());
 }
 BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
 
 // The same, the scan called on this thread: the scan's own cost without the thread's start.
 void BM_StationScanAfterCellMove(benchmark::State& state) {
-    world_database world;
-    int range = static_cast<int>(state.range(0));
-    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
-    scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
-    int move = 0;
+    cell_moves world(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        world.db.snapshot = at(FRANKFURT_LAT, FRANKFURT_LON + (++move % 2) * LONGITUDE_CELL, range);
+        world.db.snapshot = world.next();
         station_scan(world.db);
     }
 }

@@ -14,14 +14,14 @@ struct nav_file_spec {
 };
 
 constexpr nav_file_spec NAV_FILES[FILE_COUNT] = {
-    {"NavData\\idx.dat", nullptr},
-    {"NavData\\ndb.dat", "NDBdata"},
-    {"NavData\\vor.dat", "VORdata"},
-    {"NavData\\apt.dat", "APTdata"},
+    {"NavData\\idx.dat", nullptr},   {"NavData\\ndb.dat", "NDBdata"},
+    {"NavData\\vor.dat", "VORdata"}, {"NavData\\apt.dat", "APTdata"},
     {"NavData\\int.dat", "INTdata"},
 };
 
-constexpr std::int32_t file_bit(int slot) { return 1 << slot; }
+constexpr std::int32_t file_bit(int slot) {
+    return 1 << slot;
+}
 
 constexpr std::int32_t STATUS_OPEN = 100;
 constexpr std::int32_t STATUS_MAPPING = 200;
@@ -93,10 +93,13 @@ void copy_field(const nav_file_view& file, std::size_t line, field f, char* out)
     std::memcpy(out, file.view.data + file.first_line + line * file.line_length + f.column, count);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 const char* skip_blanks_and_sign(const char* text, bool* negative) {
-    while (*text == ' ' || *text == '\t') ++text;
+    while (*text == ' ' || *text == '\t')
+        ++text;
     *negative = *text == '-';
     if (*text == '+' || *text == '-') ++text;
     return text;
@@ -111,7 +114,8 @@ double parse_real(const char* text) {
     std::int64_t digits = 0;
     int fraction_digits = 0;
     bool any = false;
-    for (; is_digit(*p); ++p, any = true) digits = digits * 10 + (*p - '0');
+    for (; is_digit(*p); ++p, any = true)
+        digits = digits * 10 + (*p - '0');
     if (*p == '.')
         for (++p; is_digit(*p); ++p, any = true, ++fraction_digits)
             digits = digits * 10 + (*p - '0');
@@ -124,7 +128,8 @@ std::int32_t parse_whole(const char* text) {
     bool negative = false;
     const char* p = skip_blanks_and_sign(text, &negative);
     std::int32_t value = 0;
-    for (; is_digit(*p); ++p) value = value * 10 + (*p - '0');
+    for (; is_digit(*p); ++p)
+        value = value * 10 + (*p - '0');
     return negative ? -value : value;
 }
 
@@ -154,10 +159,14 @@ void text_field(const nav_file_view& file, std::size_t line, field f, char* out)
 
 std::int32_t vor_kind(const nav_file_view& vor, std::size_t line) {
     switch (letter_field(vor, line, VOR_KIND)) {
-    case 'V': return KIND_VOR;
-    case 'I': return KIND_ILS;
-    case 'D': return KIND_DME;
-    default: return KIND_UNKNOWN;
+    case 'V':
+        return KIND_VOR;
+    case 'I':
+        return KIND_ILS;
+    case 'D':
+        return KIND_DME;
+    default:
+        return KIND_UNKNOWN;
     }
 }
 
@@ -211,15 +220,15 @@ std::int32_t map_views(nav_db& db, platform::file_mapping* const mappings[]) {
 void find_first_line(nav_file_view& file) {
     const unsigned char* data = file.view.data;
     const void* header_end = std::memchr(data, '\n', file.size);
-    file.first_line = header_end ? static_cast<const unsigned char*>(header_end) - data + 1
-                                 : file.size;
+    file.first_line =
+        header_end ? static_cast<const unsigned char*>(header_end) - data + 1 : file.size;
     file.line_length = 0;
     if (file.first_line >= file.size) return;
     std::size_t rest = file.size - file.first_line;
     const void* line_end = std::memchr(data + file.first_line, '\n', rest);
-    file.line_length = line_end ? static_cast<const unsigned char*>(line_end) -
-                                      (data + file.first_line) + 1
-                                : rest;
+    file.line_length =
+        line_end ? static_cast<const unsigned char*>(line_end) - (data + file.first_line) + 1
+                 : rest;
 }
 
 std::int32_t measure_lines(nav_db& db) {
@@ -229,8 +238,10 @@ std::int32_t measure_lines(nav_db& db) {
         find_first_line(file);
         if (file.line_length == 0) continue;
         std::size_t body = file.size - file.first_line;
-        if (body % file.line_length != 0) bits |= file_bit(slot);
-        else file.line_count = body / file.line_length;
+        if (body % file.line_length != 0)
+            bits |= file_bit(slot);
+        else
+            file.line_count = body / file.line_length;
     }
     return bits ? STATUS_LINES + bits : 0;
 }
@@ -239,7 +250,8 @@ std::int32_t measure_lines(nav_db& db) {
 std::int32_t check_index(const nav_db& db) {
     if (db.files[IDX].line_length == 0) return STATUS_INDEX;
     std::size_t stations = 0;
-    for (int slot = NDB; slot < FILE_COUNT; ++slot) stations += db.files[slot].line_count;
+    for (int slot = NDB; slot < FILE_COUNT; ++slot)
+        stations += db.files[slot].line_count;
     return db.files[IDX].line_count == stations ? 0 : STATUS_INDEX;
 }
 
@@ -254,7 +266,9 @@ double index_latitude(const nav_db& db, std::size_t line) {
     return real_field(db.files[IDX], line, INDEX_LATITUDE);
 }
 
-bool scan_stopped(const nav_db& db) { return db.scan_stop.load(std::memory_order_relaxed); }
+bool scan_stopped(const nav_db& db) {
+    return db.scan_stop.load(std::memory_order_relaxed);
+}
 
 // Moves the window over the index so that it holds the lines within r nautical miles of `lon`
 // east and west (k nautical miles per degree). Returns false when the scan was stopped.
@@ -368,7 +382,9 @@ void publish(nav_db& db, double k) {
     platform::lock_leave(db.nd_lock);
 }
 
-void scan_thread_main(void* argument) { station_scan(*static_cast<nav_db*>(argument)); }
+void scan_thread_main(void* argument) {
+    station_scan(*static_cast<nav_db*>(argument));
+}
 
 int slot_of_bit(nav_file_bit file) {
     for (int slot = 0; slot < FILE_COUNT; ++slot)
@@ -381,7 +397,8 @@ int slot_of_bit(nav_file_bit file) {
 // -------------------------------------------------------------------------------------------------
 
 void nav_db_open(nav_db& db) {
-    for (nav_file_view& file : db.files) file = {};
+    for (nav_file_view& file : db.files)
+        file = {};
     platform::file_handle* handles[FILE_COUNT] = {};
     platform::file_mapping* mappings[FILE_COUNT] = {};
     db.nav_db_error = open_files(handles);
@@ -406,7 +423,9 @@ void nav_db_open(nav_db& db) {
     db.nd_lock = platform::lock_create();
 }
 
-void nav_db_request_scan(nav_db& db, int priority) { db.scan_request = priority; }
+void nav_db_request_scan(nav_db& db, int priority) {
+    db.scan_request = priority;
+}
 
 bool nav_db_poll(nav_db& db, const scan_snapshot& now) {
     if (db.scan_request == 0 || db.nav_db_error != 0) return false;
@@ -424,7 +443,9 @@ bool nav_db_poll(nav_db& db, const scan_snapshot& now) {
     return true;
 }
 
-bool nav_db_take_redraw(nav_db& db) { return db.scan_published.exchange(0) != 0; }
+bool nav_db_take_redraw(nav_db& db) {
+    return db.scan_published.exchange(0) != 0;
+}
 
 void nav_db_wait(nav_db& db) {
     platform::thread_join(db.scan_thread);
@@ -470,10 +491,12 @@ void station_scan(nav_db& db) {
     double r = s.nd_range * SCAN_RANGE_FACTOR;
     if (!move_window(db, lon, k, r, step)) return;
 
-    for (scan_candidates& candidates : db.candidates) candidates.count = 0;
+    for (scan_candidates& candidates : db.candidates)
+        candidates.count = 0;
     db.staging = {};
     if (!collect_candidates(db, lat, r)) return;
-    for (int list = 0; list < LIST_COUNT; ++list) sample_candidates(db, list);
+    for (int list = 0; list < LIST_COUNT; ++list)
+        sample_candidates(db, list);
     publish(db, k);
 }
 
@@ -490,8 +513,7 @@ std::int32_t nav_db_localizer_course(const nav_db& db, std::int32_t line) {
     return whole_field(db.files[VOR], checked_line(db.files[VOR], line), LOCALIZER_COURSE);
 }
 
-void nav_db_runway_designators(const nav_db& db, std::int32_t line, char first[3],
-                               char second[3]) {
+void nav_db_runway_designators(const nav_db& db, std::int32_t line, char first[3], char second[3]) {
     std::size_t n = checked_line(db.files[APT], line);
     text_field(db.files[APT], n, RUNWAY_FIRST_END, first);
     text_field(db.files[APT], n, RUNWAY_SECOND_END, second);

@@ -66,10 +66,10 @@ enum station_kind : std::int32_t {
 
 // One listed station (20 bytes).
 struct station_entry {
-    float latitude;    // degrees, from the index line
-    float longitude;   // degrees, from the index line
-    std::int32_t line; // data line number in the file of its kind
-    std::int32_t kind; // station_kind
+    float latitude;     // degrees, from the index line
+    float longitude;    // degrees, from the index line
+    std::int32_t line;  // data line number in the file of its kind
+    std::int32_t kind;  // station_kind
     std::int32_t valid; // 1 = in use; for the tuned station: found in the last scan
 };
 static_assert(sizeof(station_entry) == 20);
@@ -80,7 +80,7 @@ struct station_list {
 };
 
 struct published_lists {
-    station_list vor;          // vor.dat stations, except the tuned one
+    station_list vor; // vor.dat stations, except the tuned one
     station_list ndb;
     station_list runway;
     station_list intersection;
@@ -134,10 +134,10 @@ struct nav_db {
     double nm_per_deg_lon = 0; // of the last published scan
 
     platform::lock* nd_lock = nullptr;
-    std::atomic<int> scan_busy{0};    // set before a scan starts, cleared when it publishes
+    std::atomic<int> scan_busy{0};      // set before a scan starts, cleared when it publishes
     std::atomic<int> scan_published{0}; // set when a scan publishes; see nav_db_take_redraw
     std::atomic<bool> scan_stop{false}; // asks a running scan to end without publishing
-    int scan_request = 0;             // 0 none, 1 normal, 2 first request (normal priority)
+    int scan_request = 0;               // 0 none, 1 normal, 2 first request (normal priority)
     platform::thread* scan_thread = nullptr;
 };
 
@@ -178,7 +178,6 @@ void station_scan(nav_db& db);
 // file gives zero bytes and 0. `file` is one of NAV_FILE_*.
 void nav_db_identifier(const nav_db& db, nav_file_bit file, std::int32_t line, char out[5]);
 std::int32_t nav_db_localizer_course(const nav_db& db, std::int32_t line);
-void nav_db_runway_designators(const nav_db& db, std::int32_t line, char first[3],
-                               char second[3]);
+void nav_db_runway_designators(const nav_db& db, std::int32_t line, char first[3], char second[3]);
 std::int32_t nav_db_runway_heading(const nav_db& db, std::int32_t line);
 std::int32_t nav_db_runway_length(const nav_db& db, std::int32_t line);

@@ -77,7 +77,8 @@ std::vector<std::string> listed(nav_db& db, const list_name& l) {
 
 std::string joined(const std::vector<std::string>& idents) {
     std::string text;
-    for (const std::string& ident : idents) text += (text.empty() ? "" : " ") + ident;
+    for (const std::string& ident : idents)
+        text += (text.empty() ? "" : " ") + ident;
     return "[" + text + "]";
 }
 
@@ -164,8 +165,7 @@ void expect_navdb(scenario_context& c, const scenario_args& a) {
         c.need(a, 3, 3);
         std::vector<std::string> idents = listed(db, list_of(c, a[1]));
         bool has = std::find(idents.begin(), idents.end(), a[2].text) != idents.end();
-        if (has != (what == "has"))
-            c.fail(a[1].text + " lists " + joined(idents));
+        if (has != (what == "has")) c.fail(a[1].text + " lists " + joined(idents));
     } else if (what == "tuned") {
         // expect navdb tuned "IDENT" | none
         c.need(a, 2, 2);

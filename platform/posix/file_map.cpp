@@ -34,7 +34,9 @@ file_handle* file_open_read(const char* windows_path) {
     return new file_handle{fd, static_cast<std::size_t>(info.st_size)};
 }
 
-std::size_t file_size(const file_handle* file) { return file ? file->size : 0; }
+std::size_t file_size(const file_handle* file) {
+    return file ? file->size : 0;
+}
 
 void file_close(file_handle* file) {
     if (file == nullptr) return;

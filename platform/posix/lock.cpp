@@ -8,12 +8,20 @@ struct lock {
     std::recursive_mutex mutex;
 };
 
-lock* lock_create() { return new lock; }
+lock* lock_create() {
+    return new lock;
+}
 
-void lock_enter(lock* handle) { handle->mutex.lock(); }
+void lock_enter(lock* handle) {
+    handle->mutex.lock();
+}
 
-void lock_leave(lock* handle) { handle->mutex.unlock(); }
+void lock_leave(lock* handle) {
+    handle->mutex.unlock();
+}
 
-void lock_delete(lock* handle) { delete handle; }
+void lock_delete(lock* handle) {
+    delete handle;
+}
 
 } // namespace platform

@@ -17,8 +17,8 @@ struct thread {
     thread_routine routine = nullptr;
     void* argument = nullptr;
     std::atomic<bool> running{true};
-    std::mutex guard;      // tid, wanted_nice and the end of the routine
-    pid_t tid = 0;         // 0 until the thread has started
+    std::mutex guard; // tid, wanted_nice and the end of the routine
+    pid_t tid = 0;    // 0 until the thread has started
     int wanted_nice = 0;
 };
 
@@ -27,7 +27,9 @@ namespace {
 constexpr int NICE_NORMAL = 0;
 constexpr int NICE_LOWEST = 19;
 
-bool apply_nice(pid_t tid, int nice) { return ::setpriority(PRIO_PROCESS, tid, nice) == 0; }
+bool apply_nice(pid_t tid, int nice) {
+    return ::setpriority(PRIO_PROCESS, tid, nice) == 0;
+}
 
 void* thread_main(void* raw) {
     auto* self = static_cast<thread*>(raw);

@@ -52,19 +52,21 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-class NavdataBuilder : public testing::Test {
-protected:
+class NavdataBuilder : public folder_test {
+  protected:
     void SetUp() override {
+        folder_test::SetUp();
         folder.write("source/navaids.csv", NAVAIDS);
         folder.write("source/runways.csv", RUNWAYS);
         std::string error;
-        ASSERT_TRUE(navdata::build_database(folder.path() + "/source",
-                                            folder.path() + "/NavData", &report, &error))
+        ASSERT_TRUE(navdata::build_database(folder.path() + "/source", folder.path() + "/NavData",
+                                            &report, &error))
             << error;
     }
-    std::string file(const char* name) const { return read_file(folder.path() + "/NavData/" + name); }
+    std::string file(const char* name) const {
+        return read_file(folder.path() + "/NavData/" + name);
+    }
 
-    temp_folder folder;
     navdata::build_report report;
 };
 
@@ -80,42 +82,39 @@ TEST_F(NavdataBuilder, WritesExactFixedWidthLines) {
     std::string vor = file("vor.dat");
     ASSERT_EQ(vor.size(), 95u * 4);
     EXPECT_EQ(vor.find('\n'), 94u); // the header is as long as a data line
-    EXPECT_EQ(vor.substr(95, 95),
-              fixed_line(95, {{0, std::string("FFM\0\0", 5)},
-                              {6, "Frankfurt"},
-                              {33, "V"},
-                              {35, " 114200"},
-                              {43, "  1.500"},
-                              {62, "  50.0536994934"},
-                              {78, "    8.6370897293"}}));
-    EXPECT_EQ(vor.substr(190, 95),
-              fixed_line(95, {{0, std::string("WIB\0\0", 5)},
-                              {6, "Wiesbaden, \"Army\""},
-                              {33, "D"},
-                              {35, " 108400"},
-                              {43, "  1.265"},
-                              {51, "   460"},
-                              {62, "  50.0461997986"},
-                              {78, "    8.3108301163"}}));
+    EXPECT_EQ(vor.substr(95, 95), fixed_line(95, {{0, std::string("FFM\0\0", 5)},
+                                                  {6, "Frankfurt"},
+                                                  {33, "V"},
+                                                  {35, " 114200"},
+                                                  {43, "  1.500"},
+                                                  {62, "  50.0536994934"},
+                                                  {78, "    8.6370897293"}}));
+    EXPECT_EQ(vor.substr(190, 95), fixed_line(95, {{0, std::string("WIB\0\0", 5)},
+                                                   {6, "Wiesbaden, \"Army\""},
+                                                   {33, "D"},
+                                                   {35, " 108400"},
+                                                   {43, "  1.265"},
+                                                   {51, "   460"},
+                                                   {62, "  50.0461997986"},
+                                                   {78, "    8.3108301163"}}));
 
     std::string apt = file("apt.dat");
     ASSERT_EQ(apt.size(), 159u * 4);
-    EXPECT_EQ(apt.substr(159, 159),
-              fixed_line(159, {{0, std::string("EDDF\0", 5)},
-                               {6, " 13123"},
-                               {13, "   197"},
-                               {20, "ASP"},
-                               {33, std::string("07C")},
-                               {37, std::string("25C")},
-                               {42, " 70"},
-                               {46, "  50.0388500000"},
-                               {62, "    8.5605000000"},
-                               {79, "  69.60"},
-                               {87, " 7652"},
-                               {93, "  50.0326000000"},
-                               {109, "    8.5341000000"},
-                               {126, "  50.0451000000"},
-                               {142, "    8.5869000000"}}));
+    EXPECT_EQ(apt.substr(159, 159), fixed_line(159, {{0, std::string("EDDF\0", 5)},
+                                                     {6, " 13123"},
+                                                     {13, "   197"},
+                                                     {20, "ASP"},
+                                                     {33, std::string("07C")},
+                                                     {37, std::string("25C")},
+                                                     {42, " 70"},
+                                                     {46, "  50.0388500000"},
+                                                     {62, "    8.5605000000"},
+                                                     {79, "  69.60"},
+                                                     {87, " 7652"},
+                                                     {93, "  50.0326000000"},
+                                                     {109, "    8.5341000000"},
+                                                     {126, "  50.0451000000"},
+                                                     {142, "    8.5869000000"}}));
 
     // West to east; the runway across the 180th meridian has its midpoint on it, at -180.
     std::string idx = file("idx.dat");
@@ -126,18 +125,17 @@ TEST_F(NavdataBuilder, WritesExactFixedWidthLines) {
         "    8.310830 50.046200  V      1", "    8.560500 50.038850  A      0",
         "    8.637090 50.053699  V      0", "  179.500000-10.500000  N      1",
     };
-    for (int n = 0; n < 8; ++n) EXPECT_EQ(idx.substr(33 * (n + 1), 33), std::string(expected[n]) + "\n");
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(idx.substr(33 * (n + 1), 33), std::string(expected[n]) + "\n");
 
     EXPECT_EQ(file("int.dat"), "int.dat: intersections, none in OurAirports 2026-08-22\n");
 }
 
 TEST_F(NavdataBuilder, DatabaseOpensAndScans) {
-    platform::path_set_base(folder.path());
-    nav_db db;
     nav_db_open(db);
     ASSERT_EQ(db.nav_db_error, 0);
     EXPECT_EQ(identifier(db, NAV_FILE_APT, 1), "NOHDG");
-    EXPECT_EQ(nav_db_runway_heading(db, 1), 90); // from the thresholds when the row has none
+    EXPECT_EQ(nav_db_runway_heading(db, 1), 90);  // from the thresholds when the row has none
     EXPECT_EQ(nav_db_runway_length(db, 1), 2127); // 3648 ft between the thresholds
     EXPECT_EQ(nav_db_runway_heading(db, 2), 180);
 
@@ -148,8 +146,6 @@ TEST_F(NavdataBuilder, DatabaseOpensAndScans) {
               std::vector<std::string>{"WIB"});
     EXPECT_EQ(db.published.tuned_station.valid, 1);
     EXPECT_EQ(identifier(db, NAV_FILE_VOR, db.published.tuned_station.line), "FFM");
-    nav_db_close(db);
-    platform::path_set_base("");
 }
 
 TEST(NavdataBuilderErrors, MissingSourceTable) {
@@ -157,8 +153,8 @@ TEST(NavdataBuilderErrors, MissingSourceTable) {
     folder.write("source/runways.csv", RUNWAYS);
     navdata::build_report report;
     std::string error;
-    EXPECT_FALSE(
-        navdata::build_database(folder.path() + "/source", folder.path() + "/out", &report, &error));
+    EXPECT_FALSE(navdata::build_database(folder.path() + "/source", folder.path() + "/out", &report,
+                                         &error));
     EXPECT_NE(error.find("navaids.csv"), std::string::npos) << error;
 }
 

@@ -6,17 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace navdb_test {
 namespace {
 
-class NavDbThreads : public testing::Test {
-protected:
+class NavDbThreads : public folder_test {
+  protected:
     void SetUp() override {
-        platform::path_set_base(folder.path());
+        folder_test::SetUp();
         // Two groups of NDBs a degree apart, and a long run of index lines between the western
         // end and them, so that a first scan has a long way to walk.
         std::vector<station> stations;
@@ -31,13 +37,6 @@ protected:
         nav_db_open(db);
         ASSERT_EQ(db.nav_db_error, 0);
     }
-    void TearDown() override {
-        nav_db_close(db);
-        platform::path_set_base("");
-    }
-
-    temp_folder folder;
-    nav_db db;
 };
 
 TEST_F(NavDbThreads, RequestWhileAScanRunsWaitsForTheNextPoll) {
@@ -81,8 +80,7 @@ TEST_F(NavDbThreads, ListsAreReplacedWhole) {
         for (int look = 0; look < 20; ++look) {
             nav_db_lock(db);
             std::set<std::string> idents;
-            for (const std::string& ident :
-                 listed_identifiers(db, db.published.ndb, NAV_FILE_NDB))
+            for (const std::string& ident : listed_identifiers(db, db.published.ndb, NAV_FILE_NDB))
                 idents.insert(ident);
             std::size_t count = listed(db.published.ndb).size();
             nav_db_unlock(db);
@@ -111,7 +109,58 @@ TEST_F(NavDbThreads, CloseWhileAScanRuns) {
         nav_db_close(case_db);
         EXPECT_EQ(case_db.scan_thread, nullptr);
         EXPECT_EQ(case_db.nd_lock, nullptr);
-        for (const nav_file_view& file : case_db.files) EXPECT_EQ(file.view.data, nullptr);
+        for (const nav_file_view& file : case_db.files)
+            EXPECT_EQ(file.view.data, nullptr);
+    }
+}
+
+// A thread of this process as the kernel shows it.
+struct task_state {
+    int tid;
+    char state; // 'R' running, 'S' sleeping ...
+    int nice;
+};
+
+std::vector<task_state> tasks() {
+    std::vector<task_state> all;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(name_end + 2));
+        task_state t{std::stoi(entry.path().filename().string()), 0, 0};
+        std::string skip;
+        fields >> t.state;
+        for (int field = 4; field < 19; ++field)
+            fields >> skip; // ppid ... priority
+        fields >> t.nice;
+        all.push_back(t);
+    }
+    return all;
+}
+
+TEST_F(NavDbThreads, FirstRequestScansAtNormalPriorityLaterOnesAtTheLowest) {
+    int own_nice = ::getpriority(PRIO_PROCESS, ::gettid());
+    for (int priority : {2, 1}) {
+        SCOPED_TRACE(priority);
+        std::set<int> before;
+        for (const task_state& t : tasks())
+            before.insert(t.tid);
+        nav_db_lock(db); // the scan sleeps on the lock once it has its lists
+        nav_db_request_scan(db, priority);
+        ASSERT_TRUE(nav_db_poll(db, snapshot_at(0, 10.05, 40)));
+        task_state scan_task{0, 0, 0};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (scan_task.tid == 0 && std::chrono::steady_clock::now() < deadline) {
+            for (const task_state& t : tasks())
+                if (!before.count(t.tid) && t.state == 'S') scan_task = t;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        nav_db_unlock(db);
+        nav_db_wait(db);
+        ASSERT_NE(scan_task.tid, 0) << "no scan thread seen waiting for the lock";
+        EXPECT_EQ(scan_task.nice, priority == 2 ? own_nice : 19);
     }
 }
 

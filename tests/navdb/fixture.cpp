@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <gtest/gtest.h>
+#include "platform/path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +48,8 @@ std::string fixed_line(std::size_t length,
 
 std::string lines_file(std::size_t length, int count, std::string (*make)(int n)) {
     std::string text = fixed_line(length, {{0, "header"}});
-    for (int n = 0; n < count; ++n) text += make(n);
+    for (int n = 0; n < count; ++n)
+        text += make(n);
     return text;
 }
 
@@ -79,16 +80,17 @@ std::string data_line(const station& s) {
     std::string ident = zero_filled(s.ident, 5);
     switch (s.file) {
     case 'V':
-        return fixed_line(VOR_LINE, {{0, ident},
-                                     {33, std::string(1, s.vor_kind)},
-                                     {58, number("%3d", s.course)}});
+        return fixed_line(
+            VOR_LINE,
+            {{0, ident}, {33, std::string(1, s.vor_kind)}, {58, number("%3d", s.course)}});
     case 'A':
         return fixed_line(APT_LINE, {{0, ident},
                                      {33, zero_filled(s.first_end, 3)},
                                      {37, zero_filled(s.second_end, 3)},
                                      {42, number("%3d", s.heading)},
                                      {87, number("%5d", s.length)}});
-    default: return fixed_line(s.file == 'N' ? NDB_LINE : INT_LINE, {{0, ident}});
+    default:
+        return fixed_line(s.file == 'N' ? NDB_LINE : INT_LINE, {{0, ident}});
     }
 }
 
@@ -111,7 +113,8 @@ void write_database(const temp_folder& folder, const std::vector<station>& stati
         int line;
     };
     std::vector<index_entry> index;
-    for (file_text& f : files) f.text = fixed_line(f.length, {{0, "header"}});
+    for (file_text& f : files)
+        f.text = fixed_line(f.length, {{0, "header"}});
     for (const station& s : stations) {
         for (file_text& f : files) {
             if (f.letter != s.file) continue;
@@ -122,9 +125,11 @@ void write_database(const temp_folder& folder, const std::vector<station>& stati
     std::stable_sort(index.begin(), index.end(),
                      [](const index_entry& a, const index_entry& b) { return a.lon < b.lon; });
     std::string idx = fixed_line(INDEX_LINE, {{0, "header"}});
-    for (const index_entry& e : index) idx += index_line(e.lon, e.lat, e.letter, e.line);
+    for (const index_entry& e : index)
+        idx += index_line(e.lon, e.lat, e.letter, e.line);
     folder.write("NavData/idx.dat", idx);
-    for (const file_text& f : files) folder.write(f.name, f.text);
+    for (const file_text& f : files)
+        folder.write(f.name, f.text);
 }
 
 scan_snapshot snapshot_at(double lat, double lon, int range, const std::string& nav1) {
@@ -132,7 +137,8 @@ scan_snapshot snapshot_at(double lat, double lon, int range, const std::string& 
     s.latitude_token = lat / 8.998425275576774e-6;
     s.longitude_token = (lon < 0 ? lon + 360 : lon) / 1.2789770768341246e-12;
     s.nd_range = range;
-    for (std::size_t i = 0; i < 5 && i < nav1.size(); ++i) s.nav1_ident[i] = nav1[i];
+    for (std::size_t i = 0; i < 5 && i < nav1.size(); ++i)
+        s.nav1_ident[i] = nav1[i];
     return s;
 }
 
@@ -166,8 +172,18 @@ std::string identifier(const nav_db& db, nav_file_bit file, std::int32_t line) {
 std::vector<std::string> listed_identifiers(const nav_db& db, const station_list& list,
                                             nav_file_bit file) {
     std::vector<std::string> idents;
-    for (const station_entry& e : listed(list)) idents.push_back(identifier(db, file, e.line));
+    for (const station_entry& e : listed(list))
+        idents.push_back(identifier(db, file, e.line));
     return idents;
+}
+
+void folder_test::SetUp() {
+    platform::path_set_base(folder.path());
+}
+
+void folder_test::TearDown() {
+    nav_db_close(db);
+    platform::path_set_base("");
 }
 
 } // namespace navdb_test

@@ -3,6 +3,8 @@
 
 #include "nav_db.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -12,7 +14,7 @@ namespace navdb_test {
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class temp_folder {
-public:
+  public:
     temp_folder();
     ~temp_folder();
     temp_folder(const temp_folder&) = delete;
@@ -23,7 +25,7 @@ public:
     void write(const std::string& relative, const std::string& content) const;
     void remove(const std::string& relative) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -44,14 +46,13 @@ struct station {
     char file;
     double lon, lat;
     std::string ident;
-    char vor_kind = 'V';      // column 33 of a vor.dat line
-    int course = 0;           // localizer course of a vor.dat line
+    char vor_kind = 'V';               // column 33 of a vor.dat line
+    int course = 0;                    // localizer course of a vor.dat line
     std::string first_end, second_end; // runway end designators
     int heading = 0, length = 0;       // runway heading and length
 };
 
-constexpr std::size_t INDEX_LINE = 34, VOR_LINE = 64, NDB_LINE = 34, APT_LINE = 93,
-                      INT_LINE = 34;
+constexpr std::size_t INDEX_LINE = 34, VOR_LINE = 64, NDB_LINE = 34, APT_LINE = 93, INT_LINE = 34;
 
 // Writes NavData/ with the five files for these stations: each file's lines in the order given,
 // the index sorted by longitude.
@@ -73,5 +74,15 @@ std::vector<station_entry> listed(const station_list& list);
 std::string identifier(const nav_db& db, nav_file_bit file, std::int32_t line);
 std::vector<std::string> listed_identifiers(const nav_db& db, const station_list& list,
                                             nav_file_bit file);
+
+// A test with a folder of its own as the host folder, and a database closed at its end.
+class folder_test : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    temp_folder folder;
+    nav_db db;
+};
 
 } // namespace navdb_test

@@ -8,28 +8,24 @@
 namespace navdb_test {
 namespace {
 
-class NavDbOpen : public testing::Test {
-protected:
-    void SetUp() override { platform::path_set_base(folder.path()); }
-    void TearDown() override {
-        nav_db_close(db);
-        platform::path_set_base("");
-    }
+class NavDbOpen : public folder_test {
+  protected:
     std::int32_t open() {
         nav_db_open(db);
         return db.nav_db_error;
     }
-
-    temp_folder folder;
-    nav_db db;
 };
 
 // 34-byte lines throughout: five data lines in each station file, an index line for each.
-std::string station_line(int n) { return fixed_line(34, {{0, zero_filled("ST" + std::to_string(n))}}); }
+std::string station_line(int n) {
+    return fixed_line(34, {{0, zero_filled("ST" + std::to_string(n))}});
+}
 std::string station_line_crlf(int n) {
     return fixed_line(35, {{0, zero_filled("ST" + std::to_string(n))}}, "\r\n");
 }
-std::string index_of_five(int n) { return index_line(n, 0, "NVAI"[n / 5], n % 5); }
+std::string index_of_five(int n) {
+    return index_line(n, 0, "NVAI"[n / 5], n % 5);
+}
 
 void five_of_each(const temp_folder& f, int index_lines = 20) {
     f.write("NavData/idx.dat", lines_file(34, index_lines, index_of_five));
@@ -231,11 +227,9 @@ TEST_F(NavDbOpen, NumbersStopAtTheirLastColumnAndAtOtherCharacters) {
         const char* length_text;  // written from column 87 on
         std::int32_t heading, length;
     } cases[] = {
-        {"1234", "12345", 123, 12345}, // the field ends at its last column
-        {" -7", "   +9", -7, 9},
-        {"abc", "     ", 0, 0}, // no digits read 0
-        {"4x5", "12.75", 4, 12},
-        {"  0", "0007x", 0, 7},
+        {"1234", "12345", 123, 12345},                         // the field ends at its last column
+        {" -7", "   +9", -7, 9},       {"abc", "     ", 0, 0}, // no digits read 0
+        {"4x5", "12.75", 4, 12},       {"  0", "0007x", 0, 7},
     };
     std::string apt = fixed_line(APT_LINE, {{0, "header"}});
     for (const number_case& c : cases)
@@ -243,7 +237,8 @@ TEST_F(NavDbOpen, NumbersStopAtTheirLastColumnAndAtOtherCharacters) {
                           {{0, zero_filled("RWY")}, {42, c.heading_text}, {87, c.length_text}});
     folder.write("NavData/apt.dat", apt);
     std::string idx = fixed_line(INDEX_LINE, {{0, "header"}});
-    for (int n = 0; n < 5; ++n) idx += index_line(n, 0, 'A', n);
+    for (int n = 0; n < 5; ++n)
+        idx += index_line(n, 0, 'A', n);
     folder.write("NavData/idx.dat", idx);
     for (const char* name : {"ndb", "vor", "int"})
         folder.write(std::string("NavData/") + name + ".dat", "header\n");

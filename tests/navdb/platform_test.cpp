@@ -18,12 +18,7 @@
 namespace navdb_test {
 namespace {
 
-class PlatformFileMap : public testing::Test {
-protected:
-    void SetUp() override { platform::path_set_base(folder.path()); }
-    void TearDown() override { platform::path_set_base(""); }
-    temp_folder folder;
-};
+using PlatformFileMap = folder_test;
 
 TEST_F(PlatformFileMap, ViewOutlivesItsHandles) {
     const std::string content = "header\nline one\nline two\n";
@@ -76,7 +71,8 @@ struct gate {
 
 void wait_then_report(void* argument) {
     auto* g = static_cast<gate*>(argument);
-    while (!g->open.load()) std::this_thread::yield();
+    while (!g->open.load())
+        std::this_thread::yield();
     g->nice_seen.store(own_nice());
     g->ran.store(true);
 }
@@ -87,7 +83,8 @@ TEST(PlatformThread, RunsAndJoins) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(platform::thread_running(t));
     g.open.store(true);
-    while (platform::thread_running(t)) std::this_thread::yield();
+    while (platform::thread_running(t))
+        std::this_thread::yield();
     EXPECT_TRUE(g.ran.load());
     platform::thread_join(t);
     EXPECT_FALSE(platform::thread_running(nullptr));

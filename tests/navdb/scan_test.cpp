@@ -12,13 +12,8 @@
 namespace navdb_test {
 namespace {
 
-class NavDbScan : public testing::Test {
-protected:
-    void SetUp() override { platform::path_set_base(folder.path()); }
-    void TearDown() override {
-        nav_db_close(db);
-        platform::path_set_base("");
-    }
+class NavDbScan : public folder_test {
+  protected:
     void open_with(const std::vector<station>& stations) {
         write_database(folder, stations);
         nav_db_open(db);
@@ -30,18 +25,18 @@ protected:
     std::vector<std::string> ndb() const {
         return listed_identifiers(db, db.published.ndb, NAV_FILE_NDB);
     }
-
-    temp_folder folder;
-    nav_db db;
 };
 
 // A far station east of everything else, so that the window can end past the stations of a
 // test: the last index line is where the window's end stops, and it is never listed.
-station far_east() { return {.file = 'N', .lon = 60, .lat = 0, .ident = "EAST"}; }
+station far_east() {
+    return {.file = 'N', .lon = 60, .lat = 0, .ident = "EAST"};
+}
 
 std::vector<std::string> names(const char* prefix, int from, int to) {
     std::vector<std::string> result;
-    for (int n = from; n < to; ++n) result.push_back(prefix + std::to_string(n));
+    for (int n = from; n < to; ++n)
+        result.push_back(prefix + std::to_string(n));
     return result;
 }
 
@@ -53,8 +48,8 @@ TEST_F(NavDbScan, SamplesEveryStrideThCandidate) {
         int entries;
     } cases[] = {
         {'V', 120, 3, 40}, // range 320, 120 VOR candidates: 0, 3, ... 117
-        {'N', 49, 1, 49},  {'N', 50, 2, 25},  {'A', 100, 3, 34}, {'I', 249, 5, 50},
-        {'N', 299, 6, 50}, // the first 299 candidates are all that count ...
+        {'N', 49, 1, 49},  {'N', 50, 2, 25},  {'A', 100, 3, 34},
+        {'I', 249, 5, 50}, {'N', 299, 6, 50}, // the first 299 candidates are all that count ...
         {'N', 300, 6, 50}, // ... so 300 or more sample like 299 (not stride 7, 43 or 46 entries)
         {'N', 400, 6, 50},
     };
@@ -114,9 +109,10 @@ TEST_F(NavDbScan, IlsListedOnlyAtTheShortestRanges) {
     }
     run_scan(db, snapshot_at(0, 0.03, 10));
     std::vector<std::int32_t> kinds;
-    for (const station_entry& e : listed(db.published.vor)) kinds.push_back(e.kind);
-    EXPECT_EQ(kinds, (std::vector<std::int32_t>{KIND_VOR, KIND_ILS, KIND_DME, KIND_ILS,
-                                                KIND_UNKNOWN}));
+    for (const station_entry& e : listed(db.published.vor))
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds,
+              (std::vector<std::int32_t>{KIND_VOR, KIND_ILS, KIND_DME, KIND_ILS, KIND_UNKNOWN}));
 }
 
 TEST_F(NavDbScan, Nav1StationIsTheTunedStationAndNotListed) {
@@ -260,9 +256,12 @@ TEST_F(NavDbScan, WindowFollowsTheAircraft) {
     };
     // East from beyond the western end, range changes, then west at another range.
     std::vector<std::pair<double, int>> flight;
-    for (double lon = -6.013; lon < 6; lon += 0.3) flight.push_back({lon, 40});
-    for (int range : {10, 40, 80, 40, 10}) flight.push_back({1.013, range});
-    for (double lon = 6.013; lon > -6; lon -= 0.7) flight.push_back({lon, 20});
+    for (double lon = -6.013; lon < 6; lon += 0.3)
+        flight.push_back({lon, 40});
+    for (int range : {10, 40, 80, 40, 10})
+        flight.push_back({1.013, range});
+    for (double lon = 6.013; lon > -6; lon -= 0.7)
+        flight.push_back({lon, 20});
     for (const auto& [lon, range] : flight) {
         SCOPED_TRACE(std::to_string(lon) + " range " + std::to_string(range));
         run_scan(db, snapshot_at(0, lon, range));
@@ -287,7 +286,9 @@ TEST_F(NavDbScan, IndexLinesPointingOutsideTheirFileAreSkipped) {
          {{'I', 0}, {'A', 3}, {'V', 1}, {'N', 1}},
          {"NDB1"},
          {"VOR1"}},
-        {"every line usable", {{'V', 0}, {'N', 1}, {'V', 1}, {'N', 0}}, {"NDB1", "NDB0"},
+        {"every line usable",
+         {{'V', 0}, {'N', 1}, {'V', 1}, {'N', 0}},
+         {"NDB1", "NDB0"},
          {"VOR0", "VOR1"}},
     };
     for (const bad_index_case& c : cases) {
@@ -296,7 +297,8 @@ TEST_F(NavDbScan, IndexLinesPointingOutsideTheirFileAreSkipped) {
         platform::path_set_base(case_folder.path());
         std::string idx = fixed_line(INDEX_LINE, {{0, "header"}});
         double lon = 0;
-        for (const auto& [letter, line] : c.index) idx += index_line(lon += 0.01, 0, letter, line);
+        for (const auto& [letter, line] : c.index)
+            idx += index_line(lon += 0.01, 0, letter, line);
         idx += index_line(60, 0, 'N', 0); // the last line, never listed
         case_folder.write("NavData/idx.dat", idx);
         case_folder.write("NavData/ndb.dat", fixed_line(NDB_LINE, {{0, "header"}}) +
@@ -334,7 +336,8 @@ TEST_F(NavDbScan, HeaderLongerThanTheLinesStillEndsTheWindowAtTheLastLine) {
     nav_db_open(db);
     ASSERT_EQ(db.nav_db_error, 0);
     EXPECT_EQ(db.index_last, 3u);
-    for (double lon : {0.0, 179.0, 0.0}) run_scan(db, snapshot_at(0, lon, 40));
+    for (double lon : {0.0, 179.0, 0.0})
+        run_scan(db, snapshot_at(0, lon, 40));
     EXPECT_EQ(ndb(), (std::vector<std::string>{"N0", "N1", "N2"}));
 }
 

@@ -21,7 +21,7 @@ struct source_station {
 };
 
 class WorldDatabase : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::path_set_base(NAVDB_SIM_DIR);
         nav_db_open(db);
@@ -107,7 +107,9 @@ TEST_F(WorldDatabase, FrankfurtRunwaysAtRange10) {
         const char* ends;
         std::int32_t heading;
         double length_ft;
-    } cases[] = {{"07C/25C", 70, 13123}, {"07L/25R", 70, 9186}, {"07R/25L", 70, 13123},
+    } cases[] = {{"07C/25C", 70, 13123},
+                 {"07L/25R", 70, 9186},
+                 {"07R/25L", 70, 13123},
                  {"18\0/36\0", 180, 13123}};
     for (const runway_case& c : cases) {
         std::string ends(c.ends, 7);
@@ -123,14 +125,14 @@ TEST_F(WorldDatabase, EveryStationOnceInTheIndexSortedByLongitude) {
     const nav_file_view& idx = db.files[0];
     EXPECT_EQ(idx.line_count, db.files[1].line_count + db.files[2].line_count +
                                   db.files[3].line_count + db.files[4].line_count);
-    EXPECT_GT(db.files[2].line_count, 4000u); // VORs and DMEs
-    EXPECT_GT(db.files[1].line_count, 6000u); // NDBs
+    EXPECT_GT(db.files[2].line_count, 4000u);  // VORs and DMEs
+    EXPECT_GT(db.files[1].line_count, 6000u);  // NDBs
     EXPECT_GT(db.files[3].line_count, 13000u); // runways
-    EXPECT_EQ(db.files[4].line_count, 0u);    // the source has no intersections
+    EXPECT_EQ(db.files[4].line_count, 0u);     // the source has no intersections
     double previous = -180;
     for (std::size_t n = 0; n < idx.line_count; ++n) {
-        const char* line = reinterpret_cast<const char*>(idx.view.data + idx.first_line +
-                                                         n * idx.line_length);
+        const char* line =
+            reinterpret_cast<const char*>(idx.view.data + idx.first_line + n * idx.line_length);
         double lon = std::stod(std::string(line, 12));
         ASSERT_GE(lon, previous) << "line " << n;
         previous = lon;

@@ -16,7 +16,7 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr double EARTH_RADIUS_NM = 3440.065;
 constexpr double FEET_PER_NM = 6076.115486;
-constexpr double DRAWN_UNITS_PER_NM = 3543;  // the display draws a length field / 3543 nm long
+constexpr double DRAWN_UNITS_PER_NM = 3543; // the display draws a length field / 3543 nm long
 constexpr double RUNWAY_THRESHOLDS_MAX_FT = 25000; // farther apart: an error in the source row
 constexpr std::size_t IDENTIFIER_MAX = 5;
 constexpr std::size_t DATA_LINES_MAX = 99999; // the index's line number field has 5 digits
@@ -31,12 +31,13 @@ constexpr const char* SNAPSHOT = "OurAirports 2026-08-22";
 // Fixed-width lines
 
 class fixed_line {
-public:
+  public:
     explicit fixed_line(std::size_t length) : text_(length - 1, ' ') { text_ += '\n'; }
 
     // Left-aligned text, cut to the width; the rest of the columns hold `fill`.
     void text(std::size_t column, std::size_t width, const std::string& value, char fill = ' ') {
-        for (std::size_t i = 0; i < width; ++i) text_[column + i] = i < value.size() ? value[i] : fill;
+        for (std::size_t i = 0; i < width; ++i)
+            text_[column + i] = i < value.size() ? value[i] : fill;
     }
 
     // A number formatted to exactly the width (the format carries the width); a value that does
@@ -55,7 +56,7 @@ public:
     bool fits() const { return fits_; }
     const std::string& str() const { return text_; }
 
-private:
+  private:
     std::string text_;
     bool fits_ = true;
 };
@@ -87,19 +88,25 @@ bool valid_position(double lat, double lon) {
 
 // Longitudes run from -180 (inclusive) to 180 (exclusive).
 double normal_longitude(double lon) {
-    while (lon >= 180) lon -= 360;
-    while (lon < -180) lon += 360;
+    while (lon >= 180)
+        lon -= 360;
+    while (lon < -180)
+        lon += 360;
     return lon;
 }
 
-double radians(double degrees) { return degrees * PI / 180; }
-double degrees(double radians) { return radians * 180 / PI; }
+double radians(double degrees) {
+    return degrees * PI / 180;
+}
+double degrees(double radians) {
+    return radians * 180 / PI;
+}
 
 double distance_nm(double lat1, double lon1, double lat2, double lon2) {
     double dlat = radians(lat2 - lat1), dlon = radians(lon2 - lon1);
-    double a = std::sin(dlat / 2) * std::sin(dlat / 2) +
-               std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dlon / 2) *
-                   std::sin(dlon / 2);
+    double a =
+        std::sin(dlat / 2) * std::sin(dlat / 2) +
+        std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dlon / 2) * std::sin(dlon / 2);
     return 2 * EARTH_RADIUS_NM * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -133,7 +140,9 @@ char vor_kind_of(const std::string& type) {
     return 0;
 }
 
-bool is_ndb(const std::string& type) { return type == "NDB" || type == "NDB-DME"; }
+bool is_ndb(const std::string& type) {
+    return type == "NDB" || type == "NDB-DME";
+}
 
 // One vor.dat or ndb.dat line from a navaid row; false when the row cannot be written.
 bool station_line(const csv_table& table, std::size_t row, const navaid_columns& c, char kind,
@@ -166,10 +175,14 @@ bool read_navaids(const std::string& path, std::string* vor, std::string* ndb,
                   std::vector<station>* stations, build_report* report, std::string* error) {
     csv_table table;
     if (!table.load(path, error)) return false;
-    navaid_columns c{table.column("ident"),         table.column("name"),
-                     table.column("type"),          table.column("frequency_khz"),
-                     table.column("latitude_deg"),  table.column("longitude_deg"),
-                     table.column("elevation_ft"),  table.column("slaved_variation_deg"),
+    navaid_columns c{table.column("ident"),
+                     table.column("name"),
+                     table.column("type"),
+                     table.column("frequency_khz"),
+                     table.column("latitude_deg"),
+                     table.column("longitude_deg"),
+                     table.column("elevation_ft"),
+                     table.column("slaved_variation_deg"),
                      table.column("magnetic_variation_deg")};
     if (c.ident < 0 || c.type < 0 || c.lat < 0 || c.lon < 0) {
         *error = path + ": no ident, type, latitude_deg or longitude_deg column";
@@ -198,8 +211,8 @@ struct runway_columns {
 };
 
 // One apt.dat line from a runway row; false when the row cannot be written.
-bool runway_line(const csv_table& table, std::size_t row, const runway_columns& c,
-                 std::string* out, double* lat, double* lon) {
+bool runway_line(const csv_table& table, std::size_t row, const runway_columns& c, std::string* out,
+                 double* lat, double* lon) {
     const std::string& airport = table.field(row, c.airport);
     if (airport.empty() || airport.size() > IDENTIFIER_MAX) return false;
     if (table.field(row, c.closed) == "1") return false;
@@ -254,12 +267,12 @@ bool read_runways(const std::string& path, std::string* apt, std::vector<station
                   build_report* report, std::string* error) {
     csv_table table;
     if (!table.load(path, error)) return false;
-    runway_columns c{table.column("airport_ident"),    table.column("length_ft"),
-                     table.column("width_ft"),         table.column("surface"),
-                     table.column("closed"),           table.column("le_ident"),
-                     table.column("le_latitude_deg"),  table.column("le_longitude_deg"),
-                     table.column("le_heading_degT"),  table.column("he_ident"),
-                     table.column("he_latitude_deg"),  table.column("he_longitude_deg")};
+    runway_columns c{table.column("airport_ident"),   table.column("length_ft"),
+                     table.column("width_ft"),        table.column("surface"),
+                     table.column("closed"),          table.column("le_ident"),
+                     table.column("le_latitude_deg"), table.column("le_longitude_deg"),
+                     table.column("le_heading_degT"), table.column("he_ident"),
+                     table.column("he_latitude_deg"), table.column("he_longitude_deg")};
     if (c.airport < 0 || c.first_lat < 0 || c.first_lon < 0 || c.second_lat < 0 ||
         c.second_lon < 0) {
         *error = path + ": no airport_ident or threshold position columns";
@@ -298,8 +311,7 @@ bool index_lines(std::vector<station> stations, std::string* idx, std::string* e
     return true;
 }
 
-bool write_file(const std::filesystem::path& path, const std::string& content,
-                std::string* error) {
+bool write_file(const std::filesystem::path& path, const std::string& content, std::string* error) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
@@ -325,8 +337,8 @@ std::string count_text(const char* what, std::size_t lines) {
 
 } // namespace
 
-bool build_database(const std::string& source_dir, const std::string& out_dir,
-                    build_report* report, std::string* error) {
+bool build_database(const std::string& source_dir, const std::string& out_dir, build_report* report,
+                    std::string* error) {
     *report = {};
     std::string vor, ndb, apt, idx;
     std::vector<station> stations;
@@ -355,10 +367,11 @@ bool build_database(const std::string& source_dir, const std::string& out_dir,
     const std::string empty;
     const output files[] = {
         {"idx.dat",
-         header_line(INDEX_LINE_LENGTH, "idx.dat: " + std::to_string(stations.size()) + " stations"),
+         header_line(INDEX_LINE_LENGTH,
+                     "idx.dat: " + std::to_string(stations.size()) + " stations"),
          idx},
-        {"ndb.dat", header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)),
-         ndb},
+        {"ndb.dat",
+         header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)), ndb},
         {"vor.dat",
          header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)),
          vor},

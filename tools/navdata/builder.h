@@ -47,7 +47,7 @@ struct build_report {
 // Reads navaids.csv and runways.csv from `source_dir` and writes the five files into `out_dir`
 // (created when missing; each file is written beside its final name and then renamed over it).
 // False with `error` set on failure.
-bool build_database(const std::string& source_dir, const std::string& out_dir,
-                    build_report* report, std::string* error);
+bool build_database(const std::string& source_dir, const std::string& out_dir, build_report* report,
+                    std::string* error);
 
 } // namespace navdata

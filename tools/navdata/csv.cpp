@@ -16,9 +16,12 @@ std::vector<std::vector<std::string>> split_rows(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') value += text[++i];
-            else if (c == '"') quoted = false;
-            else value += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                value += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                value += c;
             continue;
         }
         if (c == '"') {
