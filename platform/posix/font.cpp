@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <map>
 #include <mutex>
@@ -105,11 +106,28 @@ int font::descent() const {
     return static_cast<int>((-impl_->face->size->metrics.descender + 63) >> 6);
 }
 
+int font::units_per_em() const { return impl_->face->units_per_EM; }
+
+int font::win_ascent_units() const {
+    auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(impl_->face, FT_SFNT_OS2));
+    return os2 != nullptr && os2->version != 0xFFFF ? os2->usWinAscent : impl_->face->ascender;
+}
+
+int font::win_descent_units() const {
+    auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(impl_->face, FT_SFNT_OS2));
+    return os2 != nullptr && os2->version != 0xFFFF ? os2->usWinDescent : -impl_->face->descender;
+}
+
 const glyph_image& font::glyph(char32_t ch, bool antialias) {
     auto key = std::make_pair(ch, antialias);
     if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) return it->second;
     glyph_image image;
     FT_Face face = impl_->face;
+    // The advance is the one hinting for grey rendering gives (as GDI's advance widths); a
+    // monochrome glyph keeps it but is drawn with the hinting made for monochrome rendering.
+    int advance = 0;
+    if (!antialias && FT_Load_Char(face, ch, FT_LOAD_DEFAULT) == 0)
+        advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
     FT_Int32 flags = FT_LOAD_RENDER | (antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Char(face, ch, flags) == 0) {
         FT_GlyphSlot slot = face->glyph;
@@ -118,7 +136,7 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
         image.height = static_cast<int>(bitmap.rows);
         image.left = slot->bitmap_left;
         image.top = slot->bitmap_top;
-        image.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        image.advance = antialias ? static_cast<int>((slot->advance.x + 32) >> 6) : advance;
         image.coverage.resize(static_cast<std::size_t>(image.width) * image.height);
         for (int y = 0; y < image.height; ++y) {
             const unsigned char* row = bitmap.buffer + y * bitmap.pitch;

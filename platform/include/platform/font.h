@@ -30,6 +30,11 @@ public:
     int ascent() const;  // whole pixels above the baseline
     int descent() const; // whole pixels below it
     int em_pixels() const { return em_; }
+    // Design metrics in font units: the em square and the Windows cell above and below the
+    // baseline (from which GDI derives a font's ascent and descent).
+    int units_per_em() const;
+    int win_ascent_units() const;
+    int win_descent_units() const;
     const std::string& file() const { return file_; }
 
     const glyph_image& glyph(char32_t ch, bool antialias);
