@@ -47,6 +47,11 @@ std::string font_file_for(const std::string& requested, int weight) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     std::string file;
+    // fontconfig keeps its configuration until FcFini; release it at exit so leak checkers see a
+    // clean process.
+    static struct fontconfig_release {
+        ~fontconfig_release() { FcFini(); }
+    } release_at_exit;
     if (FcInit()) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
