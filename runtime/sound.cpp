@@ -13,6 +13,7 @@ namespace {
 struct sound_entry {
     u32 id;
     std::shared_ptr<platform::audio_buffer> buffer;
+    bool filled; // false while a refill after a loss has not succeeded
 };
 constexpr std::size_t SOUND_CACHE_SIZE = 4; // every module plays one id
 
@@ -33,8 +34,8 @@ std::uint32_t read_u32(const std::uint8_t* p) {
 
 bool is_tag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
-// Copies the resource's samples into the buffer from its start: into the first locked part, and
-// the rest into the second when the lock wrapped.
+// Copies the samples into the buffer from its start: into the first locked part, and the rest
+// into the second when the lock wrapped.
 platform::audio_result fill_buffer(platform::audio_buffer& buffer, const std::uint8_t* data,
                                    u32 length) {
     platform::audio_lock parts;
@@ -67,25 +68,51 @@ std::shared_ptr<platform::audio_buffer> make_buffer(u32 id) {
     return buffer;
 }
 
-platform::audio_buffer* cached_buffer(u32 id) {
+// Fills a cached buffer from the module's resource again: status 0, -5 when the resource is
+// gone, or the lock's failure code. Until it succeeds the entry is not played.
+i32 refill(sound_entry& entry) {
+    entry.filled = false;
+    const std::uint8_t* data = nullptr;
+    u32 length = 0;
+    if (!wave_find(module_instance(), entry.id & 0xFFFF, nullptr, &data, &length))
+        return SOUND_BUFFER_FAILED;
+    platform::audio_result result = fill_buffer(*entry.buffer, data, length);
+    if (result != platform::AUDIO_OK) return static_cast<i32>(result);
+    entry.filled = true;
+    return SOUND_PLAYING;
+}
+
+sound_entry* cached(u32 id) {
     for (std::size_t i = 0; i < sound_cache_count; ++i)
-        if (sound_cache[i].id == id) return sound_cache[i].buffer.get();
+        if (sound_cache[i].id == id) return &sound_cache[i];
     return nullptr;
 }
 
-// After a loss: the buffer's memory is back but empty, so the resource goes in again before the
-// second play. A refill that fails leaves the buffer unplayed rather than sounding garbage.
-i32 restore_and_replay(platform::audio_buffer& buffer, u32 id) {
-    platform::audio_result result = buffer.restore();
+// The entry of `id`, its buffer made and appended on the id's first play; nullptr with the status
+// when that fails.
+sound_entry* entry_for(u32 id, i32* status) {
+    if (sound_entry* entry = cached(id)) return entry;
+    if (sound_cache_count == SOUND_CACHE_SIZE) {
+        *status = SOUND_NO_BUFFER;
+        return nullptr;
+    }
+    std::shared_ptr<platform::audio_buffer> buffer = make_buffer(id & 0xFFFF);
+    if (buffer == nullptr) {
+        *status = SOUND_BUFFER_FAILED;
+        return nullptr;
+    }
+    sound_cache[sound_cache_count] = sound_entry{id, std::move(buffer), true};
+    return &sound_cache[sound_cache_count++];
+}
+
+// After a loss the buffer's memory comes back empty: the resource goes in again before the
+// second play.
+i32 restore_and_replay(sound_entry& entry) {
+    platform::audio_result result = entry.buffer->restore();
     if (result != platform::AUDIO_OK) return static_cast<i32>(result);
-    const platform::wave_format* format = nullptr;
-    const std::uint8_t* data = nullptr;
-    u32 length = 0;
-    if (!wave_find(module_instance(), id, &format, &data, &length)) return SOUND_BUFFER_FAILED;
-    result = fill_buffer(buffer, data, length);
-    if (result != platform::AUDIO_OK) return static_cast<i32>(result);
-    buffer.set_position(0);
-    return static_cast<i32>(buffer.play());
+    if (i32 status = refill(entry); status != SOUND_PLAYING) return status;
+    entry.buffer->set_position(0);
+    return static_cast<i32>(entry.buffer->play());
 }
 
 } // namespace
@@ -103,19 +130,15 @@ i32 sound_play(u32 id) {
         return SOUND_NO_DEVICE;
     }
 
-    u32 resource = id & 0xFFFF;
-    platform::audio_buffer* buffer = cached_buffer(id);
-    if (buffer == nullptr) {
-        if (sound_cache_count == SOUND_CACHE_SIZE) return SOUND_NO_BUFFER;
-        std::shared_ptr<platform::audio_buffer> made = make_buffer(resource);
-        if (made == nullptr) return SOUND_BUFFER_FAILED;
-        sound_cache[sound_cache_count++] = sound_entry{id, made};
-        buffer = made.get();
-    }
+    i32 status = SOUND_PLAYING;
+    sound_entry* entry = entry_for(id, &status);
+    if (entry == nullptr) return status;
+    if (!entry->filled)
+        if (status = refill(*entry); status != SOUND_PLAYING) return status;
 
-    buffer->set_position(0);
-    platform::audio_result result = buffer->play();
-    if (result == platform::AUDIO_ERR_BUFFER_LOST) return restore_and_replay(*buffer, resource);
+    entry->buffer->set_position(0);
+    platform::audio_result result = entry->buffer->play();
+    if (result == platform::AUDIO_ERR_BUFFER_LOST) return restore_and_replay(*entry);
     return static_cast<i32>(result);
 }
 

@@ -2,6 +2,7 @@
 // and the failures and counts tests ask for.
 #include "audio_output.h"
 
+#include <deque>
 #include <map>
 
 namespace platform {
@@ -23,7 +24,7 @@ test_output& the_test_output() {
     return output;
 }
 
-std::map<audio_step, audio_result> pending_failures;
+std::map<audio_step, std::deque<audio_result>> pending_failures;
 audio_counts counts;
 
 } // namespace
@@ -35,16 +36,18 @@ std::shared_ptr<audio_output> audio_test_output() {
 
 bool audio_take_failure(audio_step step, audio_result* result) {
     auto it = pending_failures.find(step);
-    if (it == pending_failures.end()) return false;
-    *result = it->second;
-    pending_failures.erase(it);
+    if (it == pending_failures.end() || it->second.empty()) return false;
+    *result = it->second.front();
+    it->second.pop_front();
     return true;
 }
 
 void audio_count_device() { ++counts.devices; }
 void audio_count_buffer() { ++counts.buffers; }
 
-void audio_fail_next(audio_step step, audio_result result) { pending_failures[step] = result; }
+void audio_fail_next(audio_step step, audio_result result) {
+    pending_failures[step].push_back(result);
+}
 
 std::vector<audio_play> audio_test_plays() { return the_test_output().plays; }
 audio_counts audio_test_counts() { return counts; }

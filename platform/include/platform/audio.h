@@ -194,7 +194,8 @@ enum class audio_step {
     restore,               // audio_buffer::restore
 };
 
-// Makes the next call of `step` fail with `result` instead of running (once). A play failing with
+// Makes the next call of `step` fail with `result` instead of running (once); failures asked for
+// one after another are taken in turn by the following calls. A play failing with
 // AUDIO_ERR_BUFFER_LOST also loses the buffer's memory, as a real loss does: lock and play report
 // the loss until restore.
 void audio_fail_next(audio_step step, audio_result result = AUDIO_ERR_GENERIC);
