@@ -1,0 +1,78 @@
+// Speedbrake lever: a handle in a vertical slot that follows the spoiler position. Pressing or
+// dragging in the slot sets the spoilers to the position under the pointer, unless the aircraft
+// had no spoilers when the gauge was initialized; three boxes beside the slot send fixed spoiler
+// events.
+#include "runtime/frame.h"
+
+namespace {
+
+constexpr u32 SPOILERS = 325;           // 0 retracted .. 16383 full
+constexpr u32 SPOILERS_AVAILABLE = 92;  // 0 disables dragging the lever
+
+constexpr u32 SPOILERS_SET = 65786; // 0x100FA, parameter 0 .. 16383
+constexpr u32 SPOILERS_ON = 66064;  // 0x10210
+constexpr u32 SPOILERS_OFF = 66065; // 0x10211
+constexpr u32 SPOILERS_ARM = 66066; // 0x10212
+
+constexpr i32 SPOILERS_FULL = 16383;
+
+// Bound and read once in initialize.
+module_var spoilers_available = {.token = SPOILERS_AVAILABLE};
+
+// The handle moves down 160 pixels over the spoilers' range.
+slider_element handle = {
+    .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
+               .gauge = &module_gauge, .image_flags = 0x3},
+    .y = {.var = {.token = SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
+
+element_header* slot_children[] = {&handle.header, nullptr};
+
+static_element slot = {
+    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
+               .gauge = &module_gauge, .children = slot_children, .image_flags = 0x1}};
+
+element_header* elements[] = {&slot.header, nullptr};
+
+// The slot's height is the whole spoiler range: the top is retracted, the bottom full.
+i32 HOST_CALL set_spoilers_from_pointer(mouse_position* position, u32) {
+    if (spoilers_available.value.real == 0) return 0;
+    const picture_record* picture = frame_root_picture();
+    if (picture == nullptr || picture->height == 0) return 0;
+    i32 p = static_cast<i32>(position->y * SPOILERS_FULL / static_cast<double>(picture->height));
+    if (p < 0) p = 0;
+    if (p > SPOILERS_FULL) p = SPOILERS_FULL;
+    host_send_event(SPOILERS_SET, p);
+    return 0;
+}
+
+mouse_rect rects[] = {
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41251},
+    {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 60, .height = 180, .cursor = CURSOR_HAND,
+     .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer},
+    {.type = MOUSE_CHILD, .x = 65, .y = 0, .width = 24, .height = 22, .cursor = CURSOR_DRAG_UP,
+     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_OFF},
+    {.type = MOUSE_CHILD, .x = 65, .y = 45, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
+     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ARM},
+    {.type = MOUSE_CHILD, .x = 65, .y = 158, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
+     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ON},
+    {.type = MOUSE_END},
+    {.type = MOUSE_LIST_END},
+};
+
+u32 HOST_CALL initialize_speedbrake() {
+    host_var_bind(&spoilers_available);
+    host_var_read(&spoilers_available);
+    return host_elements_initialize(frame_root());
+}
+
+} // namespace
+
+gauge_header module_gauge = {
+    .version = GAUGE_HEADER_VERSION,
+    .name = "Korvan-A320-Speedbrake-v2s",
+    .elements = elements,
+    .query = frame_query, .install = frame_install, .initialize = initialize_speedbrake,
+    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
+    .size_x_mm = 40};
+
+const gauge_frame module_frame = {.rects = rects, .vars = nullptr};
