@@ -1,0 +1,139 @@
+// Engine start panel: the two starter switches with their lights, the engine numbers, and the
+// START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
+#include "runtime/frame.h"
+#include "runtime/sound.h"
+
+namespace {
+
+constexpr u32 ENGINE_SELECT = 126; // bit 0 engine 1, bit 1 engine 2
+constexpr u32 STARTER_1 = 132;     // switch position 0, 1, 2
+constexpr u32 STARTER_2 = 167;
+constexpr u32 EGT_1 = 144;         // exhaust gas temperature, degrees C x 19.05
+constexpr u32 EGT_2 = 179;
+
+constexpr i32 STARTER_START = 1;    // the switch position that lights START
+constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
+
+failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
+
+// Read with host_var_read after every update; the STOP light uses the values of the frame before.
+module_var egt_1 = {.token = EGT_1};
+module_var egt_2 = {.token = EGT_2};
+
+double HOST_CALL switch_position(module_var* var) { return var->value.integer; }
+
+extern icon_element starter_1, starter_2;
+
+double HOST_CALL start_light(module_var*) {
+    return starter_1.var.value.integer == STARTER_START ||
+           starter_2.var.value.integer == STARTER_START;
+}
+
+double HOST_CALL stop_light(module_var*) {
+    return !(egt_1.value.real >= ENGINE_RUNNING && egt_2.value.real >= ENGINE_RUNNING);
+}
+
+// The engine number shows while the engine is not selected.
+template <i32 BIT>
+double HOST_CALL engine_number(module_var* var) { return (var->value.integer & BIT) == 0; }
+
+static_element overlay = {
+    .header = {.element_type = ELEMENT_STATIC, .resource_id = 5376, .position = {0, 0},
+               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+
+// Pictures: lever at the top (grey light), at the bottom (orange), in the middle (green).
+icon_element starter_1 = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {5, 30},
+               .gauge = &module_gauge, .image_flags = 0x7},
+    .var = {.token = STARTER_1}, .callback = switch_position, .picture_count = 3};
+
+icon_element starter_2 = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {66, 30},
+               .gauge = &module_gauge, .image_flags = 0x7},
+    .var = {.token = STARTER_2}, .callback = switch_position, .picture_count = 3};
+
+icon_element start_button = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8208, .position = {108, 43},
+               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
+    .callback = start_light, .picture_count = 2};
+
+icon_element stop_button = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8224, .position = {108, 3},
+               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
+    .callback = stop_light, .picture_count = 2};
+
+icon_element engine_1_number = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8448, .position = {14, 16},
+               .gauge = &module_gauge, .image_flags = 0x7},
+    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x1>, .picture_count = 2};
+
+icon_element engine_2_number = {
+    .header = {.element_type = ELEMENT_ICON, .resource_id = 8464, .position = {75, 16},
+               .gauge = &module_gauge, .image_flags = 0x3},
+    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x2>, .picture_count = 2};
+
+element_header* panel_children[] = {&overlay.header,      &starter_1.header,
+                                    &starter_2.header,    &start_button.header,
+                                    &stop_button.header,  &engine_1_number.header,
+                                    &engine_2_number.header, nullptr};
+
+static_element starter_panel = {
+    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
+               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x1}};
+
+element_header* elements[] = {&starter_panel.header, nullptr};
+
+// Clicks, then sends the area's events in order, parameter 0.
+template <u32... EVENTS>
+i32 HOST_CALL send_events(mouse_position*, u32) {
+    sound_play(SOUND_CLICK_ID);
+    (host_send_event(EVENTS, 0), ...);
+    return 0;
+}
+
+#define AREA(X, Y, W, H, ...)                                                                  \
+    {.type = MOUSE_CHILD, .x = X, .y = Y, .width = W, .height = H, .cursor = CURSOR_HAND,      \
+     .flags = MOUSE_LEFT_CLICK, .function = send_events<__VA_ARGS__>}
+
+mouse_rect rects[] = {
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
+    AREA(5, 43, 26, 10, 65927),         // engine 1 switch, top third: position 0
+    AREA(5, 53, 26, 10, 65929),         // middle: position 2
+    AREA(5, 63, 26, 10, 65928),         // bottom third: position 1
+    AREA(7, 16, 22, 13, 65538),         // engine number 1
+    AREA(66, 43, 26, 10, 65933),        // engine 2 switch, top third: position 0
+    AREA(66, 53, 26, 10, 65935),        // middle: position 2
+    AREA(66, 63, 26, 10, 65934),        // bottom third: position 1
+    AREA(68, 16, 22, 13, 65539),        // engine number 2
+    AREA(108, 43, 35, 30, 65983, 65988), // START
+    AREA(108, 3, 35, 30, 65987, 65992),  // STOP
+    {.type = MOUSE_END},
+    {.type = MOUSE_LIST_END},
+};
+
+// The EGT variables are bound after the mouse services and read after every update.
+u32 HOST_CALL install(u32 parameter) {
+    u32 result = frame_install(parameter);
+    host_var_bind(&egt_1);
+    host_var_bind(&egt_2);
+    return result;
+}
+
+u32 HOST_CALL update() {
+    u32 result = frame_update();
+    host_var_read(&egt_1);
+    host_var_read(&egt_2);
+    return result;
+}
+
+} // namespace
+
+gauge_header module_gauge = {
+    .version = GAUGE_HEADER_VERSION,
+    .name = "Korvan-A330-Starters-2K-v1s",
+    .elements = elements,
+    .query = frame_query, .install = install, .initialize = frame_initialize,
+    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
+    .size_x_mm = 140};
+
+const gauge_frame module_frame = {.rects = rects, .vars = nullptr};
