@@ -2,7 +2,11 @@
 //
 //   panel run FILE.scn [--sim DIR] [--out DIR] [--shared-namespace NAME]
 //                                                run a scenario (exit status 1 when it fails)
+//   panel show [--cfg FILE] [--sim DIR] [--png FILE] ...
+//                                                the panel in a window (see show.cpp)
 //   panel commands                               list the scenario commands
+#include "show.h"
+
 #include "core/scenario.h"
 
 #include "platform/path.h"
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,8 @@ std::string default_sim_folder() {
 int usage() {
     std::fprintf(stderr,
                  "usage: panel run FILE.scn [--sim DIR] [--out DIR] [--shared-namespace NAME]\n"
+                 "       panel show [--cfg FILE] [--sim DIR] [--png FILE] [--seconds N] [--size WxH]\n"
+                 "                  [--open WINDOW]...\n"
                  "       panel commands\n");
     return 2;
 }
@@ -45,6 +52,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", command.usage.c_str());
         return 0;
     }
+    if (verb == "show") return panel_show(std::vector<std::string>(argv + 2, argv + argc), default_sim_folder());
     if (verb != "run" || argc < 3) return usage();
     std::string file = argv[2];
     std::string sim = default_sim_folder();

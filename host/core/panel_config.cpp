@@ -1,0 +1,564 @@
+#include "panel_config.h"
+
+#include "picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace host {
+namespace {
+
+constexpr std::uint32_t MISSING_PICTURE_GREY = 0x505050;
+constexpr std::uint32_t SCREEN_COLOUR = 0x1C2A3A; // where no window is open: the view outside
+constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
+constexpr int MAX_GAUGES_IN_MODULE = 64;
+
+std::string trim(const std::string& s) {
+    std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    std::size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Lines ended by "\r\n", "\n" or a lone "\r".
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string strip_comment(const std::string& line) {
+    std::string s = trim(line);
+    if (!s.empty() && s[0] == ';') return {};
+    std::size_t slashes = s.find("//");
+    if (slashes != std::string::npos) s = trim(s.substr(0, slashes));
+    return s;
+}
+
+std::vector<std::string> split_list(const std::string& value) {
+    std::vector<std::string> items;
+    std::stringstream in(value);
+    std::string item;
+    while (std::getline(in, item, ',')) items.push_back(trim(item));
+    if (!value.empty() && value.back() == ',') items.emplace_back();
+    return items;
+}
+
+bool parse_int(const std::string& text, int* result) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, *result);
+    return ec == std::errc() && end == last && first != last;
+}
+
+bool parse_number(const std::string& text, double* result) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, *result);
+    return ec == std::errc() && end == last && first != last;
+}
+
+// "window07" -> 7; -1 when the name is not "window" and digits.
+int window_number(const std::string& lowered) {
+    const std::string prefix = "window";
+    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
+    int n = 0;
+    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
+}
+
+bool is_gauge_key(const std::string& lowered) {
+    const std::string prefix = "gauge";
+    int n = 0;
+    return lowered.size() > prefix.size() && lowered.compare(0, prefix.size(), prefix) == 0 &&
+           parse_int(lowered.substr(prefix.size()), &n) && n >= 0;
+}
+
+// Module and picture names stay inside their folders: a plain file name, no separators.
+bool is_plain_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name[0] != '.';
+}
+
+class config_parser {
+public:
+    explicit config_parser(const std::string& name) { config_.name = name; }
+
+    panel_config parse(const std::string& text) {
+        std::vector<std::string> lines = split_lines(text);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            line_ = static_cast<int>(i) + 1;
+            std::string s = strip_comment(lines[i]);
+            if (!s.empty()) parse_line(s);
+        }
+        finish();
+        return std::move(config_);
+    }
+
+private:
+    enum class section { none, titles, window, other };
+
+    void problem(const std::string& text) {
+        config_.problems.push_back(config_.name + ":" + std::to_string(line_) + ": " + text);
+    }
+
+    void parse_line(const std::string& s) {
+        if (s.front() == '[') {
+            std::size_t close = s.find(']');
+            if (close == std::string::npos) {
+                problem("section name without ']'");
+                section_ = section::other;
+                return;
+            }
+            open_section(trim(s.substr(1, close - 1)));
+            return;
+        }
+        std::size_t equals = s.find('=');
+        if (equals == std::string::npos) {
+            if (section_ == section::titles || section_ == section::window)
+                problem("expected key=value, found '" + s + "'");
+            return;
+        }
+        std::string key = lower(trim(s.substr(0, equals)));
+        std::string value = trim(s.substr(equals + 1));
+        if (section_ == section::titles) title_line(key, value);
+        else if (section_ == section::window) window_line(key, value);
+    }
+
+    void open_section(const std::string& name) {
+        std::string lowered = lower(name);
+        if (lowered == "window titles") {
+            section_ = section::titles;
+            return;
+        }
+        int number = window_number(lowered);
+        if (number < 0) {
+            section_ = section::other; // [Views], [Default View], [Color] ...: not the host's
+            return;
+        }
+        section_ = section::window;
+        for (const cfg_window& w : config_.windows) {
+            if (w.number == number) {
+                problem("[" + name + "] appears a second time; this section is left out");
+                section_ = section::other;
+                return;
+            }
+        }
+        cfg_window window;
+        window.number = number;
+        window.title = name;
+        config_.windows.push_back(window);
+    }
+
+    void title_line(const std::string& key, const std::string& value) {
+        int number = window_number(key);
+        if (number < 0) {
+            problem("'" + key + "' is not a window name (Window00, Window01 ...)");
+            return;
+        }
+        titles_.emplace_back(number, value);
+    }
+
+    void window_line(const std::string& key, const std::string& value) {
+        cfg_window& w = config_.windows.back();
+        if (key == "file") {
+            w.file = value;
+        } else if (key == "size_mm") {
+            std::vector<std::string> items = split_list(value);
+            double mm = 0;
+            if (items.empty() || !parse_number(items[0], &mm) || mm <= 0)
+                problem("size_mm needs a width in millimetres, found '" + value + "'");
+            else
+                w.size_mm = mm;
+        } else if (key == "position") {
+            int position = 0;
+            if (!parse_int(value, &position) || position < 0 || position > 8)
+                problem("position must be 0 to 8, found '" + value + "'");
+            else
+                w.position = position;
+        } else if (key == "visible") {
+            if (value == "0" || value == "1") w.visible = value == "1";
+            else problem("visible must be 0 or 1, found '" + value + "'");
+        } else if (key == "ident") {
+            w.ident = value;
+        } else if (is_gauge_key(key)) {
+            gauge_line(w, key, value);
+        }
+        // Other keys of the simulator's format (zorder, nomenu, ...) change nothing here.
+    }
+
+    void gauge_line(cfg_window& w, const std::string& key, const std::string& value) {
+        std::vector<std::string> items = split_list(value);
+        if (items.size() < 3 || items.size() > 5) {
+            problem(key + " needs module!gauge, x, y[, width[, height]], found '" + value + "'");
+            return;
+        }
+        cfg_gauge g;
+        g.key = key;
+        g.line = line_;
+        std::size_t bang = items[0].find('!');
+        if (bang == std::string::npos) {
+            problem(key + ": '" + items[0] + "' is not module!gauge");
+            return;
+        }
+        g.module = trim(items[0].substr(0, bang));
+        g.gauge_name = trim(items[0].substr(bang + 1));
+        if (g.module.empty() || g.gauge_name.empty()) {
+            problem(key + ": '" + items[0] + "' names no module or no gauge");
+            return;
+        }
+        if (!is_plain_name(g.module)) {
+            problem(key + ": module '" + g.module + "' must be a file name in the gauges folder");
+            return;
+        }
+        int* fields[] = {&g.x, &g.y, &g.width, &g.height};
+        static const char* field_names[] = {"x", "y", "width", "height"};
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            if (!parse_int(items[i], fields[i - 1])) {
+                problem(key + ": " + field_names[i - 1] + " '" + items[i] + "' is not a whole number");
+                return;
+            }
+        }
+        if (items.size() > 3 && g.width <= 0) {
+            problem(key + ": width must be above 0, found '" + items[3] + "'");
+            return;
+        }
+        if (items.size() > 4 && g.height <= 0) {
+            problem(key + ": height must be above 0, found '" + items[4] + "'");
+            return;
+        }
+        w.gauges.push_back(g);
+    }
+
+    void finish() {
+        line_ = 0;
+        for (const auto& [number, title] : titles_) {
+            auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
+                                   [&](const cfg_window& w) { return w.number == number; });
+            if (it == config_.windows.end()) {
+                char name[32];
+                std::snprintf(name, sizeof name, "Window%02d", number);
+                config_.problems.push_back(config_.name + ": " + name +
+                                           " is listed in [Window Titles] but has no section");
+            } else {
+                it->title = title;
+            }
+        }
+        std::stable_sort(config_.windows.begin(), config_.windows.end(),
+                         [](const cfg_window& a, const cfg_window& b) { return a.number < b.number; });
+    }
+
+    panel_config config_;
+    section section_ = section::none;
+    int line_ = 0;
+    std::vector<std::pair<int, std::string>> titles_;
+};
+
+} // namespace
+
+panel_config panel_config_parse(const std::string& text, const std::string& name) {
+    return config_parser(name).parse(text);
+}
+
+panel_config panel_config_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        panel_config config;
+        config.name = path;
+        config.problems.push_back(path + ": cannot read the panel configuration");
+        return config;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return panel_config_parse(text, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+bool bmp_read(const std::string& path, image* result, std::string* error) {
+    constexpr std::size_t FILE_HEADER = 14;
+    constexpr std::uintmax_t LARGEST = 64u << 20;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (size > LARGEST) {
+        *error = path + ": too large for a panel picture";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (data.size() < FILE_HEADER || data[0] != 'B' || data[1] != 'M') {
+        *error = path + ": not a BMP file";
+        return false;
+    }
+    std::string why;
+    auto pic = picture_decode(data.data() + FILE_HEADER, data.size() - FILE_HEADER, {}, &why);
+    if (!pic) {
+        *error = path + ": " + why;
+        return false;
+    }
+    image out(static_cast<int>(pic->width()), static_cast<int>(pic->height()));
+    for (u32 y = 0; y < pic->height(); ++y)
+        for (u32 x = 0; x < pic->width(); ++x) out.at(static_cast<int>(x), static_cast<int>(y)) = pic->rgb(x, y);
+    *result = std::move(out);
+    return true;
+}
+
+void image_scale_over(const image& source, image& target, int x0, int y0, int w, int h) {
+    if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
+    if (w == source.width && h == source.height) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (source.at(x, y) != 0 && target.contains(x0 + x, y0 + y))
+                    target.at(x0 + x, y0 + y) = source.at(x, y);
+        return;
+    }
+    const double sx = static_cast<double>(source.width) / w;
+    const double sy = static_cast<double>(source.height) / h;
+    for (int y = std::max(0, -y0); y < h && y0 + y < target.height; ++y) {
+        const double top = y * sy, bottom = std::min<double>((y + 1) * sy, source.height);
+        for (int x = std::max(0, -x0); x < w && x0 + x < target.width; ++x) {
+            const double left = x * sx, right = std::min<double>((x + 1) * sx, source.width);
+            double r = 0, g = 0, b = 0, opaque = 0, area = 0;
+            for (int v = static_cast<int>(top); v < bottom; ++v) {
+                double wy = std::min<double>(v + 1, bottom) - std::max<double>(v, top);
+                for (int u = static_cast<int>(left); u < right; ++u) {
+                    double weight = wy * (std::min<double>(u + 1, right) - std::max<double>(u, left));
+                    if (weight <= 0) continue;
+                    area += weight;
+                    std::uint32_t c = source.at(u, v);
+                    if (c == 0) continue;
+                    r += ((c >> 16) & 0xFF) * weight;
+                    g += ((c >> 8) & 0xFF) * weight;
+                    b += (c & 0xFF) * weight;
+                    opaque += weight;
+                }
+            }
+            if (opaque <= 0) continue;
+            auto channel = [&](double sum) {
+                return static_cast<std::uint32_t>(std::lround(std::clamp(sum / opaque, 0.0, 255.0)));
+            };
+            std::uint32_t colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
+            auto coverage = static_cast<unsigned>(std::lround(255.0 * opaque / area));
+            std::uint32_t& out = target.at(x0 + x, y0 + y);
+            out = blend(out, colour, coverage);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The built panel
+
+panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
+    : host_(host), problems_(config.problems) {
+    for (const cfg_window& wc : config.windows) {
+        panel_window window;
+        window.config = wc;
+        std::string why;
+        if (wc.file.empty()) {
+            problem(config.name + ": " + wc.title + " names no background picture (file=)");
+        } else if (!is_plain_name(wc.file)) {
+            problem(config.name + ": " + wc.title + ": picture '" + wc.file +
+                    "' must be a file name in the folder of the panel configuration");
+        } else if (!bmp_read((std::filesystem::path(panel_folder) / wc.file).string(),
+                             &window.background, &why)) {
+            problem(why);
+        }
+        if (window.background.width == 0)
+            window.background = image(MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT, MISSING_PICTURE_GREY);
+        window.pixels_per_mm = wc.size_mm > 0 ? window.background.width / wc.size_mm : 0;
+        windows_.push_back(std::move(window));
+        for (const cfg_gauge& line : wc.gauges) place_gauge(host, windows_.back(), line, config.name);
+        if (wc.visible) stacking_.push_back(static_cast<int>(windows_.size()) - 1);
+    }
+    for (std::string& p : host.take_problems()) problem(p);
+}
+
+void panel_layout::place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
+                               const std::string& config_name) {
+    const std::string where = config_name + ":" + std::to_string(line.line) + ": ";
+    if (host.find(line.module) != nullptr) {
+        problem(where + "module " + line.module + " is on the panel already; it holds one gauge, "
+                "shown once");
+        return;
+    }
+    gauge_instance* gauge = nullptr;
+    try {
+        gauge = &host.load(line.module);
+    } catch (const host_error& e) {
+        problem(where + e.what());
+        return;
+    }
+    gauge_header* header = nullptr;
+    std::string held;
+    for (int i = 0; i < MAX_GAUGES_IN_MODULE && gauge->linkage->gauges[i] != nullptr; ++i) {
+        gauge_header* h = gauge->linkage->gauges[i];
+        std::string name = h->name ? h->name : "";
+        if (name == line.gauge_name) {
+            header = h;
+            break;
+        }
+        held += (held.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (header == nullptr) {
+        problem(where + gauge->path + " holds no gauge named \"" + line.gauge_name + "\" (it holds " +
+                held + ")");
+        host.unload(*gauge);
+        return;
+    }
+    gauge->header = header;
+    gauge->x = line.x;
+    gauge->y = line.y;
+    gauge->width = line.width;
+    if (gauge->width == 0 && window.pixels_per_mm > 0)
+        gauge->width = static_cast<int>(std::lround(header->size_x_mm * window.pixels_per_mm));
+    try {
+        host.install(*gauge);
+    } catch (const host_error& e) {
+        problem(where + e.what());
+        host.unload(*gauge);
+        return;
+    }
+    if (line.width == 0 && (window.pixels_per_mm <= 0 || header->size_x_mm == 0))
+        host.place(*gauge, line.x, line.y, gauge->gauge_width()); // its own pixel width
+    if (line.height > 0) gauge->height = line.height;
+    window.gauges.push_back(gauge);
+}
+
+bool panel_layout::toggle(int number) {
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (windows_[i].config.number != number) continue;
+        int index = static_cast<int>(i);
+        auto it = std::find(stacking_.begin(), stacking_.end(), index);
+        if (it != stacking_.end()) stacking_.erase(it);
+        else stacking_.push_back(index);
+        return true;
+    }
+    return false;
+}
+
+bool panel_layout::is_open(int index) const {
+    return std::find(stacking_.begin(), stacking_.end(), index) != stacking_.end();
+}
+
+int panel_layout::screen_width(double scale) const {
+    int w = windows_.empty() ? MISSING_PICTURE_WIDTH : windows_[0].background.width;
+    return std::max(1, static_cast<int>(std::lround(w * scale)));
+}
+
+int panel_layout::screen_height(double scale) const {
+    int h = windows_.empty() ? MISSING_PICTURE_HEIGHT : windows_[0].background.height;
+    return std::max(1, static_cast<int>(std::lround(h * scale)));
+}
+
+double panel_layout::scale_for(int width, int height) const {
+    double sx = static_cast<double>(width) / screen_width(1);
+    double sy = static_cast<double>(height) / screen_height(1);
+    return std::max(0.05, std::min(sx, sy));
+}
+
+panel_layout::window_rect panel_layout::rect_of(int index) const {
+    const panel_window& w = windows_[static_cast<std::size_t>(index)];
+    window_rect r;
+    r.width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
+    r.height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
+    int column = w.config.position % 3, row = w.config.position / 3;
+    r.x = column == 0 ? 0 : column == 1 ? (screen_w_ - r.width) / 2 : screen_w_ - r.width;
+    r.y = row == 0 ? 0 : row == 1 ? (screen_h_ - r.height) / 2 : screen_h_ - r.height;
+    return r;
+}
+
+image panel_layout::compose(int width, int height) {
+    screen_w_ = std::max(1, width);
+    screen_h_ = std::max(1, height);
+    scale_ = scale_for(screen_w_, screen_h_);
+    image screen(screen_w_, screen_h_, SCREEN_COLOUR);
+    for (int index : stacking_) {
+        const panel_window& w = windows_[static_cast<std::size_t>(index)];
+        window_rect r = rect_of(index);
+        image picture(r.width, r.height);
+        image_scale_into(w.background, picture, 0, 0, r.width, r.height);
+        for (const gauge_instance* g : w.gauges) {
+            if (!g->installed || g->canvas.width <= 0) continue;
+            int left = static_cast<int>(std::lround(g->x * scale_));
+            int top = static_cast<int>(std::lround(g->y * scale_));
+            int right = static_cast<int>(std::lround((g->x + g->width) * scale_));
+            int bottom = static_cast<int>(std::lround((g->y + g->height) * scale_));
+            image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
+        }
+        image_scale_into(picture, screen, r.x, r.y, r.width, r.height);
+    }
+    return screen;
+}
+
+void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const {
+    *gauge_x = x;
+    *gauge_y = y;
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        const auto& list = windows_[i].gauges;
+        if (std::find(list.begin(), list.end(), &gauge) == list.end()) continue;
+        window_rect r = rect_of(static_cast<int>(i));
+        double wx = (x - r.x + 0.5) / scale_, wy = (y - r.y + 0.5) / scale_;
+        double fx = gauge.width > 0 && gauge.gauge_width() > 0
+                        ? static_cast<double>(gauge.gauge_width()) / gauge.width : 1.0;
+        double fy = gauge.height > 0 && gauge.gauge_height() > 0
+                        ? static_cast<double>(gauge.gauge_height()) / gauge.height : 1.0;
+        *gauge_x = static_cast<int>(std::floor((wx - gauge.x) * fx));
+        *gauge_y = static_cast<int>(std::floor((wy - gauge.y) * fy));
+        return;
+    }
+}
+
+screen_point panel_layout::locate(int x, int y) {
+    screen_point result;
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        window_rect r = rect_of(*it);
+        if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) continue;
+        result.window = *it;
+        const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;
+        for (auto g = gauges.rbegin(); g != gauges.rend(); ++g) {
+            int gx = 0, gy = 0;
+            to_gauge(**g, x, y, &gx, &gy);
+            mouse_hit hit = host_.hit_test(**g, gx, gy);
+            bool over = gx >= 0 && gy >= 0 && gx < (*g)->gauge_width() && gy < (*g)->gauge_height();
+            if (hit.child != nullptr || (over && result.gauge == nullptr)) {
+                result.gauge = *g;
+                result.gauge_x = gx;
+                result.gauge_y = gy;
+                result.hit = hit;
+                if (hit.child != nullptr) break;
+            }
+        }
+        return result;
+    }
+    return result;
+}
+
+} // namespace host

@@ -1,0 +1,137 @@
+// Panel layouts in the simulator's own format (panel.cfg) and the panel they build.
+//
+//   [Window Titles]
+//   Window00=Main Panel
+//   Window01=Overhead
+//
+//   [Window00]
+//   file=main.bmp              background picture, in the folder of panel.cfg
+//   size_mm=356                width of that picture in millimetres (a second value is ignored)
+//   position=7                 where the window sits on the screen: 0 top left ... 8 bottom right
+//   visible=1                  open when the panel starts
+//   ident=MAIN_PANEL           the window's identifier
+//   gauge00=crt_pfd!Vitrel.PFD, 24, 140          module!gauge, x, y[, width[, height]]
+//
+// Sections and keys are case-insensitive; blanks around names, values and list items do not
+// matter; lines starting with ';' or "//" and the rest of a line after "//" are comments. A gauge
+// without a width is scaled to its size_x_mm at the window's pixels per millimetre (picture width
+// / size_mm); without a height it keeps its own proportions.
+//
+// Windows are toggled by number: Window00 with Shift+1 ... Window08 with Shift+9.
+#pragma once
+
+#include "image.h"
+#include "panel.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The simulator's panel rate.
+constexpr int PANEL_FRAMES_PER_SECOND = 18;
+
+// One gaugeNN= line.
+struct cfg_gauge {
+    std::string key;        // "gauge00"
+    std::string module;     // "standby_airspeed": Gauges/standby_airspeed.gau
+    std::string gauge_name; // the gauge_header name inside the module
+    int x = 0, y = 0;       // on the window's picture
+    int width = 0;          // 0: from size_x_mm
+    int height = 0;         // 0: from the gauge's proportions
+    int line = 0;
+};
+
+// One [WindowNN] section.
+struct cfg_window {
+    int number = 0;        // NN
+    std::string title;     // from [Window Titles]; the section name when it has none
+    std::string file;      // background picture
+    double size_mm = 0;    // width of the picture in millimetres; 0: not given
+    int position = 0;      // 0..8
+    bool visible = true;
+    std::string ident;
+    std::vector<cfg_gauge> gauges; // in the order listed
+};
+
+struct panel_config {
+    std::string name;                  // the file, for messages
+    std::vector<cfg_window> windows;   // by number
+    std::vector<std::string> problems; // "panel.cfg:12: ..." for lines that were left out
+};
+
+panel_config panel_config_parse(const std::string& text, const std::string& name);
+// Reads and parses a file; an unreadable file gives no windows and one problem.
+panel_config panel_config_read(const std::string& path);
+
+// A window of the built panel.
+struct panel_window {
+    cfg_window config;
+    image background;                     // the window's picture (grey when its file is missing)
+    double pixels_per_mm = 0;             // picture width / size_mm
+    std::vector<gauge_instance*> gauges;  // installed gauges, in drawing order
+};
+
+// Where a point of the screen lands: a window, and a gauge with the point in its own pixels.
+struct screen_point {
+    int window = -1;                  // index into panel_layout::windows, -1: none
+    gauge_instance* gauge = nullptr;  // the gauge whose mouse box holds the point (or, without
+                                      // one, the topmost gauge under the point)
+    int gauge_x = 0, gauge_y = 0;
+    mouse_hit hit;                    // what the gauge's mouse boxes say there
+};
+
+// The panel built from a panel.cfg: its windows, which of them are open and in what stacking
+// order, and how they sit on a screen of a given size.
+class panel_layout {
+public:
+    // Loads and installs every gauge the configuration names. A missing module or gauge, an
+    // unreadable picture or a bad line is reported in problems() and the rest of the panel runs.
+    panel_layout(panel& host, const panel_config& config, const std::string& panel_folder);
+
+    std::vector<panel_window>& windows() { return windows_; }
+    const std::vector<std::string>& problems() const { return problems_; }
+
+    // Opens or closes a window (an opened window comes to the top). False for no such number.
+    bool toggle(int number);
+    bool is_open(int index) const;
+    const std::vector<int>& stacking() const { return stacking_; } // open windows, bottom first
+
+    // The screen: the size of the first window's picture times the scale; every open window
+    // drawn at the same scale, anchored by its position code.
+    int screen_width(double scale) const;
+    int screen_height(double scale) const;
+    // The scale at which the first window fits a screen of w x h pixels.
+    double scale_for(int width, int height) const;
+    image compose(int width, int height);
+
+    // Screen pixel -> window and gauge, for a screen of the size compose was last given.
+    screen_point locate(int x, int y);
+    // A screen point in the pixels of one gauge (for dragging beyond the gauge's edges).
+    void to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const;
+
+private:
+    struct window_rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
+                     const std::string& config_name);
+    window_rect rect_of(int index) const; // on the current screen
+    void problem(const std::string& text) { problems_.push_back(text); }
+
+    panel& host_;
+    std::vector<panel_window> windows_;
+    std::vector<int> stacking_;
+    std::vector<std::string> problems_;
+    int screen_w_ = 0, screen_h_ = 0;
+    double scale_ = 1;
+};
+
+// Scales `source` into (x, y, w, h) of `target` by area averaging, with pure black see-through:
+// black source pixels leave the target as it is, partly black target pixels are mixed.
+void image_scale_over(const image& source, image& target, int x, int y, int w, int h);
+
+// Reads a BMP file (8-bit with a colour table, as the artwork generator writes them).
+bool bmp_read(const std::string& path, image* result, std::string* error);
+
+} // namespace host
