@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "platform/audio.h"
 #include "platform/module.h"
 
 #include <algorithm>
@@ -73,10 +74,18 @@ struct panel::call_scope {
 panel::panel(std::string sim_folder) : sim_folder_(std::move(sim_folder)) {
     if (the_panel != nullptr) throw host_error("only one panel per process");
     the_panel = this;
+    // The panel is the simulator's main window, in the foreground while it runs; every play of a
+    // sound buffer counts for the gauge the host is calling into.
+    platform::set_foreground_window(reinterpret_cast<platform::window_handle>(this));
+    platform::audio_set_play_listener([this](const platform::audio_play&) {
+        if (current_ != nullptr) ++current_->sounds;
+    });
 }
 
 panel::~panel() {
     while (!gauges_.empty()) unload(*gauges_.back());
+    platform::audio_set_play_listener(nullptr);
+    platform::set_foreground_window(0);
     the_panel = nullptr;
 }
 

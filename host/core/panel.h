@@ -61,6 +61,8 @@ struct gauge_instance {
     mouse_rect* rects = nullptr;
     bool mouse_live = false;
 
+    std::size_t sounds = 0; // clicks the module started since the last sound expectation
+
     std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
     image canvas; // the gauge drawn in its own pixel space
 

@@ -90,5 +90,6 @@ void add_core_commands(scenario_registry& registry);
 void add_shared_commands(scenario_registry& registry);
 void add_navdb_commands(scenario_registry& registry);
 void add_placement_commands(scenario_registry& registry);
+void add_sound_commands(scenario_registry& registry);
 
 } // namespace host

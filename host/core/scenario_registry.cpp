@@ -10,6 +10,7 @@ scenario_registry& scenario_commands() {
         add_shared_commands(r);
         add_navdb_commands(r);
         add_placement_commands(r);
+        add_sound_commands(r);
         return r;
     }();
     return registry;

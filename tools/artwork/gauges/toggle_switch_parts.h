@@ -1,0 +1,20 @@
+// What the avionics master and GPS switches look like: a square push button of the overhead
+// style on the grey panel, with an indicator strip across the top of its face.
+#pragma once
+
+#include "overhead_parts.h"
+
+namespace artwork::toggle {
+
+// The key (bezel and face) within the 50 x 50 button picture; the click box is its face.
+constexpr rect KEY{12.5, 12.5, 23, 33};
+// The strip within the indicator picture (20 x 20, laid at 14, 14 over the button).
+constexpr rect STRIP{2, 3, 16, 5};
+constexpr point INDICATOR_AT{14, 14};
+
+// The button with its strip unlit, and `caption` (may be empty) in white on the face below it.
+void draw_strip_button(painter& p, const char* caption);
+// The indicator picture: the strip lit green, the rest see-through.
+void draw_lit_strip(painter& p);
+
+} // namespace artwork::toggle
