@@ -44,21 +44,19 @@ double HOST_CALL percent_digits(double raw) {
     return percent;
 }
 
-template <string_element& TEXT>
-double HOST_CALL egt_digits(double raw) {
-    double celsius = raw * EGT_PER_RAW;
-    if (celsius > DIGITS_MAX) celsius = DIGITS_MAX;
-    show_three_digits(TEXT, celsius);
-    return celsius;
+// EGT and fuel flow: the scaled value, held at 999.
+template <string_element& TEXT, double PER_RAW>
+double HOST_CALL digits_held(double raw) {
+    double shown = raw * PER_RAW;
+    if (shown > DIGITS_MAX) shown = DIGITS_MAX;
+    show_three_digits(TEXT, shown);
+    return shown;
 }
 
 template <string_element& TEXT>
-double HOST_CALL fuel_flow_digits(double raw) {
-    double flow = raw * FUEL_FLOW_PER_RAW;
-    if (flow > DIGITS_MAX) flow = DIGITS_MAX;
-    show_three_digits(TEXT, flow);
-    return flow;
-}
+constexpr string_callback egt_digits = digits_held<TEXT, EGT_PER_RAW>;
+template <string_element& TEXT>
+constexpr string_callback fuel_flow_digits = digits_held<TEXT, FUEL_FLOW_PER_RAW>;
 
 extern string_element cl_text;
 extern string_element fob_text;

@@ -2,7 +2,7 @@
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
 #include "runtime/frame.h"
-#include "runtime/sound.h"
+#include "runtime/click_events.h"
 
 namespace {
 
@@ -54,16 +54,9 @@ static_element fuel_panel = {
 
 element_header* elements[] = {&fuel_panel.header, nullptr};
 
-template <u32 EVENT>
-i32 HOST_CALL press(mouse_position*, u32) {
-    sound_play(SOUND_CLICK_ID);
-    host_send_event(EVENT, 0);
-    return 0;
-}
-
 #define FUEL_AREA(X, events, value)                                                            \
     {.type = MOUSE_CHILD, .x = X, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,   \
-     .flags = MOUSE_LEFT_CLICK, .function = press<events + value>}
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<events + value>}
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},

@@ -1,7 +1,7 @@
 // Heater panel: two push buttons whose lights show the heaters' state; a click sends the
 // button's event and the light follows the simulator at the next update.
 #include "runtime/frame.h"
-#include "runtime/sound.h"
+#include "runtime/click_events.h"
 
 namespace {
 
@@ -37,19 +37,12 @@ static_element heater_panel = {
 
 element_header* elements[] = {&heater_panel.header, nullptr};
 
-template <u32 EVENT>
-i32 HOST_CALL press(mouse_position*, u32) {
-    sound_play(SOUND_CLICK_ID);
-    host_send_event(EVENT, 0);
-    return 0;
-}
-
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     {.type = MOUSE_CHILD, .x = 9, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = press<HEATER_LEFT_TOGGLE>},
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<HEATER_LEFT_TOGGLE>},
     {.type = MOUSE_CHILD, .x = 49, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = press<HEATER_RIGHT_TOGGLE>},
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<HEATER_RIGHT_TOGGLE>},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

@@ -1,7 +1,7 @@
 // Exterior lights panel: three lever switches that follow the simulator's light switches; a click
 // sends the switch's event and the lever follows at the next update.
 #include "runtime/frame.h"
-#include "runtime/sound.h"
+#include "runtime/click_events.h"
 
 namespace {
 
@@ -34,16 +34,9 @@ static_element lights_panel = {
 
 element_header* elements[] = {&lights_panel.header, nullptr};
 
-template <u32 EVENT>
-i32 HOST_CALL flip(mouse_position*, u32) {
-    sound_play(SOUND_CLICK_ID);
-    host_send_event(EVENT, 0);
-    return 0;
-}
-
 #define SWITCH_AREA(X, event)                                                                  \
     {.type = MOUSE_CHILD, .x = X, .y = 22, .width = 26, .height = 54, .cursor = CURSOR_HAND,   \
-     .flags = MOUSE_LEFT_CLICK, .function = flip<event>}
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event>}
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},

@@ -1,7 +1,7 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
 #include "runtime/frame.h"
-#include "runtime/sound.h"
+#include "runtime/click_events.h"
 
 namespace {
 
@@ -83,17 +83,9 @@ static_element starter_panel = {
 
 element_header* elements[] = {&starter_panel.header, nullptr};
 
-// Clicks, then sends the area's events in order, parameter 0.
-template <u32... EVENTS>
-i32 HOST_CALL send_events(mouse_position*, u32) {
-    sound_play(SOUND_CLICK_ID);
-    (host_send_event(EVENTS, 0), ...);
-    return 0;
-}
-
 #define AREA(X, Y, W, H, ...)                                                                  \
     {.type = MOUSE_CHILD, .x = X, .y = Y, .width = W, .height = H, .cursor = CURSOR_HAND,      \
-     .flags = MOUSE_LEFT_CLICK, .function = send_events<__VA_ARGS__>}
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<__VA_ARGS__>}
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
