@@ -40,8 +40,12 @@ std::size_t take_sounds(scenario_context& c, const scenario_args& a) {
 }
 
 void expect_sound(scenario_context& c, const scenario_args& a) {
-    // expect sound NAME: the gauge's module started a click
-    if (take_sounds(c, a) == 0) c.fail(a[0].text + " started no sound");
+    // expect sound NAME [N]: the gauge's module started a click (exactly N clicks)
+    c.need(a, 1, 2);
+    std::size_t heard = take_sounds(c, {a[0]});
+    if (a.size() == 1 && heard == 0) c.fail(a[0].text + " started no sound");
+    if (a.size() == 2 && static_cast<long>(heard) != c.integer(a[1], "number of clicks"))
+        c.fail(a[0].text + " started " + std::to_string(heard) + " sound(s), expected " + a[1].text);
 }
 
 void expect_no_sound(scenario_context& c, const scenario_args& a) {
@@ -54,7 +58,7 @@ void expect_no_sound(scenario_context& c, const scenario_args& a) {
 
 void add_sound_commands(scenario_registry& r) {
     r.add({"sound", "sound output|test|none", choose_sound});
-    r.add({"expect sound", "expect sound NAME", expect_sound});
+    r.add({"expect sound", "expect sound NAME [N]", expect_sound});
     r.add({"expect no-sound", "expect no-sound NAME", expect_no_sound});
 }
 
