@@ -15,11 +15,25 @@ target_link_libraries(panel PRIVATE host_window)
 # The default panel, laid out as the simulator keeps an aircraft's panel: sim/Aircraft/A320/Panel/
 # with panel.cfg and its background pictures.
 set(PANEL_AIRCRAFT_DIR ${PANEL_SIM_DIR}/Aircraft/A320/Panel)
-add_custom_command(OUTPUT ${PANEL_AIRCRAFT_DIR}/panel.cfg
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PANEL_AIRCRAFT_DIR}
+set(PANEL_PICTURES_DIR ${PANEL_RESOURCE_DIR}/panel)
+# The artwork generator draws the windows' pictures as BITMAP_<n>.bmp; panel.cfg names them.
+set(PANEL_PICTURE_NAMES 1 main_panel 2 overhead 3 pedestal 4 gps)
+set(panel_outputs ${PANEL_AIRCRAFT_DIR}/panel.cfg)
+set(panel_copies)
+while(PANEL_PICTURE_NAMES)
+  list(POP_FRONT PANEL_PICTURE_NAMES number name)
+  list(APPEND panel_copies COMMAND ${CMAKE_COMMAND} -E copy ${PANEL_PICTURES_DIR}/BITMAP_${number}.bmp
+                                   ${PANEL_AIRCRAFT_DIR}/${name}.bmp)
+  list(APPEND panel_outputs ${PANEL_AIRCRAFT_DIR}/${name}.bmp)
+endwhile()
+add_custom_command(OUTPUT ${panel_outputs}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PANEL_PICTURES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PANEL_PICTURES_DIR} ${PANEL_AIRCRAFT_DIR}
+  COMMAND artwork panel ${PANEL_PICTURES_DIR}
+  ${panel_copies}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/panel/panel.cfg ${PANEL_AIRCRAFT_DIR}/panel.cfg
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/panel/panel.cfg
-  COMMENT "Copying the default panel.cfg"
+  DEPENDS artwork ${CMAKE_SOURCE_DIR}/data/panel/panel.cfg
+  COMMENT "Drawing the default panel's pictures and copying its panel.cfg"
   VERBATIM)
-add_custom_target(default_panel ALL DEPENDS ${PANEL_AIRCRAFT_DIR}/panel.cfg)
+add_custom_target(default_panel ALL DEPENDS ${panel_outputs})
 add_dependencies(panel default_panel)

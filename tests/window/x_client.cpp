@@ -1,0 +1,99 @@
+#include "x_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace window_test {
+
+struct x_client::impl {
+    Display* display = nullptr;
+};
+
+std::unique_ptr<x_client> x_client::open(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (d == nullptr) return nullptr;
+    std::unique_ptr<x_client> client(new x_client);
+    client->impl_ = std::make_unique<impl>();
+    client->impl_->display = d;
+    return client;
+}
+
+x_client::~x_client() {
+    if (impl_ && impl_->display) XCloseDisplay(impl_->display);
+}
+
+namespace {
+
+Window find_titled(Display* d, Window w, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name != nullptr) {
+        bool match = title == name;
+        XFree(name);
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i) found = find_titled(d, children[i], title);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+unsigned long x_client::find_window(const std::string& title) {
+    return find_titled(impl_->display, DefaultRootWindow(impl_->display), title);
+}
+
+host::image x_client::screenshot(unsigned long window, int width, int height) {
+    host::image result(width, height);
+    XImage* shot = XGetImage(impl_->display, window, 0, 0, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr) return result;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            result.at(x, y) = static_cast<std::uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFF;
+    XDestroyImage(shot);
+    return result;
+}
+
+void x_client::move(unsigned long window, int x, int y) {
+    Display* d = impl_->display;
+    int rx = x, ry = y;
+    Window child;
+    if (window != 0) XTranslateCoordinates(d, window, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(d, 0, rx, ry, CurrentTime);
+    XFlush(d);
+}
+
+void x_client::click(unsigned long window, int x, int y) {
+    move(window, x, y);
+    XTestFakeButtonEvent(impl_->display, 1, True, CurrentTime);
+    XFlush(impl_->display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(impl_->display, 1, False, CurrentTime);
+    XFlush(impl_->display);
+}
+
+void x_client::keys(unsigned long window, std::initializer_list<const char*> names) {
+    Display* d = impl_->display;
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    std::vector<KeyCode> codes;
+    for (const char* name : names) codes.push_back(XKeysymToKeycode(d, XStringToKeysym(name)));
+    for (KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
+    XFlush(d);
+}
+
+} // namespace window_test

@@ -1,0 +1,35 @@
+// A client of an X server for the window test: finds a window by its title, takes its picture and
+// feeds it pointer and key events through the XTEST extension. Keeps the X headers (and their
+// macros) out of the test's own file.
+#pragma once
+
+#include "core/image.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace window_test {
+
+class x_client {
+public:
+    // nullptr when the display cannot be opened.
+    static std::unique_ptr<x_client> open(const std::string& display);
+    ~x_client();
+
+    // 0 when no viewable window has that title.
+    unsigned long find_window(const std::string& title);
+    host::image screenshot(unsigned long window, int width, int height);
+    // Moves the pointer to (x, y) of the window (of the root window when `window` is 0).
+    void move(unsigned long window, int x, int y);
+    void click(unsigned long window, int x, int y);
+    // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), then releases them.
+    void keys(unsigned long window, std::initializer_list<const char*> names);
+
+private:
+    x_client() = default;
+    struct impl;
+    std::unique_ptr<impl> impl_;
+};
+
+} // namespace window_test

@@ -1,0 +1,241 @@
+// The panel window in a real X server (Xvfb): `panel show` opens the main panel, a click on a
+// switch changes what the screen shows, Shift+2 opens the overhead and Escape quits. Each time the
+// window's pixels are compared, region by region, with what the headless renderer draws for the
+// same state in this process.
+#include "panel_folder.h"
+#include "x_client.h"
+
+#include "core/panel_config.h"
+
+#include "platform/path.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int WINDOW_W = 400, WINDOW_H = 300; // twice the main picture: the window scales
+constexpr auto PATIENCE = 10s;
+
+const char* const PANEL_CFG =
+    "[Window Titles]\nWindow00=Main\nWindow01=Overhead\n"
+    "[Window00]\nfile=main.bmp\nsize_mm=100\n"
+    "gauge00=window_switch!Fixture Switch, 20, 30, 80\n"
+    "[Window01]\nfile=overhead.bmp\nsize_mm=30\nposition=2\nvisible=0\n"
+    "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n";
+
+// Starts a program with its output in `log`; the child gets `display` as its DISPLAY.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& log,
+            int keep_fd = -1) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keep_fd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// Waits for a child to end within `limit`; its exit status, or -1 when it did not end.
+int wait_for(pid_t pid, std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (wait_for(pid, 3s) < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// An Xvfb of our own on a display number it picks itself.
+class x_server {
+public:
+    bool start(const std::string& log, std::string* why) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                      "-nolisten", "tcp"},
+                     "", log, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            *why = "Xvfb did not start (is it installed? scripts/setup.sh installs it); see " + log;
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+    ~x_server() { stop(pid_); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+struct region {
+    const char* name;
+    int x, y, w, h;
+};
+
+// The screen regions that the steps change, and the rest of the main panel.
+const region REGIONS[] = {
+    {"switch", 40, 60, 160, 120},
+    {"overhead", 280, 0, 120, 80},
+    {"main panel", 0, 180, 400, 120},
+};
+
+class PanelWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = window_test::fresh_folder("xvfb");
+        window_test::write_solid_bmp(folder_ / "main.bmp", 200, 150, 0x2040A0);
+        window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, 0xA08020);
+        window_test::write_text(folder_ / "panel.cfg", PANEL_CFG);
+        std::string why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        x_ = window_test::x_client::open(server_.display());
+        ASSERT_NE(x_, nullptr) << "cannot open " << server_.display();
+        x_->move(0, 1020, 760); // the pointer out of the way
+        program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM,
+                          "--size", std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)},
+                         server_.display(), log_path());
+        // The same panel, drawn headless, to compare with.
+        platform::path_set_base(FIXTURE_SIM);
+        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read((folder_ / "panel.cfg").string()),
+                                                       folder_.string());
+        ASSERT_TRUE(layout_->problems().empty()) << layout_->problems()[0];
+    }
+
+    void TearDown() override {
+        stop(program_);
+        x_.reset();
+        layout_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string log_path() const { return (folder_ / "panel.log").string(); }
+    std::string program_log() const {
+        std::ifstream in(log_path());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    unsigned long wait_for_window() {
+        auto until = std::chrono::steady_clock::now() + PATIENCE;
+        while (std::chrono::steady_clock::now() < until) {
+            if (unsigned long w = x_->find_window("A320 panel")) return w;
+            std::this_thread::sleep_for(50ms);
+        }
+        return 0;
+    }
+
+    // Regions whose pixels differ between the window and the headless picture.
+    static std::string differences(const host::image& shown, const host::image& expected) {
+        std::string text;
+        for (const region& r : REGIONS) {
+            int wrong = 0, first_x = -1, first_y = -1;
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    if (shown.at(x, y) != expected.at(x, y) && wrong++ == 0) first_x = x, first_y = y;
+            if (wrong == 0) continue;
+            char line[160];
+            std::snprintf(line, sizeof line, "%s: %d pixels differ, first at (%d, %d): shown %06X, headless %06X\n",
+                          r.name, wrong, first_x, first_y, shown.at(first_x, first_y), expected.at(first_x, first_y));
+            text += line;
+        }
+        return text;
+    }
+
+    // Waits until the window shows what the headless renderer draws now; "" when it does.
+    std::string expect_window_shows_headless(unsigned long w) {
+        host_.frame();
+        host::image expected = layout_->compose(WINDOW_W, WINDOW_H);
+        std::string found;
+        auto until = std::chrono::steady_clock::now() + PATIENCE;
+        while (std::chrono::steady_clock::now() < until) {
+            found = differences(x_->screenshot(w, WINDOW_W, WINDOW_H), expected);
+            if (found.empty()) return "";
+            std::this_thread::sleep_for(50ms);
+        }
+        return found + "panel said:\n" + program_log();
+    }
+
+    // Clicks, then rests the pointer where no help text shows.
+    void click(unsigned long w, int x, int y) {
+        x_->click(w, x, y);
+        x_->move(w, 5, WINDOW_H - 5);
+    }
+
+    std::filesystem::path folder_;
+    x_server server_;
+    std::unique_ptr<window_test::x_client> x_;
+    pid_t program_ = -1;
+    host::panel host_{FIXTURE_SIM};
+    std::unique_ptr<host::panel_layout> layout_;
+};
+
+TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "the main panel as it opens";
+
+    // The switch covers (40, 60) to (200, 180) of the window; its lamp lights on a click.
+    click(w, 100, 100);
+    host::screen_point at = layout_->locate(100, 100);
+    ASSERT_NE(at.gauge, nullptr);
+    host_.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);
+    host_.mouse_up();
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "after the click on the switch";
+    EXPECT_EQ(layout_->compose(WINDOW_W, WINDOW_H).at(100, 100), 0x00C000u); // the lamp is what changed
+
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "after Shift+2 opened the overhead";
+
+    x_->keys(w, {"Escape"});
+    int status = wait_for(program_, 5s);
+    EXPECT_EQ(status, 0) << "Escape should quit; panel said:\n" << program_log();
+    if (status >= 0) program_ = -1;
+}
+
+} // namespace
