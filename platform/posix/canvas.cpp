@@ -147,16 +147,8 @@ void canvas::rebuild_clip_rows() {
     for (auto& spans : clip_rows_) std::sort(spans.begin(), spans.end());
 }
 
-bool canvas::clipped_in(int x, int y) const {
-    if (y < 0 || y >= target_.height()) return false;
-    for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)])
-        if (x >= begin && x < end) return true;
-    return false;
-}
-
-void canvas::plot(int x, int y, std::uint32_t value) {
-    if (!clipped_in(x, y)) return;
-    target_.store(x, y, value);
+inline void canvas::plot(int x, int y, std::uint32_t value) {
+    if (clipped_in(x, y)) target_.store(x, y, value);
 }
 
 void canvas::fill_span_with_brush(int y, int x0, int x1) {
@@ -166,6 +158,10 @@ void canvas::fill_span_with_brush(int y, int x0, int x1) {
     const std::uint32_t gap = fill_gaps ? pixel_value(background_) : 0;
     for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)]) {
         const int from = std::max(x0, begin), to = std::min(x1, end);
+        if (brush_->kind == brush_kind::solid) {
+            target_.store_run(y, from, to, paint);
+            continue;
+        }
         for (int x = from; x < to; ++x) {
             if (brush_->paints(x, y)) target_.store(x, y, paint);
             else if (fill_gaps) target_.store(x, y, gap);
@@ -191,11 +187,10 @@ void canvas::trace_segment(point from, point to, int* dash_pos) {
         const std::uint32_t gap = gaps ? pixel_value(background_) : 0;
         int first, last;
         steps.steps_within({0, 0, target_.width(), target_.height()}, &first, &last);
-        for (int k = first; k < last; ++k) {
-            const point p = steps.at(k);
+        steps.walk(first, last, [&](int k, point p) {
             if (!dotted || (*dash_pos + k) % DOT_PERIOD < DOT_ON) plot(p.x, p.y, ink);
             else if (gaps) plot(p.x, p.y, gap);
-        }
+        });
     }
     *dash_pos = (*dash_pos + count) % DOT_PERIOD;
 }

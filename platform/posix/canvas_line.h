@@ -15,6 +15,28 @@ public:
     point at(int k) const;
     // The steps [*first, *last) whose major coordinate lies within `bounds`.
     void steps_within(const rect& bounds, int* first, int* last) const;
+    // Calls visit(k, pixel) for the steps [first, last), stepping the error term from step first.
+    template <typename Visit> void walk(int first, int last, Visit visit) const {
+        if (first >= last) return;
+        point p = at(first);
+        // The error term (bias included) before step `first`; the minor axis steps when it is > 0.
+        const long long along_x = x_major_ ? p.x - from_.x : p.y - from_.y;
+        const long long across = x_major_ ? p.y - from_.y : p.x - from_.x;
+        long long e = 2LL * minor_ - major_ + bias_ + 2LL * minor_ * (along_x * major_inc_) -
+                      2LL * major_ * (across * minor_inc_);
+        int& major_axis = x_major_ ? p.x : p.y;
+        int& minor_axis = x_major_ ? p.y : p.x;
+        for (int k = first; k < last; ++k) {
+            visit(k, p);
+            if (e > 0) {
+                minor_axis += minor_inc_;
+                e += 2LL * minor_ - 2LL * major_;
+            } else {
+                e += 2LL * minor_;
+            }
+            major_axis += major_inc_;
+        }
+    }
 
 private:
     point from_;

@@ -69,20 +69,18 @@ surface_result surface::fill(const rect* area, std::uint32_t value, unsigned fla
     rect r = area ? *area : rect{0, 0, width_, height_};
     r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
     if (r.empty()) return SURFACE_OK;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) store(x, y, value);
+    for (int y = r.top; y < r.bottom; ++y) store_run(y, r.left, r.right, value);
     return SURFACE_OK;
 }
 
-std::uint32_t surface::load(int x, int y) const {
-    const std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * pitch_ + x * bytes_per_pixel_;
-    return bytes_per_pixel_ == 1 ? p[0] : static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-}
-
-void surface::store(int x, int y, std::uint32_t value) {
-    std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * pitch_ + x * bytes_per_pixel_;
-    p[0] = static_cast<std::uint8_t>(value);
-    if (bytes_per_pixel_ == 2) p[1] = static_cast<std::uint8_t>(value >> 8);
+void surface::store_run(int y, int x0, int x1, std::uint32_t value) {
+    if (x1 <= x0) return;
+    std::uint8_t* row = pixels_.get() + static_cast<std::size_t>(y) * pitch_;
+    if (bytes_per_pixel_ == 1) {
+        std::memset(row + x0, static_cast<int>(value & 0xFF), static_cast<std::size_t>(x1 - x0));
+        return;
+    }
+    for (int x = x0; x < x1; ++x) store(x, y, value);
 }
 
 } // namespace platform

@@ -174,7 +174,12 @@ public:
     std::uint32_t pixel_value(colour_ref colour);
 
 private:
-    bool clipped_in(int x, int y) const;
+    bool clipped_in(int x, int y) const {
+        if (y < 0 || y >= static_cast<int>(clip_rows_.size())) return false;
+        for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)])
+            if (x >= begin && x < end) return true;
+        return false;
+    }
     void plot(int x, int y, std::uint32_t value);
     void fill_rect_with_brush(const rect& area);
     void fill_span_with_brush(int y, int x0, int x1);

@@ -160,11 +160,23 @@ public:
     surface_result fill(const rect* area, std::uint32_t value, unsigned flags);
 
     // One pixel's value (palette index or 5-5-5 colour); (x, y) must lie on the surface.
-    std::uint32_t load(int x, int y) const;
-    void store(int x, int y, std::uint32_t value);
+    std::uint32_t load(int x, int y) const {
+        const std::uint8_t* p = address(x, y);
+        return bytes_per_pixel_ == 1 ? p[0] : static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+    }
+    void store(int x, int y, std::uint32_t value) {
+        std::uint8_t* p = address(x, y);
+        p[0] = static_cast<std::uint8_t>(value);
+        if (bytes_per_pixel_ == 2) p[1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    // The pixels [x0, x1) of row y (inside the surface) set to one value.
+    void store_run(int y, int x0, int x1, std::uint32_t value);
 
 private:
     friend class draw_device;
+    std::uint8_t* address(int x, int y) const {
+        return pixels_.get() + static_cast<std::size_t>(y) * pitch_ + x * bytes_per_pixel_;
+    }
     std::weak_ptr<surface> self_;
     int width_, height_, bytes_per_pixel_, pitch_;
     std::unique_ptr<std::uint8_t[]> pixels_;
