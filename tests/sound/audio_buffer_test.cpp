@@ -1,5 +1,7 @@
 // Audio devices and buffers of the platform layer: what they accept, locking as a circular
 // buffer, positions, losses, the mix, and the real output through SDL's file-writing driver.
+#include "sound_files.h"
+
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -341,25 +340,16 @@ TEST(audio_real_output, plays_the_samples_into_the_output) {
     ASSERT_EQ(b->lock(0, 200, &parts), platform::AUDIO_OK);
     auto* p = static_cast<std::uint8_t*>(parts.part1);
     for (unsigned i = 0; i < 200; ++i) p[i] = static_cast<std::uint8_t>(i % 2 ? 255 - i : 28 + i);
-    std::vector<std::int16_t> expected;
-    for (unsigned i = 0; i < 200; ++i) expected.push_back(static_cast<std::int16_t>((p[i] - 128) * 256));
+    std::vector<std::int16_t> expected = sound_test::stereo8_as_output(p, 200);
     ASSERT_EQ(b->unlock(parts), platform::AUDIO_OK);
     ASSERT_EQ(b->play(), platform::AUDIO_OK);
     EXPECT_TRUE(platform::audio_output_close(2000));
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> written = sound_test::read_output_file(file);
     std::filesystem::remove(file);
-    std::vector<std::int16_t> written(raw.size() / 2);
-    std::memcpy(written.data(), raw.data(), written.size() * 2);
-    auto found = std::search(written.begin(), written.end(), expected.begin(), expected.end());
-    ASSERT_NE(found, written.end()) << "the samples are not in the " << written.size()
-                                    << " samples written";
-    // Silence around them: nothing else sounded.
-    EXPECT_TRUE(std::all_of(written.begin(), found, [](std::int16_t s) { return s == 0; }));
-    EXPECT_TRUE(std::all_of(found + 200, written.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(sound_test::sounds_alone(written, expected));
 }
 
 } // namespace

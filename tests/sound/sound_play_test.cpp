@@ -1,4 +1,6 @@
 // The click player of a module, loaded afresh for every test, on the test output.
+#include "sound_files.h"
+
 #include "runtime/sound.h"
 
 #include "platform/library.h"
@@ -84,8 +86,7 @@ TEST_F(sound_player, second_click_reuses_the_buffer_without_loading_the_resource
 
 TEST_F(sound_player, click_while_sounding_restarts_from_the_beginning) {
     bytes click = resource(STEREO_CLICK);
-    std::vector<std::int16_t> expected; // stereo 8-bit at the output rate: one frame each
-    for (std::uint8_t b : click) expected.push_back(static_cast<std::int16_t>((b - 128) * 256));
+    std::vector<std::int16_t> expected = sound_test::stereo8_as_output(click.data(), click.size());
     std::size_t frames = click.size() / 2;
 
     ASSERT_EQ(play(STEREO_CLICK), SOUND_PLAYING);

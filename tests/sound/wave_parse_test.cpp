@@ -1,5 +1,6 @@
 // The RIFF parser on a table of images, on WAV files another program wrote, and on the clicks.
 #include "riff_builder.h"
+#include "sound_files.h"
 
 #include "runtime/sound.h"
 
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 using namespace sound_test;
 
@@ -145,11 +144,6 @@ TEST(wave_parse, format_fields_read_in_place_at_any_alignment) {
 // ---------------------------------------------------------------------------------------------
 // Files written by other programs
 
-bytes read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 struct sox_case {
     const char* name;
     const char* options; // sox output options
@@ -178,7 +172,7 @@ TEST_P(sox_files, parse_as_sox_wrote_them) {
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     std::string strip = "sox " + wav + " -t raw " + raw;
     ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
-    bytes image = read_file(wav), samples = read_file(raw);
+    bytes image = read_bytes(wav), samples = read_bytes(raw);
     std::filesystem::remove_all(dir);
 
     const platform::wave_format* format = nullptr;
@@ -224,7 +218,7 @@ TEST_P(clicks_forms, have_their_layout_and_a_sound) {
                 ("sound_tests_" + std::to_string(getpid()) + "_" + c.form + ".wav");
     std::string run = std::string(CLICKS_PROGRAM) + " " + c.form + " " + file.string();
     ASSERT_EQ(std::system(run.c_str()), 0) << run;
-    bytes image = read_file(file);
+    bytes image = read_bytes(file);
     std::filesystem::remove(file);
 
     const platform::wave_format* format = nullptr;

@@ -1,19 +1,10 @@
 // GPS switch: the push button captioned GPS with its indicator strip, and the strip lit green.
-#include "registry.h"
 #include "toggle_switch_parts.h"
 
 namespace {
 
-using namespace artwork;
+void draw_button(artwork::painter& p) { artwork::toggle::draw_strip_button(p, "GPS"); }
 
-void draw_button(painter& p) { toggle::draw_strip_button(p, "GPS"); }
-
-const registration pictures{
-    "gps_switch",
-    {
-        {.id = 1000, .width = 50, .height = 50, .draw = draw_button},
-        {.id = 1003, .width = 20, .height = 20, .draw = toggle::draw_lit_strip,
-         .backdrop = overhead::LENS_DARK},
-    }};
+const artwork::registration pictures{"gps_switch", artwork::toggle::strip_button_pictures(draw_button)};
 
 } // namespace

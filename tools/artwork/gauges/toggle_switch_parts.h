@@ -3,6 +3,9 @@
 #pragma once
 
 #include "overhead_parts.h"
+#include "registry.h"
+
+#include <vector>
 
 namespace artwork::toggle {
 
@@ -16,5 +19,8 @@ constexpr point INDICATOR_AT{14, 14};
 void draw_strip_button(painter& p, const char* caption);
 // The indicator picture: the strip lit green, the rest see-through.
 void draw_lit_strip(painter& p);
+// The two pictures of a strip button: the button (1000) drawn by `draw_button`, and the lit strip
+// (1003).
+std::vector<picture_spec> strip_button_pictures(void (*draw_button)(painter&));
 
 } // namespace artwork::toggle
