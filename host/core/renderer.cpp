@@ -54,8 +54,8 @@ struct placement {
     }
 };
 
-// A sprite's or moving picture's window: its mask picture, unturned at the element position.
-// The picture shows through the mask's black pixels; the mask's other pixels are drawn over it.
+// A sprite's or moving picture's window: its mask picture, unturned. The picture shows through
+// the mask's black pixels; the mask's other pixels are drawn over it.
 struct window {
     const picture* mask;
     int x, y;
@@ -120,30 +120,36 @@ void draw_needle(image& canvas, const element_state& state) {
     draw_transformed(canvas, *state.pictures[0], at);
 }
 
-// A sprite's texture turns about the centre of its window: the texture's pivot lands there,
-// moved by the axis offsets along the turned axes, so the horizon card slides across its own
-// horizon line whatever the bank. A texture scale is texture pixels per gauge pixel (0.45 draws
-// a 256-pixel card 569 gauge pixels wide). Without a mask the pivot lands on the element position.
+// A sprite stands where its texture would stand drawn plainly at the element position: it turns
+// about the centre of that square, and its window (the mask) is centred on the same point. The
+// texture's pivot lands there, moved by the axis offsets along the turned axes, so the horizon
+// card slides across its own horizon line whatever the bank. A texture scale is texture pixels
+// per gauge pixel (0.45 draws a 256-pixel card 569 gauge pixels wide).
 void draw_sprite(image& canvas, const element_state& state) {
     const auto& s = *reinterpret_cast<const sprite_element*>(state.element);
     if (state.pictures.size() < 2 || !state.pictures[0]) return;
+    const picture& texture = *state.pictures[0];
     const picture* mask = state.pictures[1].get();
     double a = state.sprite_angle * M_PI / 180.0;
     double cos_a = std::cos(a), sin_a = std::sin(a);
-    double cx = s.header.position.x, cy = s.header.position.y;
-    if (mask != nullptr) cx += mask->width() / 2.0, cy += mask->height() / 2.0;
-    cx += state.offset_x * cos_a - state.offset_y * sin_a;
-    cy += state.offset_x * sin_a + state.offset_y * cos_a;
+    double cx = s.header.position.x + texture.width() / 2.0;
+    double cy = s.header.position.y + texture.height() / 2.0;
     double scale_x = s.texture_scale_x > 0 ? 1.0 / s.texture_scale_x : 1.0;
     double scale_y = s.texture_scale_y > 0 ? 1.0 / s.texture_scale_y : 1.0;
-    placement at{cx, cy, static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
-                 cos_a, sin_a, scale_x, scale_y};
+    placement at{cx + state.offset_x * cos_a - state.offset_y * sin_a,
+                  cy + state.offset_x * sin_a + state.offset_y * cos_a,
+                  static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
+                  cos_a, sin_a, scale_x, scale_y};
     if (mask == nullptr) {
-        draw_transformed(canvas, *state.pictures[0], at);
+        draw_transformed(canvas, texture, at);
         return;
     }
-    window inside{mask, s.header.position.x, s.header.position.y};
-    draw_transformed(canvas, *state.pictures[0], at, &inside);
+    auto centred = [](int position, u32 outer, u32 inner) {
+        return position + static_cast<int>(std::floor((static_cast<double>(outer) - inner) / 2));
+    };
+    window inside{mask, centred(s.header.position.x, texture.width(), mask->width()),
+                  centred(s.header.position.y, texture.height(), mask->height())};
+    draw_transformed(canvas, texture, at, &inside);
     blit(canvas, *mask, inside.x, inside.y, false);
 }
 

@@ -1,0 +1,152 @@
+// Throttle quadrant of the A320 pedestal: the two thrust lever slots with their detents (TOGA,
+// FLX MCT, CL, idle 0) and the red reverse range, ENG 1 and ENG 2 beneath, the pitch trim wheels at
+// both edges and a trim scale beside each, read against a fixed yellow index.
+#include "registry.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace artwork;
+
+constexpr colour PEDESTAL_LIGHT = colour::rgb(0x454B53);
+constexpr colour PEDESTAL_DARK = colour::rgb(0x30353B);
+constexpr colour PEDESTAL = colour::rgb(0x3A3F46);
+constexpr colour RECESS = colour::rgb(0x111214);
+constexpr colour MARKING = colour::rgb(0xE6E6E2);
+constexpr colour REVERSE = colour::rgb(0xD0302A);
+constexpr colour INDEX = colour::rgb(0xF2C21C);
+
+// Windows of the moving strips (the moving elements' positions and their masks' sizes).
+constexpr rect LEFT_WHEEL{13, 21, 20, 290}, RIGHT_WHEEL{328, 21, 20, 290};
+constexpr rect LEFT_SCALE{54, 64, 29, 204}, RIGHT_SCALE{278, 64, 29, 204};
+
+// The thrust levers: handles 63 x 45 at x 113 and 181, at y 176 for idle and 160 pixels higher at
+// full thrust (16384); the index line across each handle is 22.5 pixels down.
+constexpr double LEVER_X[] = {113 + 31.5, 181 + 31.5};
+double detent_y(double throttle) { return 176 - throttle * 160 / 16384 + 22.5; }
+// Thrust lever angles over the 45 degrees of TOGA: CL 25, FLX MCT 35.
+const double TOGA_Y = detent_y(16384), FLX_Y = detent_y(16384 * 35 / 45.0),
+             CL_Y = detent_y(16384 * 25 / 45.0), IDLE_Y = detent_y(0), MAX_REVERSE_Y = detent_y(-4096);
+
+void draw_recess(painter& p, rect window) {
+    p.fill_rounded_rect(window.inflated(4), 4, colour::rgb(0x24272C));
+    p.fill_rounded_rect(window.inflated(2.5), 3, RECESS);
+}
+
+void draw_slot(painter& p, double x) {
+    p.fill_rounded_rect({x - 7, TOGA_Y - 14, 14, MAX_REVERSE_Y - TOGA_Y + 28}, 5, colour::rgb(0x24272C));
+    p.fill_rounded_rect({x - 5, TOGA_Y - 12, 10, MAX_REVERSE_Y - TOGA_Y + 24}, 4, RECESS);
+    p.fill_rect({x - 1.5, IDLE_Y + 6, 3, MAX_REVERSE_Y - IDLE_Y - 6}, REVERSE);
+    for (double y : {TOGA_Y, FLX_Y, CL_Y, IDLE_Y, MAX_REVERSE_Y}) {
+        const paint& mark = y > IDLE_Y ? paint(REVERSE) : paint(MARKING);
+        p.draw_line({x - 26, y}, {x - 8, y}, 1.6, line_cap::butt, mark);
+        p.draw_line({x + 8, y}, {x + 26, y}, 1.6, line_cap::butt, mark);
+    }
+}
+
+// Labels of the detents, on the outer side of each slot.
+void draw_detent_labels(painter& p, double x, text_align align) {
+    const text_style label{.family = "Liberation Sans Narrow", .weight = 700, .em = 7};
+    p.draw_text("TOGA", {x, TOGA_Y}, label, align, MARKING);
+    p.draw_text("FLX", {x, FLX_Y - 4}, label, align, MARKING);
+    p.draw_text("MCT", {x, FLX_Y + 5}, label, align, MARKING);
+    p.draw_text("CL", {x, CL_Y}, label, align, MARKING);
+    p.draw_text("0", {x, IDLE_Y}, label, align, MARKING);
+    p.draw_text("REV", {x, (IDLE_Y + MAX_REVERSE_Y) / 2}, label, align, REVERSE);
+}
+
+void draw_pedestal(painter& p) {
+    p.fill(paint::linear({0, 0}, PEDESTAL_LIGHT, {361, 327}, PEDESTAL_DARK));
+    for (rect wheel : {LEFT_WHEEL, RIGHT_WHEEL}) draw_recess(p, wheel);
+    for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) draw_recess(p, scale);
+    const text_style caption{.family = "Arial", .weight = 700, .em = 7};
+    for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) {
+        p.draw_text("PITCH", {scale.centre().x, scale.y - 16}, caption, text_align::centre, MARKING);
+        p.draw_text("TRIM", {scale.centre().x, scale.y - 8}, caption, text_align::centre, MARKING);
+    }
+    for (double x : LEVER_X) draw_slot(p, x);
+    draw_detent_labels(p, LEVER_X[0] - 34, text_align::right);
+    draw_detent_labels(p, LEVER_X[1] + 34, text_align::left);
+    const text_style engine{.family = "Arial", .weight = 700, .em = 9};
+    p.draw_text("ENG 1", {LEVER_X[0], 292}, engine, text_align::centre, MARKING);
+    p.draw_text("ENG 2", {LEVER_X[1], 292}, engine, text_align::centre, MARKING);
+}
+
+// A trim scale strip, 1470 pixels long. At the ends of the trim range the strip's top or bottom
+// 204 rows fill the window, so the index at the window's middle reads the rows 102 to 1368: nose
+// up (+15 units) at row 102, 0 at row 735, nose down (-15) at row 1368.
+constexpr double ZERO_ROW = 735, ROWS_PER_UNIT = 1266 / 30.0;
+
+void draw_trim_scale(painter& p) {
+    p.fill(colour::rgb(0x1A1B1E));
+    const text_style number{.family = "Arial", .weight = 700, .em = 10};
+    const text_style word{.family = "Arial", .weight = 700, .em = 6};
+    for (int half_units = -34; half_units <= 34; ++half_units) {
+        double y = ZERO_ROW - half_units * ROWS_PER_UNIT / 2;
+        bool whole = half_units % 2 == 0;
+        p.draw_line({whole ? 19.0 : 23.0, y}, {29, y}, whole ? 1.6 : 1.0, line_cap::butt, MARKING);
+        if (!whole) continue;
+        int units = half_units / 2;
+        p.draw_text(std::to_string(std::abs(units)), {9, y}, number, text_align::centre, MARKING);
+        if (units != 0)
+            p.draw_text(units > 0 ? "UP" : "DN", {9, y + 11}, word, text_align::centre,
+                        units > 0 ? INDEX : MARKING);
+    }
+}
+
+// The scale's window: black lets the strip through; the fixed index points at the ticks.
+void draw_scale_window(painter& p) {
+    const point index[] = {{20, 102}, {28.5, 97}, {28.5, 107}};
+    p.fill_polygon(index, INDEX);
+}
+
+// A wheel surface strip, 7500 pixels long: ridges across a rounded grey rim, a white mark every
+// 250 pixels so that the turning shows.
+void draw_wheel_surface(painter& p) {
+    p.fill(paint::linear({0, 0}, colour::rgb(0x2A2C30), {10, 0}, colour::rgb(0x70747A)));
+    p.fill_rect({10, 0, 10, 7500}, paint::linear({10, 0}, colour::rgb(0x70747A), {20, 0},
+                                                 colour::rgb(0x2A2C30)));
+    for (double y = 3; y < 7500; y += 8)
+        p.draw_line({1, y}, {19, y}, 1.4, line_cap::butt, colour::rgb(0x1C1D20));
+    for (double y = 125; y < 7500; y += 250)
+        p.fill_rect({2, y - 4, 16, 8}, MARKING);
+}
+
+void draw_nothing(painter&) {}
+
+// Seen from above: the grip across the lever with its index line, the reverse latch in front of
+// it and the red autothrust disconnect button on the outboard end.
+void draw_lever(painter& p, bool button_left) {
+    const rect grip{2, 11, 59, 23};
+    p.fill_rounded_rect({14, 2, 35, 7}, 3, colour::rgb(0x55595F));
+    p.fill_rounded_rect(grip.inflated(1.2), 6, colour::rgb(0x15171A));
+    p.fill_rounded_rect(grip, 5.5, paint::linear({0, grip.y}, colour::rgb(0xC4C7CB), {0, grip.bottom()},
+                                                 colour::rgb(0x6A6E73)));
+    p.draw_line({grip.x + 2, 22.5}, {grip.right() - 2, 22.5}, 2.0, line_cap::butt, colour::rgb(0xFAFAFA));
+    p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 4.5, colour::rgb(0x1A0505));
+    p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 3.6, REVERSE);
+    p.fill_rect({27, 36, 9, 9}, colour::rgb(0x202226));
+}
+
+void draw_lever_1(painter& p) { draw_lever(p, true); }
+void draw_lever_2(painter& p) { draw_lever(p, false); }
+
+const registration pictures{
+    "trim_wheel",
+    {
+        {.id = 4096, .width = 361, .height = 327, .draw = draw_pedestal},
+        {.id = 8192, .width = 32, .height = 1470, .draw = draw_trim_scale},
+        {.id = 8195, .width = 29, .height = 204, .draw = draw_scale_window},
+        {.id = 12288, .width = 32, .height = 1470, .draw = draw_trim_scale},
+        {.id = 12291, .width = 29, .height = 204, .draw = draw_scale_window},
+        {.id = 16384, .width = 20, .height = 7500, .draw = draw_wheel_surface},
+        {.id = 16387, .width = 20, .height = 290, .draw = draw_nothing},
+        {.id = 20480, .width = 20, .height = 7500, .draw = draw_wheel_surface},
+        {.id = 20483, .width = 20, .height = 290, .draw = draw_nothing},
+        {.id = 24579, .width = 63, .height = 45, .draw = draw_lever_1, .backdrop = PEDESTAL},
+        {.id = 28675, .width = 63, .height = 45, .draw = draw_lever_2, .backdrop = PEDESTAL},
+    }};
+
+} // namespace
