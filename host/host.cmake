@@ -1,12 +1,6 @@
 # The panel in a window (SDL2): host/window/, linked into the panel program.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 file(GLOB HOST_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/window/*.cpp)
-# Sound goes through the platform layer's audio output where it has one.
-if(EXISTS ${CMAKE_SOURCE_DIR}/platform/posix/audio.cpp)
-  list(REMOVE_ITEM HOST_WINDOW_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window/sound_output_silent.cpp)
-else()
-  list(REMOVE_ITEM HOST_WINDOW_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window/sound_output.cpp)
-endif()
 add_library(host_window STATIC ${HOST_WINDOW_SOURCES})
 target_include_directories(host_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(host_window PUBLIC host_core PkgConfig::SDL2)

@@ -76,7 +76,7 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
         std::fprintf(stderr, "panel: %s\n", error.c_str());
         return 1;
     }
-    std::printf("panel: wrote %s (%dx%d)\n", path.c_str(), w, h);
+    std::printf("panel: wrote %s (%dx%d)\n", fs::absolute(path).c_str(), w, h);
     return 0;
 }
 
@@ -105,7 +105,7 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         host::window_result result = host::window_run(panel, layout, {"A320 panel", o.width, o.height});
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),
-                         DEFAULT_PNG);
+                         fs::absolute(DEFAULT_PNG).c_str());
             return render_png(panel, layout, o, DEFAULT_PNG);
         }
     } catch (const std::exception& e) {
