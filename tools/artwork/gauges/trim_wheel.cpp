@@ -1,6 +1,7 @@
 // Throttle quadrant of the A320 pedestal: the two thrust lever slots with their detents (TOGA,
 // FLX MCT, CL, idle 0) and the red reverse range, ENG 1 and ENG 2 beneath, the pitch trim wheels at
 // both edges and a trim scale beside each, read against a fixed yellow index.
+#include "pedestal_parts.h"
 #include "registry.h"
 
 #include <cstdlib>
@@ -9,12 +10,8 @@
 namespace {
 
 using namespace artwork;
+using namespace artwork::pedestal;
 
-constexpr colour PEDESTAL_LIGHT = colour::rgb(0x454B53);
-constexpr colour PEDESTAL_DARK = colour::rgb(0x30353B);
-constexpr colour PEDESTAL = colour::rgb(0x3A3F46);
-constexpr colour RECESS = colour::rgb(0x111214);
-constexpr colour MARKING = colour::rgb(0xE6E6E2);
 constexpr colour REVERSE = colour::rgb(0xD0302A);
 constexpr colour INDEX = colour::rgb(0xF2C21C);
 
@@ -35,9 +32,8 @@ void draw_recess(painter& p, rect window) {
     p.fill_rounded_rect(window.inflated(2.5), 3, RECESS);
 }
 
-void draw_slot(painter& p, double x) {
-    p.fill_rounded_rect({x - 7, TOGA_Y - 14, 14, MAX_REVERSE_Y - TOGA_Y + 28}, 5, colour::rgb(0x24272C));
-    p.fill_rounded_rect({x - 5, TOGA_Y - 12, 10, MAX_REVERSE_Y - TOGA_Y + 24}, 4, RECESS);
+void draw_lever_slot(painter& p, double x) {
+    draw_slot(p, x, TOGA_Y - 12, MAX_REVERSE_Y + 12, 10);
     p.fill_rect({x - 1.5, IDLE_Y + 6, 3, MAX_REVERSE_Y - IDLE_Y - 6}, REVERSE);
     for (double y : {TOGA_Y, FLX_Y, CL_Y, IDLE_Y, MAX_REVERSE_Y}) {
         const paint& mark = y > IDLE_Y ? paint(REVERSE) : paint(MARKING);
@@ -58,7 +54,7 @@ void draw_detent_labels(painter& p, double x, text_align align) {
 }
 
 void draw_pedestal(painter& p) {
-    p.fill(paint::linear({0, 0}, PEDESTAL_LIGHT, {361, 327}, PEDESTAL_DARK));
+    draw_surface(p);
     for (rect wheel : {LEFT_WHEEL, RIGHT_WHEEL}) draw_recess(p, wheel);
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) draw_recess(p, scale);
     const text_style caption{.family = "Arial", .weight = 700, .em = 7};
@@ -66,7 +62,7 @@ void draw_pedestal(painter& p) {
         p.draw_text("PITCH", {scale.centre().x, scale.y - 16}, caption, text_align::centre, MARKING);
         p.draw_text("TRIM", {scale.centre().x, scale.y - 8}, caption, text_align::centre, MARKING);
     }
-    for (double x : LEVER_X) draw_slot(p, x);
+    for (double x : LEVER_X) draw_lever_slot(p, x);
     draw_detent_labels(p, LEVER_X[0] - 34, text_align::right);
     draw_detent_labels(p, LEVER_X[1] + 34, text_align::left);
     const text_style engine{.family = "Arial", .weight = 700, .em = 9};
@@ -119,12 +115,8 @@ void draw_nothing(painter&) {}
 // Seen from above: the grip across the lever with its index line, the reverse latch in front of
 // it and the red autothrust disconnect button on the outboard end.
 void draw_lever(painter& p, bool button_left) {
-    const rect grip{2, 11, 59, 23};
     p.fill_rounded_rect({14, 2, 35, 7}, 3, colour::rgb(0x55595F));
-    p.fill_rounded_rect(grip.inflated(1.2), 6, colour::rgb(0x15171A));
-    p.fill_rounded_rect(grip, 5.5, paint::linear({0, grip.y}, colour::rgb(0xC4C7CB), {0, grip.bottom()},
-                                                 colour::rgb(0x6A6E73)));
-    p.draw_line({grip.x + 2, 22.5}, {grip.right() - 2, 22.5}, 2.0, line_cap::butt, colour::rgb(0xFAFAFA));
+    draw_grip(p, {2, 11, 59, 23}, 5.5, {}, 22.5);
     p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 4.5, colour::rgb(0x1A0505));
     p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 3.6, REVERSE);
     p.fill_rect({27, 36, 9, 9}, colour::rgb(0x202226));
@@ -145,8 +137,8 @@ const registration pictures{
         {.id = 16387, .width = 20, .height = 290, .draw = draw_nothing},
         {.id = 20480, .width = 20, .height = 7500, .draw = draw_wheel_surface},
         {.id = 20483, .width = 20, .height = 290, .draw = draw_nothing},
-        {.id = 24579, .width = 63, .height = 45, .draw = draw_lever_1, .backdrop = PEDESTAL},
-        {.id = 28675, .width = 63, .height = 45, .draw = draw_lever_2, .backdrop = PEDESTAL},
+        {.id = 24579, .width = 63, .height = 45, .draw = draw_lever_1, .backdrop = SURFACE},
+        {.id = 28675, .width = 63, .height = 45, .draw = draw_lever_2, .backdrop = SURFACE},
     }};
 
 } // namespace
