@@ -260,9 +260,11 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
 bool canvas::text_out(int x, int y, const char* text, int length) {
     if (text == nullptr || length < 0) return false;
     if (!font_) {
-        auto fallback = find_object(create_font({}));
-        if (!fallback) return false;
-        font_ = fallback;
+        // No font selected yet: "Arial" in 16-pixel cells, kept by the canvas alone.
+        const font_handle fallback = create_font({});
+        font_ = find_object(fallback);
+        delete_object(fallback);
+        if (!font_) return false;
     }
     const text_layout layout = lay_out_text(*font_, text, length, {x, y}, align_);
     if (background_mode_ == BACKGROUND_OPAQUE) {
