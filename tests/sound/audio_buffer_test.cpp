@@ -254,7 +254,7 @@ TEST_F(audio_fixture, play_sends_the_bytes_from_the_position_to_the_end) {
     EXPECT_EQ(plays[0].bytes, std::vector<std::uint8_t>(bytes.begin() + 6, bytes.end()));
     EXPECT_EQ(plays[1].position, 0u);
     EXPECT_EQ(plays[1].bytes, bytes);
-    EXPECT_EQ(plays[1].format.samples_per_second, 22050u);
+    EXPECT_EQ(unsigned{plays[1].format.samples_per_second}, 22050u);
 }
 
 TEST_F(audio_fixture, lost_buffer_reports_the_loss_until_restored_with_its_contents_gone) {

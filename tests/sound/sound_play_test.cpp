@@ -65,9 +65,9 @@ TEST_F(sound_player, first_click_creates_device_and_buffer_and_plays_the_click) 
     ASSERT_EQ(plays().size(), 1u);
     const platform::audio_play p = plays()[0];
     EXPECT_EQ(p.position, 0u);
-    EXPECT_EQ(p.format.channels, 2u);
-    EXPECT_EQ(p.format.samples_per_second, 22050u);
-    EXPECT_EQ(p.format.bits_per_sample, 8u);
+    EXPECT_EQ(unsigned{p.format.channels}, 2u);
+    EXPECT_EQ(unsigned{p.format.samples_per_second}, 22050u);
+    EXPECT_EQ(unsigned{p.format.bits_per_sample}, 8u);
     EXPECT_EQ(p.bytes, resource(STEREO_CLICK));
 }
 
@@ -104,9 +104,9 @@ TEST_F(sound_player, each_id_has_its_own_buffer_in_its_own_format) {
     EXPECT_EQ(counts().buffers, 2u);
     ASSERT_EQ(plays().size(), 2u);
     EXPECT_NE(plays()[1].buffer, plays()[0].buffer);
-    EXPECT_EQ(plays()[1].format.channels, 1u);
-    EXPECT_EQ(plays()[1].format.samples_per_second, 11025u);
-    EXPECT_EQ(plays()[1].format.bits_per_sample, 16u);
+    EXPECT_EQ(unsigned{plays()[1].format.channels}, 1u);
+    EXPECT_EQ(unsigned{plays()[1].format.samples_per_second}, 11025u);
+    EXPECT_EQ(unsigned{plays()[1].format.bits_per_sample}, 16u);
     EXPECT_EQ(plays()[1].bytes, resource(MONO_CLICK));
 }
 

@@ -118,8 +118,8 @@ TEST(wave_parse, outputs_start_as_zero_and_only_wanted_ones_count) {
     bytes only_format = riff_image({{"fmt ", FMT16}});
     const platform::wave_format* format = nullptr;
     ASSERT_TRUE(wave_parse(only_format.data(), only_format.size(), &format, nullptr, nullptr));
-    EXPECT_EQ(format->samples_per_second, 11025u);
-    EXPECT_EQ(format->bits_per_sample, 16u);
+    EXPECT_EQ(unsigned{format->samples_per_second}, 11025u);
+    EXPECT_EQ(unsigned{format->bits_per_sample}, 16u);
 
     // A failed parse leaves what it did not find at zero.
     format = reinterpret_cast<const platform::wave_format*>(1);
@@ -133,12 +133,12 @@ TEST(wave_parse, format_fields_read_in_place_at_any_alignment) {
     shifted.insert(shifted.end(), image.begin(), image.end());
     const platform::wave_format* format = nullptr;
     ASSERT_TRUE(wave_parse(shifted.data() + 1, image.size(), &format, nullptr, nullptr));
-    EXPECT_EQ(format->format_tag, platform::WAVE_FORMAT_PCM);
-    EXPECT_EQ(format->channels, 2u);
-    EXPECT_EQ(format->samples_per_second, 22050u);
-    EXPECT_EQ(format->bytes_per_second, 44100u);
-    EXPECT_EQ(format->block_align, 2u);
-    EXPECT_EQ(format->bits_per_sample, 8u);
+    EXPECT_EQ(unsigned{format->format_tag}, unsigned{platform::WAVE_FORMAT_PCM});
+    EXPECT_EQ(unsigned{format->channels}, 2u);
+    EXPECT_EQ(unsigned{format->samples_per_second}, 22050u);
+    EXPECT_EQ(unsigned{format->bytes_per_second}, 44100u);
+    EXPECT_EQ(unsigned{format->block_align}, 2u);
+    EXPECT_EQ(unsigned{format->bits_per_sample}, 8u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,10 +179,10 @@ TEST_P(sox_files, parse_as_sox_wrote_them) {
     const std::uint8_t* data = nullptr;
     u32 length = 0;
     ASSERT_TRUE(wave_parse(image.data(), image.size(), &format, &data, &length));
-    EXPECT_EQ(format->channels, c.channels);
-    EXPECT_EQ(format->samples_per_second, c.rate);
-    EXPECT_EQ(format->bits_per_sample, c.bits);
-    EXPECT_EQ(format->block_align, c.channels * c.bits / 8);
+    EXPECT_EQ(unsigned{format->channels}, c.channels);
+    EXPECT_EQ(unsigned{format->samples_per_second}, c.rate);
+    EXPECT_EQ(unsigned{format->bits_per_sample}, c.bits);
+    EXPECT_EQ(unsigned{format->block_align}, c.channels * c.bits / 8);
     ASSERT_EQ(length, samples.size());
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), data));
 }
@@ -225,11 +225,11 @@ TEST_P(clicks_forms, have_their_layout_and_a_sound) {
     const std::uint8_t* data = nullptr;
     u32 length = 0;
     ASSERT_TRUE(wave_parse(image.data(), image.size(), &format, &data, &length));
-    EXPECT_EQ(format->format_tag, platform::WAVE_FORMAT_PCM);
-    EXPECT_EQ(format->channels, c.channels);
-    EXPECT_EQ(format->samples_per_second, c.rate);
-    EXPECT_EQ(format->bits_per_sample, c.bits);
-    EXPECT_EQ(format->bytes_per_second, c.rate * c.channels * c.bits / 8);
+    EXPECT_EQ(unsigned{format->format_tag}, unsigned{platform::WAVE_FORMAT_PCM});
+    EXPECT_EQ(unsigned{format->channels}, c.channels);
+    EXPECT_EQ(unsigned{format->samples_per_second}, c.rate);
+    EXPECT_EQ(unsigned{format->bits_per_sample}, c.bits);
+    EXPECT_EQ(unsigned{format->bytes_per_second}, c.rate * c.channels * c.bits / 8);
     EXPECT_EQ(length, c.data_bytes);
     // The chunks in order: "fmt " of its size at 12, then "fact" with the frame count, then data.
     EXPECT_EQ(u32_at(image, 4), image.size() - 8);
