@@ -44,4 +44,8 @@ bool png_write(const std::string& path, const image& picture, std::string* error
 // Scales `source` into the rectangle (x, y, w, h) of `target` by area averaging (box filter).
 void image_scale_into(const image& source, image& target, int x, int y, int w, int h);
 
+// Scales `source` into (x, y, w, h) of `target` by area averaging, with pure black see-through:
+// black source pixels leave the target as it is, partly black target pixels are mixed.
+void image_scale_over(const image& source, image& target, int x, int y, int w, int h);
+
 } // namespace host

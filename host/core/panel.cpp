@@ -46,6 +46,37 @@ std::vector<module_var*> element_vars(element_header* e) {
     }
 }
 
+// Widens (*right, *bottom) to the far edges of what an element draws unturned and unmoved: its
+// pictures (a moving picture its window), a string its box. Needles and sprites turn about their
+// position and are left out; so is anything left of or above the gauge.
+void element_reach(const element_state& state, int* right, int* bottom) {
+    constexpr int REACH_LIMIT = 8192; // gauge pixels
+    const element_header& e = *state.element;
+    auto reach = [&](int w, int h) {
+        *right = std::max(*right, std::min(e.position.x + w, REACH_LIMIT));
+        *bottom = std::max(*bottom, std::min(e.position.y + h, REACH_LIMIT));
+    };
+    switch (e.element_type) {
+    case ELEMENT_STATIC:
+    case ELEMENT_SLIDER:
+    case ELEMENT_ICON:
+        for (const auto& pic : state.pictures)
+            if (pic) reach(static_cast<int>(pic->width()), static_cast<int>(pic->height()));
+        break;
+    case ELEMENT_MOVING:
+        if (state.pictures.size() == 2 && state.pictures[1])
+            reach(static_cast<int>(state.pictures[1]->width()),
+                  static_cast<int>(state.pictures[1]->height()));
+        break;
+    case ELEMENT_STRING: {
+        const auto& s = reinterpret_cast<const string_element&>(e);
+        reach(static_cast<int>(s.box_width), static_cast<int>(s.box_height));
+        break;
+    }
+    default: break;
+    }
+}
+
 double var_number(const module_var& var) {
     return var.kind == static_cast<u32>(token_kind::integer) ? var.value.integer : var.value.real;
 }
@@ -254,10 +285,22 @@ image panel::compose(int width, int height) {
         }
     }
     image result(std::max(width, 1), std::max(height, 1), 0x202020);
-    for (auto& g : gauges_)
-        if (g->installed && g->canvas.width > 0)
-            image_scale_into(g->canvas, result, g->x, g->y, g->width, g->height);
+    for (auto& g : gauges_) {
+        if (!g->installed || g->canvas.width <= 0) continue;
+        image_scale_into(g->canvas, result, g->x, g->y, g->width, g->height);
+        draw_beyond(*g, result, g->x, g->y, g->width, g->height);
+    }
     return result;
+}
+
+void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h) {
+    if (gauge.beyond.width <= 0 || gauge.canvas.width <= 0 || gauge.canvas.height <= 0) return;
+    // At the root picture's scale, so that gauge pixel (u, v) lands where it does on the gauge.
+    double scale_x = static_cast<double>(w) / gauge.canvas.width;
+    double scale_y = static_cast<double>(h) / gauge.canvas.height;
+    image_scale_over(gauge.beyond, target, x, y,
+                     static_cast<int>(std::lround(gauge.beyond.width * scale_x)),
+                     static_cast<int>(std::lround(gauge.beyond.height * scale_y)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,6 +406,11 @@ u32 panel::service_install(element_header* root, u32 parameter) {
     gauge->canvas = background ? image(static_cast<int>(background->width()),
                                        static_cast<int>(background->height()))
                                : image(1, 1);
+    int reach_x = gauge->canvas.width, reach_y = gauge->canvas.height;
+    for (auto& state : gauge->elements) element_reach(*state, &reach_x, &reach_y);
+    gauge->beyond = reach_x > gauge->canvas.width || reach_y > gauge->canvas.height
+                        ? image(reach_x, reach_y)
+                        : image();
     return 1;
 }
 
@@ -496,7 +544,20 @@ u32 panel::service_update(element_header* root) {
 u32 panel::service_draw(element_header* root) {
     gauge_instance* gauge = owner(root);
     if (gauge == nullptr) return 0;
+    if (gauge->beyond.width <= 0) {
+        render_gauge(*this, *gauge);
+        return 1;
+    }
+    // The tree reaches beyond the root picture: draw it whole into the larger picture, then move
+    // the root picture's part of it into the canvas.
+    std::swap(gauge->canvas, gauge->beyond);
     render_gauge(*this, *gauge);
+    std::swap(gauge->canvas, gauge->beyond);
+    for (int y = 0; y < gauge->canvas.height; ++y)
+        for (int x = 0; x < gauge->canvas.width; ++x) {
+            gauge->canvas.at(x, y) = gauge->beyond.at(x, y);
+            gauge->beyond.at(x, y) = 0;
+        }
     return 1;
 }
 

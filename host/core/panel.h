@@ -65,6 +65,10 @@ struct gauge_instance {
 
     std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
     image canvas; // the gauge drawn in its own pixel space
+    // What the tree draws beyond the root picture, to its right and below (the signs panel's
+    // caption group), in the same gauge pixels from (0, 0); pure black where nothing is drawn and
+    // over the root picture. Empty when every element lies on the root picture.
+    image beyond;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
@@ -192,5 +196,9 @@ host_service_table* service_table();
 
 // Draws one gauge's element tree into its canvas (renderer.cpp).
 void render_gauge(panel& host, gauge_instance& gauge);
+
+// Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale
+// of the gauge drawn into (x, y, w, h) of `target`, so each element lands where it falls there.
+void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h);
 
 } // namespace host

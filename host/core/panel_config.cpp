@@ -331,48 +331,6 @@ bool bmp_read(const std::string& path, image* result, std::string* error) {
     return true;
 }
 
-void image_scale_over(const image& source, image& target, int x0, int y0, int w, int h) {
-    if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
-    if (w == source.width && h == source.height) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (source.at(x, y) != 0 && target.contains(x0 + x, y0 + y))
-                    target.at(x0 + x, y0 + y) = source.at(x, y);
-        return;
-    }
-    const double sx = static_cast<double>(source.width) / w;
-    const double sy = static_cast<double>(source.height) / h;
-    for (int y = std::max(0, -y0); y < h && y0 + y < target.height; ++y) {
-        const double top = y * sy, bottom = std::min<double>((y + 1) * sy, source.height);
-        for (int x = std::max(0, -x0); x < w && x0 + x < target.width; ++x) {
-            const double left = x * sx, right = std::min<double>((x + 1) * sx, source.width);
-            double r = 0, g = 0, b = 0, opaque = 0, area = 0;
-            for (int v = static_cast<int>(top); v < bottom; ++v) {
-                double wy = std::min<double>(v + 1, bottom) - std::max<double>(v, top);
-                for (int u = static_cast<int>(left); u < right; ++u) {
-                    double weight = wy * (std::min<double>(u + 1, right) - std::max<double>(u, left));
-                    if (weight <= 0) continue;
-                    area += weight;
-                    std::uint32_t c = source.at(u, v);
-                    if (c == 0) continue;
-                    r += ((c >> 16) & 0xFF) * weight;
-                    g += ((c >> 8) & 0xFF) * weight;
-                    b += (c & 0xFF) * weight;
-                    opaque += weight;
-                }
-            }
-            if (opaque <= 0) continue;
-            auto channel = [&](double sum) {
-                return static_cast<std::uint32_t>(std::lround(std::clamp(sum / opaque, 0.0, 255.0)));
-            };
-            std::uint32_t colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
-            auto coverage = static_cast<unsigned>(std::lround(255.0 * opaque / area));
-            std::uint32_t& out = target.at(x0 + x, y0 + y);
-            out = blend(out, colour, coverage);
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // The built panel
 
@@ -512,6 +470,7 @@ image panel_layout::compose(int width, int height) {
             int right = static_cast<int>(std::lround((g->x + g->width) * scale_));
             int bottom = static_cast<int>(std::lround((g->y + g->height) * scale_));
             image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
+            draw_beyond(*g, picture, left, top, right - left, bottom - top);
         }
         image_scale_into(picture, screen, r.x, r.y, r.width, r.height);
     }

@@ -127,10 +127,6 @@ private:
     double scale_ = 1;
 };
 
-// Scales `source` into (x, y, w, h) of `target` by area averaging, with pure black see-through:
-// black source pixels leave the target as it is, partly black target pixels are mixed.
-void image_scale_over(const image& source, image& target, int x, int y, int w, int h);
-
 // Reads a BMP file (8-bit with a colour table, as the artwork generator writes them).
 bool bmp_read(const std::string& path, image* result, std::string* error);
 

@@ -81,6 +81,21 @@ void scenario_context::need(const scenario_args& args, std::size_t min, std::siz
         fail("usage: " + (command ? command->usage : std::string("?")));
 }
 
+void scenario_context::colour(std::uint32_t have, const scenario_args& args, std::size_t first,
+                              const std::string& what) const {
+    long r = integer(args[first], "red"), g = integer(args[first + 1], "green"),
+         b = integer(args[first + 2], "blue");
+    long tolerance = args.size() > first + 3 ? integer(args[first + 3], "tolerance") : 0;
+    long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
+    if (std::labs(hr - r) > tolerance || std::labs(hg - g) > tolerance ||
+        std::labs(hb - b) > tolerance) {
+        char message[80];
+        std::snprintf(message, sizeof message, " is %ld %ld %ld, expected %ld %ld %ld", hr, hg, hb,
+                      r, g, b);
+        fail(what + message);
+    }
+}
+
 scenario_args scenario_split(const std::string& line) {
     scenario_args args;
     std::size_t i = 0;

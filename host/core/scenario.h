@@ -64,6 +64,10 @@ struct scenario_context {
     u32 event_id(const scenario_arg& arg) const; // number or table name
     std::string path(const std::string& name) const; // relative to out_folder
     void need(const scenario_args& args, std::size_t min, std::size_t max) const;
+    // Fails with "WHAT is r g b, expected R G B" unless `have` (0x00RRGGBB) is the colour given as
+    // R G B [TOLERANCE] by the arguments from `first` on.
+    void colour(std::uint32_t have, const scenario_args& args, std::size_t first,
+                const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
 };
@@ -91,5 +95,6 @@ void add_shared_commands(scenario_registry& registry);
 void add_navdb_commands(scenario_registry& registry);
 void add_placement_commands(scenario_registry& registry);
 void add_sound_commands(scenario_registry& registry);
+void add_panel_commands(scenario_registry& registry);
 
 } // namespace host

@@ -343,16 +343,7 @@ void expect_pixel(scenario_context& c, const scenario_args& a) {
     if (!g.canvas.contains(x, y))
         c.fail("pixel " + a[1].text + " " + a[2].text + " lies outside " + g.name + " (" +
                std::to_string(g.canvas.width) + "x" + std::to_string(g.canvas.height) + ")");
-    long r = c.integer(a[3], "red"), gr = c.integer(a[4], "green"), b = c.integer(a[5], "blue");
-    long tolerance = a.size() == 7 ? c.integer(a[6], "tolerance") : 0;
-    std::uint32_t have = g.canvas.at(x, y);
-    long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
-    if (std::labs(hr - r) > tolerance || std::labs(hg - gr) > tolerance || std::labs(hb - b) > tolerance) {
-        char message[160];
-        std::snprintf(message, sizeof message, "pixel %d %d of %s is %ld %ld %ld, expected %ld %ld %ld", x,
-                      y, g.name.c_str(), hr, hg, hb, r, gr, b);
-        c.fail(message);
-    }
+    c.colour(g.canvas.at(x, y), a, 3, "pixel " + a[1].text + " " + a[2].text + " of " + g.name);
 }
 
 void expect_cursor(scenario_context& c, const scenario_args& a) {

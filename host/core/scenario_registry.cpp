@@ -11,6 +11,7 @@ scenario_registry& scenario_commands() {
         add_navdb_commands(r);
         add_placement_commands(r);
         add_sound_commands(r);
+        add_panel_commands(r);
         return r;
     }();
     return registry;
