@@ -264,7 +264,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no window (" + why + ")"};
     }
-    sound_output_attach(SDL_GetWindowID(window));
+    sound_output_attach();
     {
         window_loop loop(host, layout, window, options.title);
         loop.run();

@@ -6,6 +6,7 @@
 #include "core/panel_config.h"
 #include "window/panel_window.h"
 
+#include "platform/audio.h"
 #include "platform/path.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
         window_test::write_solid_bmp(folder_ / "main.bmp", 200, 150, MAIN_COLOUR);
         window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, OVERHEAD_COLOUR);
         platform::path_set_base(FIXTURE_SIM);
+        platform::audio_select_backend(platform::audio_backend::test); // the switch clicks
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

@@ -7,6 +7,7 @@
 
 #include "core/panel_config.h"
 
+#include "platform/audio.h"
 #include "platform/path.h"
 
 #include <fcntl.h>
@@ -35,9 +36,10 @@ const char* const PANEL_CFG =
     "[Window01]\nfile=overhead.bmp\nsize_mm=30\nposition=2\nvisible=0\n"
     "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n";
 
-// Starts a program with its output in `log`; the child gets `display` as its DISPLAY.
+// Starts a program with its output in `log`; the child gets `display` as its DISPLAY and the
+// variables of `env` ("NAME=value").
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& log,
-            int keep_fd = -1) {
+            int keep_fd = -1, const std::vector<std::string>& env = {}) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -47,6 +49,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, co
     }
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keep_fd) close(fd);
     std::vector<char*> args;
@@ -138,9 +141,11 @@ protected:
         x_->move(0, 1020, 760); // the pointer out of the way
         program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM,
                           "--size", std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)},
-                         server_.display(), log_path());
+                         server_.display(), log_path(), -1,
+                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_path()});
         // The same panel, drawn headless, to compare with.
         platform::path_set_base(FIXTURE_SIM);
+        platform::audio_select_backend(platform::audio_backend::test);
         layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read((folder_ / "panel.cfg").string()),
                                                        folder_.string());
         ASSERT_TRUE(layout_->problems().empty()) << layout_->problems()[0];
@@ -154,6 +159,21 @@ protected:
     }
 
     std::string log_path() const { return (folder_ / "panel.log").string(); }
+    // What the window's audio output played (SDL's disk driver writes it there).
+    std::string sound_path() const { return (folder_ / "sound.raw").string(); }
+
+    // Waits until the audio output has played something other than silence.
+    bool wait_for_sound() const {
+        auto until = std::chrono::steady_clock::now() + PATIENCE;
+        while (std::chrono::steady_clock::now() < until) {
+            std::ifstream in(sound_path(), std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (char b : bytes)
+                if (b != 0) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
     std::string program_log() const {
         std::ifstream in(log_path());
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -227,6 +247,7 @@ TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
     host_.mouse_up();
     EXPECT_EQ(expect_window_shows_headless(w), "") << "after the click on the switch";
     EXPECT_EQ(layout_->compose(WINDOW_W, WINDOW_H).at(100, 100), 0x00C000u); // the lamp is what changed
+    EXPECT_TRUE(wait_for_sound()) << "the click did not reach the audio output; panel said:\n" << program_log();
 
     x_->keys(w, {"Shift_L", "2"});
     layout_->toggle(1);
