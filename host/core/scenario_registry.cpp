@@ -3,6 +3,8 @@
 
 namespace host {
 
+void add_crt_commands(scenario_registry& registry); // scenario_crt.cpp
+
 scenario_registry& scenario_commands() {
     static scenario_registry registry = [] {
         scenario_registry r;
@@ -12,6 +14,7 @@ scenario_registry& scenario_commands() {
         add_placement_commands(r);
         add_sound_commands(r);
         add_panel_commands(r);
+        add_crt_commands(r);
         return r;
     }();
     return registry;
