@@ -47,52 +47,16 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     return true;
 }
 
-void image_scale_into(const image& source, image& target, int x0, int y0, int w, int h) {
-    if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
-    if (w == source.width && h == source.height) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (target.contains(x0 + x, y0 + y)) target.at(x0 + x, y0 + y) = source.at(x, y);
-        return;
-    }
-    const double sx = static_cast<double>(source.width) / w;
-    const double sy = static_cast<double>(source.height) / h;
-    for (int y = 0; y < h; ++y) {
-        if (y0 + y < 0 || y0 + y >= target.height) continue;
-        double top = y * sy, bottom = (y + 1) * sy;
-        for (int x = 0; x < w; ++x) {
-            if (x0 + x < 0 || x0 + x >= target.width) continue;
-            double left = x * sx, right = (x + 1) * sx;
-            double r = 0, g = 0, b = 0, area = 0;
-            for (int v = static_cast<int>(top); v < std::min<double>(bottom, source.height); ++v) {
-                double wy = std::min<double>(v + 1, bottom) - std::max<double>(v, top);
-                if (wy <= 0) continue;
-                for (int u = static_cast<int>(left); u < std::min<double>(right, source.width); ++u) {
-                    double wx = std::min<double>(u + 1, right) - std::max<double>(u, left);
-                    if (wx <= 0) continue;
-                    std::uint32_t c = source.at(u, v);
-                    double weight = wx * wy;
-                    r += ((c >> 16) & 0xFF) * weight;
-                    g += ((c >> 8) & 0xFF) * weight;
-                    b += (c & 0xFF) * weight;
-                    area += weight;
-                }
-            }
-            if (area <= 0) continue;
-            auto channel = [&](double sum) {
-                return static_cast<std::uint32_t>(std::lround(std::clamp(sum / area, 0.0, 255.0)));
-            };
-            target.at(x0 + x, y0 + y) = (channel(r) << 16) | (channel(g) << 8) | channel(b);
-        }
-    }
-}
+namespace {
 
-void image_scale_over(const image& source, image& target, int x0, int y0, int w, int h) {
+// Area averaging (box filter) of `source` into (x0, y0, w, h) of `target`. With `see_through`,
+// pure black source pixels leave the target as it is and partly black target pixels are mixed.
+void scale_box(const image& source, image& target, int x0, int y0, int w, int h, bool see_through) {
     if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
     if (w == source.width && h == source.height) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (source.at(x, y) != 0 && target.contains(x0 + x, y0 + y))
+                if ((!see_through || source.at(x, y) != 0) && target.contains(x0 + x, y0 + y))
                     target.at(x0 + x, y0 + y) = source.at(x, y);
         return;
     }
@@ -110,7 +74,7 @@ void image_scale_over(const image& source, image& target, int x0, int y0, int w,
                     if (weight <= 0) continue;
                     area += weight;
                     std::uint32_t c = source.at(u, v);
-                    if (c == 0) continue;
+                    if (see_through && c == 0) continue;
                     r += ((c >> 16) & 0xFF) * weight;
                     g += ((c >> 8) & 0xFF) * weight;
                     b += (c & 0xFF) * weight;
@@ -127,6 +91,16 @@ void image_scale_over(const image& source, image& target, int x0, int y0, int w,
             out = blend(out, colour, coverage);
         }
     }
+}
+
+} // namespace
+
+void image_scale_into(const image& source, image& target, int x0, int y0, int w, int h) {
+    scale_box(source, target, x0, y0, w, h, false);
+}
+
+void image_scale_over(const image& source, image& target, int x0, int y0, int w, int h) {
+    scale_box(source, target, x0, y0, w, h, true);
 }
 
 } // namespace host
