@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -51,29 +52,49 @@ namespace {
 
 // Area averaging (box filter) of `source` into (x0, y0, w, h) of `target`. With `see_through`,
 // pure black source pixels leave the target as it is and partly black target pixels are mixed.
+// The source pixels one target pixel covers along an axis, with their shares in 1/256.
+struct box_span {
+    int first = 0;
+    std::vector<int> weights;
+};
+
+std::vector<box_span> box_spans(int source_size, int target_size) {
+    std::vector<box_span> spans(static_cast<std::size_t>(target_size));
+    const double step = static_cast<double>(source_size) / target_size;
+    for (int t = 0; t < target_size; ++t) {
+        const double lo = t * step, hi = std::min<double>((t + 1) * step, source_size);
+        box_span& span = spans[static_cast<std::size_t>(t)];
+        span.first = static_cast<int>(lo);
+        for (int s = span.first; s < hi; ++s) {
+            double share = (std::min<double>(s + 1, hi) - std::max<double>(s, lo)) / step;
+            span.weights.push_back(static_cast<int>(share * 256 + 0.5));
+        }
+    }
+    return spans;
+}
+
 void scale_box(const image& source, image& target, int x0, int y0, int w, int h, bool see_through) {
     if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
     if (w == source.width && h == source.height) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if ((!see_through || source.at(x, y) != 0) && target.contains(x0 + x, y0 + y))
-                    target.at(x0 + x, y0 + y) = source.at(x, y);
+        for (int y = std::max(0, -y0); y < h && y0 + y < target.height; ++y)
+            for (int x = std::max(0, -x0); x < w && x0 + x < target.width; ++x)
+                if (!see_through || source.at(x, y) != 0) target.at(x0 + x, y0 + y) = source.at(x, y);
         return;
     }
-    const double sx = static_cast<double>(source.width) / w;
-    const double sy = static_cast<double>(source.height) / h;
+    const std::vector<box_span> columns = box_spans(source.width, w);
+    const std::vector<box_span> rows = box_spans(source.height, h);
     for (int y = std::max(0, -y0); y < h && y0 + y < target.height; ++y) {
-        const double top = y * sy, bottom = std::min<double>((y + 1) * sy, source.height);
+        const box_span& row = rows[static_cast<std::size_t>(y)];
         for (int x = std::max(0, -x0); x < w && x0 + x < target.width; ++x) {
-            const double left = x * sx, right = std::min<double>((x + 1) * sx, source.width);
-            double r = 0, g = 0, b = 0, opaque = 0, area = 0;
-            for (int v = static_cast<int>(top); v < bottom; ++v) {
-                double wy = std::min<double>(v + 1, bottom) - std::max<double>(v, top);
-                for (int u = static_cast<int>(left); u < right; ++u) {
-                    double weight = wy * (std::min<double>(u + 1, right) - std::max<double>(u, left));
-                    if (weight <= 0) continue;
+            const box_span& column = columns[static_cast<std::size_t>(x)];
+            std::uint32_t r = 0, g = 0, b = 0, opaque = 0, area = 0;
+            for (std::size_t j = 0; j < row.weights.size(); ++j) {
+                const std::uint32_t* line = &source.pixels[static_cast<std::size_t>(row.first + static_cast<int>(j)) *
+                                                           static_cast<std::size_t>(source.width)];
+                for (std::size_t i = 0; i < column.weights.size(); ++i) {
+                    const std::uint32_t weight = static_cast<std::uint32_t>(row.weights[j] * column.weights[i]);
                     area += weight;
-                    std::uint32_t c = source.at(u, v);
+                    const std::uint32_t c = line[column.first + static_cast<int>(i)];
                     if (see_through && c == 0) continue;
                     r += ((c >> 16) & 0xFF) * weight;
                     g += ((c >> 8) & 0xFF) * weight;
@@ -81,12 +102,10 @@ void scale_box(const image& source, image& target, int x0, int y0, int w, int h,
                     opaque += weight;
                 }
             }
-            if (opaque <= 0) continue;
-            auto channel = [&](double sum) {
-                return static_cast<std::uint32_t>(std::lround(std::clamp(sum / opaque, 0.0, 255.0)));
-            };
-            std::uint32_t colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
-            auto coverage = static_cast<unsigned>(std::lround(255.0 * opaque / area));
+            if (opaque == 0) continue;
+            auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque); };
+            const std::uint32_t colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
+            const unsigned coverage = area == 0 ? 255 : static_cast<unsigned>((255ull * opaque + area / 2) / area);
             std::uint32_t& out = target.at(x0 + x, y0 + y);
             out = blend(out, colour, coverage);
         }
