@@ -271,7 +271,8 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     }
     sound_output_detach();
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: shutting it down unloads the display
+    // libraries SDL loaded, leaving what they keep unreachable.
     return {window_outcome::closed, {}};
 }
 
