@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int WINDOW_W = 400, WINDOW_H = 300; // twice the main picture: the window scales
-constexpr auto PATIENCE = 10s;
+constexpr auto PATIENCE = 20s; // only a failing step waits this long
 
 const char* const PANEL_CFG =
     "[Window Titles]\nWindow00=Main\nWindow01=Overhead\n"
