@@ -111,6 +111,16 @@ bool record_read(const record_link& link, const field_spec& field, field_text& c
     return true;
 }
 
+bool record_read_text(const record_link& link, const field_spec& field, field_text& copy) {
+    if (!link.linked()) return false;
+    const unsigned char* text = link.view + field.offset;
+    for (u32 i = 0; i < FIELD_SIZE; ++i) {
+        copy.bytes[i] = static_cast<char>(text[i]);
+        if (text[i] == 0) break;
+    }
+    return true;
+}
+
 bool record_read_all(const record_link& link, const record_spec& record, field_text* copies) {
     if (!link.linked()) return false;
     for (u32 i = 0; i < record.field_count; ++i) record_read(link, record.fields[i], copies[i]);

@@ -26,6 +26,8 @@
 //   Follower (crt_nd with NDPassData, crt_pfd with PassData)
 //     link:     record_open(link, RECORD);  // false: stays unlinked until its next attempt
 //     frame:    if (record_read(link, FIELD, copy)) compare follower_value(copy, FIELD) with state;
+//               (a field the follower takes as text, NDMode on crt_nd and FDMode on crt_pfd:
+//               record_read_text in place of record_read)
 //     command:  record_put(link, FIELD, copy, value);
 //     kill:     record_close(link);
 //
@@ -175,6 +177,10 @@ void record_close(record_link& link);
 
 // Copies the field's 10 bytes from the record into `copy`. False (copy untouched) when unlinked.
 bool record_read(const record_link& link, const field_spec& field, field_text& copy);
+// Copies the field's text from the record into `copy` up to and including its terminating zero,
+// never past the slot: without a zero in the slot, its 10 bytes. The bytes of `copy` after the
+// zero stay as they were. False (copy untouched) when unlinked.
+bool record_read_text(const record_link& link, const field_spec& field, field_text& copy);
 // record_read for every field of the record, into `copies` in record order.
 bool record_read_all(const record_link& link, const record_spec& record, field_text* copies);
 

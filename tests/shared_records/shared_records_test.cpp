@@ -225,6 +225,39 @@ TEST_F(nd_link_test, OwnerKilledAndReinstalledWhileTheFollowerKeepsItsView) {
     EXPECT_EQ(display.nd_mode, 1);
 }
 
+// The display takes NDMode as text: up to its terminating zero, the rest of its copy kept, and
+// never past the slot when the zero is missing.
+TEST_F(nd_link_test, TextCopyStopsAtTheZeroAndInsideTheSlot) {
+    ASSERT_TRUE(record_create(owner, ND_PASS_DATA, owner_copies));
+    ASSERT_TRUE(record_open(follower, ND_PASS_DATA));
+    struct row {
+        std::string slot;     // the record's 10 bytes at offset 0
+        std::string expected; // the display's copy afterwards, from "NDMode=1\0\0"
+        i32 value;
+    };
+    const row rows[] = {
+        {std::string("NDMode=0\0\0", 10), std::string("NDMode=0\0\0", 10), 0},
+        // A short text: what follows its zero in the record is not taken.
+        {std::string("XY\0QQQQ7QQ", 10), std::string("XY\0ode=1\0\0", 10), 1},
+        {std::string("\0NDMode=0\0", 10), std::string("\0DMode=1\0\0", 10), 1},
+        // No zero in the slot: its 10 bytes, nothing of the MapMode slot after it.
+        {std::string("NDMode=123", 10), std::string("NDMode=123", 10), 123},
+    };
+    for (const row& r : rows) {
+        std::memcpy(owner.view, r.slot.data(), FIELD_SIZE);
+        field_text copy = field_initial(ND_MODE_FIELD);
+        ASSERT_TRUE(record_read_text(follower, ND_MODE_FIELD, copy));
+        EXPECT_EQ(bytes_of(copy), r.expected) << r.slot;
+        EXPECT_EQ(follower_value(copy, ND_MODE_FIELD), r.value) << r.slot;
+    }
+    EXPECT_EQ(slot(owner.view, 10), std::string("MapMode=0\0", 10));
+
+    record_link unlinked;
+    field_text copy = text_of("NDMode=0");
+    EXPECT_FALSE(record_read_text(unlinked, ND_MODE_FIELD, copy));
+    EXPECT_EQ(bytes_of(copy), bytes_of(text_of("NDMode=0"))) << "copy untouched";
+}
+
 TEST_F(nd_link_test, ExistingRecordKeepsWhatTheFollowerWroteUntilTheOwnerWrites) {
     ASSERT_TRUE(record_create(owner, ND_PASS_DATA, owner_copies));
     ASSERT_TRUE(record_open(follower, ND_PASS_DATA));
