@@ -215,6 +215,37 @@ TEST_F(crt_fixture_test, a_missing_colour_table_warns_and_the_display_runs_with_
     EXPECT_NE(crt.context, nullptr);
 }
 
+// The colour table is read before the platform steps: its warning comes first, in the box order
+// and in the log, and the failing step follows it.
+TEST_F(crt_fixture_test, a_missing_colour_table_is_logged_before_a_failing_step) {
+    platform::module_unregister(module);
+    module = platform::module_register(&picture_4096, nullptr, 0);
+    gauge.instance = module;
+    platform::surface_fail_next(platform::surface_step::lock, 0x887601AEu);
+    surface_create(crt);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Warning");
+    EXPECT_EQ(boxes[1].caption, "Error");
+    EXPECT_EQ(boxes[1].text, "Vitrel.PFD\nUnable to lock surface.");
+    char warning[128];
+    std::snprintf(warning, sizeof warning,
+                  "Vitrel.PFD\nUnable to get the color table \nand the palette.\n hMod = %08X  "
+                  "hRc = 00000000  hGlobal = 00000000\n\n",
+                  static_cast<u32>(module & 0xFFFFFFFFu));
+    EXPECT_EQ(log_text(), std::string(warning) + "Vitrel.PFD\nUnable to lock surface.\n ddrval = 887601AE\n\n");
+}
+
+// Without a log to write to, a failure is still shown; nothing else goes wrong.
+TEST_F(crt_fixture_test, failures_are_shown_when_the_log_cannot_be_opened) {
+    fs::remove_all(folder / "Gauges");
+    platform::surface_fail_next(platform::surface_step::get_context);
+    surface_create(crt);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Vitrel.PFD\nUnable to get Device Context.");
+    EXPECT_TRUE(crt.surface_failed);
+    EXPECT_FALSE(fs::exists(folder / "Gauges"));
+}
+
 TEST_F(crt_fixture_test, copies_go_block_by_block_when_the_pitches_agree) {
     surface_create(crt);
     paint_all(3);
