@@ -40,11 +40,11 @@ picture_record* icon_picture(const crt_surface& crt, int k) {
 
 // The error log of one surface_create: "Gauges\<gauge name>.err", replaced at each creation and
 // removed again when nothing went wrong.
-struct error_log {
+struct surface_error_log {
     std::string path;
     std::FILE* file = nullptr;
 
-    explicit error_log(const crt_surface& crt) : path("Gauges\\" + gauge_name(crt) + ".err") {
+    explicit surface_error_log(const crt_surface& crt) : path("Gauges\\" + gauge_name(crt) + ".err") {
         file = platform::file_open(path.c_str(), "w");
     }
     void write(const std::string& line) {
@@ -59,7 +59,7 @@ struct error_log {
     }
 };
 
-void surface_report(crt_surface& crt, error_log& log, platform::surface_result result, int step) {
+void surface_report(crt_surface& crt, surface_error_log& log, platform::surface_result result, int step) {
     crt.surface_failed = true;
     const std::string text = gauge_name(crt) + step_messages[step - 1];
     platform::message_box(text.c_str(), "Error", BOX_ERROR);
@@ -70,7 +70,7 @@ void surface_report(crt_surface& crt, error_log& log, platform::surface_result r
 
 // The colour table of picture 4096: slot colours, pens and brushes from the colour strip, the
 // background sample, and the palette table.
-void read_colour_table(crt_surface& crt, error_log& log) {
+void read_colour_table(crt_surface& crt, surface_error_log& log) {
     const module_handle module = crt.gauge != nullptr ? crt.gauge->instance : 0;
     platform::resource_view dib;
     const bool found = platform::resource_find(module, "BITMAP", "#4096", &dib);
@@ -86,18 +86,18 @@ void read_colour_table(crt_surface& crt, error_log& log) {
         return;
     }
     const unsigned char* table = dib.data + header; // {blue, green, red, reserved} x 256
-    const unsigned char* strip = table + 1024;       // the bottom row: the first row stored
+    const unsigned char* colour_strip = table + 1024; // the bottom row: the first row stored
     auto colour_of = [&](unsigned index) {
         const unsigned char* e = table + 4 * index;
         return static_cast<u32>(e[2] + e[1] * 256 + e[0] * 65536);
     };
     for (int i = 0; i < CRT_SLOT_COUNT; ++i) {
-        crt.slot_colour[i] = colour_of(strip[i]);
+        crt.slot_colour[i] = colour_of(colour_strip[i]);
         crt.slot_pen[i] = platform::create_pen(platform::PEN_SOLID, 1, crt.slot_colour[i]);
         crt.slot_brush[i] = platform::create_solid_brush(crt.slot_colour[i]);
     }
-    crt.background_index = strip[16];
-    crt.background_colour = colour_of(strip[16]);
+    crt.background_index = colour_strip[16];
+    crt.background_colour = colour_of(colour_strip[16]);
     for (int i = 0; i < 256; ++i)
         crt.palette_table[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
 }
@@ -119,7 +119,7 @@ platform::surface_description surface_wanted(const picture_record& picture) {
 }
 
 // Steps 2 to 9; stops at the first that fails.
-void build_surface(crt_surface& crt, error_log& log) {
+void build_surface(crt_surface& crt, surface_error_log& log) {
     auto failed = [&](platform::surface_result result, int step) {
         if (result == platform::SURFACE_OK) return false;
         surface_report(crt, log, result, step);
@@ -177,7 +177,7 @@ std::size_t surface_bytes(const crt_surface& crt) {
 } // namespace
 
 void surface_create(crt_surface& crt) {
-    error_log log(crt);
+    surface_error_log log(crt);
     read_colour_table(crt, log);
     // Step 1 runs every time; the others only while no step has failed.
     if (platform::surface_result r = platform::draw_device::create(&crt.device))
