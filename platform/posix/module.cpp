@@ -18,10 +18,12 @@ struct module_record {
     std::size_t loads = 0;
 };
 
-std::mutex registry_lock;
+std::mutex& registry_lock = *new std::mutex; // outlives every module, as the registry does
+// Never destroyed: modules unregister from their library destructors, which may run after this
+// library's own static objects are gone at process exit.
 std::map<module_handle, module_record>& registry() {
-    static std::map<module_handle, module_record> modules;
-    return modules;
+    static auto* modules = new std::map<module_handle, module_record>;
+    return *modules;
 }
 module_handle next_handle = 0x10000;
 

@@ -15,7 +15,16 @@ struct x_client::impl {
     Display* display = nullptr;
 };
 
+namespace {
+
+// Windows come and go while the test walks the tree (SDL makes and drops helper windows); a
+// request about a window that has just gone is no failure of the test.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 std::unique_ptr<x_client> x_client::open(const std::string& display) {
+    XSetErrorHandler(ignore_x_error);
     Display* d = XOpenDisplay(display.c_str());
     if (d == nullptr) return nullptr;
     std::unique_ptr<x_client> client(new x_client);
