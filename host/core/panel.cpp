@@ -491,7 +491,9 @@ void panel::update_element(gauge_instance& gauge, element_state& state) {
         auto* icon = reinterpret_cast<icon_element*>(e);
         double v = axis_value(icon->var, icon->callback);
         state.shown = v;
-        state.icon_index = v < 0 ? -1 : static_cast<int>(v);
+        // The picture index is the value's whole part (toward zero): -0.5 still shows picture 0,
+        // a whole part below 0 (or no number at all) shows nothing.
+        state.icon_index = v > -1.0 && v < 2147483647.0 ? static_cast<int>(v) : -1;
         break;
     }
     case ELEMENT_MOVING: {

@@ -73,7 +73,8 @@ TEST_F(ElementFixture, IconWithoutTokenShowsTheValueTheGaugeSets) {
     struct {
         double value;
         std::uint32_t colour;
-    } cases[] = {{-1, 0x404040}, {0, 0xFF0000}, {1, 0x00FF00}, {1.9, 0x00FF00}, {-0.5, 0x404040}};
+    } cases[] = {{-1, 0x404040}, {0, 0xFF0000}, {1, 0x00FF00}, {1.9, 0x00FF00}, {-0.5, 0xFF0000},
+                 {-1.5, 0x404040}, {2, 0x404040}};
     for (const auto& c : cases) {
         lamp->var.value.real = c.value;
         host.frame();
