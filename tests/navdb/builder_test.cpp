@@ -45,6 +45,12 @@ const char* const RUNWAYS =
     "6,6,\"FAR\",5000,,,0,0,\"09\",0,0,,90,,\"27\",0,1,,,\n"
     "7,7,\"XDL\",6000,,,0,0,\"18\",-10,179.999,,180,,\"36\",-10.01,-179.999,,0,\n";
 
+// The column names of a source table, without its rows.
+std::string header_row(const char* table) {
+    std::string text = table;
+    return text.substr(0, text.find('\n') + 1);
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -146,6 +152,43 @@ TEST_F(NavdataBuilder, DatabaseOpensAndScans) {
               std::vector<std::string>{"WIB"});
     EXPECT_EQ(db.published.tuned_station.valid, 1);
     EXPECT_EQ(identifier(db, NAV_FILE_VOR, db.published.tuned_station.line), "FFM");
+}
+
+// Values the display never reads never cost a station its line, nor break the file's lines: the
+// South Pole TACAN's declination is wider than its column, a name holds a line break.
+TEST_F(NavdataBuilder, WideDeclinationsAndLineBreaksInNamesKeepTheStation) {
+    const std::string navaids =
+        header_row(NAVAIDS) +
+        "1,\"f\",\"ZSP\",\"Amundsen-Scott\",\"TACAN\",115300,"
+        "-89.99520111083984,120.92900085449219,9327,\"AQ\",,,,,,-155.011,"
+        "-149.447,,,\n"
+        "2,\"f\",\"BRK\",\"Line\nBreak\r\nName\",\"NDB\",300,1,2,,,,,,,,,,,,\n";
+    folder.write("wide/navaids.csv", navaids);
+    folder.write("wide/runways.csv", header_row(RUNWAYS));
+    std::string error;
+    ASSERT_TRUE(navdata::build_database(folder.path() + "/wide", folder.path() + "/NavData",
+                                        &report, &error))
+        << error;
+    EXPECT_EQ(report.vor_lines, 1u);
+    EXPECT_EQ(report.ndb_lines, 1u);
+    EXPECT_EQ(report.navaids_left_out, 0u);
+
+    std::string vor = file("vor.dat");
+    ASSERT_EQ(vor.size(), 95u * 2);
+    EXPECT_EQ(vor.substr(95, 95), fixed_line(95, {{0, std::string("ZSP\0\0", 5)},
+                                                  {6, "Amundsen-Scott"},
+                                                  {33, "D"},
+                                                  {35, " 115300"},
+                                                  {43, "-155.01"},
+                                                  {51, "  9327"},
+                                                  {62, " -89.9952011108"},
+                                                  {78, "  120.9290008545"}}));
+    std::string ndb = file("ndb.dat");
+    ASSERT_EQ(ndb.size(), 95u * 2);
+    EXPECT_EQ(ndb.substr(95 + 6, 16), "Line Break  Name");
+
+    nav_db_open(db);
+    EXPECT_EQ(db.nav_db_error, 0);
 }
 
 TEST(NavdataBuilderErrors, MissingSourceTable) {

@@ -34,10 +34,15 @@ class fixed_line {
   public:
     explicit fixed_line(std::size_t length) : text_(length - 1, ' ') { text_ += '\n'; }
 
-    // Left-aligned text, cut to the width; the rest of the columns hold `fill`.
+    // Left-aligned text, cut to the width; the rest of the columns hold `fill`. Control
+    // characters (a line break inside a quoted source field) become blanks: a line feed inside a
+    // line would break the file's fixed line length.
     void text(std::size_t column, std::size_t width, const std::string& value, char fill = ' ') {
-        for (std::size_t i = 0; i < width; ++i)
-            text_[column + i] = i < value.size() ? value[i] : fill;
+        for (std::size_t i = 0; i < width; ++i) {
+            char c = i < value.size() ? value[i] : fill;
+            if (i < value.size() && static_cast<unsigned char>(c) < ' ') c = ' ';
+            text_[column + i] = c;
+        }
     }
 
     // A number formatted to exactly the width (the format carries the width); a value that does
@@ -51,6 +56,18 @@ class fixed_line {
             return;
         }
         text_.replace(column, width, buffer, width);
+    }
+
+    // A real number in exactly the width with as many of `decimals` as fit (a declination of
+    // -155.011 is written -155.01), so that a wide value in a column nobody reads never costs
+    // the station its line.
+    void real(std::size_t column, std::size_t width, int decimals, double value) {
+        char buffer[64];
+        for (; decimals > 0; --decimals)
+            if (std::snprintf(buffer, sizeof buffer, "%*.*f", static_cast<int>(width), decimals,
+                              value) == static_cast<int>(width))
+                break;
+        number(column, width, "%*.*f", static_cast<int>(width), decimals, value);
     }
 
     bool fits() const { return fits_; }
@@ -162,7 +179,7 @@ bool station_line(const csv_table& table, std::size_t row, const navaid_columns&
     if (to_long(table.field(row, c.frequency), &frequency)) line.number(35, 7, "%7ld", frequency);
     if (to_double(table.field(row, c.slaved_variation), &declination) ||
         to_double(table.field(row, c.magnetic_variation), &declination))
-        line.number(43, 7, "%7.3f", declination);
+        line.real(43, 7, 3, declination);
     if (to_long(table.field(row, c.elevation), &elevation)) line.number(51, 6, "%6ld", elevation);
     line.number(62, 15, "%15.10f", *lat);
     line.number(78, 16, "%16.10f", *lon);
