@@ -52,7 +52,8 @@ namespace {
 
 // Area averaging (box filter) of `source` into (x0, y0, w, h) of `target`. With `see_through`,
 // pure black source pixels leave the target as it is and partly black target pixels are mixed.
-// The source pixels one target pixel covers along an axis, with their shares in 1/256.
+// The source pixels one target pixel covers along an axis, with their shares in 1/256 (adding up
+// to exactly 256, so a whole target pixel weighs 65536).
 struct box_span {
     int first = 0;
     std::vector<int> weights;
@@ -69,6 +70,9 @@ std::vector<box_span> box_spans(int source_size, int target_size) {
             double share = (std::min<double>(s + 1, hi) - std::max<double>(s, lo)) / step;
             span.weights.push_back(static_cast<int>(share * 256 + 0.5));
         }
+        int total = 0;
+        for (int weight : span.weights) total += weight;
+        if (!span.weights.empty()) span.weights.back() = std::max(0, span.weights.back() + 256 - total);
     }
     return spans;
 }
@@ -103,9 +107,19 @@ void scale_box(const image& source, image& target, int x0, int y0, int w, int h,
                 }
             }
             if (opaque == 0) continue;
-            auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque); };
-            const std::uint32_t colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
-            const unsigned coverage = area == 0 ? 255 : static_cast<unsigned>((255ull * opaque + area / 2) / area);
+            std::uint32_t colour;
+            unsigned coverage = 255;
+            if (opaque == 65536 && area == 65536) { // the common case: no division
+                colour = (std::min<std::uint32_t>(255, (r + 32768) >> 16) << 16) |
+                         (std::min<std::uint32_t>(255, (g + 32768) >> 16) << 8) |
+                         std::min<std::uint32_t>(255, (b + 32768) >> 16);
+            } else {
+                auto channel = [&](std::uint32_t sum) {
+                    return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque);
+                };
+                colour = (channel(r) << 16) | (channel(g) << 8) | channel(b);
+                coverage = area == 0 ? 255 : static_cast<unsigned>((255ull * opaque + area / 2) / area);
+            }
             std::uint32_t& out = target.at(x0 + x, y0 + y);
             out = blend(out, colour, coverage);
         }

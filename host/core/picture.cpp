@@ -12,14 +12,6 @@ std::uint16_t read_u16(const unsigned char* p) { return static_cast<std::uint16_
 
 } // namespace
 
-std::uint32_t picture::rgb(u32 x, u32 y) const {
-    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
-    if (record.bytes_per_pixel == 1) return palette[row[x]];
-    std::uint16_t v;
-    std::memcpy(&v, row + 2 * x, 2);
-    return rgb_from_555(v);
-}
-
 std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t size,
                                         const picture_format& format, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<picture> {

@@ -5,6 +5,7 @@
 #include "runtime/gauge.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,15 @@ struct picture_format {
     u32 pitch_padding = 0;   // bytes added to each row beyond its 4-byte-aligned length
 };
 
+inline std::uint16_t rgb_to_555(std::uint32_t rgb) {
+    return static_cast<std::uint16_t>((((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) |
+                                      ((rgb >> 3) & 0x1F));
+}
+inline std::uint32_t rgb_from_555(std::uint16_t v) {
+    auto expand = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
+    return (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
+}
+
 // A loaded picture: its record (read by gauges), its pixels and its palette.
 struct picture {
     picture_record record{};
@@ -26,7 +36,13 @@ struct picture {
     u32 width() const { return record.width; }
     u32 height() const { return record.height; }
     // The colour of a pixel as 0x00RRGGBB.
-    std::uint32_t rgb(u32 x, u32 y) const;
+    std::uint32_t rgb(u32 x, u32 y) const {
+        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
+        if (record.bytes_per_pixel == 1) return palette[row[x]];
+        std::uint16_t v;
+        std::memcpy(&v, row + 2 * x, 2);
+        return rgb_from_555(v);
+    }
     // Pure black is see-through in child pictures.
     bool see_through(u32 x, u32 y) const { return rgb(x, y) == 0; }
 };
@@ -35,14 +51,5 @@ struct picture {
 // a picture of the given format. On failure returns nullptr and says why in *error.
 std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t size,
                                         const picture_format& format, std::string* error);
-
-inline std::uint16_t rgb_to_555(std::uint32_t rgb) {
-    return static_cast<std::uint16_t>((((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) |
-                                      ((rgb >> 3) & 0x1F));
-}
-inline std::uint32_t rgb_from_555(std::uint16_t v) {
-    auto expand = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
-    return (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
-}
 
 } // namespace host

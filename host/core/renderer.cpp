@@ -87,17 +87,29 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
         y1 = std::min(y1, inside->y + static_cast<int>(inside->mask->height()) - 1);
     }
     const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
+    // The placement is affine: step picture coordinates across the canvas instead of mapping
+    // every sample afresh.
+    double u00, v00, u10, v10, u01, v01;
+    at.to_picture(0, 0, &u00, &v00);
+    at.to_picture(1, 0, &u10, &v10);
+    at.to_picture(0, 1, &u01, &v01);
+    const double du_dx = u10 - u00, dv_dx = v10 - v00, du_dy = u01 - u00, dv_dy = v01 - v00;
+    // A canvas pixel whose centre maps farther than this outside the picture has no sample in it.
+    const double margin = 0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
+            const double cu = u00 + (x + 0.5) * du_dx + (y + 0.5) * du_dy;
+            const double cv = v00 + (x + 0.5) * dv_dx + (y + 0.5) * dv_dy;
+            if (cu < -margin || cv < -margin || cu > w + margin || cv > h + margin) continue;
             if (inside != nullptr && !inside->lets_through(x, y)) continue;
             unsigned r = 0, g = 0, b = 0, hits = 0;
             for (int sy = 0; sy < SAMPLES; ++sy) {
+                const double oy = (sy + 0.5) / SAMPLES - 0.5;
                 for (int sx = 0; sx < SAMPLES; ++sx) {
-                    double u, v;
-                    at.to_picture(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES, &u, &v);
-                    int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
-                    if (iu < 0 || iv < 0 || iu >= w || iv >= h) continue;
-                    std::uint32_t c = pic.rgb(static_cast<u32>(iu), static_cast<u32>(iv));
+                    const double ox = (sx + 0.5) / SAMPLES - 0.5;
+                    const double u = cu + ox * du_dx + oy * du_dy, v = cv + ox * dv_dx + oy * dv_dy;
+                    if (u < 0 || v < 0 || u >= w || v >= h) continue;
+                    std::uint32_t c = pic.rgb(static_cast<u32>(u), static_cast<u32>(v));
                     if (c == 0) continue;
                     r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF;
                     ++hits;
