@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -39,6 +40,7 @@ void audio_set_play_listener(audio_play_listener listener) { play_listener = std
 audio_device::audio_device(std::shared_ptr<audio_output> output) : output_(std::move(output)) {}
 
 audio_result audio_device::create(std::shared_ptr<audio_device>* out) {
+    audio_record_call("create_device");
     if (out == nullptr) return AUDIO_ERR_INVALID_PARAM;
     *out = nullptr;
     audio_result failure;
@@ -56,6 +58,7 @@ audio_result audio_device::create(std::shared_ptr<audio_device>* out) {
 }
 
 audio_result audio_device::set_cooperative_level(window_handle window, unsigned level) {
+    audio_record_call("set_cooperative_level 0x%jX %u", static_cast<std::uintmax_t>(window), level);
     audio_result failure;
     if (audio_take_failure(audio_step::set_cooperative_level, &failure)) return failure;
     if (window == 0 || level != AUDIO_COOPERATIVE_NORMAL) return AUDIO_ERR_INVALID_PARAM;
@@ -65,6 +68,8 @@ audio_result audio_device::set_cooperative_level(window_handle window, unsigned 
 
 audio_result audio_device::create_buffer(const audio_buffer_description& description,
                                          std::shared_ptr<audio_buffer>* out) {
+    audio_record_call("create_buffer %u 0x%X %u", description.size, description.flags,
+                      description.bytes);
     if (out == nullptr) return AUDIO_ERR_INVALID_PARAM;
     *out = nullptr;
     audio_result failure;
@@ -93,6 +98,7 @@ audio_buffer::audio_buffer(std::shared_ptr<audio_output> output, const wave_form
 audio_buffer::~audio_buffer() = default;
 
 audio_result audio_buffer::lock(unsigned offset, unsigned bytes, audio_lock* out) {
+    audio_record_call("lock %u %u", offset, bytes);
     if (out == nullptr) return AUDIO_ERR_INVALID_PARAM;
     *out = audio_lock{};
     audio_result failure;
@@ -113,6 +119,7 @@ audio_result audio_buffer::lock(unsigned offset, unsigned bytes, audio_lock* out
 }
 
 audio_result audio_buffer::unlock(const audio_lock& parts) {
+    audio_record_call("unlock %u %u", parts.bytes1, parts.bytes2);
     audio_result failure;
     if (audio_take_failure(audio_step::unlock, &failure)) return failure;
     if (!locked_) return AUDIO_ERR_INVALID_CALL;
@@ -130,6 +137,7 @@ audio_result audio_buffer::unlock(const audio_lock& parts) {
 }
 
 audio_result audio_buffer::set_position(unsigned position) {
+    audio_record_call("set_position %u", position);
     audio_result failure;
     if (audio_take_failure(audio_step::set_position, &failure)) return failure;
     if (position >= bytes()) return AUDIO_ERR_INVALID_PARAM;
@@ -138,6 +146,7 @@ audio_result audio_buffer::set_position(unsigned position) {
 }
 
 audio_result audio_buffer::play() {
+    audio_record_call("play");
     audio_result failure;
     if (audio_take_failure(audio_step::play, &failure)) {
         if (failure == AUDIO_ERR_BUFFER_LOST) lost_ = true;
@@ -155,6 +164,7 @@ audio_result audio_buffer::play() {
 }
 
 audio_result audio_buffer::restore() {
+    audio_record_call("restore");
     audio_result failure;
     if (audio_take_failure(audio_step::restore, &failure)) return failure;
     if (lost_) {

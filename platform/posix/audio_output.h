@@ -46,8 +46,11 @@ private:
     std::vector<voice> voices_;
 };
 
-// Test hooks: a failure asked for with audio_fail_next (taken once), and the creation counts.
+// Test hooks: a failure asked for with audio_fail_next (taken once), the operations called, and
+// the creation counts.
 bool audio_take_failure(audio_step step, audio_result* result);
+// Notes an operation in the test record (printf-style text) while the test output is selected.
+void audio_record_call(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void audio_count_device();
 void audio_count_buffer();
 

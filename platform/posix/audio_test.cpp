@@ -2,6 +2,8 @@
 // and the failures and counts tests ask for.
 #include "audio_output.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <deque>
 #include <map>
 
@@ -26,6 +28,7 @@ test_output& the_test_output() {
 
 std::map<audio_step, std::deque<audio_result>> pending_failures;
 audio_counts counts;
+std::vector<std::string> calls;
 
 } // namespace
 
@@ -42,6 +45,16 @@ bool audio_take_failure(audio_step step, audio_result* result) {
     return true;
 }
 
+void audio_record_call(const char* format, ...) {
+    if (audio_selected_backend() != audio_backend::test) return;
+    char text[96];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    calls.emplace_back(text);
+}
+
 void audio_count_device() { ++counts.devices; }
 void audio_count_buffer() { ++counts.buffers; }
 
@@ -51,6 +64,7 @@ void audio_fail_next(audio_step step, audio_result result) {
 
 std::vector<audio_play> audio_test_plays() { return the_test_output().plays; }
 audio_counts audio_test_counts() { return counts; }
+std::vector<std::string> audio_test_calls() { return calls; }
 
 std::vector<std::int16_t> audio_test_render(std::size_t frames) {
     std::vector<std::int16_t> out(frames * AUDIO_OUTPUT_CHANNELS);
@@ -63,6 +77,7 @@ void audio_test_reset() {
     the_test_output().mixer.clear();
     pending_failures.clear();
     counts = audio_counts{};
+    calls.clear();
 }
 
 } // namespace platform

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
+using calls = std::vector<std::string>;
 using play_fn = i32 (*)(u32);
 
 constexpr u32 STEREO_CLICK = 3001; // stereo 8-bit 22050 Hz, 628 bytes
@@ -44,6 +47,13 @@ protected:
     i32 play(u32 id) { return play_(id); }
     std::vector<platform::audio_play> plays() { return platform::audio_test_plays(); }
     platform::audio_counts counts() { return platform::audio_test_counts(); }
+    // The device and buffer operations called since the `mark`-th.
+    std::vector<std::string> calls_since(std::size_t mark) {
+        std::vector<std::string> all = platform::audio_test_calls();
+        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark, all.size())),
+                                        all.end());
+    }
+    std::size_t calls_mark() { return platform::audio_test_calls().size(); }
 
     // The samples of the module's resource.
     bytes resource(u32 id) {
@@ -69,6 +79,23 @@ TEST_F(sound_player, first_click_creates_device_and_buffer_and_plays_the_click) 
     EXPECT_EQ(unsigned{p.format.samples_per_second}, 22050u);
     EXPECT_EQ(unsigned{p.format.bits_per_sample}, 8u);
     EXPECT_EQ(p.bytes, resource(STEREO_CLICK));
+}
+
+// The steps of a module's first click and of a later one, in order: the device, its level for
+// the foreground window, the buffer described and filled, then the start from position 0.
+TEST_F(sound_player, first_and_later_clicks_call_their_steps_in_order) {
+    platform::set_foreground_window(0x5A);
+    ASSERT_EQ(play(SOUND_CLICK_ID), SOUND_PLAYING);
+    EXPECT_EQ(calls_since(0), (calls{"create_device", "set_cooperative_level 0x5A 1",
+                                     "create_buffer 20 0x100E2 628", "lock 0 628", "unlock 628 0",
+                                     "set_position 0", "play"}));
+    std::size_t mark = calls_mark();
+    ASSERT_EQ(play(SOUND_CLICK_ID), SOUND_PLAYING);
+    EXPECT_EQ(calls_since(mark), (calls{"set_position 0", "play"}));
+    mark = calls_mark();
+    ASSERT_EQ(play(MONO_CLICK), SOUND_PLAYING);
+    EXPECT_EQ(calls_since(mark), (calls{"create_buffer 20 0x100E2 694", "lock 0 694",
+                                        "unlock 694 0", "set_position 0", "play"}));
 }
 
 TEST_F(sound_player, second_click_reuses_the_buffer_without_loading_the_resource) {
@@ -148,8 +175,10 @@ TEST_P(sound_without_device, every_later_click_returns_no_device_and_none_is_tri
     GetParam().arrange();
     EXPECT_EQ(play(STEREO_CLICK), code(GetParam().first));
     platform::audio_select_backend(platform::audio_backend::test); // an output now exists
+    std::size_t mark = calls_mark();
     EXPECT_EQ(play(STEREO_CLICK), SOUND_NO_DEVICE);
     EXPECT_EQ(play(MONO_CLICK), SOUND_NO_DEVICE);
+    EXPECT_EQ(calls_since(mark), calls{});
     EXPECT_EQ(counts().devices, 0u);
     EXPECT_TRUE(plays().empty());
 }
@@ -173,7 +202,10 @@ TEST_P(sound_without_level, first_click_is_silent_and_later_ones_use_the_device)
     EXPECT_EQ(play(STEREO_CLICK), SOUND_NO_COOPERATIVE_LEVEL);
     EXPECT_TRUE(plays().empty());
     EXPECT_EQ(counts().buffers, 0u);
+    std::size_t mark = calls_mark();
     EXPECT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
+    EXPECT_EQ(calls_since(mark), (calls{"create_buffer 20 0x100E2 628", "lock 0 628",
+                                        "unlock 628 0", "set_position 0", "play"}));
     EXPECT_EQ(counts().devices, 1u);
     ASSERT_EQ(plays().size(), 1u);
     EXPECT_EQ(plays()[0].bytes, resource(STEREO_CLICK));
@@ -189,12 +221,13 @@ struct buffer_case {
     const char* name;
     platform::audio_step step;
     std::size_t buffers_made; // after the failed click and the next one
+    const char* last_call;    // the failed step
 };
 void PrintTo(const buffer_case& c, std::ostream* os) { *os << c.name; }
 
 const buffer_case buffer_cases[] = {
-    {"create_fails", platform::audio_step::create_buffer, 1},
-    {"lock_fails", platform::audio_step::lock, 2}, // the first is made, then released
+    {"create_fails", platform::audio_step::create_buffer, 1, "create_buffer 20 0x100E2 628"},
+    {"lock_fails", platform::audio_step::lock, 2, "lock 0 628"}, // the first is made, then released
 };
 
 class sound_buffer_failure : public sound_player, public testing::WithParamInterface<buffer_case> {};
@@ -203,6 +236,7 @@ TEST_P(sound_buffer_failure, is_not_cached_and_the_next_click_tries_again) {
     platform::audio_fail_next(GetParam().step);
     EXPECT_EQ(play(STEREO_CLICK), SOUND_BUFFER_FAILED);
     EXPECT_TRUE(plays().empty());
+    EXPECT_EQ(calls_since(0).back(), GetParam().last_call); // nothing after the failed step
     EXPECT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
     EXPECT_EQ(counts().buffers, GetParam().buffers_made);
     ASSERT_EQ(plays().size(), 1u);
@@ -227,8 +261,11 @@ TEST_F(sound_player, missing_resource_fails_every_time_without_a_buffer) {
 TEST_F(sound_player, lost_buffer_is_restored_filled_again_and_played) {
     bytes click = resource(STEREO_CLICK);
     ASSERT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
+    std::size_t mark = calls_mark();
     platform::audio_fail_next(platform::audio_step::play, platform::AUDIO_ERR_BUFFER_LOST);
     EXPECT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
+    EXPECT_EQ(calls_since(mark), (calls{"set_position 0", "play", "restore", "lock 0 628",
+                                        "unlock 628 0", "set_position 0", "play"}));
     ASSERT_EQ(plays().size(), 2u);
     EXPECT_EQ(plays()[1].buffer, plays()[0].buffer);
     EXPECT_EQ(plays()[1].position, 0u);
@@ -240,13 +277,14 @@ struct replay_case {
     const char* name;
     platform::audio_step step; // fails after the loss
     platform::audio_result result;
+    const char* last_call;     // the failed step, after which the click stops
 };
 void PrintTo(const replay_case& c, std::ostream* os) { *os << c.name; }
 
 const replay_case replay_cases[] = {
-    {"restore_fails", platform::audio_step::restore, platform::AUDIO_ERR_GENERIC},
-    {"refill_fails", platform::audio_step::lock, platform::AUDIO_ERR_OUT_OF_MEMORY},
-    {"replay_fails", platform::audio_step::play, platform::AUDIO_ERR_INVALID_CALL},
+    {"restore_fails", platform::audio_step::restore, platform::AUDIO_ERR_GENERIC, "restore"},
+    {"refill_fails", platform::audio_step::lock, platform::AUDIO_ERR_OUT_OF_MEMORY, "lock 0 628"},
+    {"replay_fails", platform::audio_step::play, platform::AUDIO_ERR_INVALID_CALL, "play"},
 };
 
 class sound_replay_failure : public sound_player, public testing::WithParamInterface<replay_case> {};
@@ -256,6 +294,7 @@ TEST_P(sound_replay_failure, returns_the_failure_and_the_next_click_plays_the_cl
     platform::audio_fail_next(platform::audio_step::play, platform::AUDIO_ERR_BUFFER_LOST);
     platform::audio_fail_next(GetParam().step, GetParam().result);
     EXPECT_EQ(play(STEREO_CLICK), code(GetParam().result));
+    EXPECT_EQ(calls_since(0).back(), GetParam().last_call);
     EXPECT_EQ(plays().size(), 1u);
     EXPECT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
     ASSERT_EQ(plays().size(), 2u);

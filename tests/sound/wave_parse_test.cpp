@@ -71,6 +71,10 @@ const parse_case parse_cases[] = {
      false},
     {"data_beyond_riff_length", riff_image({{"fmt ", FMT16}, {"data", SAMPLES}}, "WAVE", 28),
      false},
+    {"chunk_starting_inside_riff_length_is_read",
+     riff_image({{"fmt ", FMT16}, {"data", SAMPLES}}, "WAVE", 29), true, 20, 44, 6},
+    {"walk_ends_once_both_are_found",
+     riff_image({{"fmt ", FMT16}, {"data", SAMPLES}, {"junk", ODD, 0xFFFFFFF0}}), true, 20, 44, 6},
     {"no_data", riff_image({{"fmt ", FMT16}}), false},
     {"no_fmt", riff_image({{"data", SAMPLES}}), false},
     {"no_wave_tag", riff_image({{"fmt ", FMT16}, {"data", SAMPLES}}, "AVI "), false},
@@ -114,6 +118,10 @@ TEST(wave_parse, outputs_start_as_zero_and_only_wanted_ones_count) {
     length = 77;
     ASSERT_TRUE(wave_parse(only_data.data(), only_data.size(), nullptr, nullptr, &length));
     EXPECT_EQ(length, 6u);
+    // A "fmt " chunk nobody wants is skipped, however short.
+    bytes short_format = riff_image({{"fmt ", bytes(4, 0)}, {"data", SAMPLES}});
+    ASSERT_TRUE(wave_parse(short_format.data(), short_format.size(), nullptr, &data, nullptr));
+    EXPECT_EQ(data, short_format.data() + 32);
 
     bytes only_format = riff_image({{"fmt ", FMT16}});
     const platform::wave_format* format = nullptr;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -209,6 +210,11 @@ struct audio_counts {
 // (on any output) since then.
 std::vector<audio_play> audio_test_plays();
 audio_counts audio_test_counts();
+// The operations called on devices and buffers while the test output is selected, in order, one
+// text each, since the last reset: "create_device", "set_cooperative_level 0xWINDOW LEVEL",
+// "create_buffer SIZE 0xFLAGS BYTES", "lock OFFSET BYTES", "unlock BYTES1 BYTES2",
+// "set_position POSITION", "play", "restore". Calls made to fail are listed too.
+std::vector<std::string> audio_test_calls();
 // Mixes the next `frames` frames of what sounds on the test output, as the real output would
 // play them (AUDIO_OUTPUT_RATE, interleaved stereo).
 std::vector<std::int16_t> audio_test_render(std::size_t frames);
