@@ -118,7 +118,9 @@ private:
     }
 
     void key(const SDL_KeyboardEvent& event, bool down) {
-        SDL_Keymod mod = SDL_GetModState();
+        // The modifiers as they were at this key, not as they are once the queue is drained (a
+        // quick Shift+2 may be read in one go, Shift already up).
+        const Uint16 mod = event.keysym.mod;
         bool shift = (mod & KMOD_SHIFT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
         platform::key_set_modifiers(shift, ctrl);
         int vk = virtual_key(event.keysym.sym);
@@ -247,6 +249,11 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         return {window_outcome::no_display, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+    // The panel is drawn in software: SDL shows the finished pixels as they are, rather than
+    // through a GPU texture, for which it would make the window anew once it is on the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click on the panel acts even when it is the click that brings the window to the front.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return {window_outcome::no_display, std::string("no display (") + SDL_GetError() + ")"};
     // Without a display SDL falls back to drivers that show nothing to anyone.

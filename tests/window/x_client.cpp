@@ -93,16 +93,24 @@ void x_client::click(unsigned long window, int x, int y) {
     XFlush(impl_->display);
 }
 
-void x_client::keys(unsigned long window, std::initializer_list<const char*> names) {
+void x_client::keys(unsigned long window, std::initializer_list<const char*> names, int hold_ms) {
     Display* d = impl_->display;
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
     std::vector<KeyCode> codes;
     for (const char* name : names) codes.push_back(XKeysymToKeycode(d, XStringToKeysym(name)));
     for (KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
-    XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (hold_ms > 0) {
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+    }
     for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
     XFlush(d);
+}
+
+void x_client::focus(unsigned long window) {
+    Display* d = impl_->display;
+    XSetInputFocus(d, window != 0 ? window : None, RevertToNone, CurrentTime);
+    XSync(d, False);
 }
 
 } // namespace window_test

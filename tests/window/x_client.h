@@ -23,8 +23,11 @@ public:
     // Moves the pointer to (x, y) of the window (of the root window when `window` is 0).
     void move(unsigned long window, int x, int y);
     void click(unsigned long window, int x, int y);
-    // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), then releases them.
-    void keys(unsigned long window, std::initializer_list<const char*> names);
+    // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), holds them `hold_ms`,
+    // then releases them (0: every press and release reaches the window at once).
+    void keys(unsigned long window, std::initializer_list<const char*> names, int hold_ms = 50);
+    // Gives the keyboard focus to a window (0: to none), waiting until the server has done it.
+    void focus(unsigned long window);
 
 private:
     x_client() = default;

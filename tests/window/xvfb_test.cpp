@@ -219,10 +219,14 @@ protected:
         return found + "panel said:\n" + program_log();
     }
 
-    // Clicks, then rests the pointer where no help text shows.
+    // Clicks, then rests the pointer where no help text shows; the headless panel gets the same click.
     void click(unsigned long w, int x, int y) {
         x_->click(w, x, y);
         x_->move(w, 5, WINDOW_H - 5);
+        host::screen_point at = layout_->locate(x, y);
+        ASSERT_NE(at.gauge, nullptr);
+        host_.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);
+        host_.mouse_up();
     }
 
     std::filesystem::path folder_;
@@ -241,10 +245,6 @@ TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
 
     // The switch covers (40, 60) to (200, 180) of the window; its lamp lights on a click.
     click(w, 100, 100);
-    host::screen_point at = layout_->locate(100, 100);
-    ASSERT_NE(at.gauge, nullptr);
-    host_.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);
-    host_.mouse_up();
     EXPECT_EQ(expect_window_shows_headless(w), "") << "after the click on the switch";
     EXPECT_EQ(layout_->compose(WINDOW_W, WINDOW_H).at(100, 100), 0x00C000u); // the lamp is what changed
     EXPECT_TRUE(wait_for_sound()) << "the click did not reach the audio output; panel said:\n" << program_log();
@@ -257,6 +257,23 @@ TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
     int status = wait_for(program_, 5s);
     EXPECT_EQ(status, 0) << "Escape should quit; panel said:\n" << program_log();
     if (status >= 0) program_ = -1;
+}
+
+// Input as it comes when the machine is quick or the person is: the click that brings the window
+// to the front, and a Shift+2 whose four key events arrive together.
+TEST_F(PanelWindow, ClickThatFocusesTheWindowAndAQuickShiftAct) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "the main panel as it opens";
+
+    x_->focus(0);
+    x_->focus(w);
+    click(w, 100, 100);
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "after a click as the window gained the focus";
+
+    x_->keys(w, {"Shift_L", "2"}, 0);
+    layout_->toggle(1);
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "after Shift+2 pressed and released at once";
 }
 
 } // namespace
