@@ -48,11 +48,16 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// A line without its comment: "//" anywhere, ';' at the start or after a blank.
 std::string strip_comment(const std::string& line) {
     std::string s = trim(line);
     if (!s.empty() && s[0] == ';') return {};
     std::size_t slashes = s.find("//");
     if (slashes != std::string::npos) s = trim(s.substr(0, slashes));
+    std::size_t semicolon = s.find(';');
+    while (semicolon != std::string::npos && s[semicolon - 1] != ' ' && s[semicolon - 1] != '\t')
+        semicolon = s.find(';', semicolon + 1);
+    if (semicolon != std::string::npos) s = trim(s.substr(0, semicolon));
     return s;
 }
 
@@ -88,11 +93,12 @@ int window_number(const std::string& lowered) {
     return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
 }
 
-bool is_gauge_key(const std::string& lowered) {
+// "gauge07" -> 7; -1 when the key is not "gauge" and digits.
+int gauge_number(const std::string& lowered) {
     const std::string prefix = "gauge";
     int n = 0;
-    return lowered.size() > prefix.size() && lowered.compare(0, prefix.size(), prefix) == 0 &&
-           parse_int(lowered.substr(prefix.size()), &n) && n >= 0;
+    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
+    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
 }
 
 // Module and picture names stay inside their folders: a plain file name, no separators.
@@ -201,13 +207,20 @@ private:
             else problem("visible must be 0 or 1, found '" + value + "'");
         } else if (key == "ident") {
             w.ident = value;
-        } else if (is_gauge_key(key)) {
-            gauge_line(w, key, value);
+        } else if (int number = gauge_number(key); number >= 0) {
+            gauge_line(w, number, key, value);
         }
         // Other keys of the simulator's format (zorder, nomenu, ...) change nothing here.
     }
 
-    void gauge_line(cfg_window& w, const std::string& key, const std::string& value) {
+    void gauge_line(cfg_window& w, int number, const std::string& key, const std::string& value) {
+        for (const cfg_gauge& earlier : w.gauges) {
+            if (earlier.number == number) {
+                problem(key + " appears a second time; the first (line " + std::to_string(earlier.line) +
+                        ") holds");
+                return;
+            }
+        }
         std::vector<std::string> items = split_list(value);
         if (items.size() < 3 || items.size() > 5) {
             problem(key + " needs module!gauge, x, y[, width[, height]], found '" + value + "'");
@@ -215,6 +228,7 @@ private:
         }
         cfg_gauge g;
         g.key = key;
+        g.number = number;
         g.line = line_;
         std::size_t bang = items[0].find('!');
         if (bang == std::string::npos) {
@@ -266,6 +280,9 @@ private:
         }
         std::stable_sort(config_.windows.begin(), config_.windows.end(),
                          [](const cfg_window& a, const cfg_window& b) { return a.number < b.number; });
+        for (cfg_window& w : config_.windows)
+            std::stable_sort(w.gauges.begin(), w.gauges.end(),
+                             [](const cfg_gauge& a, const cfg_gauge& b) { return a.number < b.number; });
     }
 
     panel_config config_;
@@ -359,32 +376,56 @@ panel_layout::panel_layout(panel& host, const panel_config& config, const std::s
     for (std::string& p : host.take_problems()) problem(p);
 }
 
+namespace {
+
+// The module as its file is named in the gauges folder: `name` itself when Gauges/<name>.gau
+// exists, else the one module whose name differs only in case; `name` when there is none.
+std::string module_file_name(const std::string& sim_folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(sim_folder) / "Gauges";
+    std::error_code ec;
+    if (fs::exists(folder / (name + ".gau"), ec)) return name;
+    const std::string wanted = lower(name);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (file.extension() == ".gau" && lower(file.stem().string()) == wanted) return file.stem().string();
+    }
+    return name;
+}
+
+// The gauge of that name in a module: the name as written, else the one that differs only in case.
+gauge_header* gauge_named(gauge_linkage& linkage, const std::string& wanted, std::string* held) {
+    gauge_header* by_case = nullptr;
+    for (int i = 0; i < MAX_GAUGES_IN_MODULE && linkage.gauges[i] != nullptr; ++i) {
+        gauge_header* h = linkage.gauges[i];
+        std::string name = h->name ? h->name : "";
+        if (name == wanted) return h;
+        if (by_case == nullptr && lower(name) == lower(wanted)) by_case = h;
+        *held += (held->empty() ? "\"" : ", \"") + name + "\"";
+    }
+    return by_case;
+}
+
+} // namespace
+
 void panel_layout::place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                                const std::string& config_name) {
     const std::string where = config_name + ":" + std::to_string(line.line) + ": ";
-    if (host.find(line.module) != nullptr) {
-        problem(where + "module " + line.module + " is on the panel already; it holds one gauge, "
+    const std::string module = module_file_name(host.sim_folder(), line.module);
+    if (host.find(module) != nullptr) {
+        problem(where + "module " + module + " is on the panel already; it holds one gauge, "
                 "shown once");
         return;
     }
     gauge_instance* gauge = nullptr;
     try {
-        gauge = &host.load(line.module);
+        gauge = &host.load(module);
     } catch (const host_error& e) {
         problem(where + e.what());
         return;
     }
-    gauge_header* header = nullptr;
     std::string held;
-    for (int i = 0; i < MAX_GAUGES_IN_MODULE && gauge->linkage->gauges[i] != nullptr; ++i) {
-        gauge_header* h = gauge->linkage->gauges[i];
-        std::string name = h->name ? h->name : "";
-        if (name == line.gauge_name) {
-            header = h;
-            break;
-        }
-        held += (held.empty() ? "\"" : ", \"") + name + "\"";
-    }
+    gauge_header* header = gauge_named(*gauge->linkage, line.gauge_name, &held);
     if (header == nullptr) {
         problem(where + gauge->path + " holds no gauge named \"" + line.gauge_name + "\" (it holds " +
                 held + ")");

@@ -13,9 +13,12 @@
 //   gauge00=crt_pfd!Vitrel.PFD, 24, 140          module!gauge, x, y[, width[, height]]
 //
 // Sections and keys are case-insensitive; blanks around names, values and list items do not
-// matter; lines starting with ';' or "//" and the rest of a line after "//" are comments. A gauge
-// without a width is scaled to its size_x_mm at the window's pixels per millimetre (picture width
-// / size_mm); without a height it keeps its own proportions.
+// matter; lines starting with ';' or "//", and the rest of a line after "//" or a blank and ';',
+// are comments. Gauges are drawn in the order of their numbers, whatever the order of the lines;
+// of a number given twice the first line holds. Module and gauge names are matched as written,
+// else regardless of case (as the simulator's file names are). A gauge without a width is scaled
+// to its size_x_mm at the window's pixels per millimetre (picture width / size_mm); without a
+// height it keeps its own proportions.
 //
 // Windows are toggled by number: Window00 with Shift+1 ... Window08 with Shift+9.
 #pragma once
@@ -34,6 +37,7 @@ constexpr int PANEL_FRAMES_PER_SECOND = 18;
 // One gaugeNN= line.
 struct cfg_gauge {
     std::string key;        // "gauge00"
+    int number = 0;         // 00: gauges are drawn in this order, later ones on top
     std::string module;     // "standby_airspeed": Gauges/standby_airspeed.gau
     std::string gauge_name; // the gauge_header name inside the module
     int x = 0, y = 0;       // on the window's picture
@@ -51,7 +55,7 @@ struct cfg_window {
     int position = 0;      // 0..8
     bool visible = true;
     std::string ident;
-    std::vector<cfg_gauge> gauges; // in the order listed
+    std::vector<cfg_gauge> gauges; // by number
 };
 
 struct panel_config {

@@ -35,6 +35,7 @@ TEST(PanelConfigGauges, ReadsModuleGaugeAndPlacement) {
         {"negative and signed places", "gauge04=m!g, -5, +7, 10", "m", "g", -5, 7, 10, 0},
         {"comment after the line", "gauge05=m!g, 3, 4 // the standby group", "m", "g", 3, 4, 0, 0},
         {"upper-case key", "GAUGE06=m!g, 1, 1", "m", "g", 1, 1, 0, 0},
+        {"comment after a blank and ';'", "gauge08=m!g, 3, 4, 20 ; the clock", "m", "g", 3, 4, 20, 0},
         {"unknown module (found when built)", "gauge07=no_such_module!X, 0, 0", "no_such_module", "X", 0, 0, 0, 0},
     };
     for (const gauge_case& c : cases) {
@@ -133,6 +134,20 @@ TEST(PanelConfigWindows, ReadsTitlesKeysAndOrdersByNumber) {
     EXPECT_EQ(overhead.gauges[0].width, 300);
 }
 
+TEST(PanelConfigWindows, GaugesGoByTheirNumbersAndTheFirstOfANumberHolds) {
+    panel_config config = panel_config_parse(in_window("gauge02=c!C, 5, 6\n"
+                                                       "gauge00=a!A, 1, 2\n"
+                                                       "gauge01=b!B, 3, 4\n"
+                                                       "gauge00=d!D, 7, 8\n"),
+                                             "panel.cfg");
+    ASSERT_EQ(config.problems.size(), 1u);
+    EXPECT_EQ(config.problems[0], "panel.cfg:6: gauge00 appears a second time; the first (line 4) holds");
+    ASSERT_EQ(config.windows.size(), 1u);
+    std::string order;
+    for (const host::cfg_gauge& g : config.windows[0].gauges) order += g.module + " ";
+    EXPECT_EQ(order, "a b c ");
+}
+
 TEST(PanelConfigWindows, WindowWithoutTitleIsNamedBySection) {
     panel_config config = panel_config_parse("[window02]\nfile=x.bmp", "panel.cfg");
     ASSERT_EQ(config.windows.size(), 1u);
@@ -159,6 +174,25 @@ TEST(PanelConfigText, CommentsAndEveryLineEnd) {
         EXPECT_EQ(config.windows[0].gauges[0].gauge_name, "g");
         EXPECT_EQ(config.windows[0].gauges[0].width, 70);
         EXPECT_EQ(config.windows[0].gauges[0].line, 6);
+    }
+}
+
+TEST(PanelConfigText, SemicolonAfterABlankStartsAComment) {
+    const struct {
+        const char* line;
+        const char* title;
+    } cases[] = {
+        {"Window00=Main Panel ; the one that opens", "Main Panel"},
+        {"Window00=Main Panel\t; after a tab", "Main Panel"},
+        {"Window00=Main;Panel", "Main;Panel"},
+        {"Window00=Main ;Panel; more", "Main"},
+    };
+    for (const auto& c : cases) {
+        panel_config config = panel_config_parse(std::string("[Window Titles]\n") + c.line + "\n[Window00]\n",
+                                                 "panel.cfg");
+        EXPECT_TRUE(config.problems.empty()) << c.line << ": " << all_problems(config);
+        ASSERT_EQ(config.windows.size(), 1u);
+        EXPECT_EQ(config.windows[0].title, c.title) << c.line;
     }
 }
 

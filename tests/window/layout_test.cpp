@@ -77,6 +77,15 @@ TEST_F(LayoutFixture, PlacesAndScalesEachGauge) {
     }
 }
 
+TEST_F(LayoutFixture, ModuleAndGaugeNamesMatchRegardlessOfCase) {
+    auto layout = build("gauge00=Window_SWITCH!fixture SWITCH, 10, 20, 80\n");
+    EXPECT_TRUE(layout->problems().empty()) << joined(layout->problems());
+    ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
+    EXPECT_EQ(layout->windows()[0].gauges[0]->name, "window_switch");
+    EXPECT_STREQ(layout->windows()[0].gauges[0]->header->name, "Fixture Switch");
+    EXPECT_TRUE(layout->windows()[0].gauges[0]->installed);
+}
+
 TEST_F(LayoutFixture, WithoutSizeMmAGaugeKeepsItsOwnPixels) {
     std::string text = "[Window00]\nfile=main.bmp\ngauge00=window_switch!Fixture Switch, 5, 5\n";
     panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
