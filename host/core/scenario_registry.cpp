@@ -4,6 +4,7 @@
 namespace host {
 
 void add_crt_commands(scenario_registry& registry); // scenario_crt.cpp
+void add_aircraft_commands(scenario_registry& registry); // scenario_aircraft.cpp, after the core's time
 
 scenario_registry& scenario_commands() {
     static scenario_registry registry = [] {
@@ -15,6 +16,7 @@ scenario_registry& scenario_commands() {
         add_sound_commands(r);
         add_panel_commands(r);
         add_crt_commands(r);
+        add_aircraft_commands(r);
         return r;
     }();
     return registry;
