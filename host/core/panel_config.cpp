@@ -111,7 +111,9 @@ public:
     explicit config_parser(const std::string& name) { config_.name = name; }
 
     panel_config parse(const std::string& text) {
-        std::vector<std::string> lines = split_lines(text);
+        const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF"; // a file saved as UTF-8 by Notepad
+        std::vector<std::string> lines =
+            split_lines(text.compare(0, 3, BYTE_ORDER_MARK) == 0 ? text.substr(3) : text);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             line_ = static_cast<int>(i) + 1;
             std::string s = strip_comment(lines[i]);

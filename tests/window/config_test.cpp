@@ -196,6 +196,14 @@ TEST(PanelConfigText, SemicolonAfterABlankStartsAComment) {
     }
 }
 
+TEST(PanelConfigText, ByteOrderMarkOfAUtf8FileIsNoPartOfTheFirstLine) {
+    panel_config config = panel_config_parse("\xEF\xBB\xBF[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\n",
+                                             "panel.cfg");
+    EXPECT_TRUE(config.problems.empty()) << all_problems(config);
+    ASSERT_EQ(config.windows.size(), 1u);
+    EXPECT_EQ(config.windows[0].title, "Main");
+}
+
 TEST(PanelConfigText, UnreadableFileIsOneProblem) {
     panel_config config = host::panel_config_read("/nonexistent/panel.cfg");
     EXPECT_TRUE(config.windows.empty());
