@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <cstring>
@@ -105,6 +106,15 @@ void x_client::keys(unsigned long window, std::initializer_list<const char*> nam
     }
     for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
     XFlush(d);
+}
+
+std::vector<unsigned long> x_client::cursor() {
+    XFixesCursorImage* image = XFixesGetCursorImage(impl_->display);
+    if (image == nullptr) return {};
+    std::vector<unsigned long> result{image->width, image->height};
+    result.insert(result.end(), image->pixels, image->pixels + image->width * image->height);
+    XFree(image);
+    return result;
 }
 
 void x_client::focus(unsigned long window) {

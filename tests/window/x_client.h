@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace window_test {
 
@@ -26,6 +27,8 @@ public:
     // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), holds them `hold_ms`,
     // then releases them (0: every press and release reaches the window at once).
     void keys(unsigned long window, std::initializer_list<const char*> names, int hold_ms = 50);
+    // The pointer's cursor as the server shows it now: width, height, then its ARGB pixels.
+    std::vector<unsigned long> cursor();
     // Gives the keyboard focus to a window (0: to none), waiting until the server has done it.
     void focus(unsigned long window);
 

@@ -5,7 +5,9 @@
 #include "panel_folder.h"
 #include "x_client.h"
 
+#include "core/help_texts.h"
 #include "core/panel_config.h"
+#include "window/tooltip.h"
 
 #include "platform/audio.h"
 #include "platform/path.h"
@@ -206,9 +208,15 @@ protected:
     }
 
     // Waits until the window shows what the headless renderer draws now; "" when it does.
-    std::string expect_window_shows_headless(unsigned long w) {
+    std::string expect_window_shows_headless(unsigned long w) { return expect_window_shows(w, headless()); }
+
+    host::image headless() {
         host_.frame();
-        host::image expected = layout_->compose(WINDOW_W, WINDOW_H);
+        return layout_->compose(WINDOW_W, WINDOW_H);
+    }
+
+    // Waits until the window shows `expected`; "" when it does.
+    std::string expect_window_shows(unsigned long w, const host::image& expected) {
         std::string found;
         auto until = std::chrono::steady_clock::now() + PATIENCE;
         while (std::chrono::steady_clock::now() < until) {
@@ -257,6 +265,31 @@ TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
     int status = wait_for(program_, 5s);
     EXPECT_EQ(status, 0) << "Escape should quit; panel said:\n" << program_log();
     if (status >= 0) program_ = -1;
+}
+
+// The pointer over the switch: the hand, and after a rest the help text of the switch's region
+// beside it; over the panel around it the arrow and no text; none either once it leaves the window.
+TEST_F(PanelWindow, PointerShowsTheHandAndTheHelpTextOverTheSwitch) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "the main panel as it opens";
+    host::image with_help = headless();
+    host::tooltip_draw(with_help, 100, 100, host::help_text(42004));
+
+    x_->move(w, 100, 100);
+    ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text beside the pointer on the switch";
+    const std::vector<unsigned long> hand = x_->cursor();
+    x_->move(w, 5, WINDOW_H - 5);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "no help text over the panel around the switch";
+    const std::vector<unsigned long> arrow = x_->cursor();
+    EXPECT_GT(hand.size(), 2u);
+    EXPECT_NE(hand, arrow) << "the switch's cursor is the panel's";
+
+    x_->move(w, 100, 100);
+    ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text again";
+    EXPECT_EQ(x_->cursor(), hand);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(expect_window_shows_headless(w), "") << "the help text after the pointer left the window";
 }
 
 // Input as it comes when the machine is quick or the person is: the click that brings the window
