@@ -4,6 +4,7 @@
 #include "sound_output.h"
 #include "tooltip.h"
 
+#include "core/aircraft.h"
 #include "core/help_texts.h"
 
 #include "platform/clock.h"
@@ -85,7 +86,10 @@ public:
             while (running_ && SDL_PollEvent(&event)) handle(event);
             now = static_cast<double>(SDL_GetTicks64());
             if (now < next || !running_) continue;
-            if (!paused_) host_.frame();
+            if (!paused_) {
+                if (flying_) aircraft_.advance(FRAME_MS / 1000);
+                host_.frame();
+            }
             for (const std::string& problem : host_.take_problems())
                 std::fprintf(stderr, "panel: %s\n", problem.c_str());
             present();
@@ -140,11 +144,20 @@ private:
         case host_key_action::pause:
             paused_ = !paused_;
             platform::clock_set_manual(paused_);
-            SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
+            show_title();
+            break;
+        case host_key_action::toggle_aircraft:
+            flying_ = !flying_;
+            show_title();
             break;
         case host_key_action::quit: running_ = false; break;
         case host_key_action::none: break;
         }
+    }
+
+    void show_title() {
+        std::string title = title_ + (paused_ ? " (paused)" : "") + (flying_ ? "" : " (aircraft stopped)");
+        SDL_SetWindowTitle(window_, title.c_str());
     }
 
     void press(int x, int y) {
@@ -215,6 +228,8 @@ private:
     std::string title_;
     bool running_ = true;
     bool paused_ = false;
+    aircraft aircraft_{host_.vars(), host_.sim_folder()};
+    bool flying_ = true;
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;
     int rest_x_ = -1, rest_y_ = -1;
@@ -241,6 +256,7 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
     if (shift && !ctrl && virtual_key >= '1' && virtual_key <= '9')
         return {host_key_action::toggle_window, virtual_key - '1'};
     if (!shift && !ctrl && virtual_key == 'P') return {host_key_action::pause};
+    if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::toggle_aircraft};
     if (!shift && !ctrl && virtual_key == ESCAPE) return {host_key_action::quit};
     if (!shift && ctrl && virtual_key == 'Q') return {host_key_action::quit};
     return {};

@@ -4,6 +4,7 @@
 //
 //   Shift+1 ... Shift+9   open or close panel window Window00 ... Window08
 //   P                     pause (the panel and its clock stand still) and go on
+//   F                     stop the simulated aircraft (it flies by default) and let it fly again
 //   Escape, Ctrl+Q        quit
 #pragma once
 
@@ -33,7 +34,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
 
 // What a host key does; none for a key that is the gauges' alone.
 struct host_key_action {
-    enum kind { none, toggle_window, pause, quit } what = none;
+    enum kind { none, toggle_window, pause, quit, toggle_aircraft } what = none;
     int window = 0; // toggle_window: the window number
 };
 host_key_action host_key(int virtual_key, bool shift, bool ctrl);
