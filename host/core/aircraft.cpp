@@ -289,7 +289,6 @@ void aircraft::run_flight(double dt) {
 
     standard_atmosphere(height, &density_, &sound_speed_);
     tas_ = tas;
-    flight_path_ = gamma;
     ground_speed_ = tas * std::cos(gamma);
     heading = wrap(heading, 360);
     write(AIRSPEED, tas * std::sqrt(density_ / 1.225) / KNOT);

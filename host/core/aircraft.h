@@ -1,9 +1,9 @@
 // The simulated aircraft of the development host: a small flight model that moves the variables
-// the gauges read. Its models initialise nothing of their own and keep no state between steps: each
-// one reads its inputs from the variable store and writes its outputs back to it, in a fixed order
-// every step (atmosphere, engines, flight, position, radios, clock). So a value set from outside
-// (a scenario's `set`, an event) is where the next step starts from, and pitch and bank stay at
-// whatever was set.
+// the gauges read. Its models initialise once (the radios read their stations), then run in a
+// fixed order every step (atmosphere, engines, flight, position, radios, clock), each reading its
+// inputs from the variable store and writing its outputs back to it; they keep nothing of their own
+// between steps. So a value set from outside (a scenario's `set`, an event) is where the next step
+// starts from, and pitch and bank stay at whatever was set.
 //
 // Modelled: two engines whose N2, N1, EGT and fuel flow follow the throttle levers with spool lag,
 // burning fuel from the tanks; a point mass with thrust, drag (flaps, spoilers), lift and weight,
@@ -15,7 +15,6 @@
 
 #include "variables.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +86,6 @@ private:
     double fuel_kg_ = 0;
     double tas_ = 0;                               // metres per second along the flight path
     double ground_speed_ = 0;                      // metres per second, horizontal, through the air
-    double flight_path_ = 0;                       // radians, climbing positive
     double velocity_north_ = 0, velocity_east_ = 0; // over the ground, metres per second
 };
 
