@@ -265,9 +265,6 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         return {window_outcome::no_display, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
-    // The panel is drawn in software: SDL shows the finished pixels as they are, rather than
-    // through a GPU texture, for which it would make the window anew once it is on the screen.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click on the panel acts even when it is the click that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -280,13 +277,17 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     }
     int w = 0, h = 0;
     initial_size(layout, options, &w, &h);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no window (" + why + ")"};
     }
+    // The window's surface first: SDL may make the window anew to give it one (for a GPU texture),
+    // and a window shown before that would go from the screen and come back as another.
+    SDL_GetWindowSurface(window);
+    SDL_ShowWindow(window);
     sound_output_attach();
     {
         window_loop loop(host, layout, window, options.title);
