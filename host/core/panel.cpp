@@ -265,7 +265,8 @@ void panel::unload(gauge_instance& gauge) {
 }
 
 void panel::frame() {
-    if (held_gauge_ != nullptr && held_child_ != nullptr && (held_child_->flags & MOUSE_REPEAT))
+    if (held_gauge_ != nullptr && held_child_ != nullptr && (held_child_->flags & MOUSE_REPEAT) &&
+        held_frames_++ >= repeat_delay_frames)
         act(*held_child_, held_x_, held_y_, MOUSE_REPEAT);
     for (auto& g : gauges_)
         if (g->installed) update(*g);
@@ -683,6 +684,7 @@ void panel::mouse_down(gauge_instance& gauge, int x, int y) {
     if (hit.child == nullptr) return;
     held_gauge_ = &gauge;
     held_child_ = hit.child;
+    held_frames_ = 0;
     held_origin_x_ = hit.region_x;
     held_origin_y_ = hit.region_y;
     held_x_ = x;

@@ -126,6 +126,10 @@ public:
     void mouse_move(int x, int y); // gauge pixels of the gauge that has the button
     void mouse_up();
     bool mouse_held() const { return held_gauge_ != nullptr; }
+    // Frames a repeating box waits after the click before it repeats: 0 in scenarios (one repeat
+    // every frame while held), about a third of a second in the window, so a quick click on a
+    // stepping knob steps once.
+    int repeat_delay_frames = 0;
 
     // Events sent by gauges (and their effects on the variables).
     void send_event(u32 id, i32 parameter);
@@ -187,6 +191,7 @@ private:
     const mouse_rect* held_child_ = nullptr;
     int held_origin_x_ = 0, held_origin_y_ = 0;
     int held_x_ = 0, held_y_ = 0;
+    int held_frames_ = 0;
 };
 
 panel* active_panel();

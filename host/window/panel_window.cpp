@@ -150,6 +150,11 @@ private:
             flying_ = !flying_;
             show_title();
             break;
+        case host_key_action::toggle_parking_brake: {
+            constexpr u32 PARKING_BRAKE = 323;
+            host_.vars().set_number(PARKING_BRAKE, host_.vars().read_number(PARKING_BRAKE) != 0 ? 0 : 1);
+            break;
+        }
         case host_key_action::quit: running_ = false; break;
         case host_key_action::none: break;
         }
@@ -257,6 +262,8 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
         return {host_key_action::toggle_window, virtual_key - '1'};
     if (!shift && !ctrl && virtual_key == 'P') return {host_key_action::pause};
     if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::toggle_aircraft};
+    constexpr int PERIOD = 190;
+    if (!shift && ctrl && virtual_key == PERIOD) return {host_key_action::toggle_parking_brake};
     if (!shift && !ctrl && virtual_key == ESCAPE) return {host_key_action::quit};
     if (!shift && ctrl && virtual_key == 'Q') return {host_key_action::quit};
     return {};
@@ -265,6 +272,8 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         return {window_outcome::no_display, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+    // A quick click on a stepping knob steps once; held, it repeats after a third of a second.
+    host.repeat_delay_frames = 6;
     // A click on the panel acts even when it is the click that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

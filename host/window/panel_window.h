@@ -34,7 +34,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
 
 // What a host key does; none for a key that is the gauges' alone.
 struct host_key_action {
-    enum kind { none, toggle_window, pause, quit, toggle_aircraft } what = none;
+    enum kind { none, toggle_window, pause, quit, toggle_aircraft, toggle_parking_brake } what = none;
     int window = 0; // toggle_window: the window number
 };
 host_key_action host_key(int virtual_key, bool shift, bool ctrl);

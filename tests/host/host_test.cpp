@@ -321,3 +321,36 @@ TEST(HostVariables, PositionIsReadThroughFixedPointWords) {
 }
 
 } // namespace
+
+namespace {
+
+// The window waits before a held stepping box repeats; scenarios repeat every frame.
+TEST(HostMouse, RepeatWaitsTheDelayAfterTheClick) {
+    panel p(FIXTURE_SIM);
+    gauge_instance& g = p.load("elements");
+    p.install(g);
+    mouse_rect rects[] = {
+        {.type = MOUSE_REGION},
+        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 10, .height = 10,
+         .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = 0x10002},
+        {.type = MOUSE_END},
+        {.type = MOUSE_LIST_END},
+    };
+    g.rects = rects;
+    g.mouse_live = true;
+    struct {
+        int delay, held_frames;
+        std::size_t events;
+    } cases[] = {{0, 2, 3}, {6, 2, 1}, {6, 6, 1}, {6, 7, 2}, {6, 9, 4}};
+    for (const auto& c : cases) {
+        p.repeat_delay_frames = c.delay;
+        std::size_t before = p.events().size();
+        p.mouse_down(g, 5, 5);
+        for (int i = 0; i < c.held_frames; ++i) p.frame();
+        p.mouse_up();
+        p.frame();
+        EXPECT_EQ(p.events().size() - before, c.events) << "delay " << c.delay << ", held " << c.held_frames;
+    }
+}
+
+} // namespace
