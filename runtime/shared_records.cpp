@@ -28,7 +28,7 @@ i32 read_number(const field_text& copy, u32 pos, u32 base, u32 max_digits) {
 }
 
 // Maps `record` for reading and writing once `link.handle` is open; closes the handle on failure.
-bool map_record(record_link& link, const record_spec& record) {
+bool map_record(record_link& link, const record_layout& record) {
     if (link.handle != nullptr && platform::shared_memory_size(link.handle) >= record.size)
         link.view = static_cast<unsigned char*>(
             platform::shared_memory_map(link.handle, platform::view_access::read_write));
@@ -38,7 +38,7 @@ bool map_record(record_link& link, const record_spec& record) {
 
 } // namespace
 
-void field_set(field_text& copy, const field_spec& field, i32 value) {
+void field_set(field_text& copy, const field_layout& field, i32 value) {
     if (field.value_pos >= FIELD_SIZE) return;
     char* at = copy.bytes + field.value_pos;
     std::size_t room = FIELD_SIZE - field.value_pos;
@@ -51,12 +51,12 @@ void field_set(field_text& copy, const field_spec& field, i32 value) {
     std::memcpy(at, formatted, kept);
 }
 
-i32 follower_value(const field_text& copy, const field_spec& field) {
+i32 follower_value(const field_text& copy, const field_layout& field) {
     if (field.base == FIELD_HEX) return read_number(copy, field.value_pos, 16, 2);
     return read_number(copy, field.value_pos, 10, FIELD_SIZE);
 }
 
-i32 owner_value(const field_text& copy, const field_spec& field) {
+i32 owner_value(const field_text& copy, const field_layout& field) {
     if (field.base != FIELD_HEX) return follower_value(copy, field);
     u32 pos = field.value_pos >= 2 ? field.value_pos - 2 : 0;
     if (pos + 1 < FIELD_SIZE && copy.bytes[pos] == '0' &&
@@ -79,7 +79,7 @@ nd_settings nd_settings_follower(const field_text copies[ND_PASS_SLOTS]) {
             follower_value(copies[RANGE_SLOT], RANGE_FIELD)};
 }
 
-bool record_create(record_link& link, const record_spec& record, const field_text* copies) {
+bool record_create(record_link& link, const record_layout& record, const field_text* copies) {
     record_close(link);
     link.handle = platform::shared_memory_create(record.name, record.size);
     if (!map_record(link, record)) return false;
@@ -87,13 +87,13 @@ bool record_create(record_link& link, const record_spec& record, const field_tex
     return true;
 }
 
-bool record_open(record_link& link, const record_spec& record) {
+bool record_open(record_link& link, const record_layout& record) {
     record_close(link);
     link.handle = platform::shared_memory_open(record.name);
     return map_record(link, record);
 }
 
-bool marker_create(record_link& link, const record_spec& record) {
+bool marker_create(record_link& link, const record_layout& record) {
     record_close(link);
     link.handle = platform::shared_memory_create(record.name, record.size);
     return link.handle != nullptr;
@@ -105,13 +105,13 @@ void record_close(record_link& link) {
     link = {};
 }
 
-bool record_read(const record_link& link, const field_spec& field, field_text& copy) {
+bool record_read(const record_link& link, const field_layout& field, field_text& copy) {
     if (!link.linked()) return false;
     std::memcpy(copy.bytes, link.view + field.offset, FIELD_SIZE);
     return true;
 }
 
-bool record_read_text(const record_link& link, const field_spec& field, field_text& copy) {
+bool record_read_text(const record_link& link, const field_layout& field, field_text& copy) {
     if (!link.linked()) return false;
     const unsigned char* text = link.view + field.offset;
     for (u32 i = 0; i < FIELD_SIZE; ++i) {
@@ -121,17 +121,17 @@ bool record_read_text(const record_link& link, const field_spec& field, field_te
     return true;
 }
 
-bool record_read_all(const record_link& link, const record_spec& record, field_text* copies) {
+bool record_read_all(const record_link& link, const record_layout& record, field_text* copies) {
     if (!link.linked()) return false;
     for (u32 i = 0; i < record.field_count; ++i) record_read(link, record.fields[i], copies[i]);
     return true;
 }
 
-void record_write(const record_link& link, const field_spec& field, const field_text& copy) {
+void record_write(const record_link& link, const field_layout& field, const field_text& copy) {
     if (link.linked()) std::memcpy(link.view + field.offset, copy.bytes, FIELD_SIZE);
 }
 
-void record_put(const record_link& link, const field_spec& field, field_text& copy, i32 value) {
+void record_put(const record_link& link, const field_layout& field, field_text& copy, i32 value) {
     field_set(copy, field, value);
     record_write(link, field, copy);
 }

@@ -8,12 +8,12 @@ namespace {
 // The files in the order they are opened, with their paths and mapping names.
 enum file_slot { IDX, NDB, VOR, APT, INT, FILE_COUNT };
 
-struct nav_file_spec {
+struct nav_file_layout {
     const char* path;
     const char* mapping_name; // nullptr: unnamed
 };
 
-constexpr nav_file_spec NAV_FILES[FILE_COUNT] = {
+constexpr nav_file_layout NAV_FILES[FILE_COUNT] = {
     {"NavData\\idx.dat", nullptr},   {"NavData\\ndb.dat", "NDBdata"},
     {"NavData\\vor.dat", "VORdata"}, {"NavData\\apt.dat", "APTdata"},
     {"NavData\\int.dat", "INTdata"},
@@ -57,13 +57,13 @@ constexpr std::size_t FIELD_MAX = 12;
 // The four station lists of a scan, with the file and kind letter behind each.
 enum list_slot { LIST_VOR, LIST_NDB, LIST_RUNWAY, LIST_INTERSECTION, LIST_COUNT, LIST_NONE = -1 };
 
-struct list_spec {
+struct list_layout {
     char index_letter;
     file_slot file;
     std::int32_t kind; // KIND_UNKNOWN for the VOR list: taken from the vor.dat line
 };
 
-constexpr list_spec LISTS[LIST_COUNT] = {
+constexpr list_layout LISTS[LIST_COUNT] = {
     {'V', VOR, KIND_UNKNOWN},
     {'N', NDB, KIND_NDB},
     {'A', APT, KIND_RUNWAY},

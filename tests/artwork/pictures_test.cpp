@@ -18,11 +18,11 @@ namespace {
 using namespace artwork;
 namespace fs = std::filesystem;
 
-const picture_spec* find_picture(const std::string& deliverable_name, int id) {
+const picture_plan* find_picture(const std::string& deliverable_name, int id) {
     const deliverable* d = find_deliverable(deliverable_name);
     if (d == nullptr) return nullptr;
-    for (const picture_spec& spec : d->pictures)
-        if (spec.id == id) return &spec;
+    for (const picture_plan& plan : d->pictures)
+        if (plan.id == id) return &plan;
     return nullptr;
 }
 
@@ -30,12 +30,12 @@ TEST(Pictures, EveryRegisteredPictureHasItsDeclaredSize) {
     ASSERT_FALSE(all_deliverables().empty());
     for (const deliverable* d : all_deliverables()) {
         ASSERT_FALSE(d->pictures.empty()) << d->name;
-        for (const picture_spec& spec : d->pictures) {
-            SCOPED_TRACE(d->name + " " + std::to_string(spec.id));
-            indexed_picture picture = render(spec);
-            EXPECT_EQ(picture.width, spec.width);
-            EXPECT_EQ(picture.height, spec.height);
-            ASSERT_EQ(picture.indices.size(), std::size_t(spec.width) * spec.height);
+        for (const picture_plan& plan : d->pictures) {
+            SCOPED_TRACE(d->name + " " + std::to_string(plan.id));
+            indexed_picture picture = render(plan);
+            EXPECT_EQ(picture.width, plan.width);
+            EXPECT_EQ(picture.height, plan.height);
+            ASSERT_EQ(picture.indices.size(), std::size_t(plan.width) * plan.height);
             EXPECT_EQ(picture.palette[0], 0u);
             for (std::uint8_t index : picture.indices)
                 if (index != 0) {
@@ -55,10 +55,10 @@ TEST(Pictures, StandbyAirspeedPicturesHaveTheGaugesSizes) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->pictures.size(), std::size(table));
     for (const expected& e : table) {
-        const picture_spec* spec = find_picture("standby_airspeed", e.id);
-        ASSERT_NE(spec, nullptr) << e.id;
-        EXPECT_EQ(spec->width, e.width) << e.id;
-        EXPECT_EQ(spec->height, e.height) << e.id;
+        const picture_plan* plan = find_picture("standby_airspeed", e.id);
+        ASSERT_NE(plan, nullptr) << e.id;
+        EXPECT_EQ(plan->width, e.width) << e.id;
+        EXPECT_EQ(plan->height, e.height) << e.id;
     }
 }
 
@@ -76,9 +76,9 @@ TEST(Pictures, StandbyAirspeedNeedlesAreShapesOnSeeThroughBlack) {
     };
     for (const expected& e : table) {
         SCOPED_TRACE(::testing::Message() << e.id << " at " << e.x << "," << e.y);
-        const picture_spec* spec = find_picture("standby_airspeed", e.id);
-        ASSERT_NE(spec, nullptr);
-        indexed_picture picture = render(*spec);
+        const picture_plan* plan = find_picture("standby_airspeed", e.id);
+        ASSERT_NE(plan, nullptr);
+        indexed_picture picture = render(*plan);
         EXPECT_EQ(picture.index(e.x, e.y) != 0, e.shape);
     }
 }
@@ -136,9 +136,9 @@ mark find_mark(const indexed_picture& face, double degrees) {
 
 // Every 10-knot mark lies where a needle showing that speed points; the face between marks is dark.
 TEST(Pictures, StandbyAirspeedMarksLieWhereTheNeedlesPoint) {
-    const picture_spec* spec = find_picture("standby_airspeed", 1000);
-    ASSERT_NE(spec, nullptr);
-    indexed_picture face = render(*spec);
+    const picture_plan* plan = find_picture("standby_airspeed", 1000);
+    ASSERT_NE(plan, nullptr);
+    indexed_picture face = render(*plan);
     for (int knots = 60; knots <= 450; knots += 10) {
         SCOPED_TRACE(knots);
         double expected = needle_degrees(knots);
@@ -165,12 +165,12 @@ TEST_F(ArtworkRun, WritesEveryPictureOfTheDeliverableAsABmpFile) {
     std::ostringstream errors;
     ASSERT_EQ(run("standby_airspeed", dir_.string(), errors), 0) << errors.str();
     EXPECT_EQ(errors.str(), "");
-    for (const picture_spec& spec : find_deliverable("standby_airspeed")->pictures) {
-        fs::path file = dir_ / ("BITMAP_" + std::to_string(spec.id) + ".bmp");
+    for (const picture_plan& plan : find_deliverable("standby_airspeed")->pictures) {
+        fs::path file = dir_ / ("BITMAP_" + std::to_string(plan.id) + ".bmp");
         ASSERT_TRUE(fs::exists(file)) << file;
         std::ifstream in(file, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(bytes, bmp_encode(render(spec))) << file;
+        EXPECT_EQ(bytes, bmp_encode(render(plan))) << file;
     }
 }
 

@@ -25,7 +25,7 @@ std::string slot(const unsigned char* view, u32 offset) {
 
 TEST(field_text_test, InitialTextsAreZeroPadded) {
     struct row {
-        const field_spec& field;
+        const field_layout& field;
         std::string expected;
     };
     const row rows[] = {
@@ -40,7 +40,7 @@ TEST(field_text_test, InitialTextsAreZeroPadded) {
 
 TEST(field_text_test, ValuesAreWrittenAtTheirPositionWithZerosAfter) {
     struct row {
-        const field_spec& field;
+        const field_layout& field;
         const char* before;
         i32 value;
         std::string expected;
@@ -68,7 +68,7 @@ TEST(field_text_test, ValuesAreWrittenAtTheirPositionWithZerosAfter) {
 
 TEST(field_text_test, FollowerAndOwnerReadTheValue) {
     struct row {
-        const field_spec& field;
+        const field_layout& field;
         field_text text;
         i32 follower;
         i32 owner;

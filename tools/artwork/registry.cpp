@@ -13,7 +13,7 @@ std::map<std::string, deliverable, std::less<>>& deliverables() {
 
 } // namespace
 
-registration::registration(std::string name, std::vector<picture_spec> pictures) {
+registration::registration(std::string name, std::vector<picture_plan> pictures) {
     deliverable& d = deliverables()[name];
     d.name = std::move(name);
     d.pictures = std::move(pictures);

@@ -16,7 +16,7 @@
 
 namespace artwork {
 
-struct picture_spec {
+struct picture_plan {
     int id = 0;     // bitmap resource id; the file is BITMAP_<id>.bmp
     int width = 0;  // exact size in pixels
     int height = 0;
@@ -27,11 +27,11 @@ struct picture_spec {
 
 struct deliverable {
     std::string name;
-    std::vector<picture_spec> pictures;
+    std::vector<picture_plan> pictures;
 };
 
 struct registration {
-    registration(std::string name, std::vector<picture_spec> pictures);
+    registration(std::string name, std::vector<picture_plan> pictures);
 };
 
 // nullptr for a name nobody registered.

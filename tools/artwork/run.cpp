@@ -7,11 +7,11 @@
 
 namespace artwork {
 
-indexed_picture render(const picture_spec& spec) {
-    canvas drawn(spec.width, spec.height);
+indexed_picture render(const picture_plan& plan) {
+    canvas drawn(plan.width, plan.height);
     painter p(drawn);
-    spec.draw(p);
-    return quantize(drawn, spec.backdrop);
+    plan.draw(p);
+    return quantize(drawn, plan.backdrop);
 }
 
 int run(std::string_view deliverable_name, const std::string& outdir, std::ostream& errors) {
@@ -20,16 +20,16 @@ int run(std::string_view deliverable_name, const std::string& outdir, std::ostre
         errors << "artwork: no pictures for deliverable \"" << deliverable_name << "\"\n";
         return 1;
     }
-    for (const picture_spec& spec : d->pictures) {
-        std::string path = outdir + "/BITMAP_" + std::to_string(spec.id) + ".bmp";
+    for (const picture_plan& plan : d->pictures) {
+        std::string path = outdir + "/BITMAP_" + std::to_string(plan.id) + ".bmp";
         std::string error;
         try {
-            if (!bmp_write(path, render(spec), &error)) {
+            if (!bmp_write(path, render(plan), &error)) {
                 errors << "artwork: " << error << "\n";
                 return 1;
             }
         } catch (const std::exception& e) {
-            errors << "artwork: picture " << spec.id << " of " << d->name << ": " << e.what() << "\n";
+            errors << "artwork: picture " << plan.id << " of " << d->name << ": " << e.what() << "\n";
             return 1;
         }
     }

@@ -11,7 +11,7 @@
 namespace artwork {
 
 // Draws one picture at its declared size and reduces it to 8 bits.
-indexed_picture render(const picture_spec& spec);
+indexed_picture render(const picture_plan& plan);
 
 // Writes <outdir>/BITMAP_<id>.bmp for every picture of the deliverable. Returns the exit status:
 // 0 on success, 1 (with a message on `errors`) for an unknown deliverable or a failed picture.

@@ -16,7 +16,7 @@ void draw_lit_strip(painter& p) {
                                                 {0, STRIP.bottom()}, overhead::LIGHT_GREEN.scaled(0.8f)));
 }
 
-std::vector<picture_spec> strip_button_pictures(void (*draw_button)(painter&)) {
+std::vector<picture_plan> strip_button_pictures(void (*draw_button)(painter&)) {
     return {
         {.id = 1000, .width = 50, .height = 50, .draw = draw_button},
         {.id = 1003, .width = 20, .height = 20, .draw = draw_lit_strip,

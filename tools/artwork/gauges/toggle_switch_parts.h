@@ -21,6 +21,6 @@ void draw_strip_button(painter& p, const char* caption);
 void draw_lit_strip(painter& p);
 // The two pictures of a strip button: the button (1000) drawn by `draw_button`, and the lit strip
 // (1003).
-std::vector<picture_spec> strip_button_pictures(void (*draw_button)(painter&));
+std::vector<picture_plan> strip_button_pictures(void (*draw_button)(painter&));
 
 } // namespace artwork::toggle
