@@ -329,8 +329,7 @@ std::unique_ptr<picture> panel::load_picture(gauge_instance& gauge, int id, bool
     return result;
 }
 
-void panel::calibrate(gauge_instance& gauge, needle_element& needle) {
-    (void)gauge;
+void panel::calibrate(needle_element& needle) {
     if (needle.calibration == nullptr) return;
     const double x0 = needle.header.position.x, y0 = needle.header.position.y;
     double previous = -1e9;
@@ -356,7 +355,7 @@ void panel::load_pictures(gauge_instance& gauge, element_state& state) {
     }
     case ELEMENT_NEEDLE:
         state.pictures.push_back(load_picture(gauge, e->resource_id, true));
-        calibrate(gauge, *reinterpret_cast<needle_element*>(e));
+        calibrate(*reinterpret_cast<needle_element*>(e));
         break;
     case ELEMENT_SLIDER: state.pictures.push_back(load_picture(gauge, e->resource_id, true)); break;
     case ELEMENT_ICON: {
@@ -424,30 +423,27 @@ u32 panel::service_initialize(element_header* root) {
     return 1;
 }
 
-bool panel::frozen(const element_header& element) const {
+bool panel::failure_applies(const element_header& element, bool freeze) const {
     if (element.failures == nullptr) return false;
     for (const failure_entry* f = element.failures; f->failure_key != 0; ++f)
-        if (f->action == 0 && failures_.count(f->failure_key)) return true;
+        if ((f->action == 0) == freeze && failures_.count(f->failure_key)) return true;
     return false;
 }
 
-bool panel::hidden_by_failure(const element_header& element) const {
-    if (element.failures == nullptr) return false;
-    for (const failure_entry* f = element.failures; f->failure_key != 0; ++f)
-        if (f->action != 0 && failures_.count(f->failure_key)) return true;
+bool panel::fill(module_var& var) {
+    if (vars_.fill(var)) return true;
+    report((current_ ? current_->name + ": " : std::string()) + "unknown token " + std::to_string(var.token));
     return false;
 }
 
-void panel::refresh(gauge_instance& gauge, module_var& var, bool is_frozen) {
-    if (var.token == 0 || is_frozen) return;
-    if (!vars_.fill(var))
-        report(gauge.name + ": unknown token " + std::to_string(var.token));
+void panel::refresh(module_var& var, bool is_frozen) {
+    if (var.token != 0 && !is_frozen) fill(var);
 }
 
-void panel::update_element(gauge_instance& gauge, element_state& state) {
+void panel::update_element(element_state& state) {
     element_header* e = state.element;
     bool is_frozen = frozen(*e);
-    for (module_var* var : element_vars(e)) refresh(gauge, *var, is_frozen);
+    for (module_var* var : element_vars(e)) refresh(*var, is_frozen);
     switch (e->element_type) {
     case ELEMENT_NEEDLE: {
         auto* n = reinterpret_cast<needle_element*>(e);
@@ -540,7 +536,7 @@ void panel::update_element(gauge_instance& gauge, element_state& state) {
 u32 panel::service_update(element_header* root) {
     gauge_instance* gauge = owner(root);
     if (gauge == nullptr) return 0;
-    for (auto& state : gauge->elements) update_element(*gauge, *state);
+    for (auto& state : gauge->elements) update_element(*state);
     return 1;
 }
 
@@ -598,25 +594,12 @@ u32 panel::service_mouse_register(mouse_rect* rects, gauge_header* header, bool 
 }
 
 u32 panel::service_var_bind(module_var* var) {
-    if (var == nullptr) return 0;
-    if (!vars_.fill(*var)) {
-        report((current_ ? current_->name + ": " : std::string()) + "unknown token " +
-               std::to_string(var->token));
-        return 0;
-    }
+    if (var == nullptr || !fill(*var)) return 0;
     var->previous = var->value;
     return 1;
 }
 
-u32 panel::service_var_read(module_var* var) {
-    if (var == nullptr) return 0;
-    if (!vars_.fill(*var)) {
-        report((current_ ? current_->name + ": " : std::string()) + "unknown token " +
-               std::to_string(var->token));
-        return 0;
-    }
-    return 1;
-}
+u32 panel::service_var_read(module_var* var) { return var != nullptr && fill(*var) ? 1 : 0; }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse

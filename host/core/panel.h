@@ -137,6 +137,9 @@ public:
 
     // Failures (failure_key of the elements' failure records) the host has active.
     std::set<u32>& failures() { return failures_; }
+    // An active failure with action 0 freezes the element's values; any other action hides it.
+    bool frozen(const element_header& element) const { return failure_applies(element, true); }
+    bool hidden_by_failure(const element_header& element) const { return failure_applies(element, false); }
 
     // Problems the host found and carried on from (unknown tokens, missing pictures).
     void report(const std::string& problem);
@@ -166,11 +169,11 @@ private:
     gauge_instance* owner(gauge_header* header);
     void load_pictures(gauge_instance& gauge, element_state& state);
     std::unique_ptr<picture> load_picture(gauge_instance& gauge, int id, bool required);
-    void calibrate(gauge_instance& gauge, needle_element& needle);
-    void update_element(gauge_instance& gauge, element_state& state);
-    void refresh(gauge_instance& gauge, module_var& var, bool frozen);
-    bool frozen(const element_header& element) const;
-    bool hidden_by_failure(const element_header& element) const;
+    void calibrate(needle_element& needle);
+    void update_element(element_state& state);
+    void refresh(module_var& var, bool frozen);
+    bool failure_applies(const element_header& element, bool freeze) const;
+    bool fill(module_var& var); // from the variables, or a reported unknown token
     void act(const mouse_rect& child, int x, int y, u32 why);
 
     struct call_scope;

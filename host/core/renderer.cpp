@@ -257,10 +257,7 @@ void draw_string(image& canvas, const element_state& state) {
 void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool root, int depth) {
     if (e == nullptr || depth > 64) return;
     auto* state = static_cast<element_state*>(e->host_state);
-    bool visible = state != nullptr && !(e->image_flags & IMAGE_HIDDEN);
-    if (visible && e->failures != nullptr)
-        for (const failure_entry* f = e->failures; f->failure_key != 0; ++f)
-            if (f->action != 0 && host.failures().count(f->failure_key)) visible = false;
+    const bool visible = state != nullptr && !(e->image_flags & IMAGE_HIDDEN) && !host.hidden_by_failure(*e);
     if (visible) {
         image& canvas = gauge.canvas;
         switch (e->element_type) {

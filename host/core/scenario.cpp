@@ -21,6 +21,49 @@ const scenario_command* scenario_registry::find(const std::string& name) const {
     return it == commands_.end() ? nullptr : &it->second;
 }
 
+const scenario_command* scenario_registry::lookup(const scenario_args& args, std::size_t* words) const {
+    const scenario_command* command = nullptr;
+    if (args.empty() || args[0].quoted) return nullptr;
+    if (args.size() >= 2 && (command = find(args[0].text + " " + args[1].text))) *words = 2;
+    else if ((command = find(args[0].text))) *words = 1;
+    return command;
+}
+
+std::string scenario_registry::unknown(const scenario_args& args) const {
+    std::string what = args.empty() ? std::string() : args[0].text;
+    bool has_two_word_form = false;
+    for (const auto& [known, unused] : commands_) has_two_word_form |= known.rfind(what + " ", 0) == 0;
+    if (has_two_word_form && args.size() >= 2) what += " " + args[1].text;
+    return "unknown command '" + what + "'";
+}
+
+element_state& scenario_context::element(gauge_instance& g, const scenario_arg& number) const {
+    element_state* state = g.element(static_cast<int>(integer(number, "element number")));
+    if (state == nullptr)
+        fail(g.name + " has no element " + number.text + " (it has " + std::to_string(g.elements.size()) +
+             ", numbered depth first from the root 0)");
+    return *state;
+}
+
+gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int y, int width) const {
+    gauge_instance& g = host.load(name);
+    g.x = x;
+    g.y = y;
+    g.width = width;
+    host.install(g);
+    return g;
+}
+
+void scenario_context::run(const scenario_command& next, const scenario_args& args) {
+    struct restore {
+        scenario_context& c;
+        const scenario_command* saved;
+        ~restore() { c.command = saved; }
+    } keep{*this, command};
+    command = &next;
+    next.run(*this, args);
+}
+
 void scenario_context::fail(const std::string& message) const { throw scenario_error(message); }
 
 gauge_instance& scenario_context::gauge(const std::string& name) const {
@@ -151,23 +194,10 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
             ++context.line;
             scenario_args args = scenario_split(line);
             if (args.empty()) continue;
-            const scenario_command* command = nullptr;
             std::size_t words = 0;
-            if (args.size() >= 2 && !args[0].quoted)
-                if ((command = registry.find(args[0].text + " " + args[1].text))) words = 2;
-            if (command == nullptr && !args[0].quoted)
-                if ((command = registry.find(args[0].text))) words = 1;
-            if (command == nullptr) {
-                std::string what = args[0].text;
-                bool has_two_word_form = false;
-                for (const auto& [known, unused] : registry.all())
-                    has_two_word_form |= known.rfind(what + " ", 0) == 0;
-                if (has_two_word_form && args.size() >= 2) what += " " + args[1].text;
-                throw scenario_error("unknown command '" + what + "'");
-            }
-            context.command = command;
-            scenario_args rest(args.begin() + static_cast<long>(words), args.end());
-            command->run(context, rest);
+            const scenario_command* command = registry.lookup(args, &words);
+            if (command == nullptr) throw scenario_error(registry.unknown(args));
+            context.run(*command, scenario_args(args.begin() + static_cast<long>(words), args.end()));
             ++result.commands;
             std::vector<std::string> problems = host.take_problems();
             if (!problems.empty()) throw scenario_error(problems.front());

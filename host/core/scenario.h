@@ -40,6 +40,11 @@ class scenario_registry {
 public:
     void add(scenario_command command);
     const scenario_command* find(const std::string& name) const;
+    // The command a line's arguments name (two words before one; a quoted first argument names
+    // none) and how many arguments its name takes; nullptr when none.
+    const scenario_command* lookup(const scenario_args& args, std::size_t* words) const;
+    // "unknown command 'WORDS'" for arguments that name no command.
+    std::string unknown(const scenario_args& args) const;
     const std::map<std::string, scenario_command>& all() const { return commands_; }
 
 private:
@@ -64,6 +69,12 @@ struct scenario_context {
     u32 event_id(const scenario_arg& arg) const; // number or table name
     std::string path(const std::string& name) const; // relative to out_folder
     void need(const scenario_args& args, std::size_t min, std::size_t max) const;
+    // Element N of a gauge (depth first, root 0).
+    element_state& element(gauge_instance& g, const scenario_arg& number) const;
+    // Loads a gauge, places it and installs it.
+    gauge_instance& add_gauge(const std::string& name, int x, int y, int width) const;
+    // Runs one command with its arguments (the command's name left out).
+    void run(const scenario_command& command, const scenario_args& args);
     // Fails with "WHAT is r g b, expected R G B" unless `have` (0x00RRGGBB) is the colour given as
     // R G B [TOLERANCE] by the arguments from `first` on.
     void colour(std::uint32_t have, const scenario_args& args, std::size_t first,

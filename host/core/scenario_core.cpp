@@ -23,15 +23,6 @@ std::string describe_event(const sent_event& e) {
     return s.str();
 }
 
-element_state& element_of(scenario_context& c, gauge_instance& g, const scenario_arg& arg) {
-    long n = c.integer(arg, "element number");
-    element_state* state = g.element(static_cast<int>(n));
-    if (state == nullptr)
-        c.fail(g.name + " has no element " + arg.text + " (it has " + std::to_string(g.elements.size()) +
-               ", numbered depth first from the root 0)");
-    return *state;
-}
-
 void press_and_hold(scenario_context& c, gauge_instance& g, int x, int y, long frames) {
     c.host.mouse_down(g, x, y);
     for (long i = 0; i < frames; ++i) c.host.frame();
@@ -55,11 +46,7 @@ void cmd_gauge(scenario_context& c, const scenario_args& a) {
             c.fail("usage: " + c.command->usage);
         }
     }
-    gauge_instance& g = c.host.load(a[0].text);
-    g.x = x;
-    g.y = y;
-    g.width = width;
-    c.host.install(g);
+    c.add_gauge(a[0].text, x, y, width);
 }
 
 void cmd_set(scenario_context& c, const scenario_args& a) {
@@ -176,11 +163,7 @@ void cmd_reload(scenario_context& c, const scenario_args& a) {
     gauge_instance& old = c.gauge(a[0].text);
     int x = old.x, y = old.y, width = old.width;
     c.host.unload(old);
-    gauge_instance& g = c.host.load(a[0].text);
-    g.x = x;
-    g.y = y;
-    g.width = width;
-    c.host.install(g);
+    c.add_gauge(a[0].text, x, y, width);
 }
 
 void cmd_unload(scenario_context& c, const scenario_args& a) {
@@ -273,7 +256,7 @@ void expect_events(scenario_context& c, const scenario_args& a) {
 void expect_text(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = element_of(c, g, a[1]);
+    element_state& e = c.element(g, a[1]);
     if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
     auto* s = reinterpret_cast<string_element*>(e.element);
     std::string shown = s->text ? std::string(s->text, strnlen(s->text, s->char_count + 1u)) : "";
@@ -285,7 +268,7 @@ void expect_text(scenario_context& c, const scenario_args& a) {
 void expect_icon(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = element_of(c, g, a[1]);
+    element_state& e = c.element(g, a[1]);
     if (e.element->element_type != ELEMENT_ICON) c.fail("element " + a[1].text + " is not an icon");
     long want = c.integer(a[2], "picture index");
     if (want < 0) want = -1;
@@ -297,7 +280,7 @@ void expect_icon(scenario_context& c, const scenario_args& a) {
 void expect_needle(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 4);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = element_of(c, g, a[1]);
+    element_state& e = c.element(g, a[1]);
     if (e.element->element_type != ELEMENT_NEEDLE) c.fail("element " + a[1].text + " is not a needle");
     double want = c.number(a[2], "angle");
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.5;
@@ -373,18 +356,13 @@ void expect_fails(scenario_context& c, const scenario_args& a) {
         }
         line += (i > 1 ? " " : "") + t;
     }
-    scenario_args inner = scenario_split(line);
-    const scenario_command* command = nullptr;
+    scenario_args inner(a.begin() + 1, a.end());
     std::size_t words = 0;
-    if (inner.size() >= 2 && (command = scenario_commands().find(inner[0].text + " " + inner[1].text))) words = 2;
-    if (command == nullptr && (command = scenario_commands().find(inner[0].text))) words = 1;
+    const scenario_command* command = scenario_commands().lookup(inner, &words);
     std::string message;
     try {
-        if (command == nullptr) throw scenario_error("unknown command '" + inner[0].text + "'");
-        const scenario_command* saved = c.command;
-        c.command = command;
-        command->run(c, scenario_args(inner.begin() + static_cast<long>(words), inner.end()));
-        c.command = saved;
+        if (command == nullptr) throw scenario_error(scenario_commands().unknown(inner));
+        c.run(*command, scenario_args(inner.begin() + static_cast<long>(words), inner.end()));
         std::vector<std::string> problems = c.host.take_problems();
         if (!problems.empty()) message = problems.front();
     } catch (const scenario_error& e) {

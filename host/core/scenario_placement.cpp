@@ -8,17 +8,11 @@
 namespace host {
 namespace {
 
-element_state& placed_element(scenario_context& c, gauge_instance& g, const scenario_arg& arg) {
-    element_state* state = g.element(static_cast<int>(c.integer(arg, "element number")));
-    if (state == nullptr) c.fail(g.name + " has no element " + arg.text);
-    return *state;
-}
-
 void expect_offset(scenario_context& c, const scenario_args& a) {
     // expect offset NAME N X Y [TOLERANCE]
     c.need(a, 4, 5);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = placed_element(c, g, a[1]);
+    element_state& e = c.element(g, a[1]);
     u32 type = e.element->element_type;
     if (type != ELEMENT_SLIDER && type != ELEMENT_MOVING && type != ELEMENT_SPRITE)
         c.fail("element " + a[1].text + " is not a slider, moving picture or sprite");
@@ -37,7 +31,7 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
     // expect turn NAME N DEGREES [TOLERANCE]: a sprite turned clockwise on screen
     c.need(a, 3, 4);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = placed_element(c, g, a[1]);
+    element_state& e = c.element(g, a[1]);
     if (e.element->element_type != ELEMENT_SPRITE) c.fail("element " + a[1].text + " is not a sprite");
     double want = c.number(a[2], "angle");
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.01;
