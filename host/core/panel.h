@@ -10,6 +10,7 @@
 #include "picture.h"
 #include "variables.h"
 
+#include "platform/font.h"
 #include "platform/library.h"
 #include "runtime/host.h"
 
@@ -35,6 +36,8 @@ struct element_state {
                                                     // moving and sprite: picture and mask
     std::vector<icon_picture_slot> icon_slots;
     std::vector<char> text;        // string buffer, char_count + 1 bytes
+    platform::font* font = nullptr; // string: the face at the size that fits its box, once chosen
+    bool font_chosen = false;
     double shown = 0;              // the value the element shows after the last update
     double needle_angle = 0;       // degrees clockwise from +x
     int icon_index = -1;           // the picture drawn, -1 for none

@@ -207,7 +207,21 @@ void fill_rect(image& canvas, int x0, int y0, int w, int h, std::uint32_t colour
         for (int x = std::max(0, x0); x < std::min(canvas.width, x0 + w); ++x) canvas.at(x, y) = colour;
 }
 
-void draw_string(image& canvas, const element_state& state) {
+// The largest character height at which the box's character count fits the box.
+platform::font* fitting_font(const string_element& s) {
+    const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
+    const int count = static_cast<int>(std::max<u32>(s.char_count, 1));
+    int em = std::max(4, static_cast<int>(bh / 1.15));
+    platform::font* font = string_font(s, em);
+    while (font != nullptr && em > 4 &&
+           (font->ascent() + font->descent() > bh || font->glyph('0', true).advance * count > bw + 1)) {
+        --em;
+        font = string_font(s, em);
+    }
+    return font;
+}
+
+void draw_string(image& canvas, element_state& state) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
     const int bx = s.header.position.x, by = s.header.position.y;
     const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
@@ -216,15 +230,12 @@ void draw_string(image& canvas, const element_state& state) {
     std::string text(s.text, strnlen(s.text, s.char_count + 1u));
     if (text.empty()) return;
 
-    // The largest character height at which the box's character count fits the box.
-    int count = std::max<int>(1, static_cast<int>(std::max<u32>(s.char_count, 1)));
-    int em = std::max(4, static_cast<int>(bh / 1.15));
-    platform::font* font = string_font(s, em);
-    while (font != nullptr && em > 4 &&
-           (font->ascent() + font->descent() > bh || font->glyph('0', true).advance * count > bw + 1)) {
-        --em;
-        font = string_font(s, em);
+    // Box, face and character count never change while the gauge is installed.
+    if (!state.font_chosen) {
+        state.font = fitting_font(s);
+        state.font_chosen = true;
     }
+    platform::font* font = state.font;
     if (font == nullptr) return;
 
     int width = 0;
