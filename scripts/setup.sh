@@ -8,7 +8,7 @@ preset="${1:-default}"
 packages=(build-essential cmake pkg-config g++-multilib
           libfreetype-dev libfontconfig-dev fonts-liberation libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev sox
-          xvfb libxtst-dev)
+          xvfb libxtst-dev libxfixes-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
