@@ -1,6 +1,7 @@
 // The standby airspeed indicator as the host reads it: its records field by field (the host
 // options, colours and fonts never show in a scenario), and the values its callbacks hand back.
 #include "core/panel.h"
+#include "mouse_list_check.h"
 
 #include <gtest/gtest.h>
 
@@ -127,33 +128,14 @@ TEST_F(StandbyAirspeed, Windows) {
 TEST_F(StandbyAirspeed, KnobBoxes) {
     const mouse_rect* r = gauge->rects;
     ASSERT_NE(r, nullptr);
-    struct {
-        u32 type;
-        i32 x, y, w, h, cursor;
-        u32 flags, event;
-    } expected[] = {
-        {MOUSE_REGION, 0, 0, 0, 0, CURSOR_NONE, 0, 0},
-        {MOUSE_CHILD, 24, 148, 14, 24, 1, 0x20200000, 65896},
-        {MOUSE_CHILD, 10, 148, 14, 24, 2, 0x20200000, 65897},
-        {MOUSE_END, 0, 0, 0, 0, 0, 0, 0},
-        {MOUSE_LIST_END, 0, 0, 0, 0, 0, 0, 0},
+    const expected_rect expected[] = {
+        {MOUSE_REGION, 0, 0, 0, 0, CURSOR_NONE, 0, 0, false},
+        {MOUSE_CHILD, 24, 148, 14, 24, 1, 0x20200000, 65896, false},
+        {MOUSE_CHILD, 10, 148, 14, 24, 2, 0x20200000, 65897, false},
+        {MOUSE_END, 0, 0, 0, 0, 0, 0, 0, false},
+        {MOUSE_LIST_END, 0, 0, 0, 0, 0, 0, 0, false},
     };
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE("rectangle " + std::to_string(i));
-        const auto& e = expected[i];
-        EXPECT_EQ(r[i].type, e.type);
-        EXPECT_EQ(r[i].x, e.x);
-        EXPECT_EQ(r[i].y, e.y);
-        EXPECT_EQ(r[i].width, e.w);
-        EXPECT_EQ(r[i].height, e.h);
-        if (e.type != MOUSE_END && e.type != MOUSE_LIST_END) {
-            EXPECT_EQ(r[i].cursor, e.cursor);
-        }
-        EXPECT_EQ(r[i].help_id, 0u);
-        EXPECT_EQ(r[i].flags, e.flags);
-        EXPECT_EQ(r[i].event_id, e.event);
-        EXPECT_EQ(r[i].function, nullptr);
-    }
+    expect_mouse_list(r, expected);
 }
 
 // The needles hand back the clamped speed, the windows the value they displayed: the airspeed in

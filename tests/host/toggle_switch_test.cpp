@@ -2,6 +2,7 @@
 // and the header's size never show in a scenario), and what each click leaves in the indicator's
 // image flags and sends.
 #include "core/panel.h"
+#include "mouse_list_check.h"
 
 #include "platform/audio.h"
 
@@ -82,33 +83,13 @@ TEST_P(toggle_switch, one_box_acting_once_per_left_click) {
     const toggle_case& c = GetParam();
     const mouse_rect* r = gauge->rects;
     ASSERT_NE(r, nullptr);
-    struct {
-        u32 type;
-        i32 x, y, w, h, cursor;
-        u32 flags;
-        bool function;
-    } expected[] = {
-        {MOUSE_REGION, 0, 0, 0, 0, CURSOR_NONE, 0, false},
-        {MOUSE_CHILD, c.box_x, c.box_y, c.box_w, c.box_h, 5, 0x20000000, true},
-        {MOUSE_END, 0, 0, 0, 0, 0, 0, false},
-        {MOUSE_LIST_END, 0, 0, 0, 0, 0, 0, false},
+    const expected_rect expected[] = {
+        {MOUSE_REGION, 0, 0, 0, 0, CURSOR_NONE, 0, 0, false},
+        {MOUSE_CHILD, c.box_x, c.box_y, c.box_w, c.box_h, 5, 0x20000000, 0, true},
+        {MOUSE_END, 0, 0, 0, 0, 0, 0, 0, false},
+        {MOUSE_LIST_END, 0, 0, 0, 0, 0, 0, 0, false},
     };
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE("rectangle " + std::to_string(i));
-        const auto& e = expected[i];
-        EXPECT_EQ(r[i].type, e.type);
-        EXPECT_EQ(r[i].x, e.x);
-        EXPECT_EQ(r[i].y, e.y);
-        EXPECT_EQ(r[i].width, e.w);
-        EXPECT_EQ(r[i].height, e.h);
-        if (e.type != MOUSE_END && e.type != MOUSE_LIST_END) {
-            EXPECT_EQ(r[i].cursor, e.cursor);
-        }
-        EXPECT_EQ(r[i].help_id, 0u);
-        EXPECT_EQ(r[i].flags, e.flags);
-        EXPECT_EQ(r[i].event_id, 0u);
-        EXPECT_EQ(r[i].function != nullptr, e.function);
-    }
+    expect_mouse_list(r, expected);
 }
 
 // Each click flips only the hidden bit of the indicator and sends the gauge's event.
