@@ -189,6 +189,7 @@ private:
     std::set<u32> failures_;
     std::vector<std::string> problems_;
     std::set<std::string> reported_;
+    std::set<u32> unknown_events_; // events without a table row, reported once each
     gauge_instance* current_ = nullptr;
     std::uint64_t frames_ = 0;
     std::vector<std::function<void()>> after_frame_;

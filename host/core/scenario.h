@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct scenario_arg {
 };
 
 struct scenario_context;
+class aircraft;
 using scenario_args = std::vector<scenario_arg>;
 using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
 
@@ -81,6 +83,7 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+    std::shared_ptr<host::aircraft> aircraft;     // the run's simulated aircraft, once a command needs it
 };
 
 // Every command the host offers.

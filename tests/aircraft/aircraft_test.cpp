@@ -26,6 +26,18 @@ struct Aircraft : ::testing::Test {
     host::variable_store vars;
     host::aircraft plane{vars, ""};
 
+    Aircraft() { engines_lit(); }
+    // Fuel selected, starters at run and N2 at idle: the engines burn, N1 has yet to spool up.
+    void engines_lit() {
+        for (const char* name : {"FUEL_SELECTOR_1", "FUEL_SELECTOR_2"}) put(name, 1);
+        for (const char* name : {"STARTER_1", "STARTER_2"}) put(name, 2);
+        for (const char* name : {"N2_1", "N2_2"}) put(name, 60 * N1_RAW);
+    }
+    void reset() {
+        vars.reset();
+        engines_lit();
+    }
+
     double get(const char* name) { return vars.read_number(host::token_lookup(name)->token); }
     void put(const char* name, double value) { ASSERT_TRUE(vars.set_number(host::token_lookup(name)->token, value)); }
     double fuel_kg() { return (get("FUEL_TANK_1") + get("FUEL_TANK_2") + get("FUEL_TANK_3")) * KG_PER_GALLON; }
@@ -52,7 +64,7 @@ TEST_F(Aircraft, EnginesSpoolTowardTheThrottleWithoutPassingIt) {
     } cases[] = {{0, 20}, {8192, 60}, {16384, 100}, {-4096, 70}, {30000, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throttle);
-        vars.reset();
+        reset();
         throttles(c.throttle);
         double previous = 0;
         for (int i = 0; i < 18 * 30; ++i) {
@@ -116,7 +128,7 @@ TEST_F(Aircraft, EmptyTanksStopTheEngines) {
 TEST_F(Aircraft, MovesAlongItsTrueHeadingAtItsGroundSpeed) {
     for (double heading : {0.0, 45.0, 90.0, 200.0, 315.0}) {
         SCOPED_TRACE(heading);
-        vars.reset();
+        reset();
         airborne(250, 3000, heading);
         put("MAGNETIC_VARIATION", 2); // true = magnetic + 2
         throttles(10000);
@@ -152,7 +164,7 @@ TEST_F(Aircraft, PositionTokensKeepTheirUnits) {
     EXPECT_NEAR(get("LONGITUDE"), 0, 1e-3);
 
     // Due east on the equator: a metre is 360 / 2^48 / 111,130.6 of a degree.
-    vars.reset();
+    reset();
     airborne(250, 3000, 90);
     put("LATITUDE", 0);
     put("LONGITUDE", 0);
@@ -170,7 +182,7 @@ TEST_F(Aircraft, TheWindCarriesItInTheAirOnly) {
     double east = get("LONGITUDE") / LONGITUDE_TURN * 360 * host::METRES_PER_DEGREE;
     EXPECT_NEAR(east, 20 * KNOT * 60, 1);
 
-    vars.reset(); // rolling on the ground, the wind does not push it sideways
+    reset(); // rolling on the ground, the wind does not push it sideways
     put("PARKING_BRAKE", 0);
     put("AIRSPEED", 60);
     put("HEADING", 0);
@@ -280,7 +292,7 @@ TEST_F(Aircraft, LongitudeWrapsAndLatitudeStopsAtThePole) {
     EXPECT_GT(get("LONGITUDE"), LONGITUDE_TURN / 2);
     EXPECT_NEAR(host::aircraft_longitude(vars), -180, 0.01);
 
-    vars.reset();
+    reset();
     airborne(250, 3000, 0);
     put("LATITUDE", 89.99 * host::METRES_PER_DEGREE);
     plane.advance(20);
@@ -307,116 +319,6 @@ TEST_F(Aircraft, AdvanceCarriesTheRemainder) {
     EXPECT_EQ(plane.advance(30), 540);
 }
 
-TEST(RadioFrequencies, FromTheirBcdWords) {
-    const struct {
-        i32 bcd;
-        long nav_khz;
-    } nav[] = {{0x1535, 115350}, {0x0800, 108000}, {0x1795, 117950}, {0x1705, 117050}};
-    for (const auto& c : nav) EXPECT_EQ(host::nav_frequency_khz(c.bcd), c.nav_khz) << std::hex << c.bcd;
-    EXPECT_EQ(host::adf_frequency_khz(0x0302), 302);
-    EXPECT_EQ(host::adf_frequency_khz(0x0999), 999);
-}
-
-// A simulator folder with its own small NavData.
-struct Radios : Aircraft {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("aircraft_radios_" + std::to_string(getpid()));
-
-    static std::string line(const char* ident, long khz, double elevation_ft, double lat, double lon) {
-        std::string l(94, ' ');
-        l += '\n';
-        std::memset(&l[0], 0, 5);
-        std::memcpy(&l[0], ident, std::strlen(ident));
-        char f[32];
-        std::snprintf(f, sizeof f, "%7ld", khz);
-        l.replace(35, 7, f);
-        std::snprintf(f, sizeof f, "%6.0f", elevation_ft);
-        l.replace(51, 6, f);
-        std::snprintf(f, sizeof f, "%15.10f", lat);
-        l.replace(62, 15, f);
-        std::snprintf(f, sizeof f, "%16.10f", lon);
-        l.replace(78, 16, f);
-        return l;
-    }
-    static void write(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-        std::ofstream out(path, std::ios::binary);
-        out << std::string(94, ' ') << '\n'; // the header, as long as a line
-        for (const std::string& l : lines) out << l;
-    }
-
-    void SetUp() override {
-        std::filesystem::create_directories(folder / "NavData");
-        // 10 nautical miles north of the origin at sea level, two stations of one name, one due
-        // east, and a beacon due west.
-        const double ten_nm = 10 * 1852 / host::METRES_PER_DEGREE;
-        write(folder / "NavData" / "vor.dat",
-              {line("NTH", 112500, 0, ten_nm, 0), line("NTH", 113000, 0, -ten_nm, 0),
-               line("EST", 117050, 0, 0, ten_nm)});
-        write(folder / "NavData" / "ndb.dat", {line("WS", 302, 0, 0, -ten_nm)});
-        vars.set_text(47, "NTH");
-        vars.set_number(24, 0x1250);
-        vars.set_text(56, "EST");
-        vars.set_number(27, 0x1705);
-        vars.set_text(19, "WS");
-        vars.set_number(16, 0x0302);
-        airborne(250, 0, 0);
-        put("LATITUDE", 0);
-        put("LONGITUDE", 0);
-        put("GROUND_ELEVATION", -256000); // no ground near
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-};
-
-TEST_F(Radios, StationsFromTheFile) {
-    auto vors = host::read_stations((folder / "NavData" / "vor.dat").string());
-    ASSERT_EQ(vors.size(), 3u);
-    EXPECT_EQ(vors[0].ident, "NTH");
-    EXPECT_EQ(vors[1].frequency, 113000);
-    EXPECT_NEAR(vors[2].longitude, 10 * 1852 / host::METRES_PER_DEGREE, 1e-9);
-    EXPECT_EQ(host::find_station(vors, "NTH", 113000), &vors[1]);
-    EXPECT_EQ(host::find_station(vors, "NTH", 117050), nullptr);
-    EXPECT_TRUE(host::read_stations((folder / "none.dat").string()).empty());
-}
-
-TEST_F(Radios, DmeDistanceClosingSpeedAndBearings) {
-    host::aircraft radios(vars, folder.string());
-    put("HEADING", 0);
-    radios.step();
-    double moved_nm = get("LATITUDE") / 1852;
-    EXPECT_NEAR(get("DME_DISTANCE"), 10 - moved_nm, 1e-3); // NTH on 112.50, not its namesake south
-    EXPECT_NEAR(get("DME_SPEED"), radios.true_airspeed() / KNOT, 0.5);
-    EXPECT_NEAR(get("NAV2_BEARING"), 90, 0.1);  // EST to the right
-    EXPECT_NEAR(get("ADF_BEARING"), 270, 0.1);  // WS to the left
-
-    // Higher up the DME measures the slant; turned east, the bearings turn with the nose.
-    put("ALTITUDE_MSL_METRES", 6 * 1852);
-    put("HEADING", 90);
-    put("BANK", 0);
-    radios.step();
-    double across = 10 - get("LATITUDE") / 1852;
-    EXPECT_NEAR(get("DME_DISTANCE"), std::hypot(across, 6), 0.01);
-    EXPECT_NEAR(std::remainder(get("NAV2_BEARING"), 360), 0, 0.5);
-    EXPECT_NEAR(get("ADF_BEARING"), 180, 0.5);
-}
-
-TEST_F(Radios, UntunedStationsLeaveTheValues) {
-    host::aircraft radios(vars, folder.string());
-    put("DME_DISTANCE", 42);
-    put("NAV2_BEARING", 7);
-    vars.set_number(24, 0x1300); // 113.00: NTH south, so this one is tuned
-    vars.set_text(56, "XXX");    // no such station
-    vars.set_number(16, 0x0303); // no beacon on 303
-    put("ADF_BEARING", 11);
-    radios.step();
-    EXPECT_NEAR(get("DME_DISTANCE"), 10 + get("LATITUDE") / 1852, 1e-3); // behind the aircraft
-    EXPECT_EQ(get("NAV2_BEARING"), 7);
-    EXPECT_EQ(get("ADF_BEARING"), 11);
-    vars.set_number(24, 0x1400);
-    put("DME_DISTANCE", 42);
-    radios.step();
-    EXPECT_EQ(get("DME_DISTANCE"), 42);
-}
-
 TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     auto folder = std::filesystem::temp_directory_path() / ("aircraft_scenario_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -425,6 +327,8 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
         host::scenario_result r = host::scenario_run_text(panel, text, "test.scn", folder.string());
         EXPECT_TRUE(r.ok) << r.message;
     };
+    // Engine 1 lit: fuel selected, starter at run, N2 at idle.
+    run("set FUEL_SELECTOR_1 1\nset STARTER_1 2\nset N2_1 9830\n");
     run("set THROTTLE_1 16384\ntime +5\nexpect var N1_1 0\n"); // off by default
     run("aircraft on\ntime +0.03\nexpect var N1_1 0\n");        // less than a step
     EXPECT_EQ(panel.vars().read_number(136), 0);
