@@ -2,6 +2,8 @@
 
 #include "aircraft_airframe.h"
 
+#include "navdb/nav_format.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -42,15 +44,13 @@ constexpr double VARIATION_RANGE_NM = 300;
 constexpr i32 STATUS_DME = 0x01, STATUS_NONE = 0x08, STATUS_LOCALIZER = 0x80;
 constexpr i32 TO = 0x01, FROM = 0x04;
 
-// The field of columns first..last of a line, up to its first zero byte.
-std::string field(const std::string& line, std::size_t first, std::size_t last) {
-    if (first >= line.size()) return {};
-    std::string f = line.substr(first, last - first + 1);
-    return f.substr(0, f.find('\0'));
+// A field of a line, up to its first zero byte.
+std::string field(const std::string& line, nav_field f) {
+    if (f.column >= line.size()) return {};
+    std::string text = line.substr(f.column, f.width);
+    return text.substr(0, text.find('\0'));
 }
-double number(const std::string& line, std::size_t first, std::size_t last) {
-    return std::strtod(field(line, first, last).c_str(), nullptr);
-}
+double number(const std::string& line, nav_field f) { return std::strtod(field(line, f).c_str(), nullptr); }
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The data lines of a fixed-length file after its header line.
@@ -81,8 +81,8 @@ double horizon_metres(variable_store& vars, const radio_station& s) {
 
 double station_range_metres(const radio_station& s) {
     switch (s.kind) {
-    case 'N': return NDB_RANGE_NM * NAUTICAL_MILE;
-    case 'I': return LOCALIZER_RANGE_NM * NAUTICAL_MILE;
+    case nav_station::NDB: return NDB_RANGE_NM * NAUTICAL_MILE;
+    case nav_station::ILS: return LOCALIZER_RANGE_NM * NAUTICAL_MILE;
     default: return VOR_RANGE_NM * NAUTICAL_MILE;
     }
 }
@@ -98,16 +98,17 @@ std::vector<radio_station> read_stations(const std::string& path) {
     std::vector<radio_station> stations;
     for (const std::string& line : data_lines(path)) {
         radio_station s;
-        s.ident = field(line, 0, 4);
-        s.kind = line.size() > 33 ? line[33] : 0;
-        s.frequency = std::lround(number(line, 35, 41));
-        std::string declination = field(line, 43, 49);
+        s.ident = field(line, nav_station::IDENTIFIER);
+        std::string kind = field(line, nav_station::KIND);
+        s.kind = kind.empty() ? 0 : kind[0];
+        s.frequency = std::lround(number(line, nav_station::FREQUENCY));
+        std::string declination = field(line, nav_station::DECLINATION);
         s.has_declination = !blank(declination);
         s.declination = std::strtod(declination.c_str(), nullptr);
-        s.elevation_ft = number(line, 51, 56);
-        s.localizer_course = number(line, 58, 60);
-        s.latitude = number(line, 62, 76);
-        s.longitude = number(line, 78, 93);
+        s.elevation_ft = number(line, nav_station::ELEVATION);
+        s.localizer_course = number(line, nav_station::LOCALIZER_COURSE);
+        s.latitude = number(line, nav_station::LATITUDE);
+        s.longitude = number(line, nav_station::LONGITUDE);
         stations.push_back(std::move(s));
     }
     return stations;
@@ -116,9 +117,10 @@ std::vector<radio_station> read_stations(const std::string& path) {
 std::vector<runway_end> read_runway_ends(const std::string& path) {
     std::vector<runway_end> ends;
     for (const std::string& line : data_lines(path)) {
-        double heading = number(line, 79, 85);
-        ends.push_back({number(line, 93, 107), number(line, 109, 124), heading});
-        ends.push_back({number(line, 126, 140), number(line, 142, 157), wrap(heading + 180, 360)});
+        double heading = number(line, nav_runway::TRUE_HEADING);
+        ends.push_back({number(line, nav_runway::FIRST_LATITUDE), number(line, nav_runway::FIRST_LONGITUDE), heading});
+        ends.push_back({number(line, nav_runway::SECOND_LATITUDE), number(line, nav_runway::SECOND_LONGITUDE),
+                        wrap(heading + 180, 360)});
     }
     return ends;
 }
@@ -188,10 +190,10 @@ const radio_station* radio_set::received(variable_store& vars, const std::vector
     const radio_station* best = nullptr;
     double best_distance = 0;
     for (const radio_station& s : list) {
-        if (s.frequency != khz || (nav && s.kind != 'V' && s.kind != 'D' && s.kind != 'I')) continue;
+        if (s.frequency != khz || (nav && s.kind != nav_station::VOR && s.kind != nav_station::DME && s.kind != nav_station::ILS)) continue;
         double d = distance_metres(lat, lon, s.latitude, s.longitude);
         if (d > station_range_metres(s) || d > horizon_metres(vars, s)) continue;
-        if (s.kind == 'I') { // only in front of the localizer, toward which the approach flies
+        if (s.kind == nav_station::ILS) { // only in front of the localizer, toward which the approach flies
             double off = wrap180(bearing_degrees(lat, lon, s.latitude, s.longitude) - true_localizer_course(s));
             if (std::abs(off) > LOCALIZER_COVERAGE) continue;
         }
@@ -225,10 +227,10 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     const double to_station = bearing_degrees(lat, lon, s->latitude, s->longitude);
     i32 status = 0;
-    if (s->kind == 'I') {
+    if (s->kind == nav_station::ILS) {
         status = STATUS_LOCALIZER;
         run_localizer(vars, *s);
-    } else if (s->kind == 'V') {
+    } else if (s->kind == nav_station::VOR) {
         // The radial the aircraft is on, magnetic at the station, against the selected course:
         // within 90 degrees of it the course leads from the station, else to it.
         double declination = s->has_declination ? s->declination : vars.read_number(MAGNETIC_VARIATION);
@@ -244,7 +246,7 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
         vars.set_number(NAV1_DEVIATION, 0);
         vars.set_number(NAV1_TO_FROM, 0);
     }
-    if (s->kind == 'V' || s->kind == 'D') {
+    if (s->kind == nav_station::VOR || s->kind == nav_station::DME) {
         status |= STATUS_DME;
         double across = distance_metres(lat, lon, s->latitude, s->longitude);
         double up = vars.read_number(ALTITUDE_MSL_METRES) - s->elevation_ft * FOOT;
@@ -301,7 +303,7 @@ void radio_set::run_nav2(variable_store& vars) {
     const long khz = nav_frequency_khz(static_cast<i32>(vars.read_number(NAV2_FREQUENCY)));
     const radio_station* s = received(vars, vors_, khz, true);
     vars.set_text(NAV2_IDENT, s ? s->ident : "");
-    vars.set_number(NAV2_STATUS, s != nullptr && s->kind != 'D' ? 0 : STATUS_NONE);
+    vars.set_number(NAV2_STATUS, s != nullptr && s->kind != nav_station::DME ? 0 : STATUS_NONE);
     if (s == nullptr) return;
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     vars.set_number(NAV2_BEARING, wrap(bearing_degrees(lat, lon, s->latitude, s->longitude) -

@@ -45,9 +45,8 @@ struct runway_end {
     double heading = 0;
 };
 
-// Reads a station file (fixed-length lines after a header line: 0-4 identifier, 33 kind, 35-41
-// frequency in kHz, 43-49 declination, 51-56 elevation in feet, 58-60 localizer course, 62-76
-// latitude, 78-93 longitude). A missing file gives none.
+// Reads a station file (vor.dat or ndb.dat, columns in navdb/nav_format.h). A missing file gives
+// none.
 std::vector<radio_station> read_stations(const std::string& path);
 
 // Both ends of every runway of apt.dat.

@@ -83,7 +83,10 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
-    std::shared_ptr<host::aircraft> aircraft;     // the run's simulated aircraft, once a command needs it
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
+    std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
 };
 
 // Every command the host offers.

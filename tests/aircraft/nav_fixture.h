@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/aircraft.h"
+#include "navdb/nav_format.h"
 
 #include <gtest/gtest.h>
 
@@ -24,46 +25,42 @@ inline double degrees_of(double metres) { return metres / host::METRES_PER_DEGRE
 // A vor.dat or ndb.dat line: kind 'V', 'D', 'I' or 'N'; declination NAN leaves the field blank.
 inline std::string station(const char* ident, char kind, long khz, double elevation_ft, double lat, double lon,
                            double declination = NAN, int localizer_course = -1) {
-    std::string l(94, ' ');
+    std::string l(NAV_STATION_LINE_LENGTH - 1, ' ');
     l += '\n';
-    std::memset(&l[0], 0, 5);
-    std::memcpy(&l[0], ident, std::strlen(ident));
-    l[33] = kind;
-    char f[32];
-    std::snprintf(f, sizeof f, "%7ld", khz);
-    l.replace(35, 7, f);
-    if (!std::isnan(declination)) {
-        std::snprintf(f, sizeof f, "%7.3f", declination);
-        l.replace(43, 7, f);
-    }
-    std::snprintf(f, sizeof f, "%6.0f", elevation_ft);
-    l.replace(51, 6, f);
-    if (localizer_course >= 0) {
-        std::snprintf(f, sizeof f, "%3d", localizer_course);
-        l.replace(58, 3, f);
-    }
-    std::snprintf(f, sizeof f, "%15.10f", lat);
-    l.replace(62, 15, f);
-    std::snprintf(f, sizeof f, "%16.10f", lon);
-    l.replace(78, 16, f);
+    auto put = [&l](nav_field f, const char* format, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, static_cast<int>(f.width), value);
+        l.replace(f.column, f.width, text);
+    };
+    std::memset(&l[nav_station::IDENTIFIER.column], 0, nav_station::IDENTIFIER.width);
+    std::memcpy(&l[nav_station::IDENTIFIER.column], ident, std::strlen(ident));
+    l[nav_station::KIND.column] = kind;
+    put(nav_station::FREQUENCY, "%*.0f", static_cast<double>(khz));
+    if (!std::isnan(declination)) put(nav_station::DECLINATION, "%*.3f", declination);
+    put(nav_station::ELEVATION, "%*.0f", elevation_ft);
+    if (localizer_course >= 0) put(nav_station::LOCALIZER_COURSE, "%*.0f", localizer_course);
+    put(nav_station::LATITUDE, "%*.10f", lat);
+    put(nav_station::LONGITUDE, "%*.10f", lon);
     return l;
 }
 
 // An apt.dat line: a runway from its first end (lat1, lon1), landed on at true `heading`, to the
 // opposite end.
 inline std::string runway(const char* ident, double heading, double lat1, double lon1, double lat2, double lon2) {
-    std::string l(158, ' ');
+    std::string l(NAV_RUNWAY_LINE_LENGTH - 1, ' ');
     l += '\n';
-    std::memset(&l[0], 0, 5);
-    std::memcpy(&l[0], ident, std::strlen(ident));
-    char f[32];
-    std::snprintf(f, sizeof f, "%7.2f", heading);
-    l.replace(79, 7, f);
-    const double numbers[][2] = {{lat1, 93}, {lon1, 109}, {lat2, 126}, {lon2, 142}};
-    for (const auto& n : numbers) {
-        std::snprintf(f, sizeof f, "%15.10f", n[0]);
-        l.replace(static_cast<std::size_t>(n[1]), 15, f);
-    }
+    auto put = [&l](nav_field f, const char* format, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, static_cast<int>(f.width), value);
+        l.replace(f.column, f.width, text);
+    };
+    std::memset(&l[nav_runway::AIRPORT.column], 0, nav_runway::AIRPORT.width);
+    std::memcpy(&l[nav_runway::AIRPORT.column], ident, std::strlen(ident));
+    put(nav_runway::TRUE_HEADING, "%*.2f", heading);
+    put(nav_runway::FIRST_LATITUDE, "%*.10f", lat1);
+    put(nav_runway::FIRST_LONGITUDE, "%*.10f", lon1);
+    put(nav_runway::SECOND_LATITUDE, "%*.10f", lat2);
+    put(nav_runway::SECOND_LONGITUDE, "%*.10f", lon2);
     return l;
 }
 
@@ -76,9 +73,9 @@ struct nav_folder {
     nav_folder(const std::vector<std::string>& vors, const std::vector<std::string>& ndbs,
                const std::vector<std::string>& runways = {}) {
         std::filesystem::create_directories(path / "NavData");
-        write("vor.dat", vors, 95);
-        write("ndb.dat", ndbs, 95);
-        write("apt.dat", runways, 159);
+        write("vor.dat", vors, NAV_STATION_LINE_LENGTH);
+        write("ndb.dat", ndbs, NAV_STATION_LINE_LENGTH);
+        write("apt.dat", runways, NAV_RUNWAY_LINE_LENGTH);
     }
     ~nav_folder() { std::filesystem::remove_all(path); }
     std::string folder() const { return path.string(); }
