@@ -13,7 +13,7 @@
 // pilot selects, as with the course knob of the aircraft.
 //
 // Vertical modes: take-off/go-around pitches up to 15 degrees once the rotation speed is reached
-// and then holds 20 knots above it on the pitch; glideslope hold, once the localizer is captured
+// and then holds 20 knots above it on the pitch, at most 18 degrees nose up; glideslope hold, once the localizer is captured
 // and the glide path is within 40 of 127, follows it (and turns altitude and vertical speed hold
 // off); altitude hold climbs or descends to the selected altitude at the selected vertical speed
 // (1,500 ft/min when that is 0 or points away) and captures it, the vertical speed shrinking in
@@ -51,6 +51,7 @@ constexpr double GLIDE_PATH = 3;              // degrees
 constexpr double GLIDESLOPE_GAIN = 2000;      // feet a minute a degree above or below the path
 constexpr double GLIDESLOPE_FULL_SCALE = 0.7; // degrees at 127
 constexpr double TOGA_PITCH = 15, TOGA_SPEED_MARGIN = 20; // degrees nose up; knots over rotation
+constexpr double TOGA_PITCH_LIMIT = 18;     // nose up: above it the speed grows instead
 constexpr double SPEED_TIME = 10;             // seconds to close a speed error on the pitch
 constexpr double THRUST_TIME = 8;             // on the throttles
 constexpr i32 STATUS_NONE = 0x08, STATUS_DME = 0x01, STATUS_LOCALIZER = 0x80;
@@ -177,7 +178,7 @@ bool glideslope_mode(variable_store& vars, bool localizer_captured) {
 double vertical_pitch(variable_store& vars, const flight_state& s, double thrust, bool localizer_captured) {
     if (on(vars, TOGA)) {
         if (on(vars, ON_GROUND)) return TOGA_PITCH;
-        return pitch_for_speed(vars, s, thrust, rotation_speed_knots(vars) + TOGA_SPEED_MARGIN);
+        return std::min(TOGA_PITCH_LIMIT, pitch_for_speed(vars, s, thrust, rotation_speed_knots(vars) + TOGA_SPEED_MARGIN));
     }
     if (glideslope_mode(vars, localizer_captured)) {
         double above = vars.read_number(GLIDESLOPE_DEVIATION) / 127 * GLIDESLOPE_FULL_SCALE;

@@ -1,6 +1,7 @@
 // The simulated aircraft: engines, fuel, the flight path, the position it flies to, the limits it
 // keeps, the radio values it derives, and its scenario commands and window key.
 #include "core/aircraft.h"
+#include "core/flight_script.h"
 #include "core/scenario.h"
 #include "window/panel_window.h"
 
@@ -356,11 +357,181 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(AircraftKey, FStopsAndStartsTheAircraft) {
+// The aircraft's scenario commands, one run each.
+struct AircraftCommands : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("aircraft_commands_" + std::to_string(getpid()));
+    std::unique_ptr<host::panel> panel;
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        panel = std::make_unique<host::panel>(folder.string());
+    }
+    void TearDown() override {
+        panel.reset();
+        std::filesystem::remove_all(folder);
+    }
+    host::scenario_result run(const std::string& text) { return host::scenario_run_text(*panel, text, "t.scn", ""); }
+};
+
+TEST_F(AircraftCommands, StartInTheAirTrimmedLevel) {
+    for (const char* start : {"aircraft start air 8000 250", "aircraft start air 3000 160", "aircraft start air 33000 280"}) {
+        SCOPED_TRACE(start);
+        panel->vars().reset();
+        std::string feet = std::string(start).substr(19, std::string(start).find(' ', 19) - 19);
+        std::string knots = std::string(start).substr(std::string(start).rfind(' ') + 1);
+        host::scenario_result r = run(std::string(start) + "\nexpect var ON_GROUND 0\nexpect var ALTITUDE " + feet +
+                                      " 0.01\nexpect var AIRSPEED " + knots + "\nexpect var PARKING_BRAKE 0\n" +
+                                      // a minute later, with nothing touched, still level at that speed
+                                      "time +60\nexpect var ALTITUDE " + feet + " 30\nexpect var AIRSPEED " + knots +
+                                      " 3\nexpect var BANK 0\nexpect var STARTER_1 2\n");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_GT(panel->vars().read_number(136) / 163.84, 20); // engines running above idle
+    }
+}
+
+TEST_F(AircraftCommands, StartOnTheGroundWhereTheVariablesPutIt) {
+    panel->vars().set_number(71, 5000000);
+    panel->vars().set_number(81, 123);
+    host::scenario_result r = run("aircraft start ground\nexpect var ON_GROUND 1\nexpect var PARKING_BRAKE 1\n"
+                                  "expect var AIRSPEED 0\nexpect var LATITUDE 5000000\nexpect var HEADING 123\n"
+                                  "expect var N2_1 9830.4 0.1\nexpect var N2_2 9830.4 0.1\nexpect var THROTTLE_1 0\n"
+                                  "time +30\nexpect var LATITUDE 5000000\nexpect var N2_1 9830.4 0.1\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    const char* const errors[][2] = {
+        {"aircraft start\n", "usage: aircraft"},
+        {"aircraft start air 5000\n", "usage: aircraft"},
+        {"aircraft start air 5000 0\n", "above 0 knots"},
+        {"aircraft start sea\n", "usage: aircraft"},
+        {"aircraft start ground now\n", "usage: aircraft"},
+    };
+    for (const auto& e : errors) {
+        host::scenario_result bad = run(e[0]);
+        EXPECT_FALSE(bad.ok) << e[0];
+        EXPECT_NE(bad.message.find(e[1]), std::string::npos) << bad.message;
+    }
+}
+
+TEST_F(AircraftCommands, ExpectVarWithATolerance) {
+    panel->vars().set_number(61, 250.4);
+    panel->vars().set_text(47, "CGN");
+    const struct {
+        const char* line;
+        const char* error; // "" when it holds
+    } cases[] = {
+        {"expect var AIRSPEED 250.4", ""},
+        {"expect var AIRSPEED 250", "holds 250.4, expected 250"},
+        {"expect var AIRSPEED 250 0.5", ""},
+        {"expect var AIRSPEED 251 0.5", "holds 250.4, expected 251"},
+        {"expect var AIRSPEED 250 -1", "must not be negative"},
+        {"expect var AIRSPEED 250 wide", "tolerance"},
+        {"expect var NAV1_IDENT \"CGN\"", ""},
+        {"expect var NAV1_IDENT \"CGN\" 1", "no tolerance"},
+    };
+    for (const auto& c : cases) {
+        host::scenario_result r = run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.ok, c.error[0] == 0) << c.line << ": " << r.message;
+        if (c.error[0] != 0) {
+            EXPECT_NE(r.message.find(c.error), std::string::npos) << r.message;
+        }
+    }
+}
+
+TEST_F(AircraftCommands, PrintShowsTheVariables) {
+    panel->vars().set_number(61, 250.5);
+    panel->vars().set_text(47, "CGN");
+    testing::internal::CaptureStdout();
+    host::scenario_result r = run("print AIRSPEED 47 NAV1_FREQUENCY\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(out, "AIRSPEED = 250.5\nNAV1_IDENT = \"CGN\"\nNAV1_FREQUENCY = 5429\n");
+    EXPECT_FALSE(run("print\n").ok);
+    EXPECT_FALSE(run("print NO_SUCH_TOKEN\n").ok);
+}
+
+TEST_F(AircraftCommands, AnEventWithoutARowIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    panel->send_event(64999, 7);
+    panel->send_event(64999, 8);
+    panel->send_event(65896, 0); // a row: said nothing
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "panel: event 64999 (parameter 7, from the host) has no row in the event table: nothing applied\n");
+    EXPECT_EQ(panel->events().size(), 3u); // recorded all the same
+}
+
+TEST_F(AircraftCommands, AFlightScriptWaitsOnItsTimeLines) {
+    auto plane = std::make_shared<host::aircraft>(panel->vars(), folder.string());
+    host::flight_script script(*panel, plane, "set AP_HEADING 10\ntime +1\nset AP_HEADING 20\ntime +0.5\n"
+                                              "aircraft start ground\nset AP_HEADING 30\n", "f.scn");
+    EXPECT_TRUE(script.advance(0));
+    EXPECT_EQ(panel->vars().read_number(107), 10);
+    EXPECT_TRUE(script.advance(0.9));
+    EXPECT_EQ(panel->vars().read_number(107), 10); // still waiting
+    EXPECT_TRUE(script.advance(0.2));
+    EXPECT_EQ(panel->vars().read_number(107), 20);
+    EXPECT_FALSE(script.advance(0.5)); // the rest ran: the script has ended
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.failed());
+    EXPECT_EQ(panel->vars().read_number(107), 30);
+    EXPECT_EQ(panel->vars().read_number(60), 1); // started the aircraft it shares
+    EXPECT_EQ(panel->vars().read_number(136), 20 * 163.84);
+
+    host::flight_script bad(*panel, plane, "set AP_HEADING 10\nexpect var AP_HEADING 11\nset AP_HEADING 40\n", "b.scn");
+    EXPECT_FALSE(bad.advance(0));
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.message().find("b.scn:2: token AP_HEADING holds 10"), std::string::npos) << bad.message();
+    EXPECT_EQ(panel->vars().read_number(107), 10);
+}
+
+TEST(AircraftKey, FResetsTheFlight) {
     using action = host::host_key_action;
-    EXPECT_EQ(host::host_key('F', false, false).what, action::toggle_aircraft);
+    EXPECT_EQ(host::host_key('F', false, false).what, action::reset_flight);
     EXPECT_EQ(host::host_key('F', true, false).what, action::none);
     EXPECT_EQ(host::host_key('F', false, true).what, action::none);
+}
+
+// The simulator's flying keys, each pressed from the same start: what it changes, and whether a
+// held key repeats it.
+TEST(AircraftKey, FlyingKeysMoveTheControls) {
+    constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, F1 = 112, SLASH = 191;
+    const struct {
+        int key;
+        const char* token;
+        double before, after;
+        bool repeats;
+    } cases[] = {
+        {KEYPAD_8, "PITCH", -3, -2, true},        {KEYPAD_2, "PITCH", -3, -4, true},     // nose down positive
+        {KEYPAD_2, "PITCH", -30, -30, true},      {KEYPAD_4, "BANK", 0, 2, true},       // left wing down positive
+        {KEYPAD_6, "BANK", -59, -60, true},       {F1, "THROTTLE_1", 9000, 0, false},
+        {F1 + 1, "THROTTLE_1", 9000, 7976, true}, {F1 + 1, "THROTTLE_2", 0, -1024, true}, // into reverse
+        {F1 + 1, "THROTTLE_2", -4000, -4096, true}, {F1 + 2, "THROTTLE_1", 16000, 16384, true},
+        {F1 + 3, "THROTTLE_2", 100, 16384, false}, {F1 + 4, "FLAPS", 12288, 0, false},
+        {F1 + 5, "FLAPS", 12288, 8192, true},     {F1 + 5, "FLAPS", 5000, 4096, true},
+        {F1 + 5, "FLAPS", 0, 0, true},            {F1 + 6, "FLAPS", 4096, 8192, true},
+        {F1 + 6, "FLAPS", 16383, 16383, true},    {F1 + 7, "FLAPS", 0, 16383, false},
+        {SLASH, "SPOILERS", 0, 16383, false},     {SLASH, "SPOILERS", 8000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + c.token + " from " + std::to_string(c.before));
+        host::variable_store vars;
+        u32 token = host::token_lookup(c.token)->token;
+        const bool throttle = std::string(c.token).rfind("THROTTLE", 0) == 0;
+        vars.set_number(throttle ? 128 : token, c.before);
+        if (throttle) vars.set_number(163, c.before);
+        host::host_key_action a = host::host_key(c.key, false, false);
+        EXPECT_EQ(host::host_key_repeats(a), c.repeats);
+        ASSERT_TRUE(host::apply_flight_key(a, vars));
+        EXPECT_EQ(vars.read_number(token), c.after);
+        if (throttle) {
+            EXPECT_EQ(vars.read_number(128), vars.read_number(163)); // both levers move together
+        }
+        EXPECT_EQ(host::host_key(c.key, true, false).what, host::host_key_action::none); // Shift: the gauges' key
+    }
+    host::variable_store vars;
+    host::host_key_action parking = host::host_key(190, false, true);
+    ASSERT_TRUE(host::apply_flight_key(parking, vars));
+    EXPECT_EQ(vars.read_number(323), 0); // set at the start: released
+    EXPECT_EQ(host::host_key(190, false, false).what, host::host_key_action::brakes);
+    EXPECT_FALSE(host::apply_flight_key(host::host_key(190, false, false), vars)); // the aircraft's, not a variable
 }
 
 } // namespace
