@@ -324,19 +324,19 @@ void radio_set::run_adf(variable_store& vars) {
 
 void radio_set::run_variation(variable_store& vars) {
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
-    if (variation_lat_ < 999 &&
-        distance_metres(lat, lon, variation_lat_, variation_lon_) < VARIATION_LOOKUP_NM * NAUTICAL_MILE)
-        return;
-    variation_lat_ = lat;
-    variation_lon_ = lon;
-    const radio_station* nearest = nullptr;
-    double best = VARIATION_RANGE_NM * NAUTICAL_MILE;
-    for (const radio_station& s : vors_) {
-        if (!s.has_declination) continue;
-        double d = distance_metres(lat, lon, s.latitude, s.longitude);
-        if (d < best) nearest = &s, best = d;
+    if (variation_lat_ > 999 ||
+        distance_metres(lat, lon, variation_lat_, variation_lon_) >= VARIATION_LOOKUP_NM * NAUTICAL_MILE) {
+        variation_lat_ = lat;
+        variation_lon_ = lon;
+        variation_station_ = nullptr;
+        double best = VARIATION_RANGE_NM * NAUTICAL_MILE;
+        for (const radio_station& s : vors_) {
+            if (!s.has_declination) continue;
+            double d = distance_metres(lat, lon, s.latitude, s.longitude);
+            if (d < best) variation_station_ = &s, best = d;
+        }
     }
-    if (nearest != nullptr) vars.set_number(MAGNETIC_VARIATION, nearest->declination);
+    if (variation_station_ != nullptr) vars.set_number(MAGNETIC_VARIATION, variation_station_->declination);
 }
 
 } // namespace host

@@ -93,7 +93,10 @@ private:
 
     std::vector<radio_station> vors_, ndbs_;
     std::vector<runway_end> runway_ends_;
-    double variation_lat_ = 1000, variation_lon_ = 1000; // where the variation was last looked up
+    // The station whose declination is the variation, looked up again once the aircraft has
+    // moved 5 nm from where it was last looked up.
+    const radio_station* variation_station_ = nullptr;
+    double variation_lat_ = 1000, variation_lon_ = 1000;
 };
 
 } // namespace host
