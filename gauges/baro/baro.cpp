@@ -2,11 +2,9 @@
 // half raises the setting, the left half lowers it, one step per click and again every frame
 // while the button is held.
 #include "runtime/frame.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 BARO_INC = 65883; // 0x1015B
-constexpr u32 BARO_DEC = 65884; // 0x1015C
 
 // All black: nothing of the gauge shows.
 static_element area = {
@@ -20,9 +18,9 @@ mouse_rect rects[] = {
     {.type = MOUSE_REGION, .x = 0, .y = 0, .width = 50, .height = 25, .cursor = CURSOR_NONE,
      .help_id = 41012},
     {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_DOWN,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = BARO_DEC},
+     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::BARO_DEC},
     {.type = MOUSE_CHILD, .x = 25, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_UP,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = BARO_INC},
+     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::BARO_INC},
     {.type = MOUSE_END},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},

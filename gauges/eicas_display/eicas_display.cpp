@@ -2,18 +2,10 @@
 // percentage, the fuel on board, the slat/flap picture and the parking-brake caption. Wholly
 // data-driven: the callbacks only scale simulator variables; there are no mouse areas.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
-
-// Engine 2's token of each engine quantity is engine 1's plus 35.
-constexpr u32 N2_1 = 135, N2_2 = 170;               // 16384 = 100 %
-constexpr u32 N1_1 = 136, N1_2 = 171;               // 16384 = 100 %
-constexpr u32 FUEL_FLOW_1 = 138, FUEL_FLOW_2 = 173; // shown value x 66.138
-constexpr u32 EGT_1 = 144, EGT_2 = 179;             // degrees C x 19.05
-constexpr u32 FUEL_TANK_1 = 303, FUEL_TANK_2 = 304, FUEL_TANK_3 = 305;
-constexpr u32 PARKING_BRAKE = 323; // 0 released, 1 set
-constexpr u32 FLAPS = 328;         // 0 up .. 16383 full
 
 constexpr double PERCENT_PER_RAW = 0.006103515625;          // 100 / 16384
 constexpr double EGT_PER_RAW = 0.05249343832020997;         // 1 / 19.05
@@ -105,19 +97,19 @@ double HOST_CALL flap_picture(module_var* var) {
 extern string_element n1_1_text, n1_2_text, egt_1_text, egt_2_text;
 extern string_element n2_1_text, n2_2_text, fuel_flow_1_text, fuel_flow_2_text;
 
-string_element n1_1_text = DIGITS(33, 37, N1_1, percent_digits<n1_1_text>);
-string_element n1_2_text = DIGITS(113, 37, N1_2, percent_digits<n1_2_text>);
-string_element egt_1_text = DIGITS(34, 87, EGT_1, egt_digits<egt_1_text>);
-string_element egt_2_text = DIGITS(114, 87, EGT_2, egt_digits<egt_2_text>);
-string_element n2_1_text = DIGITS(29, 115, N2_1, percent_digits<n2_1_text>);
-string_element n2_2_text = DIGITS(118, 115, N2_2, percent_digits<n2_2_text>);
-string_element fuel_flow_1_text = DIGITS(28, 141, FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
-string_element fuel_flow_2_text = DIGITS(117, 141, FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
+string_element n1_1_text = DIGITS(33, 37, token::N1_1, percent_digits<n1_1_text>);
+string_element n1_2_text = DIGITS(113, 37, token::N1_2, percent_digits<n1_2_text>);
+string_element egt_1_text = DIGITS(34, 87, token::EGT_1, egt_digits<egt_1_text>);
+string_element egt_2_text = DIGITS(114, 87, token::EGT_2, egt_digits<egt_2_text>);
+string_element n2_1_text = DIGITS(29, 115, token::N2_1, percent_digits<n2_1_text>);
+string_element n2_2_text = DIGITS(118, 115, token::N2_2, percent_digits<n2_2_text>);
+string_element fuel_flow_1_text = DIGITS(28, 141, token::FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
+string_element fuel_flow_2_text = DIGITS(117, 141, token::FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
 
 string_element cl_text = {
     .header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {180, 29},
                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .vars = {{.token = N1_1}},
+    .vars = {{.token = token::N1_1}},
     .callback = cl_value,
     .box_width = 50, .box_height = 35,
     .text_colour = 0x008000, .background_colour = 0, .highlight_colour = 0x5C5C5C,
@@ -128,7 +120,7 @@ string_element cl_text = {
 string_element fob_text = {
     .header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {198, 71},
                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .vars = {{.token = FUEL_TANK_1}, {.token = FUEL_TANK_2}, {.token = FUEL_TANK_3}},
+    .vars = {{.token = token::FUEL_TANK_1}, {.token = token::FUEL_TANK_2}, {.token = token::FUEL_TANK_3}},
     .callback = fuel_on_board,
     .box_width = 45, .box_height = 16,
     .text_colour = 0x008000, .background_colour = 0, .highlight_colour = 0x5C5C5C,
@@ -151,23 +143,23 @@ nonlinearity_point egt_2_scale[] = {{109, 101, 0, 0}, {116, 66, 10000, 0}, {152,
      .host_option_1 = 0, .host_option_2 = 0,                                                   \
      .calibration = scale, .point_count = 3, .host_option_3 = 6}
 
-needle_element n1_1_needle = NEEDLE(50, 36, N1_1, n1_needle, n1_1_scale);
-needle_element n1_2_needle = NEEDLE(130, 36, N1_2, n1_needle, n1_2_scale);
-needle_element egt_1_needle = NEEDLE(48, 86, EGT_1, egt_needle, egt_1_scale);
-needle_element egt_2_needle = NEEDLE(128, 86, EGT_2, egt_needle, egt_2_scale);
+needle_element n1_1_needle = NEEDLE(50, 36, token::N1_1, n1_needle, n1_1_scale);
+needle_element n1_2_needle = NEEDLE(130, 36, token::N1_2, n1_needle, n1_2_scale);
+needle_element egt_1_needle = NEEDLE(48, 86, token::EGT_1, egt_needle, egt_1_scale);
+needle_element egt_2_needle = NEEDLE(128, 86, token::EGT_2, egt_needle, egt_2_scale);
 
 // Picture 0 blank, 1 PARK BRK: the variable's value is the picture index.
 icon_element parking_brake = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 12288, .position = {177, 205},
                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .var = {.token = PARKING_BRAKE},
+    .var = {.token = token::PARKING_BRAKE},
     .picture_count = 2};
 
 // Pictures 0 retracted, 1 to 3 positions 1 to 3, 4 FULL.
 icon_element slats_flaps = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 16384, .position = {176, 102},
                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .var = {.token = FLAPS},
+    .var = {.token = token::FLAPS},
     .callback = flap_picture,
     .picture_count = 5};
 

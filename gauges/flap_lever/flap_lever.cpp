@@ -1,22 +1,16 @@
-// Flap lever: a handle in the FLAPS slot that follows the flap lever position, and five detent
+// Flap lever: a handle in the token::FLAPS slot that follows the flap lever position, and five detent
 // boxes that each select one flap setting.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 FLAPS = 328; // 0 up .. 16383 full
-
-constexpr u32 FLAPS_UP = 65595;   // 0x1003B
-constexpr u32 FLAPS_1 = 65597;    // 0x1003D
-constexpr u32 FLAPS_2 = 65599;    // 0x1003F
-constexpr u32 FLAPS_3 = 65601;    // 0x10041
-constexpr u32 FLAPS_FULL = 65603; // 0x10043
 
 // The handle moves down 150 pixels over the lever's range.
 slider_element handle = {
     .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
                .gauge = &module_gauge, .image_flags = 0x3},
-    .y = {.var = {.token = FLAPS}, .scale = 0.009155832265152902}}; // 150/16383
+    .y = {.var = {.token = token::FLAPS}, .scale = 0.009155832265152902}}; // 150/16383
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
@@ -33,11 +27,11 @@ element_header* elements[] = {&slot.header, nullptr};
 // The first box starts 21 pixels above the gauge: only its lower half can be reached.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 42004},
-    DETENT(-21, FLAPS_UP),
-    DETENT(21, FLAPS_1),
-    DETENT(64, FLAPS_2),
-    DETENT(106, FLAPS_3),
-    DETENT(149, FLAPS_FULL),
+    DETENT(-21, event::FLAPS_UP),
+    DETENT(21, event::FLAPS_1),
+    DETENT(64, event::FLAPS_2),
+    DETENT(106, event::FLAPS_3),
+    DETENT(149, event::FLAPS_FULL),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

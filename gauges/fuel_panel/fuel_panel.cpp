@@ -2,14 +2,11 @@
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
-
-constexpr u32 SELECTOR_1 = 307; // buttons for the values 0, 1, 2, 3, 6
-constexpr u32 SELECTOR_2 = 308; // buttons for the values 0, 1, 2
-constexpr u32 SELECTOR_1_EVENTS = 65955; // + value
-constexpr u32 SELECTOR_2_EVENTS = 65887;
 
 constexpr double LIGHT_GREEN = 1;
 constexpr double LIGHT_ORANGE = 2; // the light of value 0
@@ -33,14 +30,14 @@ static_element overlay = {
      .var = {.token = tok}, .callback = fuel_light<value>, .picture_count = 3}
 
 icon_element buttons[] = {
-    FUEL_BUTTON(68, SELECTOR_1, 2),
-    FUEL_BUTTON(113, SELECTOR_1, 6),
-    FUEL_BUTTON(158, SELECTOR_1, 3),
-    FUEL_BUTTON(33, SELECTOR_1, 1),
-    FUEL_BUTTON(3, SELECTOR_1, 0),
-    FUEL_BUTTON(224, SELECTOR_2, 0),
-    FUEL_BUTTON(253, SELECTOR_2, 1),
-    FUEL_BUTTON(195, SELECTOR_2, 2),
+    FUEL_BUTTON(68, token::FUEL_SELECTOR_1, 2),
+    FUEL_BUTTON(113, token::FUEL_SELECTOR_1, 6),
+    FUEL_BUTTON(158, token::FUEL_SELECTOR_1, 3),
+    FUEL_BUTTON(33, token::FUEL_SELECTOR_1, 1),
+    FUEL_BUTTON(3, token::FUEL_SELECTOR_1, 0),
+    FUEL_BUTTON(224, token::FUEL_SELECTOR_2, 0),
+    FUEL_BUTTON(253, token::FUEL_SELECTOR_2, 1),
+    FUEL_BUTTON(195, token::FUEL_SELECTOR_2, 2),
 };
 
 element_header* panel_children[] = {
@@ -60,14 +57,14 @@ element_header* elements[] = {&fuel_panel.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    FUEL_AREA(33, SELECTOR_1_EVENTS, 1),
-    FUEL_AREA(3, SELECTOR_1_EVENTS, 0),
-    FUEL_AREA(68, SELECTOR_1_EVENTS, 2),
-    FUEL_AREA(113, SELECTOR_1_EVENTS, 6),
-    FUEL_AREA(158, SELECTOR_1_EVENTS, 3),
-    FUEL_AREA(224, SELECTOR_2_EVENTS, 0),
-    FUEL_AREA(253, SELECTOR_2_EVENTS, 1),
-    FUEL_AREA(195, SELECTOR_2_EVENTS, 2),
+    FUEL_AREA(33, event::FUEL_SELECTOR_1_0, 1),
+    FUEL_AREA(3, event::FUEL_SELECTOR_1_0, 0),
+    FUEL_AREA(68, event::FUEL_SELECTOR_1_0, 2),
+    FUEL_AREA(113, event::FUEL_SELECTOR_1_0, 6),
+    FUEL_AREA(158, event::FUEL_SELECTOR_1_0, 3),
+    FUEL_AREA(224, event::FUEL_SELECTOR_2_0, 0),
+    FUEL_AREA(253, event::FUEL_SELECTOR_2_0, 1),
+    FUEL_AREA(195, event::FUEL_SELECTOR_2_0, 2),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

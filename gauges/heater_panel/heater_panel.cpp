@@ -1,15 +1,11 @@
 // Heater panel: two push buttons whose lights show the heaters' state; a click sends the
 // button's event and the light follows the simulator at the next update.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
-
-constexpr u32 HEATER_LEFT = 13;   // 0 off, other on
-constexpr u32 HEATER_RIGHT = 141;
-
-constexpr u32 HEATER_LEFT_TOGGLE = 65858;
-constexpr u32 HEATER_RIGHT_TOGGLE = 65571;
 
 failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
 
@@ -25,8 +21,8 @@ static_element overlay = {
                 .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},             \
      .var = {.token = tok}, .callback = heater_light, .picture_count = 3}
 
-icon_element left_button = HEATER_BUTTON(9, 30, HEATER_LEFT);
-icon_element right_button = HEATER_BUTTON(49, 30, HEATER_RIGHT);
+icon_element left_button = HEATER_BUTTON(9, 30, token::HEATER_LEFT);
+icon_element right_button = HEATER_BUTTON(49, 30, token::HEATER_RIGHT);
 
 element_header* panel_children[] = {&overlay.header, &left_button.header, &right_button.header,
                                     nullptr};
@@ -40,9 +36,9 @@ element_header* elements[] = {&heater_panel.header, nullptr};
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     {.type = MOUSE_CHILD, .x = 9, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<HEATER_LEFT_TOGGLE>},
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event::HEATER_LEFT_TOGGLE>},
     {.type = MOUSE_CHILD, .x = 49, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<HEATER_RIGHT_TOGGLE>},
+     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event::HEATER_RIGHT_TOGGLE>},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

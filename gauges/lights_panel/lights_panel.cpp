@@ -1,17 +1,11 @@
 // Exterior lights panel: three lever switches that follow the simulator's light switches; a click
 // sends the switch's event and the lever follows at the next update.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
-
-constexpr u32 LIGHT_LEFT = 10; // 0 lever up, 1 lever down
-constexpr u32 LIGHT_MIDDLE = 11;
-constexpr u32 LIGHT_RIGHT = 14;
-
-constexpr u32 LIGHT_LEFT_TOGGLE = 65750;
-constexpr u32 LIGHT_MIDDLE_TOGGLE = 65560;
-constexpr u32 LIGHT_RIGHT_TOGGLE = 65751;
 
 double HOST_CALL lever_position(module_var* var) { return var->value.real; }
 
@@ -21,9 +15,9 @@ double HOST_CALL lever_position(module_var* var) { return var->value.real; }
                 .gauge = &module_gauge, .image_flags = 0x7},                                   \
      .var = {.token = tok}, .callback = lever_position, .picture_count = 2}
 
-icon_element left_switch = LIGHT_SWITCH(4, LIGHT_LEFT);
-icon_element middle_switch = LIGHT_SWITCH(62, LIGHT_MIDDLE);
-icon_element right_switch = LIGHT_SWITCH(120, LIGHT_RIGHT);
+icon_element left_switch = LIGHT_SWITCH(4, token::EXT_LIGHT_LEFT);
+icon_element middle_switch = LIGHT_SWITCH(62, token::EXT_LIGHT_MIDDLE);
+icon_element right_switch = LIGHT_SWITCH(120, token::EXT_LIGHT_RIGHT);
 
 element_header* panel_children[] = {&left_switch.header, &middle_switch.header,
                                     &right_switch.header, nullptr};
@@ -40,9 +34,9 @@ element_header* elements[] = {&lights_panel.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    SWITCH_AREA(4, LIGHT_LEFT_TOGGLE),
-    SWITCH_AREA(62, LIGHT_MIDDLE_TOGGLE),
-    SWITCH_AREA(120, LIGHT_RIGHT_TOGGLE),
+    SWITCH_AREA(4, event::EXT_LIGHT_LEFT_TOGGLE),
+    SWITCH_AREA(62, event::EXT_LIGHT_MIDDLE_TOGGLE),
+    SWITCH_AREA(120, event::EXT_LIGHT_RIGHT_TOGGLE),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

@@ -1,11 +1,9 @@
 // Master warning light: a red light that is on while either of two warning flags is set. The
 // second lamp is a child of the first, so it still shows when the first shows nothing.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
 
 namespace {
-
-constexpr u32 WARNING_1 = 67; // 1 when active
-constexpr u32 WARNING_2 = 68;
 
 // Picture 0 when the flag is exactly 1, otherwise nothing.
 double HOST_CALL warning_lamp(module_var* var) { return var->value.real == 1 ? 0 : -1; }
@@ -13,7 +11,7 @@ double HOST_CALL warning_lamp(module_var* var) { return var->value.real == 1 ? 0
 icon_element second_lamp = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 4368, .position = {0, 0},
                .gauge = &module_gauge, .image_flags = 0x3},
-    .var = {.token = WARNING_2},
+    .var = {.token = token::WARNING_2},
     .callback = warning_lamp,
     .picture_count = 1};
 
@@ -22,7 +20,7 @@ element_header* first_lamp_children[] = {&second_lamp.header, nullptr};
 icon_element first_lamp = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 4352, .position = {0, 0},
                .gauge = &module_gauge, .children = first_lamp_children, .image_flags = 0x3},
-    .var = {.token = WARNING_1},
+    .var = {.token = token::WARNING_1},
     .callback = warning_lamp,
     .picture_count = 1};
 

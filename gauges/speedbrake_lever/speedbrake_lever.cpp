@@ -3,27 +3,21 @@
 // had no spoilers when the gauge was initialized; three boxes beside the slot send fixed spoiler
 // events.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 SPOILERS = 325;           // 0 retracted .. 16383 full
-constexpr u32 SPOILERS_AVAILABLE = 92;  // 0 disables dragging the lever
-
-constexpr u32 SPOILERS_SET = 65786; // 0x100FA, parameter 0 .. 16383
-constexpr u32 SPOILERS_ON = 66064;  // 0x10210
-constexpr u32 SPOILERS_OFF = 66065; // 0x10211
-constexpr u32 SPOILERS_ARM = 66066; // 0x10212
 
 constexpr i32 SPOILERS_FULL = 16383;
 
 // Bound and read once in initialize.
-module_var spoilers_available = {.token = SPOILERS_AVAILABLE};
+module_var spoilers_available = {.token = token::SPOILERS_AVAILABLE};
 
 // The handle moves down 160 pixels over the spoilers' range.
 slider_element handle = {
     .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
                .gauge = &module_gauge, .image_flags = 0x3},
-    .y = {.var = {.token = SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
+    .y = {.var = {.token = token::SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
@@ -41,7 +35,7 @@ i32 HOST_CALL set_spoilers_from_pointer(mouse_position* position, u32) {
     i32 p = static_cast<i32>(position->y * SPOILERS_FULL / static_cast<double>(picture->height));
     if (p < 0) p = 0;
     if (p > SPOILERS_FULL) p = SPOILERS_FULL;
-    host_send_event(SPOILERS_SET, p);
+    host_send_event(event::SPOILERS_SET, p);
     return 0;
 }
 
@@ -50,11 +44,11 @@ mouse_rect rects[] = {
     {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 60, .height = 180, .cursor = CURSOR_HAND,
      .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer},
     {.type = MOUSE_CHILD, .x = 65, .y = 0, .width = 24, .height = 22, .cursor = CURSOR_DRAG_UP,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_OFF},
+     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_OFF},
     {.type = MOUSE_CHILD, .x = 65, .y = 45, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ARM},
+     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_ARM},
     {.type = MOUSE_CHILD, .x = 65, .y = 158, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ON},
+     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_ON},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

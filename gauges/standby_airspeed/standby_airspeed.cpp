@@ -1,17 +1,11 @@
 // Standby airspeed indicator: a round dial with the airspeed pointer, the maximum-speed pointer,
 // the selected-speed index on the rim, an airspeed window, a Mach window and the speed-select knob.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/text.h"
 
 namespace {
-
-constexpr u32 IAS = 61;            // indicated airspeed, knots
-constexpr u32 MAX_SPEED = 63;      // maximum permitted speed, 1/128 knot
-constexpr u32 MACH = 64;           // Mach number, 1/20480
-constexpr u32 SELECTED_SPEED = 116; // autopilot airspeed, knots
-
-constexpr u32 SPEED_SELECT_UP = 65896;   // 0x10168
-constexpr u32 SPEED_SELECT_DOWN = 65897; // 0x10169
 
 failure_entry failures[] = {{7, 0, 0}, {0, 0, 0}};
 
@@ -51,7 +45,7 @@ needle_element speed_index = {
     .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2000, .position = {90, 90},
                .pivot = {-65, 6}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x7},
-    .var = {.token = SELECTED_SPEED},
+    .var = {.token = token::AP_AIRSPEED},
     .callback = clamp_speed,
     .host_option_1 = 12, .host_option_2 = 6,
     .calibration = index_scale, .point_count = 6, .host_option_3 = 6};
@@ -60,7 +54,7 @@ needle_element airspeed_pointer = {
     .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2003, .position = {90, 90},
                .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x7},
-    .var = {.token = IAS},
+    .var = {.token = token::AIRSPEED},
     .callback = clamp_speed,
     .host_option_1 = 60, .host_option_2 = 6,
     .calibration = airspeed_scale, .point_count = 6, .host_option_3 = 6};
@@ -69,7 +63,7 @@ needle_element max_speed_pointer = {
     .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2006, .position = {90, 90},
                .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x7},
-    .var = {.token = MAX_SPEED},
+    .var = {.token = token::MAX_SPEED},
     .callback = clamp_max_speed,
     .host_option_1 = 60, .host_option_2 = 6,
     .calibration = max_speed_scale, .point_count = 6, .host_option_3 = 6};
@@ -85,8 +79,8 @@ needle_element max_speed_pointer = {
      .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,                            \
      .char_count = chars, .highlight_first = -1, .highlight_last = -1}
 
-string_element mach_text = WINDOW_TEXT(96, 57, 32, 21, 2, MACH, show_mach);
-string_element airspeed_text = WINDOW_TEXT(64, 100, 60, 22, 3, IAS, show_airspeed);
+string_element mach_text = WINDOW_TEXT(96, 57, 32, 21, 2, token::MACH, show_mach);
+string_element airspeed_text = WINDOW_TEXT(64, 100, 60, 22, 3, token::AIRSPEED, show_airspeed);
 
 element_header* dial_children[] = {&speed_index.header, &airspeed_pointer.header,
                                    &max_speed_pointer.header, &mach_text.header,
@@ -102,9 +96,9 @@ element_header* elements[] = {&dial.header, nullptr};
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     {.type = MOUSE_CHILD, .x = 24, .y = 148, .width = 14, .height = 24, .cursor = CURSOR_UP,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = SPEED_SELECT_UP},
+     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::AP_SPD_VAR_INC},
     {.type = MOUSE_CHILD, .x = 10, .y = 148, .width = 14, .height = 24, .cursor = CURSOR_DOWN,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = SPEED_SELECT_DOWN},
+     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::AP_SPD_VAR_DEC},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

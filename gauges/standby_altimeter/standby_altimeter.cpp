@@ -2,20 +2,15 @@
 // five-digit window, the barometric reference in inches of mercury or millibars as the simulator's
 // unit setting says, and the selected altitude as a marker on the rim. No controls.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
 
-constexpr u32 ALTITUDE = 74;          // feet
-constexpr u32 BARO_MB = 75;           // millibars
-constexpr u32 BARO_INHG = 76;         // inches of mercury
-constexpr u32 SELECTED_ALTITUDE = 109; // feet
-constexpr u32 UNIT_SYSTEM = 335;      // 0: inches of mercury, otherwise millibars
-
 failure_entry failures[] = {{7, 0, 0}, {0, 0, 0}};
 
 // Read by the reference window at every update.
-module_var unit_setting = {.token = UNIT_SYSTEM};
+module_var unit_setting = {.token = token::UNIT_SYSTEM};
 
 // The pictures point along +x: 0 feet points straight up, 1000 feet is one clockwise turn.
 double HOST_CALL dial_angle(module_var* var) { return var->value.real * 0.36 + 270; }
@@ -49,14 +44,14 @@ double HOST_CALL show_reference(double inches) {
      .highlight_first = -1, .highlight_last = -1}
 
 string_element reference_text =
-    WINDOW_TEXT(44, 80, 60, 22, 0x080808, show_reference, {.token = BARO_INHG}, {.token = BARO_MB});
-string_element altitude_text = WINDOW_TEXT(43, 45, 60, 20, 0, show_altitude, {.token = ALTITUDE});
+    WINDOW_TEXT(44, 80, 60, 22, 0x080808, show_reference, {.token = token::BARO_INHG}, {.token = token::BARO_MB});
+string_element altitude_text = WINDOW_TEXT(43, 45, 60, 20, 0, show_altitude, {.token = token::ALTITUDE});
 
 needle_element altitude_pointer = {
     .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2003, .position = {72, 72},
                .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x7},
-    .var = {.token = ALTITUDE},
+    .var = {.token = token::ALTITUDE},
     .callback = dial_angle,
     .host_option_1 = 60, .host_option_2 = 6, .host_option_3 = 6};
 
@@ -64,7 +59,7 @@ needle_element selected_altitude_marker = {
     .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2000, .position = {72, 72},
                .pivot = {-50, 6}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x7},
-    .var = {.token = SELECTED_ALTITUDE},
+    .var = {.token = token::AP_ALTITUDE},
     .callback = dial_angle,
     .host_option_1 = 12, .host_option_2 = 6, .host_option_3 = 6};
 

@@ -1,12 +1,10 @@
 // Standby attitude indicator: a horizon card that moves with pitch and turns with bank behind the
 // fixed miniature aircraft, and a bank scale ring that turns with it. Two sprites, one clamp.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
-
-constexpr u32 PITCH = 78; // degrees, nose below the horizon positive
-constexpr u32 BANK = 80;  // degrees, left wing down positive
 
 failure_entry failures[] = {{8, 0, 0}, {0, 0, 0}};
 
@@ -17,7 +15,7 @@ sprite_element bank_ring = {
     .header = {.element_type = ELEMENT_SPRITE, .resource_id = 3000, .position = {26, 28},
                .pivot = {152, 158}, .gauge = &module_gauge, .failures = failures,
                .image_flags = 0x1},
-    .angle = {.var = {.token = BANK}, .scale = -1.0},
+    .angle = {.var = {.token = token::BANK}, .scale = -1.0},
     .texture_scale_x = 0.95f, .texture_scale_y = 0.95f,
     .host_option_1 = 48, .host_option_2 = 48};
 
@@ -27,8 +25,8 @@ sprite_element horizon_card = {
     .header = {.element_type = ELEMENT_SPRITE, .resource_id = 2000, .position = {30, 26},
                .pivot = {147, 152}, .gauge = &module_gauge, .children = card_children,
                .failures = failures, .image_flags = 0x1},
-    .y = {.var = {.token = PITCH}, .callback = clamp_pitch, .scale = 2.0},
-    .angle = {.var = {.token = BANK}, .scale = -1.0},
+    .y = {.var = {.token = token::PITCH}, .callback = clamp_pitch, .scale = 2.0},
+    .angle = {.var = {.token = token::BANK}, .scale = -1.0},
     .texture_scale_x = 0.45f, .texture_scale_y = 0.45f,
     .host_option_1 = 76, .host_option_2 = 76};
 

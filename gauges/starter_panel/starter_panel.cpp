@@ -1,15 +1,11 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
-
-constexpr u32 ENGINE_SELECT = 126; // bit 0 engine 1, bit 1 engine 2
-constexpr u32 STARTER_1 = 132;     // switch position 0, 1, 2
-constexpr u32 STARTER_2 = 167;
-constexpr u32 EGT_1 = 144;         // exhaust gas temperature, degrees C x 19.05
-constexpr u32 EGT_2 = 179;
 
 constexpr i32 STARTER_START = 1;    // the switch position that lights START
 constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
@@ -17,8 +13,8 @@ constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
 failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
 
 // Read with host_var_read after every update; the STOP light uses the values of the frame before.
-module_var egt_1 = {.token = EGT_1};
-module_var egt_2 = {.token = EGT_2};
+module_var egt_1 = {.token = token::EGT_1};
+module_var egt_2 = {.token = token::EGT_2};
 
 double HOST_CALL switch_position(module_var* var) { return var->value.integer; }
 
@@ -45,12 +41,12 @@ static_element overlay = {
 icon_element starter_1 = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {5, 30},
                .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = STARTER_1}, .callback = switch_position, .picture_count = 3};
+    .var = {.token = token::STARTER_1}, .callback = switch_position, .picture_count = 3};
 
 icon_element starter_2 = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {66, 30},
                .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = STARTER_2}, .callback = switch_position, .picture_count = 3};
+    .var = {.token = token::STARTER_2}, .callback = switch_position, .picture_count = 3};
 
 icon_element start_button = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 8208, .position = {108, 43},
@@ -65,12 +61,12 @@ icon_element stop_button = {
 icon_element engine_1_number = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 8448, .position = {14, 16},
                .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x1>, .picture_count = 2};
+    .var = {.token = token::ENGINE_SELECT}, .callback = engine_number<0x1>, .picture_count = 2};
 
 icon_element engine_2_number = {
     .header = {.element_type = ELEMENT_ICON, .resource_id = 8464, .position = {75, 16},
                .gauge = &module_gauge, .image_flags = 0x3},
-    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x2>, .picture_count = 2};
+    .var = {.token = token::ENGINE_SELECT}, .callback = engine_number<0x2>, .picture_count = 2};
 
 element_header* panel_children[] = {&overlay.header,      &starter_1.header,
                                     &starter_2.header,    &start_button.header,
@@ -89,16 +85,16 @@ element_header* elements[] = {&starter_panel.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    AREA(5, 43, 26, 10, 65927),         // engine 1 switch, top third: position 0
-    AREA(5, 53, 26, 10, 65929),         // middle: position 2
-    AREA(5, 63, 26, 10, 65928),         // bottom third: position 1
-    AREA(7, 16, 22, 13, 65538),         // engine number 1
-    AREA(66, 43, 26, 10, 65933),        // engine 2 switch, top third: position 0
-    AREA(66, 53, 26, 10, 65935),        // middle: position 2
-    AREA(66, 63, 26, 10, 65934),        // bottom third: position 1
-    AREA(68, 16, 22, 13, 65539),        // engine number 2
-    AREA(108, 43, 35, 30, 65983, 65988), // START
-    AREA(108, 3, 35, 30, 65987, 65992),  // STOP
+    AREA(5, 43, 26, 10, event::STARTER_1_POS_0), // engine 1 switch, top third: position 0
+    AREA(5, 53, 26, 10, event::STARTER_1_POS_2), // middle: position 2
+    AREA(5, 63, 26, 10, event::STARTER_1_POS_1), // bottom third: position 1
+    AREA(7, 16, 22, 13, event::SELECT_ENGINE_1), // engine number 1
+    AREA(66, 43, 26, 10, event::STARTER_2_POS_0), // engine 2 switch, top third: position 0
+    AREA(66, 53, 26, 10, event::STARTER_2_POS_2), // middle: position 2
+    AREA(66, 63, 26, 10, event::STARTER_2_POS_1), // bottom third: position 1
+    AREA(68, 16, 22, 13, event::SELECT_ENGINE_2), // engine number 2
+    AREA(108, 43, 35, 30, event::ENGINE_1_START, event::ENGINE_2_START), // START
+    AREA(108, 3, 35, 30, event::ENGINE_1_STOP, event::ENGINE_2_STOP), // STOP
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

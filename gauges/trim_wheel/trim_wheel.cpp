@@ -2,15 +2,10 @@
 // wheel with its trim scale. The wheels and scales scroll with the elevator trim, the levers follow
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 ELEVATOR_TRIM = 318; // -16383 .. 16383
-constexpr u32 THROTTLE_1 = 128;    // 16384 full thrust, negative reverse
-constexpr u32 THROTTLE_2 = 163;
-
-constexpr u32 THROTTLE_1_SET = 65820; // 0x1011C
-constexpr u32 THROTTLE_2_SET = 65821; // 0x1011D
 
 constexpr i32 FULL_THRUST = 16384;
 constexpr i32 FULL_REVERSE = -4096;
@@ -19,7 +14,7 @@ constexpr i32 FULL_REVERSE = -4096;
 #define TRIM_STRIP(picture, left, top)                                                          \
     {.header = {.element_type = ELEMENT_MOVING, .resource_id = picture, .position = {left, top}, \
                 .gauge = &module_gauge, .image_flags = 0x2},                                   \
-     .y = {.var = {.token = ELEVATOR_TRIM}, .min = 16383, .max = -16383}}
+     .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}}
 
 moving_element left_scale = TRIM_STRIP(8192, 54, 64);
 moving_element right_scale = TRIM_STRIP(12288, 278, 64);
@@ -32,8 +27,8 @@ moving_element right_wheel = TRIM_STRIP(20480, 328, 21);
                 .gauge = &module_gauge, .image_flags = 0x3},                                   \
      .y = {.var = {.token = throttle}, .scale = -0.009765625}} // -10/1024
 
-slider_element lever_1 = THRUST_LEVER(24579, 113, THROTTLE_1);
-slider_element lever_2 = THRUST_LEVER(28675, 181, THROTTLE_2);
+slider_element lever_1 = THRUST_LEVER(24579, 113, token::THROTTLE_1);
+slider_element lever_2 = THRUST_LEVER(28675, 181, token::THROTTLE_2);
 
 element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
                                        &left_wheel.header, &right_wheel.header,
@@ -60,12 +55,12 @@ void set_throttle_from_pointer(u32 event, const mouse_position& position) {
 }
 
 i32 HOST_CALL set_throttle_1(mouse_position* position, u32) {
-    set_throttle_from_pointer(THROTTLE_1_SET, *position);
+    set_throttle_from_pointer(event::THROTTLE_1_SET, *position);
     return 0;
 }
 
 i32 HOST_CALL set_throttle_2(mouse_position* position, u32) {
-    set_throttle_from_pointer(THROTTLE_2_SET, *position);
+    set_throttle_from_pointer(event::THROTTLE_2_SET, *position);
     return 0;
 }
 
