@@ -1,15 +1,13 @@
 // Barometric setting knob: an invisible click area over the knob printed on the panel. The right
 // half raises the setting, the left half lowers it, one step per click and again every frame
 // while the button is held.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/events.h"
 
 namespace {
 
 // All black: nothing of the gauge shows.
-static_element area = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .image_flags = 0x1}};
+static_element area = static_picture({.resource_id = 4096, .image_flags = IMAGE_FLAGS_CLEAR});
 
 element_header* elements[] = {&area.header, nullptr};
 
@@ -28,12 +26,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "baro",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("baro", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -2,7 +2,7 @@
 // click turns it and publishes the position in the shared record PassData, from which the primary
 // flight display takes its flight-director mode; a position written there by another gauge turns
 // the knob.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/shared_records.h"
 #include "runtime/sound.h"
 
@@ -14,17 +14,14 @@ record_link pass_data;
 
 double HOST_CALL knob_position(module_var*) { return fd_mode; }
 
-icon_element knob = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 2000, .position = {24, 34},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .callback = knob_position, .picture_count = 3};
+icon_element knob = icon({.resource_id = 2000, .position = {24, 34}, .image_flags = IMAGE_FLAGS_SLIDER},
+                         3, 0, knob_position);
 
 element_header* switch_children[] = {&knob.header, nullptr};
 
 // All black: only the knob shows on the panel.
-static_element fd_switch = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = switch_children, .image_flags = 0x1}};
+static_element fd_switch = static_picture(
+    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = switch_children});
 
 element_header* elements[] = {&fd_switch.header, nullptr};
 
@@ -71,12 +68,6 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-B717-FDSW-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = frame_initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = kill,
-    .size_x_mm = 50};
+gauge_header module_gauge = gauge_header_of("Korvan-B717-FDSW-2K-v1s", elements, 50, {.install = install, .update = update, .kill = kill});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

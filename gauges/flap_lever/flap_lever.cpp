@@ -1,6 +1,6 @@
 // Flap lever: a handle in the token::FLAPS slot that follows the flap lever position, and five detent
 // boxes that each select one flap setting.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 
@@ -8,15 +8,14 @@ namespace {
 
 // The handle moves down 150 pixels over the lever's range.
 slider_element handle = {
-    .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
-               .gauge = &module_gauge, .image_flags = 0x3},
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = 1003, .position = {3, 0},
+                                                 .image_flags = IMAGE_FLAGS_SLIDER}),
     .y = {.var = {.token = token::FLAPS}, .scale = 0.009155832265152902}}; // 150/16383
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
-static_element slot = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = slot_children, .image_flags = 0x1}};
+static_element slot = static_picture(
+    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
@@ -38,12 +37,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-Airbus-Flaplever5-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 40};
+gauge_header module_gauge = gauge_header_of("Korvan-Airbus-Flaplever5-v1s", elements, 40);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,7 +1,7 @@
 // Fuel panel: eight push buttons, each standing for one value of one of the two fuel selectors.
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 #include "runtime/click_events.h"
@@ -11,7 +11,7 @@ namespace {
 constexpr double LIGHT_GREEN = 1;
 constexpr double LIGHT_ORANGE = 2; // the light of value 0
 
-failure_entry failures[] = {{1, 3, 0}, {10, 1, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), failure(10, FAILURE_HIDE), FAILURE_END};
 
 template <i32 VALUE>
 double HOST_CALL fuel_light(module_var* var) {
@@ -19,15 +19,14 @@ double HOST_CALL fuel_light(module_var* var) {
     return VALUE == 0 ? LIGHT_ORANGE : LIGHT_GREEN;
 }
 
-static_element overlay = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 5376, .position = {0, 0},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+static_element overlay = static_picture(
+    {.resource_id = 5376, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: dark, green light, orange light.
 #define FUEL_BUTTON(x, tok, value)                                                             \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {x, 30},        \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},             \
-     .var = {.token = tok}, .callback = fuel_light<value>, .picture_count = 3}
+    icon({.resource_id = 8192, .position = {x, 30}, .image_flags = IMAGE_FLAGS_CHILD,          \
+          .failures = failures},                                                               \
+         3, tok, fuel_light<value>)
 
 icon_element buttons[] = {
     FUEL_BUTTON(68, token::FUEL_SELECTOR_1, 2),
@@ -45,9 +44,8 @@ element_header* panel_children[] = {
     &buttons[3].header, &buttons[4].header, &buttons[5].header, &buttons[6].header,
     &buttons[7].header, nullptr};
 
-static_element fuel_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x5}};
+static_element fuel_panel = static_picture(
+    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&fuel_panel.header, nullptr};
 
@@ -71,12 +69,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-Fuel-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-Fuel-2K-v1s", elements, 140);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,6 +1,6 @@
 // Exterior lights panel: three lever switches that follow the simulator's light switches; a click
 // sends the switch's event and the lever follows at the next update.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 #include "runtime/click_events.h"
@@ -10,21 +10,20 @@ namespace {
 double HOST_CALL lever_position(module_var* var) { return var->value.real; }
 
 // Pictures: lever up, lever down.
-#define LIGHT_SWITCH(x, tok)                                                                   \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {x, 22},        \
-                .gauge = &module_gauge, .image_flags = 0x7},                                   \
-     .var = {.token = tok}, .callback = lever_position, .picture_count = 2}
+constexpr icon_element light_switch(i32 x, u32 token) {
+    return icon({.resource_id = 8192, .position = {x, 22}, .image_flags = IMAGE_FLAGS_CHILD}, 2,
+                token, lever_position);
+}
 
-icon_element left_switch = LIGHT_SWITCH(4, token::EXT_LIGHT_LEFT);
-icon_element middle_switch = LIGHT_SWITCH(62, token::EXT_LIGHT_MIDDLE);
-icon_element right_switch = LIGHT_SWITCH(120, token::EXT_LIGHT_RIGHT);
+icon_element left_switch = light_switch(4, token::EXT_LIGHT_LEFT);
+icon_element middle_switch = light_switch(62, token::EXT_LIGHT_MIDDLE);
+icon_element right_switch = light_switch(120, token::EXT_LIGHT_RIGHT);
 
 element_header* panel_children[] = {&left_switch.header, &middle_switch.header,
                                     &right_switch.header, nullptr};
 
-static_element lights_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x5}};
+static_element lights_panel = static_picture(
+    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&lights_panel.header, nullptr};
 
@@ -43,12 +42,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-Lights-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-Lights-2K-v1s", elements, 140);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -2,7 +2,7 @@
 // dragging in the slot sets the spoilers to the position under the pointer, unless the aircraft
 // had no spoilers when the gauge was initialized; three boxes beside the slot send fixed spoiler
 // events.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 
@@ -15,15 +15,14 @@ module_var spoilers_available = {.token = token::SPOILERS_AVAILABLE};
 
 // The handle moves down 160 pixels over the spoilers' range.
 slider_element handle = {
-    .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
-               .gauge = &module_gauge, .image_flags = 0x3},
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = 1003, .position = {3, 0},
+                                                 .image_flags = IMAGE_FLAGS_SLIDER}),
     .y = {.var = {.token = token::SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
-static_element slot = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = slot_children, .image_flags = 0x1}};
+static_element slot = static_picture(
+    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
@@ -61,12 +60,6 @@ u32 HOST_CALL initialize_speedbrake() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A320-Speedbrake-v2s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = initialize_speedbrake,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 40};
+gauge_header module_gauge = gauge_header_of("Korvan-A320-Speedbrake-v2s", elements, 40, {.initialize = initialize_speedbrake});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

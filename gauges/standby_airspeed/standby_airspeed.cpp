@@ -1,13 +1,13 @@
 // Standby airspeed indicator: a round dial with the airspeed pointer, the maximum-speed pointer,
 // the selected-speed index on the rim, an airspeed window, a Mach window and the speed-select knob.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 #include "runtime/text.h"
 
 namespace {
 
-failure_entry failures[] = {{7, 0, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(7, FAILURE_FREEZE), FAILURE_END};
 
 // Each needle keeps its own copy of the table: the host writes the angles into it.
 #define SPEED_SCALE                                                                            \
@@ -41,55 +41,40 @@ double HOST_CALL show_mach(double raw) {
     return mach;
 }
 
-needle_element speed_index = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2000, .position = {90, 90},
-               .pivot = {-65, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = token::AP_AIRSPEED},
-    .callback = clamp_speed,
-    .host_option_1 = 12, .host_option_2 = 6,
-    .calibration = index_scale, .point_count = 6, .host_option_3 = 6};
+needle_element speed_index =
+    needle({.resource_id = 2000, .position = {90, 90}, .image_flags = IMAGE_FLAGS_CHILD,
+            .failures = failures, .pivot = {-65, 6}},
+           token::AP_AIRSPEED, clamp_speed,
+           {.host_option_1 = 12, .host_option_2 = 6, .calibration = index_scale, .point_count = 6});
 
-needle_element airspeed_pointer = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2003, .position = {90, 90},
-               .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = token::AIRSPEED},
-    .callback = clamp_speed,
-    .host_option_1 = 60, .host_option_2 = 6,
-    .calibration = airspeed_scale, .point_count = 6, .host_option_3 = 6};
+needle_element airspeed_pointer =
+    needle({.resource_id = 2003, .position = {90, 90}, .image_flags = IMAGE_FLAGS_CHILD,
+            .failures = failures, .pivot = {6, 6}},
+           token::AIRSPEED, clamp_speed,
+           {.host_option_1 = 60, .host_option_2 = 6, .calibration = airspeed_scale, .point_count = 6});
 
-needle_element max_speed_pointer = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2006, .position = {90, 90},
-               .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = token::MAX_SPEED},
-    .callback = clamp_max_speed,
-    .host_option_1 = 60, .host_option_2 = 6,
-    .calibration = max_speed_scale, .point_count = 6, .host_option_3 = 6};
+needle_element max_speed_pointer =
+    needle({.resource_id = 2006, .position = {90, 90}, .image_flags = IMAGE_FLAGS_CHILD,
+            .failures = failures, .pivot = {6, 6}},
+           token::MAX_SPEED, clamp_max_speed,
+           {.host_option_1 = 60, .host_option_2 = 6, .calibration = max_speed_scale, .point_count = 6});
 
-#define WINDOW_TEXT(x, y, w, h, chars, tok, show)                                            \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {x, y},         \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},             \
-     .vars = {{.token = tok}},                                                                 \
-     .callback = show,                                                                         \
-     .box_width = w, .box_height = h,                                                          \
-     .text_colour = 0xFFFFFF, .background_colour = 0, .highlight_colour = 0x5C5C5C,            \
-     .font_face = "Courier New", .font_weight = 400, .char_set = 1,                            \
-     .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,                            \
-     .char_count = chars, .highlight_first = -1, .highlight_last = -1}
+// Both windows: white Courier New on black, centred on one line.
+constexpr string_box window_box(gauge_point at, u32 width, u32 height, u32 char_count) {
+    return {.position = at, .width = width, .height = height, .char_count = char_count,
+            .text_colour = 0xFFFFFF, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures};
+}
 
-string_element mach_text = WINDOW_TEXT(96, 57, 32, 21, 2, token::MACH, show_mach);
-string_element airspeed_text = WINDOW_TEXT(64, 100, 60, 22, 3, token::AIRSPEED, show_airspeed);
+string_element mach_text = text_string(window_box({96, 57}, 32, 21, 2), show_mach, {token::MACH});
+string_element airspeed_text =
+    text_string(window_box({64, 100}, 60, 22, 3), show_airspeed, {token::AIRSPEED});
 
 element_header* dial_children[] = {&speed_index.header, &airspeed_pointer.header,
                                    &max_speed_pointer.header, &mach_text.header,
                                    &airspeed_text.header, nullptr};
 
-static_element dial = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = dial_children, .failures = failures,
-               .image_flags = 0x5}};
+static_element dial = static_picture(
+    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = dial_children, .failures = failures});
 
 element_header* elements[] = {&dial.header, nullptr};
 
@@ -105,12 +90,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-StdbyAirspeed-2k-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 57};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-StdbyAirspeed-2k-v1s", elements, 57);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

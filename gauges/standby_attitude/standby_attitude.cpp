@@ -1,20 +1,21 @@
 // Standby attitude indicator: a horizon card that moves with pitch and turns with bank behind the
 // fixed miniature aircraft, and a bank scale ring that turns with it. Two sprites, one clamp.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
 
-failure_entry failures[] = {{8, 0, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(8, FAILURE_FREEZE), FAILURE_END};
 
 // The card moves 2 pixels per degree, at most 43 degrees either way.
 double HOST_CALL clamp_pitch(module_var* var) { return clamp_value(var->value.real, -43, 43); }
 
 sprite_element bank_ring = {
-    .header = {.element_type = ELEMENT_SPRITE, .resource_id = 3000, .position = {26, 28},
-               .pivot = {152, 158}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x1},
+    .header = element_header_of(ELEMENT_SPRITE,
+                                {.resource_id = 3000, .position = {26, 28},
+                                 .image_flags = IMAGE_FLAGS_CLEAR, .failures = failures,
+                                 .pivot = {152, 158}}),
     .angle = {.var = {.token = token::BANK}, .scale = -1.0},
     .texture_scale_x = 0.95f, .texture_scale_y = 0.95f,
     .host_option_1 = 48, .host_option_2 = 48};
@@ -22,9 +23,10 @@ sprite_element bank_ring = {
 element_header* card_children[] = {&bank_ring.header, nullptr};
 
 sprite_element horizon_card = {
-    .header = {.element_type = ELEMENT_SPRITE, .resource_id = 2000, .position = {30, 26},
-               .pivot = {147, 152}, .gauge = &module_gauge, .children = card_children,
-               .failures = failures, .image_flags = 0x1},
+    .header = element_header_of(ELEMENT_SPRITE,
+                                {.resource_id = 2000, .position = {30, 26},
+                                 .image_flags = IMAGE_FLAGS_CLEAR, .children = card_children,
+                                 .failures = failures, .pivot = {147, 152}}),
     .y = {.var = {.token = token::PITCH}, .callback = clamp_pitch, .scale = 2.0},
     .angle = {.var = {.token = token::BANK}, .scale = -1.0},
     .texture_scale_x = 0.45f, .texture_scale_y = 0.45f,
@@ -32,10 +34,8 @@ sprite_element horizon_card = {
 
 element_header* face_children[] = {&horizon_card.header, nullptr};
 
-static_element face = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = face_children, .failures = failures,
-               .image_flags = 0x1}};
+static_element face = static_picture(
+    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = face_children, .failures = failures});
 
 element_header* elements[] = {&face.header, nullptr};
 
@@ -47,12 +47,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-R4D-Attitude-FS98-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("Korvan-R4D-Attitude-FS98-v1s", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

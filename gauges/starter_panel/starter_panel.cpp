@@ -1,6 +1,6 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 #include "runtime/click_events.h"
@@ -10,7 +10,7 @@ namespace {
 constexpr i32 STARTER_START = 1;    // the switch position that lights START
 constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
 
-failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 
 // Read with host_var_read after every update; the STOP light uses the values of the frame before.
 module_var egt_1 = {.token = token::EGT_1};
@@ -33,49 +33,35 @@ double HOST_CALL stop_light(module_var*) {
 template <i32 BIT>
 double HOST_CALL engine_number(module_var* var) { return (var->value.integer & BIT) == 0; }
 
-static_element overlay = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 5376, .position = {0, 0},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+static_element overlay = static_picture(
+    {.resource_id = 5376, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: lever at the top (grey light), at the bottom (orange), in the middle (green).
-icon_element starter_1 = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {5, 30},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = token::STARTER_1}, .callback = switch_position, .picture_count = 3};
+icon_element starter_1 = icon({.resource_id = 8192, .position = {5, 30}, .image_flags = IMAGE_FLAGS_CHILD},
+                         3, token::STARTER_1, switch_position);
 
-icon_element starter_2 = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {66, 30},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = token::STARTER_2}, .callback = switch_position, .picture_count = 3};
+icon_element starter_2 = icon({.resource_id = 8192, .position = {66, 30}, .image_flags = IMAGE_FLAGS_CHILD},
+                         3, token::STARTER_2, switch_position);
 
-icon_element start_button = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8208, .position = {108, 43},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
-    .callback = start_light, .picture_count = 2};
+icon_element start_button = icon({.resource_id = 8208, .position = {108, 43}, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                         2, 0, start_light);
 
-icon_element stop_button = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8224, .position = {108, 3},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
-    .callback = stop_light, .picture_count = 2};
+icon_element stop_button = icon({.resource_id = 8224, .position = {108, 3}, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                         2, 0, stop_light);
 
-icon_element engine_1_number = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8448, .position = {14, 16},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = token::ENGINE_SELECT}, .callback = engine_number<0x1>, .picture_count = 2};
+icon_element engine_1_number = icon({.resource_id = 8448, .position = {14, 16}, .image_flags = IMAGE_FLAGS_CHILD},
+                         2, token::ENGINE_SELECT, engine_number<0x1>);
 
-icon_element engine_2_number = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8464, .position = {75, 16},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .var = {.token = token::ENGINE_SELECT}, .callback = engine_number<0x2>, .picture_count = 2};
+icon_element engine_2_number = icon({.resource_id = 8464, .position = {75, 16}, .image_flags = IMAGE_FLAGS_SLIDER},
+                         2, token::ENGINE_SELECT, engine_number<0x2>);
 
 element_header* panel_children[] = {&overlay.header,      &starter_1.header,
                                     &starter_2.header,    &start_button.header,
                                     &stop_button.header,  &engine_1_number.header,
                                     &engine_2_number.header, nullptr};
 
-static_element starter_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x1}};
+static_element starter_panel = static_picture(
+    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_CLEAR, .children = panel_children});
 
 element_header* elements[] = {&starter_panel.header, nullptr};
 
@@ -116,12 +102,7 @@ u32 HOST_CALL update() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A330-Starters-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = frame_initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-A330-Starters-2K-v1s", elements, 140,
+                                             {.install = install, .update = update});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

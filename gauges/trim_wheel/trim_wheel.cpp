@@ -1,7 +1,7 @@
 // Throttle quadrant: the two thrust levers in their slots between the two pitch trim wheels, each
 // wheel with its trim scale. The wheels and scales scroll with the elevator trim, the levers follow
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 
@@ -12,8 +12,8 @@ constexpr i32 FULL_REVERSE = -4096;
 
 // Min and max are reversed: the strips scroll the other way round from the trim value.
 #define TRIM_STRIP(picture, left, top)                                                          \
-    {.header = {.element_type = ELEMENT_MOVING, .resource_id = picture, .position = {left, top}, \
-                .gauge = &module_gauge, .image_flags = 0x2},                                   \
+    {.header = element_header_of(ELEMENT_MOVING, {.resource_id = picture, .position = {left, top}, \
+                                                  .image_flags = IMAGE_FLAGS_MOVING}),          \
      .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}}
 
 moving_element left_scale = TRIM_STRIP(8192, 54, 64);
@@ -23,8 +23,8 @@ moving_element right_wheel = TRIM_STRIP(20480, 328, 21);
 
 // Full thrust raises a handle 160 pixels above its idle place at y 176.
 #define THRUST_LEVER(picture, left, throttle)                                                   \
-    {.header = {.element_type = ELEMENT_SLIDER, .resource_id = picture, .position = {left, 176}, \
-                .gauge = &module_gauge, .image_flags = 0x3},                                   \
+    {.header = element_header_of(ELEMENT_SLIDER, {.resource_id = picture, .position = {left, 176}, \
+                                                  .image_flags = IMAGE_FLAGS_SLIDER}),          \
      .y = {.var = {.token = throttle}, .scale = -0.009765625}} // -10/1024
 
 slider_element lever_1 = THRUST_LEVER(24579, 113, token::THROTTLE_1);
@@ -35,9 +35,8 @@ element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
                                        &lever_1.header,    &lever_2.header,
                                        nullptr};
 
-static_element pedestal = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = pedestal_children, .image_flags = 0x0}};
+static_element pedestal = static_picture(
+    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_PLAIN, .children = pedestal_children});
 
 element_header* elements[] = {&pedestal.header, nullptr};
 
@@ -80,12 +79,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A320-Trimw",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("Korvan-A320-Trimw", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};
