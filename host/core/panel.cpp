@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/module.h"
+#include "runtime/needle_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,17 +332,7 @@ std::unique_ptr<picture> panel::load_picture(gauge_instance& gauge, int id, bool
 
 void panel::calibrate(needle_element& needle) {
     if (needle.calibration == nullptr) return;
-    const double x0 = needle.header.position.x, y0 = needle.header.position.y;
-    double previous = -1e9;
-    for (u32 i = 0; i < needle.point_count; ++i) {
-        nonlinearity_point& p = needle.calibration[i];
-        double angle = std::atan2(p.y - y0, p.x - x0) * 180.0 / M_PI;
-        if (angle < 0) angle += 360;
-        if (i > 0)
-            while (angle <= previous) angle += 360;
-        p.angle = angle;
-        previous = angle;
-    }
+    needle_scale_angles(needle.calibration, needle.point_count, needle.header.position);
 }
 
 void panel::load_pictures(gauge_instance& gauge, element_state& state) {
@@ -452,18 +443,7 @@ void panel::update_element(element_state& state) {
         if (n->calibration == nullptr || n->point_count == 0) {
             state.needle_angle = v;
         } else {
-            const nonlinearity_point* t = n->calibration;
-            u32 count = n->point_count;
-            double angle = v <= t[0].value ? t[0].angle : t[count - 1].angle;
-            for (u32 i = 0; i + 1 < count; ++i) {
-                if (t[i].value <= v && v <= t[i + 1].value) {
-                    double span = t[i + 1].value - t[i].value;
-                    double f = span != 0 ? (v - t[i].value) / span : 0;
-                    angle = t[i].angle + f * (t[i + 1].angle - t[i].angle);
-                    break;
-                }
-            }
-            state.needle_angle = angle;
+            state.needle_angle = needle_scale_direction(n->calibration, n->point_count, v);
         }
         break;
     }

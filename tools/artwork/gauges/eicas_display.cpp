@@ -4,6 +4,9 @@
 // permanent green APU AVAIL, and the PARK BRK caption.
 #include "registry.h"
 
+#include "runtime/needle_scale.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -27,46 +30,32 @@ const text_style MEMO{.family = "Arial", .weight = 700, .em = 11};
 
 // A dial as the gauge's calibration table sets it: the needle turns about `pivot` and points at
 // each table point when it shows that point's raw value.
-struct dial_point {
-    double x, y, raw;
-};
 struct dial {
-    point pivot; // the needle's turning pixel
-    dial_point points[3];
+    gauge_point pivot; // the needle's turning pixel
+    nonlinearity_point points[3];
     double radius;     // of the white arc
     double full_scale; // raw value of the mark "10"
 };
 
 // Pixel centre of the pivot, as the host places the needle.
-point centre_of(const dial& d) { return d.pivot + point{0.5, 0.5}; }
+point centre_of(const dial& d) { return point{double(d.pivot.x), double(d.pivot.y)} + point{0.5, 0.5}; }
 
-// The needle direction for a raw value, as the host derives it from the table: the directions of
-// the table points, unwrapped to increase clockwise, and linear in the raw value between them.
+// The needle direction for a raw value, as the host derives it from the table.
 double dial_degrees(const dial& d, double raw) {
-    double angles[3];
-    for (int i = 0; i < 3; ++i) {
-        double a = std::atan2(d.points[i].y - d.pivot.y, d.points[i].x - d.pivot.x) * 180.0 /
-                   std::numbers::pi;
-        if (a < 0) a += 360;
-        while (i > 0 && a <= angles[i - 1]) a += 360;
-        angles[i] = a;
-    }
-    if (raw <= d.points[0].raw) return angles[0];
-    for (int i = 0; i < 2; ++i)
-        if (raw <= d.points[i + 1].raw)
-            return angles[i] + (raw - d.points[i].raw) / (d.points[i + 1].raw - d.points[i].raw) *
-                                   (angles[i + 1] - angles[i]);
-    return angles[2];
+    nonlinearity_point table[3];
+    std::copy(std::begin(d.points), std::end(d.points), table);
+    needle_scale_angles(table, 3, d.pivot);
+    return needle_scale_direction(table, 3, raw);
 }
 
 // N1: 16384 is 100 %; the table ends at 17365. EGT: 19.05 per degree C; the table ends at 20000.
 constexpr dial N1_DIALS[] = {
-    {{50, 36}, {{27, 52, 0}, {33, 15, 8192}, {80, 31, 17365}}, 30, 16384},
-    {{130, 36}, {{107, 52, 0}, {113, 15, 8192}, {160, 31, 17365}}, 30, 16384},
+    {{50, 36}, {{27, 52, 0, 0}, {33, 15, 8192, 0}, {80, 31, 17365, 0}}, 30, 16384},
+    {{130, 36}, {{107, 52, 0, 0}, {113, 15, 8192, 0}, {160, 31, 17365, 0}}, 30, 16384},
 };
 constexpr dial EGT_DIALS[] = {
-    {{48, 86}, {{29, 101, 0}, {36, 66, 10000}, {72, 71, 20000}}, 28, 1000 * 19.05},
-    {{128, 86}, {{109, 101, 0}, {116, 66, 10000}, {152, 71, 20000}}, 28, 1000 * 19.05},
+    {{48, 86}, {{29, 101, 0, 0}, {36, 66, 10000, 0}, {72, 71, 20000, 0}}, 28, 1000 * 19.05},
+    {{128, 86}, {{109, 101, 0, 0}, {116, 66, 10000, 0}, {152, 71, 20000, 0}}, 28, 1000 * 19.05},
 };
 
 // Digit boxes of the N1 and EGT strings.
@@ -84,7 +73,7 @@ void draw_dial(painter& p, const dial& d, bool mark_zero) {
     point c = centre_of(d);
     double start = dial_degrees(d, 0);
     double full = dial_degrees(d, d.full_scale);
-    double end = dial_degrees(d, d.points[2].raw);
+    double end = dial_degrees(d, d.points[2].value);
     p.stroke_arc(c, d.radius, 1.6, start, full, WHITE);
     p.stroke_arc(c, d.radius, 3.0, full, end, RED);
     struct mark {

@@ -3,6 +3,9 @@
 // numerals inside a thin metal ring, on a dark instrument case.
 #include "registry.h"
 
+#include "runtime/needle_scale.h"
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,29 +18,15 @@ using namespace artwork;
 constexpr point CENTRE{90.5, 90.5};
 
 // Where the gauge's calibration table makes the needles point, and for which speed.
-struct scale_point {
-    int x, y;
-    double knots;
-};
-constexpr scale_point SCALE[] = {{90, 12, 60},  {158, 51, 100}, {130, 156, 160},
-                                 {85, 167, 200}, {32, 141, 250}, {57, 18, 450}};
+constexpr nonlinearity_point SCALE[] = {{90, 12, 60, 0},  {158, 51, 100, 0}, {130, 156, 160, 0},
+                                        {85, 167, 200, 0}, {32, 141, 250, 0}, {57, 18, 450, 0}};
 
-// The needle direction for a speed, as the host derives it from the table: the directions of the
-// table points, unwrapped to increase clockwise, and linear in knots between them.
+// The needle direction for a speed, as the host derives it from the table.
 double scale_degrees(double knots) {
-    double angles[std::size(SCALE)];
-    for (std::size_t i = 0; i < std::size(SCALE); ++i) {
-        double a = std::atan2(SCALE[i].y - 90.0, SCALE[i].x - 90.0) * 180.0 / std::numbers::pi;
-        if (a < 0) a += 360;
-        while (i > 0 && a <= angles[i - 1]) a += 360;
-        angles[i] = a;
-    }
-    if (knots <= SCALE[0].knots) return angles[0];
-    for (std::size_t i = 0; i + 1 < std::size(SCALE); ++i)
-        if (knots <= SCALE[i + 1].knots)
-            return angles[i] + (knots - SCALE[i].knots) / (SCALE[i + 1].knots - SCALE[i].knots) *
-                                   (angles[i + 1] - angles[i]);
-    return angles[std::size(SCALE) - 1];
+    nonlinearity_point table[std::size(SCALE)];
+    std::copy(std::begin(SCALE), std::end(SCALE), table);
+    needle_scale_angles(table, std::size(table), {90, 90});
+    return needle_scale_direction(table, std::size(table), knots);
 }
 
 constexpr colour FACE = colour::rgb(0x171718);
