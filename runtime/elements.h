@@ -11,6 +11,7 @@
 #pragma once
 
 #include "frame.h"
+#include "layout.h"
 
 #include <initializer_list>
 
@@ -127,4 +128,23 @@ constexpr needle_element needle(const element_place& place, u32 token, element_c
             .callback = callback, .host_option_1 = options.host_option_1,
             .host_option_2 = options.host_option_2, .calibration = options.calibration,
             .point_count = options.point_count, .host_option_3 = 6};
+}
+
+// Mouse rectangles over a box of the layout: a region (opens a nesting level) and an active box.
+struct mouse_action {
+    i32 cursor = CURSOR_HAND;
+    u32 help_id = 0;
+    u32 flags = MOUSE_LEFT_CLICK;
+    u32 event_id = 0;             // sent when the host acts on the box
+    mouse_function function = nullptr; // called instead when set
+};
+constexpr mouse_rect mouse_child(const box_layout& box, const mouse_action& action) {
+    return {.type = MOUSE_CHILD, .x = box.x, .y = box.y, .width = box.width, .height = box.height,
+            .cursor = action.cursor, .help_id = action.help_id, .flags = action.flags,
+            .event_id = action.event_id, .function = action.function};
+}
+// A region: the boxes after it, up to its MOUSE_END, are relative to its corner.
+constexpr mouse_rect mouse_region(const box_layout& box, i32 cursor = CURSOR_NONE, u32 help_id = 0) {
+    return {.type = MOUSE_REGION, .x = box.x, .y = box.y, .width = box.width, .height = box.height,
+            .cursor = cursor, .help_id = help_id};
 }

@@ -1,6 +1,7 @@
 // Fuel panel: eight push buttons, each standing for one value of one of the two fuel selectors.
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
+#include "gauges/fuel_panel/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
@@ -20,23 +21,24 @@ double HOST_CALL fuel_light(module_var* var) {
 }
 
 static_element overlay = static_picture(
-    {.resource_id = 5376, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: dark, green light, orange light.
-#define FUEL_BUTTON(x, tok, value)                                                             \
-    icon({.resource_id = 8192, .position = {x, 30}, .image_flags = IMAGE_FLAGS_CHILD,          \
-          .failures = failures},                                                               \
-         3, tok, fuel_light<value>)
+constexpr icon_element fuel_button(const box_layout& key, u32 token, element_callback light) {
+    return icon({.resource_id = layout::LIGHT.id, .position = key.origin(),
+                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                layout::LIGHT.count, token, light);
+}
 
 icon_element buttons[] = {
-    FUEL_BUTTON(68, token::FUEL_SELECTOR_1, 2),
-    FUEL_BUTTON(113, token::FUEL_SELECTOR_1, 6),
-    FUEL_BUTTON(158, token::FUEL_SELECTOR_1, 3),
-    FUEL_BUTTON(33, token::FUEL_SELECTOR_1, 1),
-    FUEL_BUTTON(3, token::FUEL_SELECTOR_1, 0),
-    FUEL_BUTTON(224, token::FUEL_SELECTOR_2, 0),
-    FUEL_BUTTON(253, token::FUEL_SELECTOR_2, 1),
-    FUEL_BUTTON(195, token::FUEL_SELECTOR_2, 2),
+    fuel_button(layout::KEY_1_LEFT, token::FUEL_SELECTOR_1, fuel_light<2>),
+    fuel_button(layout::KEY_1_CENTRE, token::FUEL_SELECTOR_1, fuel_light<6>),
+    fuel_button(layout::KEY_1_RIGHT, token::FUEL_SELECTOR_1, fuel_light<3>),
+    fuel_button(layout::KEY_1_ALL, token::FUEL_SELECTOR_1, fuel_light<1>),
+    fuel_button(layout::KEY_1_OFF, token::FUEL_SELECTOR_1, fuel_light<0>),
+    fuel_button(layout::KEY_2_OFF, token::FUEL_SELECTOR_2, fuel_light<0>),
+    fuel_button(layout::KEY_2_ALL, token::FUEL_SELECTOR_2, fuel_light<1>),
+    fuel_button(layout::KEY_2_LEFT, token::FUEL_SELECTOR_2, fuel_light<2>),
 };
 
 element_header* panel_children[] = {
@@ -45,24 +47,26 @@ element_header* panel_children[] = {
     &buttons[7].header, nullptr};
 
 static_element fuel_panel = static_picture(
-    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&fuel_panel.header, nullptr};
 
-#define FUEL_AREA(X, events, value)                                                            \
-    {.type = MOUSE_CHILD, .x = X, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,   \
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<events + value>}
+// A key sends its selector's event for its value: the selector's first event plus the value.
+template <u32 EVENT>
+constexpr mouse_rect fuel_area(const box_layout& key) {
+    return mouse_child(key, {.function = click_and_send<EVENT>});
+}
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    FUEL_AREA(33, event::FUEL_SELECTOR_1_0, 1),
-    FUEL_AREA(3, event::FUEL_SELECTOR_1_0, 0),
-    FUEL_AREA(68, event::FUEL_SELECTOR_1_0, 2),
-    FUEL_AREA(113, event::FUEL_SELECTOR_1_0, 6),
-    FUEL_AREA(158, event::FUEL_SELECTOR_1_0, 3),
-    FUEL_AREA(224, event::FUEL_SELECTOR_2_0, 0),
-    FUEL_AREA(253, event::FUEL_SELECTOR_2_0, 1),
-    FUEL_AREA(195, event::FUEL_SELECTOR_2_0, 2),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 1>(layout::KEY_1_ALL),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 0>(layout::KEY_1_OFF),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 2>(layout::KEY_1_LEFT),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 6>(layout::KEY_1_CENTRE),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 3>(layout::KEY_1_RIGHT),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 0>(layout::KEY_2_OFF),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 1>(layout::KEY_2_ALL),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 2>(layout::KEY_2_LEFT),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

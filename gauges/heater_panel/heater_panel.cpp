@@ -1,5 +1,6 @@
 // Heater panel: two push buttons whose lights show the heaters' state; a click sends the
 // button's event and the light follows the simulator at the next update.
+#include "gauges/heater_panel/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
@@ -13,31 +14,29 @@ failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 double HOST_CALL heater_light(module_var* var) { return var->value.real != 0.0; }
 
 static_element overlay = static_picture(
-    {.resource_id = 5376, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
-constexpr icon_element heater_button(gauge_point at, u32 token) {
-    return icon({.resource_id = 8192, .position = at, .image_flags = IMAGE_FLAGS_CHILD,
-                 .failures = failures},
-                3, token, heater_light);
+constexpr icon_element heater_button(const box_layout& key, u32 token) {
+    return icon({.resource_id = layout::LIGHT.id, .position = key.origin(),
+                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                layout::LIGHT.count, token, heater_light);
 }
 
-icon_element left_button = heater_button({9, 30}, token::HEATER_LEFT);
-icon_element right_button = heater_button({49, 30}, token::HEATER_RIGHT);
+icon_element left_button = heater_button(layout::KEYS[0], token::HEATER_LEFT);
+icon_element right_button = heater_button(layout::KEYS[1], token::HEATER_RIGHT);
 
 element_header* panel_children[] = {&overlay.header, &left_button.header, &right_button.header,
                                     nullptr};
 
 static_element heater_panel = static_picture(
-    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&heater_panel.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_CHILD, .x = 9, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event::HEATER_LEFT_TOGGLE>},
-    {.type = MOUSE_CHILD, .x = 49, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event::HEATER_RIGHT_TOGGLE>},
+    mouse_child(layout::KEYS[0], {.function = click_and_send<event::HEATER_LEFT_TOGGLE>}),
+    mouse_child(layout::KEYS[1], {.function = click_and_send<event::HEATER_RIGHT_TOGGLE>}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
