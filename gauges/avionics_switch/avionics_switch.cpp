@@ -1,5 +1,6 @@
 // Avionics master switch: a push button with an indicator strip that shows green while on. Each
 // click sends the avionics master switch event with the new state.
+#include "gauges/avionics_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
 #include "runtime/events.h"
 
@@ -7,8 +8,10 @@ namespace {
 
 constexpr toggle_switch_row AVIONICS = {
     .name = "Korvan-AIRBUS-AV-Switch-2k-v1s",
-    .indicator_at = {14, 14},
-    .click_box = {14, 14, 20, 30},
+    .button_id = layout::BUTTON.id,
+    .indicator_id = layout::INDICATOR.id,
+    .indicator_at = layout::INDICATOR_AT,
+    .click_box = layout::CLICK_BOX,
     .event = event::AVIONICS_MASTER_SET,
     .sends_state = true};
 

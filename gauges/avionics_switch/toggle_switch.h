@@ -15,14 +15,12 @@
 #include "runtime/elements.h"
 #include "runtime/sound.h"
 
-struct toggle_switch_box {
-    i32 x, y, width, height;
-};
-
 struct toggle_switch_row {
     const char* name;         // the gauge name the panel configuration uses
-    gauge_point indicator_at; // picture 1003 over the button
-    toggle_switch_box click_box; // the one active box
+    i32 button_id;            // the button picture, the root
+    i32 indicator_id;         // the indicator picture over the button
+    gauge_point indicator_at;
+    box_layout click_box;     // the one active box
     u32 event;                // sent on every click
     bool sends_state;         // the event's parameter: the new state (1 on, 0 off), else always 0
 };
@@ -33,13 +31,13 @@ struct toggle_switch {
 
     // Off at load: IMAGE_HIDDEN set.
     static inline static_element indicator = static_picture(
-        {.resource_id = 1003, .position = ROW.indicator_at, .image_flags = IMAGE_HIDDEN | IMAGE_FLAGS_CHILD});
+        {.resource_id = ROW.indicator_id, .position = ROW.indicator_at,
+         .image_flags = IMAGE_HIDDEN | IMAGE_FLAGS_CHILD});
 
     static inline element_header* button_children[] = {&indicator.header, nullptr};
 
-    // 50 x 50.
     static inline static_element button = static_picture(
-        {.resource_id = 1000, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = button_children});
+        {.resource_id = ROW.button_id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = button_children});
 
     static inline element_header* elements[] = {&button.header, nullptr};
 
@@ -54,9 +52,7 @@ struct toggle_switch {
 
     static inline mouse_rect rects[] = {
         {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 0},
-        {.type = MOUSE_CHILD, .x = ROW.click_box.x, .y = ROW.click_box.y,
-         .width = ROW.click_box.width, .height = ROW.click_box.height, .cursor = CURSOR_HAND,
-         .flags = MOUSE_LEFT_CLICK, .event_id = 0, .function = click},
+        mouse_child(ROW.click_box, {.function = click}),
         {.type = MOUSE_END},
         {.type = MOUSE_LIST_END},
     };

@@ -1,5 +1,6 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
+#include "gauges/starter_panel/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
@@ -34,26 +35,34 @@ template <i32 BIT>
 double HOST_CALL engine_number(module_var* var) { return (var->value.integer & BIT) == 0; }
 
 static_element overlay = static_picture(
-    {.resource_id = 5376, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: lever at the top (grey light), at the bottom (orange), in the middle (green).
-icon_element starter_1 = icon({.resource_id = 8192, .position = {5, 30}, .image_flags = IMAGE_FLAGS_CHILD},
-                         3, token::STARTER_1, switch_position);
+icon_element starter_1 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[0].origin(),
+                               .image_flags = IMAGE_FLAGS_CHILD},
+                              layout::SWITCH.count, token::STARTER_1, switch_position);
 
-icon_element starter_2 = icon({.resource_id = 8192, .position = {66, 30}, .image_flags = IMAGE_FLAGS_CHILD},
-                         3, token::STARTER_2, switch_position);
+icon_element starter_2 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[1].origin(),
+                               .image_flags = IMAGE_FLAGS_CHILD},
+                              layout::SWITCH.count, token::STARTER_2, switch_position);
 
-icon_element start_button = icon({.resource_id = 8208, .position = {108, 43}, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
-                         2, 0, start_light);
+icon_element start_button = icon({.resource_id = layout::START.id, .position = layout::START_KEY.origin(),
+                                  .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                                 layout::START.count, 0, start_light);
 
-icon_element stop_button = icon({.resource_id = 8224, .position = {108, 3}, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
-                         2, 0, stop_light);
+icon_element stop_button = icon({.resource_id = layout::STOP.id, .position = layout::STOP_KEY.origin(),
+                                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                                layout::STOP.count, 0, stop_light);
 
-icon_element engine_1_number = icon({.resource_id = 8448, .position = {14, 16}, .image_flags = IMAGE_FLAGS_CHILD},
-                         2, token::ENGINE_SELECT, engine_number<0x1>);
+icon_element engine_1_number = icon({.resource_id = layout::ENGINE_NUMBERS[0].id,
+                                     .position = layout::ENGINE_NUMBER_AT[0],
+                                     .image_flags = IMAGE_FLAGS_CHILD},
+                                    2, token::ENGINE_SELECT, engine_number<0x1>);
 
-icon_element engine_2_number = icon({.resource_id = 8464, .position = {75, 16}, .image_flags = IMAGE_FLAGS_SLIDER},
-                         2, token::ENGINE_SELECT, engine_number<0x2>);
+icon_element engine_2_number = icon({.resource_id = layout::ENGINE_NUMBERS[1].id,
+                                     .position = layout::ENGINE_NUMBER_AT[1],
+                                     .image_flags = IMAGE_FLAGS_SLIDER},
+                                    2, token::ENGINE_SELECT, engine_number<0x2>);
 
 element_header* panel_children[] = {&overlay.header,      &starter_1.header,
                                     &starter_2.header,    &start_button.header,
@@ -61,26 +70,30 @@ element_header* panel_children[] = {&overlay.header,      &starter_1.header,
                                     &engine_2_number.header, nullptr};
 
 static_element starter_panel = static_picture(
-    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_CLEAR, .children = panel_children});
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = panel_children});
 
 element_header* elements[] = {&starter_panel.header, nullptr};
 
-#define AREA(X, Y, W, H, ...)                                                                  \
-    {.type = MOUSE_CHILD, .x = X, .y = Y, .width = W, .height = H, .cursor = CURSOR_HAND,      \
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<__VA_ARGS__>}
+template <u32... EVENTS>
+constexpr mouse_rect area(const box_layout& box) {
+    return mouse_child(box, {.function = click_and_send<EVENTS...>});
+}
+
+using layout::switch_third;
+using layout::WELLS;
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    AREA(5, 43, 26, 10, event::STARTER_1_POS_0), // engine 1 switch, top third: position 0
-    AREA(5, 53, 26, 10, event::STARTER_1_POS_2), // middle: position 2
-    AREA(5, 63, 26, 10, event::STARTER_1_POS_1), // bottom third: position 1
-    AREA(7, 16, 22, 13, event::SELECT_ENGINE_1), // engine number 1
-    AREA(66, 43, 26, 10, event::STARTER_2_POS_0), // engine 2 switch, top third: position 0
-    AREA(66, 53, 26, 10, event::STARTER_2_POS_2), // middle: position 2
-    AREA(66, 63, 26, 10, event::STARTER_2_POS_1), // bottom third: position 1
-    AREA(68, 16, 22, 13, event::SELECT_ENGINE_2), // engine number 2
-    AREA(108, 43, 35, 30, event::ENGINE_1_START, event::ENGINE_2_START), // START
-    AREA(108, 3, 35, 30, event::ENGINE_1_STOP, event::ENGINE_2_STOP), // STOP
+    area<event::STARTER_1_POS_0>(switch_third(WELLS[0], 0)), // engine 1 switch, top: position 0
+    area<event::STARTER_1_POS_2>(switch_third(WELLS[0], 1)), // middle: position 2
+    area<event::STARTER_1_POS_1>(switch_third(WELLS[0], 2)), // bottom: position 1
+    area<event::SELECT_ENGINE_1>(layout::NUMBER_KEYS[0]),
+    area<event::STARTER_2_POS_0>(switch_third(WELLS[1], 0)), // engine 2 switch, top: position 0
+    area<event::STARTER_2_POS_2>(switch_third(WELLS[1], 1)), // middle: position 2
+    area<event::STARTER_2_POS_1>(switch_third(WELLS[1], 2)), // bottom: position 1
+    area<event::SELECT_ENGINE_2>(layout::NUMBER_KEYS[1]),
+    area<event::ENGINE_1_START, event::ENGINE_2_START>(layout::START_KEY),
+    area<event::ENGINE_1_STOP, event::ENGINE_2_STOP>(layout::STOP_KEY),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
