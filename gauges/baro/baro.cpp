@@ -1,24 +1,24 @@
 // Barometric setting knob: an invisible click area over the knob printed on the panel. The right
 // half raises the setting, the left half lowers it, one step per click and again every frame
 // while the button is held.
+#include "gauges/baro/layout.h"
 #include "runtime/elements.h"
 #include "runtime/events.h"
 
 namespace {
 
 // All black: nothing of the gauge shows.
-static_element area = static_picture({.resource_id = 4096, .image_flags = IMAGE_FLAGS_CLEAR});
+static_element area = static_picture({.resource_id = layout::AREA.id, .image_flags = IMAGE_FLAGS_CLEAR});
 
 element_header* elements[] = {&area.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_REGION, .x = 0, .y = 0, .width = 50, .height = 25, .cursor = CURSOR_NONE,
-     .help_id = 41012},
-    {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_DOWN,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::BARO_DEC},
-    {.type = MOUSE_CHILD, .x = 25, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_UP,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = event::BARO_INC},
+    mouse_region(layout::KNOB, CURSOR_NONE, 41012),
+    mouse_child(layout::LOWER_HALF, {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                     .event_id = event::BARO_DEC}),
+    mouse_child(layout::RAISE_HALF, {.cursor = CURSOR_UP, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                     .event_id = event::BARO_INC}),
     {.type = MOUSE_END},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},

@@ -1,36 +1,35 @@
-// Flap lever: a handle in the token::FLAPS slot that follows the flap lever position, and five detent
+// Flap lever: a handle in the FLAPS slot that follows the flap lever position, and five detent
 // boxes that each select one flap setting.
+#include "gauges/flap_lever/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
 
 namespace {
 
-// The handle moves down 150 pixels over the lever's range.
+constexpr double FLAPS_FULL = 16383; // the flaps token at full
+
+// The handle moves down over the lever's range.
 slider_element handle = {
-    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = 1003, .position = {3, 0},
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = layout::HANDLE.id,
+                                                 .position = layout::HANDLE_AT,
                                                  .image_flags = IMAGE_FLAGS_SLIDER}),
-    .y = {.var = {.token = token::FLAPS}, .scale = 0.009155832265152902}}; // 150/16383
+    .y = {.var = {.token = token::FLAPS}, .scale = layout::HANDLE_TRAVEL / FLAPS_FULL}};
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
 static_element slot = static_picture(
-    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
+    {.resource_id = layout::SLOT.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
-#define DETENT(top, event)                                                                      \
-    {.type = MOUSE_CHILD, .x = 0, .y = top, .width = 60, .height = 42, .cursor = CURSOR_HAND,  \
-     .flags = MOUSE_LEFT_CLICK, .event_id = event}
-
-// The first box starts 21 pixels above the gauge: only its lower half can be reached.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 42004},
-    DETENT(-21, event::FLAPS_UP),
-    DETENT(21, event::FLAPS_1),
-    DETENT(64, event::FLAPS_2),
-    DETENT(106, event::FLAPS_3),
-    DETENT(149, event::FLAPS_FULL),
+    mouse_child(layout::DETENTS[0], {.event_id = event::FLAPS_UP}),
+    mouse_child(layout::DETENTS[1], {.event_id = event::FLAPS_1}),
+    mouse_child(layout::DETENTS[2], {.event_id = event::FLAPS_2}),
+    mouse_child(layout::DETENTS[3], {.event_id = event::FLAPS_3}),
+    mouse_child(layout::DETENTS[4], {.event_id = event::FLAPS_FULL}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

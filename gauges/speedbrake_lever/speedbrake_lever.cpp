@@ -2,6 +2,7 @@
 // dragging in the slot sets the spoilers to the position under the pointer, unless the aircraft
 // had no spoilers when the gauge was initialized; three boxes beside the slot send fixed spoiler
 // events.
+#include "gauges/speedbrake_lever/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
@@ -13,16 +14,17 @@ constexpr i32 SPOILERS_FULL = 16383;
 // Bound and read once in initialize.
 module_var spoilers_available = {.token = token::SPOILERS_AVAILABLE};
 
-// The handle moves down 160 pixels over the spoilers' range.
+// The handle moves down over the spoilers' range.
 slider_element handle = {
-    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = 1003, .position = {3, 0},
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = layout::HANDLE.id,
+                                                 .position = layout::HANDLE_AT,
                                                  .image_flags = IMAGE_FLAGS_SLIDER}),
-    .y = {.var = {.token = token::SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
+    .y = {.var = {.token = token::SPOILERS}, .scale = layout::HANDLE_TRAVEL / SPOILERS_FULL}};
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
 static_element slot = static_picture(
-    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
+    {.resource_id = layout::SLOT.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
@@ -40,14 +42,11 @@ i32 HOST_CALL set_spoilers_from_pointer(mouse_position* position, u32) {
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41251},
-    {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 60, .height = 180, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer},
-    {.type = MOUSE_CHILD, .x = 65, .y = 0, .width = 24, .height = 22, .cursor = CURSOR_DRAG_UP,
-     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_OFF},
-    {.type = MOUSE_CHILD, .x = 65, .y = 45, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_ARM},
-    {.type = MOUSE_CHILD, .x = 65, .y = 158, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = event::SPOILERS_ON},
+    mouse_child(layout::SLOT_BOX,
+                {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer}),
+    mouse_child(layout::RETRACT_BOX, {.cursor = CURSOR_DRAG_UP, .event_id = event::SPOILERS_OFF}),
+    mouse_child(layout::ARM_BOX, {.cursor = CURSOR_DRAG_DOWN, .event_id = event::SPOILERS_ARM}),
+    mouse_child(layout::FULL_BOX, {.cursor = CURSOR_DRAG_DOWN, .event_id = event::SPOILERS_ON}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
