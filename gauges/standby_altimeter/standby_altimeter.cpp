@@ -1,6 +1,7 @@
 // Standby altimeter: a round dial whose pointer turns once per 1000 feet, the altitude in a
 // five-digit window, the barometric reference in inches of mercury or millibars as the simulator's
 // unit setting says, and the selected altitude as a marker on the rim. No controls.
+#include "gauges/standby_altimeter/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/text.h"
@@ -13,7 +14,7 @@ failure_entry failures[] = {failure(7, FAILURE_FREEZE), FAILURE_END};
 module_var unit_setting = {.token = token::UNIT_SYSTEM};
 
 // The pictures point along +x: 0 feet points straight up, 1000 feet is one clockwise turn.
-double HOST_CALL dial_angle(module_var* var) { return var->value.real * 0.36 + 270; }
+double HOST_CALL dial_angle(module_var* var) { return layout::dial_angle(var->value.real); }
 
 extern string_element reference_text;
 extern string_element altitude_text;
@@ -33,24 +34,25 @@ double HOST_CALL show_reference(double inches) {
 }
 
 // Both windows: white Courier New, five characters, centred on one line.
-constexpr string_box window_box(gauge_point at, u32 width, u32 height, u32 background) {
-    return {.position = at, .width = width, .height = height, .char_count = 5,
+constexpr string_box window_box(const box_layout& box, u32 background) {
+    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height), .char_count = 5,
             .text_colour = 0xFFFFFF, .background_colour = background, .failures = failures};
 }
 
-string_element reference_text = text_string(window_box({44, 80}, 60, 22, 0x080808), show_reference,
-                                            {token::BARO_INHG, token::BARO_MB});
+string_element reference_text = text_string(window_box(layout::REFERENCE_BOX, 0x080808),
+                                            show_reference, {token::BARO_INHG, token::BARO_MB});
 string_element altitude_text =
-    text_string(window_box({43, 45}, 60, 20, 0), show_altitude, {token::ALTITUDE});
+    text_string(window_box(layout::ALTITUDE_BOX, 0), show_altitude, {token::ALTITUDE});
 
 needle_element altitude_pointer =
-    needle({.resource_id = 2003, .position = {72, 72}, .image_flags = IMAGE_FLAGS_CHILD,
-            .failures = failures, .pivot = {6, 6}},
+    needle({.resource_id = layout::POINTER.id, .position = layout::DIAL_CENTRE,
+            .image_flags = IMAGE_FLAGS_CHILD, .failures = failures, .pivot = layout::POINTER_PIVOT},
            token::ALTITUDE, dial_angle, {.host_option_1 = 60, .host_option_2 = 6});
 
 needle_element selected_altitude_marker =
-    needle({.resource_id = 2000, .position = {72, 72}, .image_flags = IMAGE_FLAGS_CHILD,
-            .failures = failures, .pivot = {-50, 6}},
+    needle({.resource_id = layout::SELECTED_MARKER.id, .position = layout::DIAL_CENTRE,
+            .image_flags = IMAGE_FLAGS_CHILD, .failures = failures,
+            .pivot = layout::SELECTED_MARKER_PIVOT},
            token::AP_ALTITUDE, dial_angle, {.host_option_1 = 12, .host_option_2 = 6});
 
 element_header* dial_children[] = {&reference_text.header, &altitude_text.header,
@@ -58,7 +60,7 @@ element_header* dial_children[] = {&reference_text.header, &altitude_text.header
                                    nullptr};
 
 static_element dial = static_picture(
-    {.resource_id = 1000, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = dial_children, .failures = failures});
+    {.resource_id = layout::FACE.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = dial_children, .failures = failures});
 
 element_header* elements[] = {&dial.header, nullptr};
 

@@ -1,6 +1,7 @@
 // Throttle quadrant: the two thrust levers in their slots between the two pitch trim wheels, each
 // wheel with its trim scale. The wheels and scales scroll with the elevator trim, the levers follow
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
+#include "gauges/trim_wheel/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/events.h"
@@ -11,24 +12,28 @@ constexpr i32 FULL_THRUST = 16384;
 constexpr i32 FULL_REVERSE = -4096;
 
 // Min and max are reversed: the strips scroll the other way round from the trim value.
-#define TRIM_STRIP(picture, left, top)                                                          \
-    {.header = element_header_of(ELEMENT_MOVING, {.resource_id = picture, .position = {left, top}, \
-                                                  .image_flags = IMAGE_FLAGS_MOVING}),          \
-     .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}}
+constexpr moving_element trim_strip(const picture_layout& strip, gauge_point at) {
+    return {.header = element_header_of(ELEMENT_MOVING, {.resource_id = strip.id, .position = at,
+                                                         .image_flags = IMAGE_FLAGS_MOVING}),
+            .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}};
+}
 
-moving_element left_scale = TRIM_STRIP(8192, 54, 64);
-moving_element right_scale = TRIM_STRIP(12288, 278, 64);
-moving_element left_wheel = TRIM_STRIP(16384, 13, 21);
-moving_element right_wheel = TRIM_STRIP(20480, 328, 21);
+moving_element left_scale = trim_strip(layout::LEFT_SCALE, layout::LEFT_SCALE_AT);
+moving_element right_scale = trim_strip(layout::RIGHT_SCALE, layout::RIGHT_SCALE_AT);
+moving_element left_wheel = trim_strip(layout::LEFT_WHEEL, layout::LEFT_WHEEL_AT);
+moving_element right_wheel = trim_strip(layout::RIGHT_WHEEL, layout::RIGHT_WHEEL_AT);
 
-// Full thrust raises a handle 160 pixels above its idle place at y 176.
-#define THRUST_LEVER(picture, left, throttle)                                                   \
-    {.header = element_header_of(ELEMENT_SLIDER, {.resource_id = picture, .position = {left, 176}, \
-                                                  .image_flags = IMAGE_FLAGS_SLIDER}),          \
-     .y = {.var = {.token = throttle}, .scale = -0.009765625}} // -10/1024
+// Full thrust raises a handle above its idle place by the lever travel.
+constexpr slider_element thrust_lever(const picture_layout& handle, i32 x, u32 throttle) {
+    return {.header = element_header_of(ELEMENT_SLIDER,
+                                        {.resource_id = handle.id,
+                                         .position = {x, layout::LEVER_IDLE_Y},
+                                         .image_flags = IMAGE_FLAGS_SLIDER}),
+            .y = {.var = {.token = throttle}, .scale = -layout::LEVER_TRAVEL / FULL_THRUST}};
+}
 
-slider_element lever_1 = THRUST_LEVER(24579, 113, token::THROTTLE_1);
-slider_element lever_2 = THRUST_LEVER(28675, 181, token::THROTTLE_2);
+slider_element lever_1 = thrust_lever(layout::LEVER_1, layout::LEVER_1_X, token::THROTTLE_1);
+slider_element lever_2 = thrust_lever(layout::LEVER_2, layout::LEVER_2_X, token::THROTTLE_2);
 
 element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
                                        &left_wheel.header, &right_wheel.header,
@@ -36,7 +41,7 @@ element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
                                        nullptr};
 
 static_element pedestal = static_picture(
-    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_PLAIN, .children = pedestal_children});
+    {.resource_id = layout::PEDESTAL.id, .image_flags = IMAGE_FLAGS_PLAIN, .children = pedestal_children});
 
 element_header* elements[] = {&pedestal.header, nullptr};
 
@@ -66,12 +71,9 @@ i32 HOST_CALL set_throttle_2(mouse_position* position, u32) {
 // The slots act only while the pointer moves with the button held: a bare click does nothing.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_REGION, .x = 0, .y = 0, .width = 361, .height = 327, .cursor = CURSOR_NONE,
-     .help_id = 42024},
-    {.type = MOUSE_CHILD, .x = 112, .y = 20, .width = 60, .height = 258, .cursor = CURSOR_HAND,
-     .flags = MOUSE_DRAG, .function = set_throttle_1},
-    {.type = MOUSE_CHILD, .x = 188, .y = 20, .width = 60, .height = 258, .cursor = CURSOR_HAND,
-     .flags = MOUSE_DRAG, .function = set_throttle_2},
+    mouse_region(layout::QUADRANT, CURSOR_NONE, 42024),
+    mouse_child(layout::LEVER_1_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_1}),
+    mouse_child(layout::LEVER_2_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_2}),
     {.type = MOUSE_END},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
