@@ -1,6 +1,7 @@
 // Engine display: N1 and EGT dials with their digits, N2 and fuel flow for both engines, the CL
 // percentage, the fuel on board, the slat/flap picture and the parking-brake caption. Wholly
 // data-driven: the callbacks only scale simulator variables; there are no mouse areas.
+#include "gauges/eicas_display/layout.h"
 #include "runtime/elements.h"
 #include "runtime/tokens.h"
 #include "runtime/text.h"
@@ -84,56 +85,62 @@ double HOST_CALL flap_picture(module_var* var) {
 }
 
 // Every string: green "Courier New Bold" on black, centred on one line.
-constexpr string_box green_box(gauge_point at, u32 width, u32 height, u32 char_count) {
-    return {.position = at, .width = width, .height = height, .char_count = char_count,
-            .text_colour = 0x008000, .font_face = "Courier New Bold", .failures = failures};
+constexpr string_box green_box(const box_layout& box, u32 char_count) {
+    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height),
+            .char_count = char_count, .text_colour = 0x008000, .font_face = "Courier New Bold",
+            .failures = failures};
 }
 
-#define DIGITS(x, y, tok, show) text_string(green_box({x, y}, 33, 14, 3), show, {tok})
+#define DIGITS(box, tok, show) text_string(green_box(box, 3), show, {tok})
 
 extern string_element n1_1_text, n1_2_text, egt_1_text, egt_2_text;
 extern string_element n2_1_text, n2_2_text, fuel_flow_1_text, fuel_flow_2_text;
 
-string_element n1_1_text = DIGITS(33, 37, token::N1_1, percent_digits<n1_1_text>);
-string_element n1_2_text = DIGITS(113, 37, token::N1_2, percent_digits<n1_2_text>);
-string_element egt_1_text = DIGITS(34, 87, token::EGT_1, egt_digits<egt_1_text>);
-string_element egt_2_text = DIGITS(114, 87, token::EGT_2, egt_digits<egt_2_text>);
-string_element n2_1_text = DIGITS(29, 115, token::N2_1, percent_digits<n2_1_text>);
-string_element n2_2_text = DIGITS(118, 115, token::N2_2, percent_digits<n2_2_text>);
-string_element fuel_flow_1_text = DIGITS(28, 141, token::FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
-string_element fuel_flow_2_text = DIGITS(117, 141, token::FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
+using namespace layout;
 
-string_element cl_text = text_string(green_box({180, 29}, 50, 35, 5), cl_value, {token::N1_1});
+string_element n1_1_text = DIGITS(N1_BOXES[0], token::N1_1, percent_digits<n1_1_text>);
+string_element n1_2_text = DIGITS(N1_BOXES[1], token::N1_2, percent_digits<n1_2_text>);
+string_element egt_1_text = DIGITS(EGT_BOXES[0], token::EGT_1, egt_digits<egt_1_text>);
+string_element egt_2_text = DIGITS(EGT_BOXES[1], token::EGT_2, egt_digits<egt_2_text>);
+string_element n2_1_text = DIGITS(N2_BOXES[0], token::N2_1, percent_digits<n2_1_text>);
+string_element n2_2_text = DIGITS(N2_BOXES[1], token::N2_2, percent_digits<n2_2_text>);
+string_element fuel_flow_1_text =
+    DIGITS(FUEL_FLOW_BOXES[0], token::FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
+string_element fuel_flow_2_text =
+    DIGITS(FUEL_FLOW_BOXES[1], token::FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
 
-string_element fob_text =
-    text_string(green_box({198, 71}, 45, 16, 5), fuel_on_board,
-                {token::FUEL_TANK_1, token::FUEL_TANK_2, token::FUEL_TANK_3});
+string_element cl_text = text_string(green_box(CL_BOX, 5), cl_value, {token::N1_1});
 
-// Dial point -> variable value; the host fills in the angles, so each needle has its own table.
-nonlinearity_point n1_1_scale[] = {{27, 52, 0, 0}, {33, 15, 8192, 0}, {80, 31, 17365, 0}};
-nonlinearity_point n1_2_scale[] = {{107, 52, 0, 0}, {113, 15, 8192, 0}, {160, 31, 17365, 0}};
-nonlinearity_point egt_1_scale[] = {{29, 101, 0, 0}, {36, 66, 10000, 0}, {72, 71, 20000, 0}};
-nonlinearity_point egt_2_scale[] = {{109, 101, 0, 0}, {116, 66, 10000, 0}, {152, 71, 20000, 0}};
+string_element fob_text = text_string(green_box(FOB_BOX, 5), fuel_on_board,
+                                      {token::FUEL_TANK_1, token::FUEL_TANK_2, token::FUEL_TANK_3});
 
-#define NEEDLE(x, y, tok, clamp, scale)                                                        \
-    needle({.resource_id = 8192, .position = {x, y}, .image_flags = IMAGE_FLAGS_CHILD,         \
-            .failures = failures},                                                             \
-           tok, clamp, {.calibration = scale, .point_count = 3})
+// The host fills in the angles, so each needle has its own copy of its dial's table.
+auto n1_1_scale = N1_DIALS[0].scale;
+auto n1_2_scale = N1_DIALS[1].scale;
+auto egt_1_scale = EGT_DIALS[0].scale;
+auto egt_2_scale = EGT_DIALS[1].scale;
 
-needle_element n1_1_needle = NEEDLE(50, 36, token::N1_1, n1_needle, n1_1_scale);
-needle_element n1_2_needle = NEEDLE(130, 36, token::N1_2, n1_needle, n1_2_scale);
-needle_element egt_1_needle = NEEDLE(48, 86, token::EGT_1, egt_needle, egt_1_scale);
-needle_element egt_2_needle = NEEDLE(128, 86, token::EGT_2, egt_needle, egt_2_scale);
+constexpr needle_element dial_needle(const dial_layout& dial, u32 token, element_callback clamp,
+                                     std::array<nonlinearity_point, 3>& scale) {
+    return needle({.resource_id = NEEDLE.id, .position = dial.turning_point,
+                   .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                  token, clamp, {.calibration = scale.data(), .point_count = u32(scale.size())});
+}
+
+needle_element n1_1_needle = dial_needle(N1_DIALS[0], token::N1_1, n1_needle, n1_1_scale);
+needle_element n1_2_needle = dial_needle(N1_DIALS[1], token::N1_2, n1_needle, n1_2_scale);
+needle_element egt_1_needle = dial_needle(EGT_DIALS[0], token::EGT_1, egt_needle, egt_1_scale);
+needle_element egt_2_needle = dial_needle(EGT_DIALS[1], token::EGT_2, egt_needle, egt_2_scale);
 
 // Picture 0 blank, 1 PARK BRK: the variable's value is the picture index.
-icon_element parking_brake = icon({.resource_id = 12288, .position = {177, 205},
+icon_element parking_brake = icon({.resource_id = PARK_BRAKE.id, .position = PARK_BRAKE_AT,
                                   .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
-                                 2, token::PARKING_BRAKE);
+                                 PARK_BRAKE.count, token::PARKING_BRAKE);
 
 // Pictures 0 retracted, 1 to 3 positions 1 to 3, 4 FULL.
-icon_element slats_flaps = icon({.resource_id = 16384, .position = {176, 102},
+icon_element slats_flaps = icon({.resource_id = FLAPS.id, .position = FLAPS_AT,
                                 .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
-                               5, token::FLAPS, flap_picture);
+                               FLAPS.count, token::FLAPS, flap_picture);
 
 element_header* display_children[] = {
     &n1_1_text.header,    &n1_2_text.header,       &egt_1_text.header,
@@ -144,7 +151,7 @@ element_header* display_children[] = {
     &slats_flaps.header,  nullptr};
 
 static_element display = static_picture(
-    {.resource_id = 4096, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = display_children});
+    {.resource_id = BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = display_children});
 
 element_header* elements[] = {&display.header, nullptr};
 
