@@ -180,6 +180,16 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
                                   const std::string& out_folder) {
     scenario_result result;
     scenario_context context{host, name, 0, out_folder};
+    const scenario_registry& registry = scenario_commands();
+    // What the hooks set up for this run is undone when it ends, however it ends.
+    struct run_scope {
+        std::vector<std::function<void()>> undo;
+        ~run_scope() {
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+        }
+    } scope;
+    for (const scenario_run_hook& hook : registry.run_hooks())
+        if (auto undo = hook(context)) scope.undo.push_back(std::move(undo));
     platform::clock_set_manual(true);
     if (!out_folder.empty()) {
         std::error_code ec;
@@ -187,7 +197,6 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     }
     std::istringstream in(text);
     std::string line;
-    const scenario_registry& registry = scenario_commands();
     auto where = [&] { return name + ":" + std::to_string(context.line) + ": "; };
     try {
         while (std::getline(in, line)) {
