@@ -41,6 +41,7 @@ void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = 
 
 } // namespace
 
-const element_kind icon_kind = {ELEMENT_ICON, vars, install, update, draw, reach_pictures, release};
+const element_kind icon_kind = {ELEMENT_ICON, "icon",
+                                vars, install, update, draw, reach_pictures, release};
 
 } // namespace host

@@ -23,7 +23,8 @@ struct element_vars {
 };
 
 struct element_kind {
-    u32 type; // ELEMENT_*
+    u32 type;         // ELEMENT_*
+    const char* noun; // "needle", for messages
     element_vars (*vars)(element_header& e);
     // Loads the element's pictures (and sets its buffers and records) at install.
     void (*install)(panel& host, gauge_instance& gauge, element_state& state);

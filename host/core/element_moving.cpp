@@ -73,6 +73,7 @@ void reach(const element_state& state, int* right, int* bottom) {
 
 } // namespace
 
-const element_kind moving_kind = {ELEMENT_MOVING, vars, install, update, draw, reach, nullptr};
+const element_kind moving_kind = {ELEMENT_MOVING, "moving picture",
+                                  vars, install, update, draw, reach, nullptr};
 
 } // namespace host

@@ -37,6 +37,7 @@ void draw(image& canvas, element_state& state, bool) {
 } // namespace
 
 // A needle turns about its position and is left out of the reach.
-const element_kind needle_kind = {ELEMENT_NEEDLE, vars, install, update, draw, nullptr, nullptr};
+const element_kind needle_kind = {ELEMENT_NEEDLE, "needle",
+                                  vars, install, update, draw, nullptr, nullptr};
 
 } // namespace host

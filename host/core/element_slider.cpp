@@ -30,6 +30,7 @@ void draw(image& canvas, element_state& state, bool) {
 
 } // namespace
 
-const element_kind slider_kind = {ELEMENT_SLIDER, vars, install, update, draw, reach_pictures, nullptr};
+const element_kind slider_kind = {ELEMENT_SLIDER, "slider",
+                                  vars, install, update, draw, reach_pictures, nullptr};
 
 } // namespace host

@@ -66,6 +66,7 @@ void draw(image& canvas, element_state& state, bool) {
 } // namespace
 
 // A sprite turns about its position and is left out of the reach.
-const element_kind sprite_kind = {ELEMENT_SPRITE, vars, install, update, draw, nullptr, nullptr};
+const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite",
+                                  vars, install, update, draw, nullptr, nullptr};
 
 } // namespace host

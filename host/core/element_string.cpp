@@ -116,6 +116,7 @@ void release(element_header& e) { reinterpret_cast<string_element&>(e).text = nu
 
 } // namespace
 
-const element_kind string_kind = {ELEMENT_STRING, vars, install, update, draw, reach, release};
+const element_kind string_kind = {ELEMENT_STRING, "string",
+                                  vars, install, update, draw, reach, release};
 
 } // namespace host

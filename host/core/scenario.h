@@ -93,6 +93,10 @@ struct scenario_context {
     void need(const scenario_args& args, std::size_t min, std::size_t max) const;
     // Element N of a gauge (depth first, root 0).
     element_state& element(gauge_instance& g, const scenario_arg& number) const;
+    // The same, failing "element N is not a slider, moving picture or sprite" unless it is of one
+    // of the types (ELEMENT_*) given.
+    element_state& element(gauge_instance& g, const scenario_arg& number,
+                           std::initializer_list<u32> types) const;
     // Loads a gauge, places it and installs it.
     gauge_instance& add_gauge(const std::string& name, int x, int y, int width) const;
     // Runs one command with its arguments (the command's name left out).
