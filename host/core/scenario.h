@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -109,6 +110,9 @@ struct scenario_context {
     // What the run's commands keep between lines; it ends with the run.
     std::map<std::string, std::string> settings;
     message_log messages;
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
 };
 
 // Every command the host offers.
