@@ -59,8 +59,6 @@ mouse_hit panel::hit_test(gauge_instance& gauge, int x, int y) {
         case MOUSE_CHILD:
             if (hit.child == nullptr && inside(ox + r->x, oy + r->y)) {
                 hit.child = r;
-                hit.region_x = ox;
-                hit.region_y = oy;
                 hit.cursor = r->cursor;
                 if (r->help_id != 0) hit.help_id = r->help_id;
             }

@@ -86,7 +86,6 @@ struct gauge_instance {
 // What a click does: the child box under the pointer and its help text id.
 struct mouse_hit {
     const mouse_rect* child = nullptr; // nullptr: nothing to act on
-    int region_x = 0, region_y = 0;    // the child's region origin in gauge pixels
     i32 cursor = CURSOR_NONE;
     u32 help_id = 0;
 };
