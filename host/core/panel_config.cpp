@@ -270,7 +270,8 @@ private:
 
     void finish() {
         line_ = 0;
-        for (const auto& [number, title] : titles_) {
+        for (const auto& [listed, title] : titles_) {
+            const int number = listed; // a plain variable: lambdas cannot capture bindings in clang 14
             auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
                                    [&](const cfg_window& w) { return w.number == number; });
             if (it == config_.windows.end()) {
