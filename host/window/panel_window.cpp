@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "runtime/tokens.h"
 
 #include <SDL.h>
 
