@@ -6,38 +6,24 @@
 
 #include "variables.h"
 
+#include "runtime/tokens.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace host::airframe {
 
-// Tokens of the aircraft's models, by the names of the host's table.
-enum : u32 {
-    GROUND_ELEVATION = 2, CLOCK_HOURS = 3, CLOCK_MINUTES = 4, CLOCK_SECONDS = 5,
-    ADF_FREQUENCY = 16, ADF_EXTENDED = 17, ADF_EXTENSION = 18, ADF_IDENT = 19, ADF_IN_USE = 20,
-    NAV1_FREQUENCY = 24, NAV2_FREQUENCY = 27, DME_DISTANCE = 31, DME_SPEED = 32, ADF_BEARING = 39,
-    NAV1_DEVIATION = 40, GLIDESLOPE_DEVIATION = 41, NAV1_TO_FROM = 42, GLIDESLOPE_AVAILABLE = 44,
-    NAV1_COURSE = 45, NAV1_STATUS = 46, NAV1_IDENT = 47, NAV2_STATUS = 55, NAV2_IDENT = 56,
-    NAV2_BEARING = 59, ON_GROUND = 60, AIRSPEED = 61, MACH = 64, VERTICAL_SPEED = 65,
-    LATITUDE = 71, LONGITUDE = 72, ALTITUDE_MSL_METRES = 73, ALTITUDE = 74, BARO_MB = 75,
-    BARO_INHG = 76, PITCH = 78, BANK = 80, HEADING = 81, MAGNETIC_VARIATION = 82, HEADING_TRUE = 86,
-    AP_MASTER = 103, AP_WING_LEVELER = 104, AP_NAV1_HOLD = 105, AP_HEADING_HOLD = 106,
-    AP_HEADING = 107, AP_ALTITUDE_HOLD = 108, AP_ALTITUDE = 109, AP_ATTITUDE_HOLD = 110,
-    AP_GLIDESLOPE_HOLD = 111, AP_LOCALIZER_HOLD = 112, AP_BACK_COURSE = 113, AP_AIRSPEED_HOLD = 115,
-    AP_AIRSPEED = 116, AP_MACH_HOLD = 117, AP_MACH = 118, AP_VS_HOLD = 119, AP_VERTICAL_SPEED = 120,
-    AUTOTHROTTLE = 123, TOGA = 124, AP_HEADING_GPS = 282,
-    FUEL_SELECTOR_1 = 307, FUEL_SELECTOR_2 = 308, PARKING_BRAKE = 323, SPOILERS = 325, FLAPS = 328,
-    OUTSIDE_AIR_TEMP = 341, WIND_X = 345, WIND_Y = 346, MARKER_BEACON = 354,
-};
-constexpr u32 FUEL_TANKS[] = {303, 304, 305};
+// Tokens of the aircraft's models by their names.
+using namespace ::token;
+constexpr u32 FUEL_TANKS[] = {FUEL_TANK_1, FUEL_TANK_2, FUEL_TANK_3};
 
 struct engine_tokens {
     u32 throttle, starter, n1, n2, fuel_flow, egt, fuel_selector;
 };
 constexpr engine_tokens ENGINES[] = {
-    {128, 132, 136, 135, 138, 144, FUEL_SELECTOR_1},
-    {163, 167, 171, 170, 173, 179, FUEL_SELECTOR_2},
+    {THROTTLE_1, STARTER_1, N1_1, N2_1, FUEL_FLOW_1, EGT_1, FUEL_SELECTOR_1},
+    {THROTTLE_2, STARTER_2, N1_2, N2_2, FUEL_FLOW_2, EGT_2, FUEL_SELECTOR_2},
 };
 
 // Units of the tokens.

@@ -320,8 +320,8 @@ constexpr flying_key FLYING_KEYS[] = {
     {KEY_SLASH, host_key_action::spoilers, 0}, {KEY_PERIOD, host_key_action::brakes, 0},
 };
 
-constexpr u32 PITCH = 78, BANK = 80, PARKING_BRAKE = 323, SPOILERS = 325, FLAPS = 328;
-constexpr u32 THROTTLES[] = {128, 163};
+using token::PITCH, token::BANK, token::PARKING_BRAKE, token::SPOILERS, token::FLAPS;
+constexpr u32 THROTTLES[] = {token::THROTTLE_1, token::THROTTLE_2};
 constexpr double PITCH_LIMIT = 30, BANK_LIMIT = 60;
 constexpr double THROTTLE_FULL = 16384, THROTTLE_REVERSE = -4096, THROTTLE_STEP = THROTTLE_FULL / 16;
 constexpr double FLAP_DETENTS[] = {0, 4096, 8192, 12288, 16383};

@@ -3,6 +3,7 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/scenario.h"
+#include "runtime/tokens.h"
 #include "window/panel_window.h"
 
 #include <gtest/gtest.h>
@@ -332,16 +333,16 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     run("set FUEL_SELECTOR_1 1\nset STARTER_1 2\nset N2_1 9830\n");
     run("set THROTTLE_1 16384\ntime +5\nexpect var N1_1 0\n"); // off by default
     run("aircraft on\ntime +0.03\nexpect var N1_1 0\n");        // less than a step
-    EXPECT_EQ(panel.vars().read_number(136), 0);
+    EXPECT_EQ(panel.vars().read_number(token::N1_1), 0);
     host::scenario_result r = host::scenario_run_text(panel, "aircraft on\ntime +0.03\ntime +0.03\n", "t.scn", "");
     EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_GT(panel.vars().read_number(136), 0); // the two part steps made one
-    double n1 = panel.vars().read_number(136);
+    EXPECT_GT(panel.vars().read_number(token::N1_1), 0); // the two part steps made one
+    double n1 = panel.vars().read_number(token::N1_1);
     run("aircraft on\ntime +1\naircraft off\n");
-    EXPECT_GT(panel.vars().read_number(136), n1);
-    n1 = panel.vars().read_number(136);
+    EXPECT_GT(panel.vars().read_number(token::N1_1), n1);
+    n1 = panel.vars().read_number(token::N1_1);
     run("aircraft off\ntime +1\n");
-    EXPECT_EQ(panel.vars().read_number(136), n1);
+    EXPECT_EQ(panel.vars().read_number(token::N1_1), n1);
 
     const char* const errors[][2] = {
         {"aircraft maybe\n", "usage: aircraft on|off"},
@@ -385,13 +386,13 @@ TEST_F(AircraftCommands, StartInTheAirTrimmedLevel) {
                                       "time +60\nexpect var ALTITUDE " + feet + " 30\nexpect var AIRSPEED " + knots +
                                       " 3\nexpect var BANK 0\nexpect var STARTER_1 2\n");
         EXPECT_TRUE(r.ok) << r.message;
-        EXPECT_GT(panel->vars().read_number(136) / 163.84, 20); // engines running above idle
+        EXPECT_GT(panel->vars().read_number(token::N1_1) / 163.84, 20); // engines running above idle
     }
 }
 
 TEST_F(AircraftCommands, StartOnTheGroundWhereTheVariablesPutIt) {
-    panel->vars().set_number(71, 5000000);
-    panel->vars().set_number(81, 123);
+    panel->vars().set_number(token::LATITUDE, 5000000);
+    panel->vars().set_number(token::HEADING, 123);
     host::scenario_result r = run("aircraft start ground\nexpect var ON_GROUND 1\nexpect var PARKING_BRAKE 1\n"
                                   "expect var AIRSPEED 0\nexpect var LATITUDE 5000000\nexpect var HEADING 123\n"
                                   "expect var N2_1 9830.4 0.1\nexpect var N2_2 9830.4 0.1\nexpect var THROTTLE_1 0\n"
@@ -412,8 +413,8 @@ TEST_F(AircraftCommands, StartOnTheGroundWhereTheVariablesPutIt) {
 }
 
 TEST_F(AircraftCommands, ExpectVarWithATolerance) {
-    panel->vars().set_number(61, 250.4);
-    panel->vars().set_text(47, "CGN");
+    panel->vars().set_number(token::AIRSPEED, 250.4);
+    panel->vars().set_text(token::NAV1_IDENT, "CGN");
     const struct {
         const char* line;
         const char* error; // "" when it holds
@@ -437,8 +438,8 @@ TEST_F(AircraftCommands, ExpectVarWithATolerance) {
 }
 
 TEST_F(AircraftCommands, PrintShowsTheVariables) {
-    panel->vars().set_number(61, 250.5);
-    panel->vars().set_text(47, "CGN");
+    panel->vars().set_number(token::AIRSPEED, 250.5);
+    panel->vars().set_text(token::NAV1_IDENT, "CGN");
     testing::internal::CaptureStdout();
     host::scenario_result r = run("print AIRSPEED 47 NAV1_FREQUENCY\n");
     std::string out = testing::internal::GetCapturedStdout();
@@ -463,23 +464,23 @@ TEST_F(AircraftCommands, AFlightScriptWaitsOnItsTimeLines) {
     host::flight_script script(*panel, plane, "set AP_HEADING 10\ntime +1\nset AP_HEADING 20\ntime +0.5\n"
                                               "aircraft start ground\nset AP_HEADING 30\n", "f.scn");
     EXPECT_TRUE(script.advance(0));
-    EXPECT_EQ(panel->vars().read_number(107), 10);
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
     EXPECT_TRUE(script.advance(0.9));
-    EXPECT_EQ(panel->vars().read_number(107), 10); // still waiting
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10); // still waiting
     EXPECT_TRUE(script.advance(0.2));
-    EXPECT_EQ(panel->vars().read_number(107), 20);
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 20);
     EXPECT_FALSE(script.advance(0.5)); // the rest ran: the script has ended
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.failed());
-    EXPECT_EQ(panel->vars().read_number(107), 30);
-    EXPECT_EQ(panel->vars().read_number(60), 1); // started the aircraft it shares
-    EXPECT_EQ(panel->vars().read_number(136), 20 * 163.84);
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 30);
+    EXPECT_EQ(panel->vars().read_number(token::ON_GROUND), 1); // started the aircraft it shares
+    EXPECT_EQ(panel->vars().read_number(token::N1_1), 20 * 163.84);
 
     host::flight_script bad(*panel, plane, "set AP_HEADING 10\nexpect var AP_HEADING 11\nset AP_HEADING 40\n", "b.scn");
     EXPECT_FALSE(bad.advance(0));
     EXPECT_TRUE(bad.failed());
     EXPECT_NE(bad.message().find("b.scn:2: token AP_HEADING holds 10"), std::string::npos) << bad.message();
-    EXPECT_EQ(panel->vars().read_number(107), 10);
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
 }
 
 TEST(AircraftKey, FResetsTheFlight) {
@@ -513,23 +514,23 @@ TEST(AircraftKey, FlyingKeysMoveTheControls) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " " + c.token + " from " + std::to_string(c.before));
         host::variable_store vars;
-        u32 token = host::token_lookup(c.token)->token;
+        u32 token = host::token_lookup(c.token)->token; // the case's variable
         const bool throttle = std::string(c.token).rfind("THROTTLE", 0) == 0;
-        vars.set_number(throttle ? 128 : token, c.before);
-        if (throttle) vars.set_number(163, c.before);
+        vars.set_number(throttle ? token::THROTTLE_1 : token, c.before);
+        if (throttle) vars.set_number(token::THROTTLE_2, c.before);
         host::host_key_action a = host::host_key(c.key, false, false);
         EXPECT_EQ(host::host_key_repeats(a), c.repeats);
         ASSERT_TRUE(host::apply_flight_key(a, vars));
         EXPECT_EQ(vars.read_number(token), c.after);
         if (throttle) {
-            EXPECT_EQ(vars.read_number(128), vars.read_number(163)); // both levers move together
+            EXPECT_EQ(vars.read_number(token::THROTTLE_1), vars.read_number(token::THROTTLE_2)); // both levers move together
         }
         EXPECT_EQ(host::host_key(c.key, true, false).what, host::host_key_action::none); // Shift: the gauges' key
     }
     host::variable_store vars;
     host::host_key_action parking = host::host_key(190, false, true);
     ASSERT_TRUE(host::apply_flight_key(parking, vars));
-    EXPECT_EQ(vars.read_number(323), 0); // set at the start: released
+    EXPECT_EQ(vars.read_number(token::PARKING_BRAKE), 0); // set at the start: released
     EXPECT_EQ(host::host_key(190, false, false).what, host::host_key_action::brakes);
     EXPECT_FALSE(host::apply_flight_key(host::host_key(190, false, false), vars)); // the aircraft's, not a variable
 }

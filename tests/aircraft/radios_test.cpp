@@ -3,6 +3,8 @@
 // against small fixtures and against two real stations of the navigation database.
 #include "nav_fixture.h"
 
+#include "runtime/tokens.h"
+
 namespace {
 
 using fixture::NM;
@@ -60,10 +62,10 @@ TEST(RadioFrequencies, FromTheirBcdWords) {
     EXPECT_EQ(host::adf_frequency_khz(0x0999), 999);
 
     host::variable_store vars;
-    vars.set_number(16, 0x0245);
-    vars.set_number(18, 0x105); // thousands flag and 5 tenths
+    vars.set_number(token::ADF_FREQUENCY, 0x0245);
+    vars.set_number(token::ADF_EXTENSION, 0x105); // thousands flag and 5 tenths
     EXPECT_EQ(host::adf_tuned_khz(vars), 245);   // standard mode leaves the extension out
-    vars.set_number(17, 1);
+    vars.set_number(token::ADF_EXTENDED, 1);
     EXPECT_EQ(host::adf_tuned_khz(vars), 1245.5);
 }
 
