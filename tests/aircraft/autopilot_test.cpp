@@ -304,6 +304,29 @@ TEST_F(Flight, TakeOffRotatesAtASpeedForWeightAndFlaps) {
     EXPECT_GT(lift_off[3], lift_off[0]); // no flaps, faster
 }
 
+TEST_F(Flight, GoAroundClimbsAwayAtFullThrust) {
+    const double flap_cases[] = {12288, 16383};
+    for (double flaps : flap_cases) {
+        SCOPED_TRACE(flaps);
+        vars.reset();
+        airborne(1000, 140, 90);
+        put("FLAPS", flaps);
+        put("GROUND_ELEVATION", 0);
+        engage(140);
+        put("AP_VS_HOLD", 1);
+        put("AP_VERTICAL_SPEED", -700); // on the approach
+        seconds(10);
+        put("AP_VS_HOLD", 0);
+        put("TOGA", 1);
+        seconds(60);
+        EXPECT_EQ(get("THROTTLE_1"), 16384);
+        EXPECT_GT(vertical_speed(), 1500);
+        EXPECT_GT(get("ALTITUDE"), 2500);
+        EXPECT_LE(-get("PITCH"), 18 + 1e-9);
+        EXPECT_NEAR(get("AIRSPEED"), host::airframe::rotation_speed_knots(vars) + 20, 8);
+    }
+}
+
 TEST_F(Flight, TheNoseStaysDownBelowTheRotationSpeed) {
     fly_from("");
     plane->start_ground();
