@@ -8,6 +8,7 @@
 #include "events.h"
 #include "image.h"
 #include "picture.h"
+#include "sim_clock.h"
 #include "variables.h"
 
 #include "platform/font.h"
@@ -116,8 +117,10 @@ public:
     gauge_instance* find(const std::string& name);
     const std::vector<std::unique_ptr<gauge_instance>>& gauges() const { return gauges_; }
 
-    // One frame: held-mouse repeats, then update of every gauge, then draw of every gauge.
+    // One frame: the simulator clock moved on by the time passed, held-mouse repeats, then update
+    // of every gauge, then draw of every gauge.
     void frame();
+    sim_clock& clock() { return clock_; }
     std::uint64_t frames() const { return frames_; }
 
     // The whole panel: every gauge scaled to its place.
@@ -186,6 +189,8 @@ private:
     picture_format picture_format_;
     std::vector<std::unique_ptr<gauge_instance>> gauges_;
     std::vector<sent_event> events_;
+    radio_selection radio_selection_; // the radio item the generic increase and decrease act on
+    sim_clock clock_{vars_};
     std::set<u32> failures_;
     std::vector<std::string> problems_;
     std::set<std::string> reported_;
