@@ -14,7 +14,7 @@ constexpr int PANEL_WIDTH = 233;
 constexpr int PANEL_HEIGHT = 185;
 
 // The screen behind the six text rows.
-constexpr box SCREEN{29, 4, 175, 150};
+constexpr box SCREEN{29, 4, 174, 150};
 
 // Line-select keys: one pair per screen row (NAV1, NAV2, ADF, COM, XPDR, clock).
 constexpr int KEY_WIDTH = 23;

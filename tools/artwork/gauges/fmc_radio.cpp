@@ -55,7 +55,7 @@ void draw_unit(painter& p) {
     p.fill_rounded_rect({1, 1, w - 2, h - 2}, 5,
                         paint::linear({0, 0}, BODY_TOP, {0, h}, BODY_BOTTOM));
     rect screen = key_rect(layout::SCREEN);
-    p.fill_rounded_rect(screen.inflated(2.5), 3, BEZEL);
+    p.fill_rounded_rect(screen.inflated(1.0), 1.5, BEZEL);
     p.fill_rect(screen, SCREEN);
     for_each_key([&](rect key, int) { draw_key(p, key); });
     draw_screw(p, {5, 5});
