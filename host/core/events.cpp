@@ -89,6 +89,18 @@ bool step_item(variable_store& vars, const event_info& item, tuning::direction w
     }
 }
 
+// The simulator's selection id of each radio item, by the events that select it.
+struct item_selection_id {
+    u32 event;
+    u32 id;
+};
+const item_selection_id SELECTION_IDS[] = {
+    {65636, 4},  {65637, 4},  {65638, 5},  {65639, 5},  {65640, 6},  {65641, 6},
+    {65642, 7},  {65643, 7},  {65644, 8},  {65645, 8},  {65646, 9},  {65647, 9},
+    {65651, 10}, {65652, 11}, {65653, 12}, {65654, 13}, {65648, 19}, {65666, 19},
+    {65649, 20}, {65667, 20}, {65650, 21}, {65668, 21}, {65789, 23}, {65790, 23},
+};
+
 tuning::direction direction_of(double step) { return step < 0 ? tuning::direction::down : tuning::direction::up; }
 
 // Whole steps that wrap: 23 hours + 1 gives 0, 0 minutes - 1 gives 59.
@@ -101,6 +113,13 @@ double wrapped(double value, double low, double high) {
 } // namespace
 
 const std::vector<event_info>& event_table() { return table; }
+
+u32 selection_id(const radio_selection& selection) {
+    if (selection.item == nullptr) return 0;
+    for (const item_selection_id& s : SELECTION_IDS)
+        if (s.event == selection.item->id) return s.id;
+    return 0;
+}
 
 const event_info* event_lookup(u32 id) {
     for (const event_info& info : table)

@@ -56,6 +56,11 @@ struct radio_selection {
     const event_info* item = nullptr; // nullptr: none
 };
 
+// The simulator's selection id of the selected item, as the strings' highlight-range tables name
+// it (4 and 5 COM whole and fraction, 6 to 9 NAV1 and NAV2, 10 to 13 transponder digits, 19 to 21
+// ADF hundreds to units, 23 auxiliary setting); 0 when nothing is selected.
+u32 selection_id(const radio_selection& selection);
+
 // Applies an event to the variables; false when the event has no effect row (or, for the generic
 // increase and decrease, when no item is selected).
 bool event_apply(variable_store& vars, radio_selection& selection, u32 id, i32 parameter);

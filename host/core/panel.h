@@ -140,6 +140,8 @@ public:
     // Events sent by gauges (and their effects on the variables).
     void send_event(u32 id, i32 parameter);
     const std::vector<sent_event>& events() const { return events_; }
+    // The simulator's selection id (see selection_id), which strings' highlight-range tables light.
+    u32 simulator_selection() const { return selection_id(radio_selection_); }
 
     // Failures (failure_key of the elements' failure records) the host has active.
     std::set<u32>& failures() { return failures_; }

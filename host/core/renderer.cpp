@@ -221,7 +221,20 @@ platform::font* fitting_font(const string_element& s) {
     return font;
 }
 
-void draw_string(image& canvas, element_state& state) {
+// The characters a string's highlight-range table lights for the simulator's selection id; false
+// when the table has no entry for it.
+bool selected_range(const string_element& s, u32 selection, int* first, int* last) {
+    if (s.highlight_table == nullptr || selection == 0) return false;
+    for (const highlight_range* r = s.highlight_table; r->selection != 0; ++r)
+        if (r->selection == selection) {
+            *first = static_cast<int>(r->first);
+            *last = static_cast<int>(r->last);
+            return true;
+        }
+    return false;
+}
+
+void draw_string(image& canvas, element_state& state, u32 selection) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
     const int bx = s.header.position.x, by = s.header.position.y;
     const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
@@ -246,10 +259,13 @@ void draw_string(image& canvas, element_state& state) {
                                                   : by + font->ascent();
     const std::uint32_t colour = rgb_from_bgr(s.text_colour);
     const std::uint32_t highlight = rgb_from_bgr(s.highlight_colour);
+    int selected_first = -1, selected_last = -1;
+    selected_range(s, selection, &selected_first, &selected_last);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const platform::glyph_image& g = font->glyph(static_cast<unsigned char>(text[i]), true);
-        bool lit = s.highlight_first >= 0 && static_cast<int>(i) >= s.highlight_first &&
-                   static_cast<int>(i) <= s.highlight_last;
+        const int at = static_cast<int>(i);
+        bool lit = (s.highlight_first >= 0 && at >= s.highlight_first && at <= s.highlight_last) ||
+                   (selected_first >= 0 && at >= selected_first && at <= selected_last);
         if (lit) fill_rect(canvas, pen_x, by, g.advance, bh, highlight);
         for (int v = 0; v < g.height; ++v) {
             int y = baseline - g.top + v;
@@ -277,7 +293,7 @@ void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool ro
                 blit(canvas, *state->pictures[0], e->position.x, e->position.y, root);
             break;
         case ELEMENT_NEEDLE: draw_needle(canvas, *state); break;
-        case ELEMENT_STRING: draw_string(canvas, *state); break;
+        case ELEMENT_STRING: draw_string(canvas, *state, host.simulator_selection()); break;
         case ELEMENT_SLIDER:
             if (!state->pictures.empty() && state->pictures[0])
                 blit(canvas, *state->pictures[0], e->position.x + static_cast<int>(std::lround(state->offset_x)),
