@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
 };
 
 // Every command the host offers.
