@@ -15,7 +15,6 @@
 #include "tuning/frequency_step.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
