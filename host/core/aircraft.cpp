@@ -70,7 +70,6 @@ void aircraft::step() {
     run_engines(dt);
     run_flight(dt);
     run_position(dt);
-    run_clock(dt);
 }
 
 void aircraft::run_atmosphere() { standard_atmosphere(read(ALTITUDE_MSL_METRES), &density_, &sound_speed_); }
@@ -228,16 +227,6 @@ void aircraft::run_position(double dt) {
         double east = read(LONGITUDE) + velocity_east_ * dt / across * LONGITUDE_RAW_PER_DEGREE;
         write(LONGITUDE, wrap(east, 360 * LONGITUDE_RAW_PER_DEGREE));
     }
-}
-
-void aircraft::run_clock(double dt) {
-    double seconds = read(CLOCK_SECONDS) + dt, minutes = read(CLOCK_MINUTES), hours = read(CLOCK_HOURS);
-    if (seconds >= 60) seconds -= 60, minutes += 1;
-    if (minutes >= 60) minutes -= 60, hours += 1;
-    if (hours >= 24) hours -= 24;
-    write(CLOCK_SECONDS, seconds);
-    write(CLOCK_MINUTES, minutes);
-    write(CLOCK_HOURS, hours);
 }
 
 // Engines running at a throttle position, settled: what a started engine shows once spooled.

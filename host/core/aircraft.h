@@ -1,6 +1,6 @@
 // The simulated aircraft of the development host: a small flight model that moves the variables
 // the gauges read. Its models initialise once (the radios read their stations), then run in a
-// fixed order every step (atmosphere, radios, autopilot, engines, flight, position, clock), each
+// fixed order every step (atmosphere, radios, autopilot, engines, flight, position), each
 // reading its inputs from the variable store and writing its outputs back to it. So a value set
 // from outside (a scenario's `set`, an event, a key) is where the next step starts from, and pitch
 // and bank stay at whatever was set unless the autopilot flies them.
@@ -59,7 +59,6 @@ private:
     void run_engines(double dt);
     void run_flight(double dt);
     void run_position(double dt);
-    void run_clock(double dt);
     double ground_pitch(double dt); // the nose held on the runway until rotation
 
     double read(u32 token) { return vars_.read_number(token); }
