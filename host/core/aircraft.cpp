@@ -145,6 +145,7 @@ void aircraft::run_flight(double dt) {
     else
         pitch_degrees += clamp(pitch_asked_ - pitch_degrees, -ROTATION_RATE * dt, ROTATION_RATE * dt);
     const double pitch = -pitch_degrees * DEG; // nose up positive
+    if (on_ground) write(BANK, 0);             // the wheels keep the wings level
     const double bank = read(BANK) * DEG;      // left wing down positive
 
     double tas = std::max(0.0, read(AIRSPEED)) * KNOT / std::sqrt(density_ / SEA_LEVEL_DENSITY);

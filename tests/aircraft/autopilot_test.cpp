@@ -335,12 +335,14 @@ TEST_F(Flight, TheNoseStaysDownBelowTheRotationSpeed) {
     put("THROTTLE_1", 16384);
     put("THROTTLE_2", 16384);
     put("PITCH", -10); // pulled back from the start
+    put("BANK", 10);   // and the wing down: the wheels keep it level
     double rotation = host::airframe::rotation_speed_knots(vars);
     for (int i = 0; i < 18 * 60 && get("ON_GROUND") != 0; ++i) {
         plane->step();
         if (get("AIRSPEED") < rotation - 1) {
             ASSERT_EQ(get("PITCH"), 0) << get("AIRSPEED") << " knots";
         }
+        ASSERT_EQ(get("BANK"), 0);
     }
     EXPECT_EQ(get("ON_GROUND"), 0);
     seconds(5);
