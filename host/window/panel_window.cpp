@@ -370,6 +370,8 @@ bool apply_flight_key(const host_key_action& action, variable_store& vars) {
     auto step = [&vars](u32 token, double by, double low, double high) {
         vars.set_number(token, std::clamp(vars.read_number(token) + by, low, high));
     };
+    // A hand on the stick takes the aircraft from the autopilot, as a push on the side stick does.
+    if (action.what == host_key_action::pitch || action.what == host_key_action::bank) vars.set_number(token::AP_MASTER, 0);
     switch (action.what) {
     case host_key_action::pitch: step(PITCH, action.amount, -PITCH_LIMIT, PITCH_LIMIT); return true;
     case host_key_action::bank: step(BANK, action.amount, -BANK_LIMIT, BANK_LIMIT); return true;

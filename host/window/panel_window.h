@@ -7,7 +7,8 @@
 //   F                     reset the flight to its start (the variables as the window opened, and
 //                         the flight script, if any, from its first line)
 //   keypad 8 / 2          pitch nose down / nose up, a degree a press (held: repeated)
-//   keypad 4 / 6          bank left / right, two degrees a press
+//   keypad 4 / 6          bank left / right, two degrees a press (pitch and bank keys disengage
+//                         the autopilot, as a push on the side stick does)
 //   F1 F2 F3 F4           throttles cut, decrease, increase (1/16 of the travel a press), full;
 //                         decreasing from idle goes into reverse
 //   F5 F6 F7 F8           flaps up, up a detent, down a detent, full
@@ -54,8 +55,8 @@ struct host_key_action {
 host_key_action host_key(int virtual_key, bool shift, bool ctrl);
 // Whether a held key repeats the action (pitch, bank, throttle and flap steps do).
 bool host_key_repeats(const host_key_action& action);
-// Applies a flying key to the variables (pitch, bank, throttle, flaps, spoilers, parking brake);
-// false for any other action.
+// Applies a flying key to the variables (pitch, bank, throttle, flaps, spoilers, parking brake;
+// pitch and bank disengage the autopilot); false for any other action.
 bool apply_flight_key(const host_key_action& action, variable_store& vars);
 
 } // namespace host

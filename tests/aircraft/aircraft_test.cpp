@@ -504,6 +504,7 @@ TEST(AircraftKey, FlyingKeysMoveTheControls) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " " + c.token + " from " + std::to_string(c.before));
         host::variable_store vars;
+        vars.set_number(token::AP_MASTER, 1);
         u32 token = host::token_lookup(c.token)->token; // the case's variable
         const bool throttle = std::string(c.token).rfind("THROTTLE", 0) == 0;
         vars.set_number(throttle ? token::THROTTLE_1 : token, c.before);
@@ -515,6 +516,8 @@ TEST(AircraftKey, FlyingKeysMoveTheControls) {
         if (throttle) {
             EXPECT_EQ(vars.read_number(token::THROTTLE_1), vars.read_number(token::THROTTLE_2)); // both levers move together
         }
+        const bool stick = c.token == std::string("PITCH") || c.token == std::string("BANK");
+        EXPECT_EQ(vars.read_number(token::AP_MASTER), stick ? 0 : 1); // the stick takes it from the autopilot
         EXPECT_EQ(host::host_key(c.key, true, false).what, host::host_key_action::none); // Shift: the gauges' key
     }
     host::variable_store vars;
