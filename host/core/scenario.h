@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+    // Objects a command keeps open until the scenario ends (a shared record it created), by name.
+    std::map<std::string, std::shared_ptr<void>> held;
 };
 
 // Every command the host offers.

@@ -128,4 +128,25 @@ indexed_picture quantize(const canvas& drawn, colour backdrop) {
     return out;
 }
 
+indexed_picture quantize_to(const canvas& drawn, colour backdrop, const std::vector<std::uint32_t>& palette) {
+    indexed_picture out;
+    out.width = drawn.width();
+    out.height = drawn.height();
+    out.indices.assign(std::size_t(out.width) * out.height, 0);
+    const std::size_t count = std::min<std::size_t>(palette.size(), out.palette.size());
+    std::copy_n(palette.begin(), count, out.palette.begin());
+    auto byte = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            if (drawn.coverage(x, y) < SEE_THROUGH_BELOW || count == 0) continue;
+            const colour c = drawn.over(x, y, backdrop);
+            const std::uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+            std::size_t best = 0;
+            for (std::size_t e = 1; e < count; ++e)
+                if (distance(palette[e], rgb) < distance(palette[best], rgb)) best = e;
+            out.indices[std::size_t(y) * out.width + x] = std::uint8_t(best);
+        }
+    return out;
+}
+
 } // namespace artwork

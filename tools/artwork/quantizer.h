@@ -11,11 +11,16 @@
 #include "indexed_picture.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace artwork {
 
 constexpr std::uint32_t DARKEST_SHAPE_RGB = 0x080808;
 
 indexed_picture quantize(const canvas& drawn, colour backdrop);
+
+// The same onto a given colour table (at most 256 entries, 0x00RRGGBB): covered pixels take the
+// nearest entry, pure black included; the other entries are black.
+indexed_picture quantize_to(const canvas& drawn, colour backdrop, const std::vector<std::uint32_t>& palette);
 
 } // namespace artwork

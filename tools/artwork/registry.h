@@ -10,6 +10,7 @@
 #include "colour.h"
 #include "painter.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct picture_plan {
     void (*draw)(painter&) = nullptr;
     // What the picture will be drawn over: its antialiased edges are blended into this colour.
     colour backdrop = colour::rgb(0x161616);
+    // A colour table of the picture's own (0x00RRGGBB from entry 0; every covered pixel takes the
+    // nearest entry), for pictures whose indices must match another's; empty: chosen from the
+    // picture.
+    std::vector<std::uint32_t> palette = {};
 };
 
 struct deliverable {

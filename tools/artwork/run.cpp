@@ -11,6 +11,7 @@ indexed_picture render(const picture_plan& plan) {
     canvas drawn(plan.width, plan.height);
     painter p(drawn);
     plan.draw(p);
+    if (!plan.palette.empty()) return quantize_to(drawn, plan.backdrop, plan.palette);
     return quantize(drawn, plan.backdrop);
 }
 
