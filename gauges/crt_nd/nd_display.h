@@ -4,7 +4,7 @@
 
 #include "crt/crt_surface.h"
 #include "crt/panel_key.h"
-#include "nav_db.h"
+#include "navdb/nav_db.h"
 #include "runtime/shared_records.h"
 
 // The simulator variables in the order they are bound.

@@ -84,6 +84,9 @@ struct scenario_context {
     std::map<std::string, std::string> settings; // for commands that keep state between lines
     // Objects a command keeps open until the scenario ends (a shared record it created), by name.
     std::map<std::string, std::shared_ptr<void>> held;
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
 };
 
 // Every command the host offers.
