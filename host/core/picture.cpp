@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -9,6 +10,14 @@ std::uint32_t read_u32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 std::uint16_t read_u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+void put_u32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void put_u16(std::vector<unsigned char>& out, std::uint16_t v) {
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+}
 
 } // namespace
 
@@ -67,6 +76,53 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
     r.pixels = result->pixels.data();
     r.palette = bpp == 1 ? result->palette.data() : nullptr;
     return result;
+}
+
+bool picture_write_bmp(const picture& source, const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const picture_record& r = source.record;
+    if (r.bytes_per_pixel != 1) return fail("the picture is not an 8-bit picture (" +
+                                            std::to_string(8 * r.bytes_per_pixel) + " bits per pixel)");
+    const std::size_t stride = (static_cast<std::size_t>(r.width) + 3) & ~std::size_t{3};
+    const std::uint32_t offset = 14 + 40 + 1024;
+    const std::size_t image_size = stride * r.height;
+    std::vector<unsigned char> out;
+    out.reserve(offset + image_size);
+    out.push_back('B');
+    out.push_back('M');
+    put_u32(out, static_cast<std::uint32_t>(offset + image_size));
+    put_u32(out, 0);
+    put_u32(out, offset);
+    put_u32(out, 40);
+    put_u32(out, r.width);
+    put_u32(out, r.height); // bottom-up
+    put_u16(out, 1);
+    put_u16(out, 8);
+    put_u32(out, 0);
+    put_u32(out, static_cast<std::uint32_t>(image_size));
+    put_u32(out, 2835); // 72 dots per inch
+    put_u32(out, 2835);
+    put_u32(out, 256);
+    put_u32(out, 0);
+    for (std::uint32_t colour : source.palette) { // blue, green, red, reserved
+        out.push_back(static_cast<unsigned char>(colour));
+        out.push_back(static_cast<unsigned char>(colour >> 8));
+        out.push_back(static_cast<unsigned char>(colour >> 16));
+        out.push_back(0);
+    }
+    for (u32 y = r.height; y-- > 0;) {
+        const std::uint8_t* row = source.pixels.data() + static_cast<std::size_t>(y) * r.pitch;
+        out.insert(out.end(), row, row + r.width);
+        out.insert(out.end(), stride - r.width, 0);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return fail("cannot write " + path);
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (std::fclose(file) != 0 || !written) return fail("cannot write " + path);
+    return true;
 }
 
 } // namespace host
