@@ -487,6 +487,7 @@ void panel::update_element(element_state& state) {
     case ELEMENT_ICON: {
         auto* icon = reinterpret_cast<icon_element*>(e);
         double v = axis_value(icon->var, icon->callback);
+        state.value_changed = state.updated && v != state.shown;
         state.shown = v;
         // The picture index is the value's whole part (toward zero): -0.5 still shows picture 0,
         // a whole part below 0 (or no number at all) shows nothing.

@@ -1,5 +1,5 @@
-// Scenario commands for the CRT displays: message boxes shown by gauges, and surface creation
-// steps made to fail.
+// Scenario commands for the CRT displays: message boxes shown by gauges, surface creation steps
+// made to fail, an element's picture written as a BMP, and whether a display drew a new picture.
 #include "scenario.h"
 
 #include "platform/message.h"
@@ -74,6 +74,40 @@ void fail_surface(scenario_context& c, const scenario_args& a) {
     platform::surface_fail_next(static_cast<platform::surface_step>(step));
 }
 
+void cmd_dump(scenario_context& c, const scenario_args& a) {
+    // dump NAME N FILE.bmp: element N's current picture (an icon's shown picture, its first when
+    // it shows none) as an 8-bit BMP with its palette
+    c.need(a, 3, 3);
+    gauge_instance& g = c.gauge(a[0].text);
+    element_state& e = c.element(g, a[1]);
+    std::size_t k = e.element->element_type == ELEMENT_ICON && e.icon_index > 0 ? e.icon_index : 0;
+    if (k >= e.pictures.size() || !e.pictures[k])
+        c.fail("element " + a[1].text + " of " + g.name + " has no picture");
+    std::string file = c.path(a[2].text), why;
+    if (!picture_write_bmp(*e.pictures[k], file, &why)) c.fail(why);
+    std::printf("wrote %s\n", file.c_str());
+}
+
+// Whether an icon of the gauge took a new value in its last update: a CRT display flips its
+// icon's value in every frame in which it draws a new picture.
+bool drew_new_picture(const gauge_instance& g) {
+    for (const auto& e : g.elements)
+        if (e->element->element_type == ELEMENT_ICON && e->value_changed) return true;
+    return false;
+}
+
+void expect_redraw(scenario_context& c, const scenario_args& a) {
+    c.need(a, 1, 1);
+    if (!drew_new_picture(c.gauge(a[0].text)))
+        c.fail(a[0].text + " drew no new picture in the last frame (its icon value did not change)");
+}
+
+void expect_no_redraw(scenario_context& c, const scenario_args& a) {
+    c.need(a, 1, 1);
+    if (drew_new_picture(c.gauge(a[0].text)))
+        c.fail(a[0].text + " drew a new picture in the last frame (its icon value changed)");
+}
+
 } // namespace
 
 void add_crt_commands(scenario_registry& r) {
@@ -87,6 +121,9 @@ void add_crt_commands(scenario_registry& r) {
     r.add({"expect no-message", "expect no-message", expect_no_message});
     r.add({"expect messages", "expect messages N", expect_messages});
     r.add({"fail-surface", "fail-surface STEP", fail_surface});
+    r.add({"dump", "dump NAME N FILE.bmp", cmd_dump});
+    r.add({"expect redraw", "expect redraw NAME", expect_redraw});
+    r.add({"expect no-redraw", "expect no-redraw NAME", expect_no_redraw});
 }
 
 } // namespace host
