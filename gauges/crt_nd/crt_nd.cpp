@@ -4,7 +4,7 @@
 // station scan; update draws the picture (nd_picture.cpp) only when it must.
 #include "nd_display.h"
 
-#include "platform/clock.h"
+#include "crt/startup.h"
 #include "platform/keys.h"
 #include "runtime/frame.h"
 
@@ -15,7 +15,6 @@ nd_display nd;
 
 namespace {
 
-constexpr double STARTUP_HOLD_SECONDS = 4;
 constexpr i32 FAILURES_KEY = 1;
 constexpr i32 FAILURES_BLANK = 3;
 
@@ -46,50 +45,13 @@ bool link_pending = true;
 field_text copies[ND_PASS_SLOTS] = {field_initial(ND_MODE_FIELD), field_initial(MAP_MODE_FIELD),
                                     field_initial(ITEM_FIELD), field_initial(RANGE_FIELD)};
 
-bool started = false;      // the start-up picture has been shown
-double start_time = 0;     // seconds, at the first initialization with a surface
 char last_scan_ident[5] = {}; // NAV1 identifier when the last scan started
 
-// ---------------------------------------------------------------------------------------------
-// Start-up picture
-
-// The start-up text, kept scrambled in the module: each byte XOR STARTUP_KEY, lines ending in 0.
-constexpr unsigned char STARTUP_KEY = 0x5A;
-constexpr unsigned char STARTUP_TEXT[] = {
-    // "NAV DISPLAY"
-    0x14, 0x1B, 0x0C, 0x7A, 0x1E, 0x13, 0x09, 0x0A, 0x16, 0x1B, 0x03, 0x5A,
-    // "SELF TEST"
-    0x09, 0x1F, 0x16, 0x1C, 0x7A, 0x0E, 0x1F, 0x09, 0x0E, 0x5A,
-};
-
-void draw_startup_text(nd_display& d) {
-    platform::canvas& c = *d.crt.context;
-    c.select(d.fonts.marker);
-    c.set_text_align(platform::ALIGN_CENTRE | platform::ALIGN_TOP);
-    char line[16];
-    std::size_t n = 0;
-    int y = d.height / 2 - 12;
-    int row = 0;
-    for (unsigned char scrambled : STARTUP_TEXT) {
-        const char ch = static_cast<char>(scrambled ^ STARTUP_KEY);
-        if (ch != '\0' && n + 1 < sizeof line) {
-            line[n++] = ch;
-            continue;
-        }
-        c.set_text_colour(d.crt.slot_colour[row == 0 ? 1 : 0]);
-        c.text_out(d.width / 2, y, line, static_cast<int>(n));
-        y += 14;
-        ++row;
-        n = 0;
-    }
-}
-
-void show_startup_picture(nd_display& d) {
-    start_time = platform::clock_seconds();
-    surface_copy_in(d.crt);
-    draw_startup_text(d);
-    surface_copy_out(d.crt);
-}
+// The start-up picture, shown for the first 4 seconds.
+constexpr scrambled_text STARTUP_LINES[] = {startup_scramble("Vitrel ND"),
+                                            startup_scramble("NAVIGATION DISPLAY"),
+                                            startup_scramble("SELF TEST")};
+crt_startup startup = {.lines = STARTUP_LINES, .line_count = 3};
 
 // ---------------------------------------------------------------------------------------------
 // Fonts, pens, layout
@@ -380,23 +342,19 @@ u32 HOST_CALL nd_initialize() {
     if (d.crt.context == nullptr) return 1;
     create_fonts(d);
     d.crt.context->set_background_mode(platform::BACKGROUND_TRANSPARENT);
-    if (!started) {
-        started = true;
-        show_startup_picture(d);
-    }
+    startup_show(startup, d.crt);
     create_extra_pens(d);
     return 1;
 }
 
+// The start-up picture stays for its hold; the first update after it links to the control panel
+// and asks for the first scan, at normal priority, whether or not the panel was found.
 void hold_or_link(nd_display& d) {
-    if (platform::clock_seconds() - start_time < STARTUP_HOLD_SECONDS) {
-        d.redraw_pending = 0;
-        return;
+    switch (startup_step(startup, link_pending, nd_link, ND_PASS_DATA)) {
+    case startup_phase::holding: d.redraw_pending = 0; break;
+    case startup_phase::linked: request_scan(2); break;
+    case startup_phase::running: break;
     }
-    if (!link_pending) return;
-    link_pending = false;
-    record_open(nd_link, ND_PASS_DATA);
-    request_scan(2);
 }
 
 u32 HOST_CALL nd_update() {
