@@ -372,14 +372,17 @@ void draw_map(nd_display& d) {
                 .turn_degrees = real_of(d, V_HEADING_TRUE)};
     c.select(d.fonts.label);
     c.set_text_align(ALIGN_LEFT_BASELINE);
-    nav_db_lock(d.db);
-    m.nm_per_deg_lon = d.db.nm_per_deg_lon;
-    if (d.item_mask & ND_ITEM_VOR_STATIONS) draw_vor_stations(d, m);
-    draw_tuned_station(d, m);
-    if (d.item_mask & ND_ITEM_NDBS) draw_ndbs(d, m);
-    if (d.item_mask & ND_ITEM_AIRPORTS) draw_airports(d, m);
-    if (d.item_mask & ND_ITEM_INTERSECTIONS) draw_intersections(d, m);
-    nav_db_unlock(d.db);
+    // A range field that reads 0 (text that is not a number) has no scale: no station is placed.
+    if (d.nd_range > 0) {
+        nav_db_lock(d.db);
+        m.nm_per_deg_lon = d.db.nm_per_deg_lon;
+        if (d.item_mask & ND_ITEM_VOR_STATIONS) draw_vor_stations(d, m);
+        draw_tuned_station(d, m);
+        if (d.item_mask & ND_ITEM_NDBS) draw_ndbs(d, m);
+        if (d.item_mask & ND_ITEM_AIRPORTS) draw_airports(d, m);
+        if (d.item_mask & ND_ITEM_INTERSECTIONS) draw_intersections(d, m);
+        nav_db_unlock(d.db);
+    }
 
     c.select(d.fonts.label);
     c.set_text_colour(d.crt.slot_colour[14]);
