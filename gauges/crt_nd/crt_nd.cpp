@@ -7,6 +7,7 @@
 #include "crt/startup.h"
 #include "platform/keys.h"
 #include "runtime/frame.h"
+#include "runtime/tokens.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,8 +35,14 @@ mouse_rect rects[] = {
 };
 
 // The tokens, bound in nd_var order.
-constexpr u32 TOKENS[ND_VAR_COUNT] = {81, 40, 45, 41, 44, 24, 31, 32, 46, 107, 42, 47, 49,
-                                      39, 19, 20, 354, 55, 56, 59, 343, 344, 71, 72, 82, 86};
+constexpr u32 TOKENS[ND_VAR_COUNT] = {
+    token::HEADING,        token::NAV1_DEVIATION,     token::NAV1_COURSE,   token::GLIDESLOPE_DEVIATION,
+    token::GLIDESLOPE_AVAILABLE, token::NAV1_FREQUENCY, token::DME_DISTANCE, token::DME_SPEED,
+    token::NAV1_STATUS,    token::AP_HEADING,         token::NAV1_TO_FROM,  token::NAV1_IDENT,
+    token::NAV1_BAR_FLAG,  token::ADF_BEARING,        token::ADF_IDENT,     token::ADF_IN_USE,
+    token::MARKER_BEACON,  token::NAV2_STATUS,        token::NAV2_IDENT,    token::NAV2_BEARING,
+    token::WIND_SPEED,     token::WIND_DIRECTION,     token::LATITUDE,      token::LONGITUDE,
+    token::MAGNETIC_VARIATION, token::HEADING_TRUE};
 
 panel_key nd_toggle_key = ND_KEY_BUILT_IN;
 

@@ -7,11 +7,14 @@
 // of the marker letters. Entry 0 is black, the display's background and its see-through colour.
 #pragma once
 
+#include "runtime/layout.h"
+
 #include <cstdint>
 
-namespace nd_layout {
+namespace layout {
 
-constexpr int PICTURE_SIZE = 256; // the three pictures are 256 x 256
+constexpr picture_layout BACKGROUND{4096, 256, 256}; // black, with the colour strip
+constexpr picture_layout SCREEN{8192, 256, 256, 2};   // the start-up picture, then the surface
 
 // 0x00RRGGBB, in palette order from entry 0.
 constexpr std::uint32_t PALETTE[] = {
@@ -50,4 +53,4 @@ constexpr std::uint8_t COLOUR_STRIP[17] = {
     0, // background sample: black
 };
 
-} // namespace nd_layout
+} // namespace layout
