@@ -6,7 +6,7 @@
 
 #include "crt/startup.h"
 #include "platform/keys.h"
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/tokens.h"
 
 #include <cmath>
@@ -16,10 +16,7 @@ nd_display nd;
 
 namespace {
 
-constexpr i32 FAILURES_KEY = 1;
-constexpr i32 FAILURES_BLANK = 3;
-
-failure_entry failures[] = {{FAILURES_KEY, FAILURES_BLANK, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 
 double HOST_CALL nd_icon_callback(module_var*);
 
@@ -412,9 +409,7 @@ void compute_layout(nd_display& d) {
     }
 }
 
-gauge_header module_gauge = {.version = GAUGE_HEADER_VERSION, .name = "Vitrel.ND",
-                             .elements = elements, .query = frame_query, .install = nd_install,
-                             .initialize = nd_initialize, .update = nd_update,
-                             .generate = frame_generate, .draw = frame_draw, .kill = nd_kill,
-                             .size_x_mm = 80};
+gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, 80,
+                                             {.install = nd_install, .initialize = nd_initialize,
+                                              .update = nd_update, .kill = nd_kill});
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

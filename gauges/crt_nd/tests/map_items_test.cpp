@@ -28,6 +28,10 @@ set HEADING_TRUE 0
 set AP_HEADING 0
 frame
 time +4
+# The link's first scan starts from the display's own settings; the next frame takes the
+# record's and scans again.
+frame
+wait threads
 frame
 wait threads
 frame 4
