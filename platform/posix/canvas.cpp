@@ -119,16 +119,12 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
     if (entries != mapped_palette_) {
         mapped_.clear();
         mapped_palette_ = entries;
-        last_mapped_valid_ = false;
+        last_valid_ = false;
     }
-    // Pens and text ask for the same colour again and again: the last answer first.
-    if (last_mapped_valid_ && colour == last_mapped_colour_) return last_mapped_value_;
-    if (auto it = mapped_.find(colour); it != mapped_.end()) {
-        last_mapped_colour_ = colour;
-        last_mapped_value_ = it->second;
-        last_mapped_valid_ = true;
-        return it->second;
-    }
+    if (last_valid_ && colour == last_colour_) return last_value_;
+    last_colour_ = colour;
+    last_valid_ = true;
+    if (auto it = mapped_.find(colour); it != mapped_.end()) return last_value_ = it->second;
     // The nearest entry; the first of equally near ones.
     std::uint32_t best = 0;
     if (entries != nullptr) {
@@ -142,7 +138,7 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
         }
     }
     mapped_.emplace(colour, best);
-    return best;
+    return last_value_ = best;
 }
 
 void canvas::rebuild_clip_rows() {
