@@ -9,6 +9,7 @@
 
 #include "runtime/layout.h"
 
+#include <array>
 #include <cstdint>
 
 namespace layout {
@@ -16,41 +17,57 @@ namespace layout {
 constexpr picture_layout BACKGROUND{4096, 256, 256}; // black, with the colour strip
 constexpr picture_layout SCREEN{8192, 256, 256, 2};   // the start-up picture, then the surface
 
-// 0x00RRGGBB, in palette order from entry 0.
-constexpr std::uint32_t PALETTE[] = {
-    0x000000, // 0 black: background, see-through
-    0x00FF00, // 1 green
-    0xFFFFFF, // 2 white
-    0x00FFFF, // 3 cyan
-    0xFF00FF, // 4 magenta
-    0xFF0000, // 5 red
-    0xFF8000, // 6 orange
-    0xFFFF00, // 7 yellow
-    0x808080, // 8 grey
-    0x0000FF, // 9 blue
+// Palette indices of the colour table.
+enum palette_index : std::uint8_t {
+    SEE_THROUGH = 0, // black: the background, and what the host does not draw of the icon
+    GREEN = 1,
+    WHITE = 2,
+    CYAN = 3,
+    MAGENTA = 4,
+    RED = 5,
+    ORANGE = 6,
+    YELLOW = 7,
+    GREY = 8,
+    BLUE = 9,
+    PALETTE_USED = 10,
 };
-constexpr int PALETTE_SIZE = sizeof PALETTE / sizeof PALETTE[0];
+
+// 0x00RRGGBB; the entries after PALETTE_USED stay black and are never used.
+constexpr std::array<std::uint32_t, 256> palette() {
+    std::array<std::uint32_t, 256> p{};
+    p[GREEN] = 0x00FF00;
+    p[WHITE] = 0xFFFFFF;
+    p[CYAN] = 0x00FFFF;
+    p[MAGENTA] = 0xFF00FF;
+    p[RED] = 0xFF0000;
+    p[ORANGE] = 0xFF8000;
+    p[YELLOW] = 0xFFFF00;
+    p[GREY] = 0x808080;
+    p[BLUE] = 0x0000FF;
+    return p;
+}
+inline constexpr std::array<std::uint32_t, 256> PALETTE = palette();
 
 // Palette entry of colour strip pixel i, i = 0 ... 15 (the colour slots), and of pixel 16 (the
 // background sample).
-constexpr std::uint8_t COLOUR_STRIP[17] = {
-    1, // 0 green
-    2, // 1 white
-    1, // 2 green
-    3, // 3 cyan
-    4, // 4 magenta
-    2, // 5 white
-    4, // 6 magenta
-    2, // 7 white
-    4, // 8 magenta
-    3, // 9 cyan
-    5, // 10 red
-    3, // 11 cyan
-    6, // 12 orange
-    7, // 13 yellow
-    8, // 14 grey
-    2, // 15 white
-    0, // background sample: black
+inline constexpr std::array<palette_index, 17> COLOUR_STRIP = {
+    GREEN,   // 0 lubber line, heading figure, intersections, north arrow
+    WHITE,   // 1 range ring, compass card, wind
+    GREEN,   // 2 aircraft symbol
+    CYAN,    // 3 VOR-file stations, course pointer, NAV1 labels
+    MAGENTA, // 4 deviation bar or cross
+    WHITE,   // 5 deviation dots
+    MAGENTA, // 6 glideslope diamond
+    WHITE,   // 7 glideslope scale
+    MAGENTA, // 8 ILS symbols and frequency
+    CYAN,    // 9 DME and KT
+    RED,     // 10 selected-heading marker, scan mark
+    CYAN,    // 11 TO/FROM triangle
+    ORANGE,  // 12 NDBs, ADF needle and labels
+    YELLOW,  // 13 VOR2 needle and labels
+    GREY,    // 14 half-range ring (dotted), range figure
+    WHITE,   // 15 airports
+    SEE_THROUGH, // background sample: black
 };
 
 } // namespace layout

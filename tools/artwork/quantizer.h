@@ -10,8 +10,8 @@
 #include "colour.h"
 #include "indexed_picture.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace artwork {
 
@@ -19,8 +19,9 @@ constexpr std::uint32_t DARKEST_SHAPE_RGB = 0x080808;
 
 indexed_picture quantize(const canvas& drawn, colour backdrop);
 
-// The same onto a given colour table (at most 256 entries, 0x00RRGGBB): covered pixels take the
-// nearest entry, pure black included; the other entries are black.
-indexed_picture quantize_to(const canvas& drawn, colour backdrop, const std::vector<std::uint32_t>& palette);
+// The same with a fixed colour table (entry 0 black): covered pixels take the nearest entry that
+// is not pure black, and the picture keeps the table as it is.
+indexed_picture quantize_to_palette(const canvas& drawn, colour backdrop,
+                                    const std::array<std::uint32_t, 256>& palette);
 
 } // namespace artwork
