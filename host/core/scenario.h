@@ -111,6 +111,8 @@ struct scenario_context {
     // What the run's commands keep between lines; it ends with the run.
     std::map<std::string, std::string> settings;
     message_log messages;
+    // Objects a command keeps open until the scenario ends (a shared record it created), by name.
+    std::map<std::string, std::shared_ptr<void>> held;
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<void> navdb;
