@@ -81,6 +81,12 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+
+    // For commands followed by lines of their own (file NAME ... end): reads the scenario's next
+    // line as it stands, counting it in `line`; false at the end of the scenario.
+    std::function<bool(std::string&)> read_line;
+    // Run once the scenario has ended, however it ended, the last added first.
+    std::vector<std::function<void()>> at_end;
 };
 
 // Every command the host offers.
@@ -107,5 +113,6 @@ void add_navdb_commands(scenario_registry& registry);
 void add_placement_commands(scenario_registry& registry);
 void add_sound_commands(scenario_registry& registry);
 void add_panel_commands(scenario_registry& registry);
+void add_file_commands(scenario_registry& registry);
 
 } // namespace host
