@@ -6,12 +6,14 @@
 // The dialog reads the plan file with the unit's own loader, lists the legs, lets the pilot edit,
 // insert and delete legs (each coordinate checked as the unit will check it) and writes the file
 // whole on "save" (to a new file first, then renamed over the old, so the unit never reads half a
-// plan). Without a terminal it returns at once and leaves the file as it is. The environment
-// variable GPS_DIALOG_INPUT may name a file of commands to read instead of the terminal (scripted
-// use); the dialog's text then goes to standard output.
+// plan). Without a terminal (standard input is none) it returns at once and leaves the file as
+// it is. The environment variable GPS_DIALOG_INPUT may name a file of commands to read instead of
+// the terminal (scripted use); the dialog's text then goes to standard output.
 #include "../flight_plan.h"
 
 #include "platform/path.h"
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,8 @@ bool open_terminal(terminal& t) {
         t.own = false;
         return t.in != nullptr;
     }
+    // Only a panel started from a terminal has one to ask in.
+    if (!isatty(STDIN_FILENO)) return false;
     t.in = std::fopen("/dev/tty", "r");
     t.out = t.in ? std::fopen("/dev/tty", "w") : nullptr;
     t.own = true;
