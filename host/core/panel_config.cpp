@@ -1,5 +1,7 @@
 #include "panel_config.h"
 
+#include "bmp/bmp.h"
+
 #include "picture.h"
 
 #include <algorithm>
@@ -268,7 +270,8 @@ private:
 
     void finish() {
         line_ = 0;
-        for (const auto& [number, title] : titles_) {
+        for (const auto& [listed, title] : titles_) {
+            const int number = listed; // a plain variable: lambdas cannot capture bindings in clang 14
             auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
                                    [&](const cfg_window& w) { return w.number == number; });
             if (it == config_.windows.end()) {
@@ -315,37 +318,11 @@ panel_config panel_config_read(const std::string& path) {
 // Pictures
 
 bool bmp_read(const std::string& path, image* result, std::string* error) {
-    constexpr std::size_t FILE_HEADER = 14;
-    constexpr std::uintmax_t LARGEST = 64u << 20;
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (size > LARGEST) {
-        *error = path + ": too large for a panel picture";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (data.size() < FILE_HEADER || data[0] != 'B' || data[1] != 'M') {
-        *error = path + ": not a BMP file";
-        return false;
-    }
-    std::string why;
-    auto pic = picture_decode(data.data() + FILE_HEADER, data.size() - FILE_HEADER, {}, &why);
-    if (!pic) {
-        *error = path + ": " + why;
-        return false;
-    }
-    image out(static_cast<int>(pic->width()), static_cast<int>(pic->height()));
-    for (u32 y = 0; y < pic->height(); ++y)
-        for (u32 x = 0; x < pic->width(); ++x) out.at(static_cast<int>(x), static_cast<int>(y)) = pic->rgb(x, y);
+    bmp::image picture;
+    if (!bmp::read(path, &picture, error)) return false;
+    image out(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) out.at(x, y) = picture.colour(x, y);
     *result = std::move(out);
     return true;
 }
@@ -485,15 +462,14 @@ double panel_layout::scale_for(int width, int height) const {
     return std::max(0.05, std::min(sx, sy));
 }
 
-panel_layout::window_rect panel_layout::rect_of(int index) const {
+platform::rect panel_layout::rect_of(int index) const {
     const panel_window& w = windows_[static_cast<std::size_t>(index)];
-    window_rect r;
-    r.width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
-    r.height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
+    int width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
     int column = w.config.position % 3, row = w.config.position / 3;
-    r.x = column == 0 ? 0 : column == 1 ? (screen_w_ - r.width) / 2 : screen_w_ - r.width;
-    r.y = row == 0 ? 0 : row == 1 ? (screen_h_ - r.height) / 2 : screen_h_ - r.height;
-    return r;
+    int x = column == 0 ? 0 : column == 1 ? (screen_w_ - width) / 2 : screen_w_ - width;
+    int y = row == 0 ? 0 : row == 1 ? (screen_h_ - height) / 2 : screen_h_ - height;
+    return platform::rect::sized(x, y, width, height);
 }
 
 image panel_layout::compose(int width, int height) {
@@ -503,9 +479,9 @@ image panel_layout::compose(int width, int height) {
     image screen(screen_w_, screen_h_, SCREEN_COLOUR);
     for (int index : stacking_) {
         const panel_window& w = windows_[static_cast<std::size_t>(index)];
-        window_rect r = rect_of(index);
-        image picture(r.width, r.height);
-        image_scale_into(w.background, picture, 0, 0, r.width, r.height);
+        platform::rect r = rect_of(index);
+        image picture(r.width(), r.height());
+        image_scale_into(w.background, picture, 0, 0, r.width(), r.height());
         for (const gauge_instance* g : w.gauges) {
             if (!g->installed || g->canvas.width <= 0) continue;
             int left = static_cast<int>(std::lround(g->x * scale_));
@@ -515,7 +491,7 @@ image panel_layout::compose(int width, int height) {
             image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
             draw_beyond(*g, picture, left, top, right - left, bottom - top);
         }
-        image_scale_into(picture, screen, r.x, r.y, r.width, r.height);
+        image_scale_into(picture, screen, r.left, r.top, r.width(), r.height());
     }
     return screen;
 }
@@ -526,8 +502,8 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         const auto& list = windows_[i].gauges;
         if (std::find(list.begin(), list.end(), &gauge) == list.end()) continue;
-        window_rect r = rect_of(static_cast<int>(i));
-        double wx = (x - r.x + 0.5) / scale_, wy = (y - r.y + 0.5) / scale_;
+        platform::rect r = rect_of(static_cast<int>(i));
+        double wx = (x - r.left + 0.5) / scale_, wy = (y - r.top + 0.5) / scale_;
         double fx = gauge.width > 0 && gauge.gauge_width() > 0
                         ? static_cast<double>(gauge.gauge_width()) / gauge.width : 1.0;
         double fy = gauge.height > 0 && gauge.gauge_height() > 0
@@ -541,8 +517,7 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
 screen_point panel_layout::locate(int x, int y) {
     screen_point result;
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
-        window_rect r = rect_of(*it);
-        if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) continue;
+        if (!rect_of(*it).contains(x, y)) continue;
         result.window = *it;
         const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;
         for (auto g = gauges.rbegin(); g != gauges.rend(); ++g) {

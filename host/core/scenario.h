@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ struct scenario_context {
     std::function<bool(std::string&)> read_line;
     // Run once the scenario has ended, however it ended, the last added first.
     std::vector<std::function<void()>> at_end;
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
 };
 
 // Every command the host offers.
