@@ -60,7 +60,7 @@ protected:
     host::panel host{PANEL_SIM};
 };
 
-// The sample plan of the simulator folder (ABB, LYD, BIG, OCK, EGLL), written into the scenario's
+// The sample plan of the simulator folder (LFPG, ABB, LYD, BIG, OCK, EGLL), written into the scenario's
 // private folder, so that the dialog never changes the real one.
 std::string sample_plan_file() {
     std::ifstream in(std::string(PANEL_SIM) + "/Pelto-GPS.dat", std::ios::binary);
@@ -169,10 +169,10 @@ TEST_F(gps_test, SecondTitleClickDuringTheReloadCallsTheDialogButKeepsTheCountdo
     run(sample_plan_file() +
         "gauge gps_unit\n"
         "frame\n"
-        "expect text gps_unit 1 \"01/05\"\n"
+        "expect text gps_unit 1 \"01/06\"\n"
         // On the last leg, then the dialog: it deletes leg 2 and the reload starts.
         "click gps_unit 30 100\n"
-        "expect text gps_unit 1 \"05/05\"\n"
+        "expect text gps_unit 1 \"06/06\"\n"
         "click gps_unit 120 15\n"
         "expect text gps_unit 3 \"DATA RELOADING\"\n"
         "expect text gps_unit 2 \"-----\"\n"
@@ -184,33 +184,34 @@ TEST_F(gps_test, SecondTitleClickDuringTheReloadCallsTheDialogButKeepsTheCountdo
         "frame 14\n"
         "expect text gps_unit 2 \"-----\"\n"
         "frame\n"
-        // 35 updates after the first click: three legs, the current leg clamped to the last.
-        "expect text gps_unit 1 \"03/03\"\n"
+        // 35 updates after the first click: four legs, the current leg clamped to the last.
+        "expect text gps_unit 1 \"04/04\"\n"
         "expect text gps_unit 2 \"EGLL\"\n"
         "expect text gps_unit 3 \"LONDON HEATHROW 27L\"\n"
         "click gps_unit 30 100\n"
         "click gps_unit 30 100\n"
-        "expect text gps_unit 2 \"ABB\"\n"
+        "click gps_unit 30 100\n"
+        "expect text gps_unit 2 \"LFPG\"\n"
         "click gps_unit 30 80\n"
-        "expect text gps_unit 2 \"OCK\"\n");
-    // The entries after the new last leg keep the first load's contents, and leg 5 the reload
+        "expect text gps_unit 2 \"BIG\"\n");
+    // The entries after the new last leg keep the first load's contents, and leg 6 the reload
     // text it showed, in the table and in the plan mapping.
     int status = -1;
     std::vector<std::string> lines = read_records(&status);
     ASSERT_EQ(status, 0);
     std::string all = joined(lines);
-    EXPECT_TRUE(has_line(lines, "leg 3 EGLL|LONDON HEATHROW 27L|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
-    EXPECT_TRUE(has_line(lines, "leg 4 OCK|OCKHAM VOR|W 0 26 49 26.8300|N 51 18 18 18.3000")) << all;
-    EXPECT_TRUE(has_line(lines, "leg 5 EGLL|DATA RELOADING|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
-    // The status of the cycle that followed the reload: three legs, the last one current.
+    EXPECT_TRUE(has_line(lines, "leg 4 EGLL|LONDON HEATHROW 27L|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
+    EXPECT_TRUE(has_line(lines, "leg 5 OCK|OCKHAM VOR|W 0 26 49 26.8300|N 51 18 18 18.3000")) << all;
+    EXPECT_TRUE(has_line(lines, "leg 6 EGLL|DATA RELOADING|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
+    // The status of the cycle that followed the reload: four legs, the last one current.
     int active = -1, wind = -1, no_solution = -1, checksum = 0, leg_count = 0, current = -1, running = 0;
     bool found = false;
     for (const std::string& l : lines)
         found |= std::sscanf(l.c_str(), "active %d wind %d no-solution %d checksum %d legs %d current %d running %d",
                              &active, &wind, &no_solution, &checksum, &leg_count, &current, &running) == 7;
     ASSERT_TRUE(found) << all;
-    EXPECT_EQ(leg_count, 3);
-    EXPECT_EQ(current, 2);
+    EXPECT_EQ(leg_count, 4);
+    EXPECT_EQ(current, 3);
     EXPECT_NE(checksum, 0) << "a valid plan is loaded again";
     EXPECT_EQ(running, 1);
 }
@@ -224,13 +225,13 @@ TEST_F(gps_test, DialogEditsThePlanFileThatTheReloadReads) {
     };
     const row rows[] = {
         // A leg inserted before the first; a latitude of 91 degrees is refused and asked again.
-        {"insert 1\nNEW\nNEW POINT\nN91 00\nN45 30.5\nE007 15.25\nsave\n", "01/06", "NEW", "NEW POINT"},
+        {"insert 1\nNEW\nNEW POINT\nN91 00\nN45 30.5\nE007 15.25\nsave\n", "01/07", "NEW", "NEW POINT"},
         // Edit: empty answers keep a field.
-        {"edit 1\n\nABBEVILLE\n\n\nsave\n", "01/05", "ABB", "ABBEVILLE"},
-        {"delete 1\nquit\n", "01/05", "ABB", "ABBEVILLE VOR"},
-        {"delete 1\n", "01/05", "ABB", "ABBEVILLE VOR"}, // the input ends: not saved
-        {"delete 1\ndelete 1\ndelete 1\ndelete 1\ndelete 1\nsave\nquit\n", "01/05", "ABB",
-         "ABBEVILLE VOR"}, // no leg left: not saved
+        {"edit 1\n\nPARIS CDG\n\n\nsave\n", "01/06", "LFPG", "PARIS CDG"},
+        {"delete 1\nquit\n", "01/06", "LFPG", "PARIS CDG 09R"},
+        {"delete 1\n", "01/06", "LFPG", "PARIS CDG 09R"}, // the input ends: not saved
+        {"delete 1\ndelete 1\ndelete 1\ndelete 1\ndelete 1\ndelete 1\nsave\nquit\n", "01/06",
+         "LFPG", "PARIS CDG 09R"}, // no leg left: not saved
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.script);
@@ -256,7 +257,7 @@ TEST_F(gps_test, DialogEditsThePlanFileThatTheReloadReads) {
         "expect text gps_unit 5 \"N 45º30.50'\"\n"
         "expect text gps_unit 4 \"E  7º15.25'\"\n"
         "click gps_unit 30 80\n"
-        "expect text gps_unit 2 \"ABB\"\n");
+        "expect text gps_unit 2 \"LFPG\"\n");
 }
 
 // 99 legs, each a degree further east.
