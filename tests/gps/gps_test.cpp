@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -289,6 +290,46 @@ TEST_F(gps_test, NinetyNineLegsLoadAndAHundredthLineIsTooMany) {
     four_line_end.pop_back();
     run("file Pelto-GPS.dat\n" + four_line_end + "end\ngauge gps_unit\nframe\n"
         "expect text gps_unit 1 \"01/99\"\n");
+}
+
+// The simulated aircraft takes off from runway 09R at Paris Charles de Gaulle and flies straight
+// on along its heading (086 true) over two waypoints ahead of it, 6 and 16 nm out; the unit,
+// ACTIVE from the start, sequences to the second leg past the first and stands by past the second.
+TEST_F(gps_test, PlanFlownByTheSimulatedAircraftSequencesItsLegs) {
+    run("file Pelto-GPS.dat\n"
+        "ONE\nSIX MILES OUT\nE002 39.91\nN49 01.65\n\n"
+        "TWO\nSIXTEEN MILES OUT\nE002 55.12\nN49 02.31\n"
+        "end\n"
+        "gauge gps_unit\n"
+        "frame 18\n"
+        "click gps_unit 30 240\n"
+        "expect event AP_MASTER_TOGGLE 0\n"
+        "frame\n"
+        "expect text gps_unit 11 \"ACTIVE\"\n"
+        "expect text gps_unit 1 \"01/02\"\n"
+        "set PARKING_BRAKE 0\n"
+        "set THROTTLE_1 16384\n"
+        "set THROTTLE_2 16384\n");
+    host::gauge_instance* gps = host.find("gps_unit");
+    ASSERT_NE(gps, nullptr);
+    auto text = [&](int element) {
+        return std::string(reinterpret_cast<string_element*>(gps->element(element)->element)->text);
+    };
+    int second_leg_at = -1, standby_at = -1;
+    double closest_to_first = 1e9;
+    for (int second = 1; second <= 600 && standby_at < 0; ++second) {
+        // Each run is a scenario of its own: the aircraft is turned on in each.
+        run(std::string(second == 30 ? "set PITCH -8\n" : "") + "aircraft on\ntime +1\nframe 17\n");
+        if (second_leg_at < 0) closest_to_first = std::min(closest_to_first, std::atof(text(8).c_str()));
+        run("frame\n");
+        if (second_leg_at < 0 && text(1) == "02/02") second_leg_at = second;
+        if (text(11) == "STANDBY") standby_at = second;
+    }
+    EXPECT_LT(closest_to_first, 1.0) << "the aircraft passes the first waypoint";
+    ASSERT_GT(second_leg_at, 0) << "the second leg became current";
+    EXPECT_GT(standby_at, second_leg_at) << "the route ends past the second waypoint";
+    EXPECT_EQ(text(2), "TWO");
+    EXPECT_EQ(host.vars().read_number(103), 1) << "the autopilot master the unit engaged";
 }
 
 } // namespace
