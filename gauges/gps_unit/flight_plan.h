@@ -1,40 +1,13 @@
-// The GPS unit's flight plan: the plan file, its loader with its status codes, and the records in
-// which legs and positions are kept and published (packed, little-endian, as other programs read
-// them from the named mappings).
+// The GPS unit's flight plan: the plan file, its loader with its status codes, and the leg table.
 //
 // The loader is shared by the unit and by its companion dialog, which reads the file the same way
 // before editing it.
 #pragma once
 
-#include "runtime/gauge.h"
+#include "gps_format.h"
 
 #include <cstdio>
 
-#pragma pack(push, 1)
-
-// A longitude ('E', 'W') or a latitude ('N', 'S') in degrees and minutes (21 bytes).
-struct coord_record {
-    char hemisphere;
-    i32 degrees;
-    i32 minutes;         // whole minutes
-    i32 seconds;         // (minutes - whole minutes) x 60, truncated
-    double decimal_minutes;
-};
-
-// One waypoint of the plan (69 bytes).
-struct leg_record {
-    char ident[6];  // at most 5 characters and the NUL
-    char name[21];  // at most 20 characters and the NUL; also where load errors are shown
-    coord_record longitude;
-    coord_record latitude;
-};
-
-#pragma pack(pop)
-
-static_assert(sizeof(coord_record) == 21);
-static_assert(sizeof(leg_record) == 69);
-
-constexpr int LEG_TABLE_SIZE = 99;
 constexpr int LEG_IDENT_CHARS = 5;
 constexpr int LEG_NAME_CHARS = 20;
 constexpr int PLAN_LINE_BUFFER = 256; // a line holds at most 255 characters

@@ -3,7 +3,9 @@
 //   gps_records_reader NAMESPACE
 // prints the plan mapping's size and every leg of it that holds anything, then the status
 // mapping's size and its record, one field a word. Exit status: 0 read, 2 a mapping is missing.
-#include "gauges/gps_unit/gps_records.h"
+#include "gauges/gps_unit/gps_format.h"
+
+#include "platform/shared_memory.h"
 
 #include <cstdio>
 #include <cstring>
