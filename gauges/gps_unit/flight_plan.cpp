@@ -138,7 +138,7 @@ i32 load_flight_plan(flight_plan& plan, std::FILE* file, i32* final_status) {
     if (final_status != nullptr) *final_status = status;
 
     if (status != PLAN_END) {
-        char text[LEG_NAME_CHARS + 12];
+        char text[48]; // any three numbers; the name keeps the first 20 characters
         std::snprintf(text, sizeof text, "Leg %d Line %d (%03d)", legs + 1, i + 1, status);
         show_error(plan, text);
         return 0;

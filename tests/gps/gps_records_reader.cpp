@@ -38,7 +38,11 @@ int main(int argc, char** argv) {
     std::size_t plan_size = 0, status_size = 0;
     const unsigned char* plan = open_view(GPS_PLAN_MAPPING, &plan_size);
     const unsigned char* status = open_view(GPS_STATUS_MAPPING, &status_size);
-    if (plan == nullptr || status == nullptr) return 2;
+    if (plan == nullptr || status == nullptr) {
+        if (plan) platform::shared_memory_unmap(const_cast<unsigned char*>(plan));
+        if (status) platform::shared_memory_unmap(const_cast<unsigned char*>(status));
+        return 2;
+    }
 
     std::printf("plan %zu\n", plan_size);
     for (int k = 0; k < LEG_TABLE_SIZE; ++k) {
@@ -64,5 +68,7 @@ int main(int argc, char** argv) {
     std::printf("active %d wind %d no-solution %d checksum %d legs %d current %d running %d\n",
                 r.gps_active, r.wind_in_use, r.no_wind_solution, r.plan_checksum, r.leg_count,
                 r.current_leg, r.running);
+    platform::shared_memory_unmap(const_cast<unsigned char*>(plan));
+    platform::shared_memory_unmap(const_cast<unsigned char*>(status));
     return 0;
 }

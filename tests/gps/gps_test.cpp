@@ -315,11 +315,12 @@ TEST_F(gps_test, PlanFlownByTheSimulatedAircraftSequencesItsLegs) {
     auto text = [&](int element) {
         return std::string(reinterpret_cast<string_element*>(gps->element(element)->element)->text);
     };
+    // Three seconds of flight a navigation cycle (under a quarter of a mile at take-off speeds).
     int second_leg_at = -1, standby_at = -1;
     double closest_to_first = 1e9;
-    for (int second = 1; second <= 600 && standby_at < 0; ++second) {
+    for (int second = 3; second <= 600 && standby_at < 0; second += 3) {
         // Each run is a scenario of its own: the aircraft is turned on in each.
-        run(std::string(second == 30 ? "set PITCH -8\n" : "") + "aircraft on\ntime +1\nframe 17\n");
+        run(std::string(second == 30 ? "set PITCH -8\n" : "") + "aircraft on\ntime +3\nframe 17\n");
         if (second_leg_at < 0) closest_to_first = std::min(closest_to_first, std::atof(text(8).c_str()));
         run("frame\n");
         if (second_leg_at < 0 && text(1) == "02/02") second_leg_at = second;
