@@ -272,8 +272,7 @@ std::string utf8_from_latin1(const char* text, std::size_t length) {
 void expect_text(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
+    element_state& e = c.element(g, a[1], {ELEMENT_STRING});
     auto* s = reinterpret_cast<string_element*>(e.element);
     std::string shown = s->text ? utf8_from_latin1(s->text, strnlen(s->text, s->char_count + 1u)) : "";
     if (shown != a[2].text)
@@ -281,11 +280,23 @@ void expect_text(scenario_context& c, const scenario_args& a) {
                a[2].text + "\"");
 }
 
+void expect_highlight(scenario_context& c, const scenario_args& a) {
+    c.need(a, 4, 4);
+    gauge_instance& g = c.gauge(a[0].text);
+    element_state& e = c.element(g, a[1]);
+    if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
+    auto* s = reinterpret_cast<string_element*>(e.element);
+    long first = c.integer(a[2], "first character"), last = c.integer(a[3], "last character");
+    if (s->highlight_first != first || s->highlight_last != last)
+        c.fail("element " + a[1].text + " of " + g.name + " highlights characters " +
+               std::to_string(s->highlight_first) + " to " + std::to_string(s->highlight_last) +
+               ", expected " + a[2].text + " to " + a[3].text);
+}
+
 void expect_icon(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_ICON) c.fail("element " + a[1].text + " is not an icon");
+    element_state& e = c.element(g, a[1], {ELEMENT_ICON});
     long want = c.integer(a[2], "picture index");
     if (want < 0) want = -1;
     if (e.icon_index != want)
@@ -296,8 +307,7 @@ void expect_icon(scenario_context& c, const scenario_args& a) {
 void expect_needle(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 4);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_NEEDLE) c.fail("element " + a[1].text + " is not a needle");
+    element_state& e = c.element(g, a[1], {ELEMENT_NEEDLE});
     double want = c.number(a[2], "angle");
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.5;
     auto wrap = [](double d) {
@@ -416,6 +426,7 @@ void add_core_commands(scenario_registry& r) {
     r.add({"expect no-event", "expect no-event", expect_no_event});
     r.add({"expect events", "expect events N", expect_events});
     r.add({"expect text", "expect text NAME N \"TEXT\"", expect_text});
+    r.add({"expect highlight", "expect highlight NAME N FIRST LAST", expect_highlight});
     r.add({"expect icon", "expect icon NAME N VALUE", expect_icon});
     r.add({"expect needle", "expect needle NAME N DEGREES [TOLERANCE]", expect_needle});
     r.add({"expect var", "expect var TOKEN VALUE", expect_var});
