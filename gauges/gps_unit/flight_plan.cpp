@@ -1,4 +1,4 @@
-#include "flight_plan.h"
+#include "gauges/gps_unit/flight_plan.h"
 
 #include "platform/path.h"
 

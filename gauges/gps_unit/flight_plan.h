@@ -4,7 +4,7 @@
 // before editing it.
 #pragma once
 
-#include "gps_format.h"
+#include "gauges/gps_unit/gps_format.h"
 
 #include <cstdio>
 

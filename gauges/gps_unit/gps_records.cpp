@@ -1,4 +1,4 @@
-#include "gps_records.h"
+#include "gauges/gps_unit/gps_records.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // for writing.
 #pragma once
 
-#include "flight_plan.h"
+#include "gauges/gps_unit/flight_plan.h"
 
 #include "platform/shared_memory.h"
 

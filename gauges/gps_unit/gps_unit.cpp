@@ -8,13 +8,15 @@
 // It publishes its plan and its status in two named mappings, and opens the companion dialog (a
 // library in the simulator's folder) when the pilot clicks the title; the plan is reloaded on the
 // 35th update after the dialog returns.
-#include "flight_plan.h"
-#include "gps_records.h"
-#include "layout.h"
-#include "navigation.h"
+#include "gauges/gps_unit/flight_plan.h"
+#include "gauges/gps_unit/gps_records.h"
+#include "gauges/gps_unit/layout.h"
+#include "gauges/gps_unit/navigation.h"
 
-#include "runtime/frame.h"
+#include "runtime/elements.h"
+#include "runtime/events.h"
 #include "runtime/text.h"
+#include "runtime/tokens.h"
 
 #include "platform/library.h"
 #include "platform/path.h"
@@ -24,30 +26,6 @@
 #include <cstring>
 
 namespace {
-
-using namespace gps_layout;
-
-// Tokens.
-constexpr u32 AP_MASTER = 103;       // 0 off
-constexpr u32 AP_HEADING_HOLD = 106; // 0 off
-constexpr u32 AP_HEADING_GPS = 282;  // selected heading, degrees
-constexpr u32 MAGNETIC_VARIATION = 82;
-constexpr u32 HEADING = 81;
-constexpr u32 MACH = 64;             // x 20480
-constexpr u32 WIND_X = 345;
-constexpr u32 WIND_Y = 346;
-constexpr u32 WIND_SPEED = 343;      // knots
-constexpr u32 AIRSPEED_KNOWN = 60;   // 0: no true airspeed is computed
-constexpr u32 OUTSIDE_AIR_TEMP = 341; // degrees C
-constexpr u32 ALTITUDE = 74;         // feet
-constexpr u32 LATITUDE = 71;         // read as a 64-bit word through the storage
-constexpr u32 LONGITUDE = 72;
-
-// Events.
-constexpr u32 AP_MASTER_TOGGLE = 65580;
-constexpr u32 AP_HDG_HOLD_ON = 65807;
-constexpr u32 HEADING_BUG_SET = 66042;
-constexpr u32 GPS_END_OF_ROUTE = 65794;
 
 constexpr int NAV_CYCLE = 18; // updates per navigation cycle
 constexpr int BLINK_TICK = 9;
@@ -108,18 +86,18 @@ gps_mapping plan_mapping, status_mapping;
 gps_com_record com_record = {};
 
 // Stand-alone variables, bound at install in this order.
-module_var ap_master{.token = AP_MASTER};
-module_var ap_heading_hold{.token = AP_HEADING_HOLD};
-module_var ap_heading{.token = AP_HEADING_GPS};
-module_var magnetic_variation{.token = MAGNETIC_VARIATION};
-module_var heading{.token = HEADING};
-module_var mach{.token = MACH};
-module_var wind_x{.token = WIND_X};
-module_var wind_y{.token = WIND_Y};
-module_var wind_speed{.token = WIND_SPEED};
-module_var airspeed_known{.token = AIRSPEED_KNOWN};
-module_var outside_air_temp{.token = OUTSIDE_AIR_TEMP};
-module_var altitude{.token = ALTITUDE};
+module_var ap_master{.token = token::AP_MASTER};             // 0 off
+module_var ap_heading_hold{.token = token::AP_HEADING_HOLD}; // 0 off
+module_var ap_heading{.token = token::AP_HEADING_GPS};       // selected heading, degrees
+module_var magnetic_variation{.token = token::MAGNETIC_VARIATION};
+module_var heading{.token = token::HEADING};
+module_var mach{.token = token::MACH}; // x 20480
+module_var wind_x{.token = token::WIND_X};
+module_var wind_y{.token = token::WIND_Y};
+module_var wind_speed{.token = token::WIND_SPEED}; // knots
+module_var airspeed_known{.token = token::ON_GROUND}; // 0: no true airspeed is computed
+module_var outside_air_temp{.token = token::OUTSIDE_AIR_TEMP}; // degrees C
+module_var altitude{.token = token::ALTITUDE}; // feet
 
 module_var* const stand_alone_vars[] = {
     &ap_master, &ap_heading_hold, &ap_heading, &magnetic_variation, &heading, &mach,
@@ -284,33 +262,32 @@ double HOST_CALL show_end_mode(double value) {
 // The routine in the status string's slot at offset 168: whether the unit steers.
 double HOST_CALL active_value(u32) { return gps_active ? 1 : 0; }
 
-#define GPS_STRING(area, chars, colour, token_number, show)                                    \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1,                             \
-                .position = {area.x, area.y}, .gauge = &module_gauge, .image_flags = 0x6},     \
-     .vars = {{.token = token_number}},                                                        \
-     .callback = show,                                                                         \
-     .box_width = area.width, .box_height = area.height,                                       \
-     .text_colour = colour, .background_colour = INVISIBLE, .highlight_colour = HIGHLIGHT,     \
-     .font_face = "Courier New", .font_weight = 400, .char_set = 1,                            \
-     .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,                            \
-     .char_count = chars, .highlight_first = -1, .highlight_last = -1}
+string_box screen_box(const box_layout& box, u32 chars, u32 colour) {
+    return {.box = box, .char_count = chars, .text_colour = colour, .background_colour = INVISIBLE,
+            .highlight_colour = HIGHLIGHT};
+}
 
-string_element leg_number_text = GPS_STRING(LEG_NUMBER, 5, GREY_200, 0, show_leg_number);
-string_element ident_text = GPS_STRING(LEG_IDENT, 5, GREY_210, 0, show_ident);
-string_element name_text = GPS_STRING(LEG_NAME, 20, YELLOW, 0, show_name);
-string_element waypoint_lon_text = GPS_STRING(WAYPOINT_LON, 11, GREY_210, 0, show_waypoint_lon);
-string_element waypoint_lat_text = GPS_STRING(WAYPOINT_LAT, 11, GREY_210, 0, show_waypoint_lat);
-string_element heading_text = GPS_STRING(gps_layout::HEADING, 3, RED, 0, show_heading);
-string_element eta_text = GPS_STRING(ETA, 5, RED, 0, show_eta);
-string_element distance_text = GPS_STRING(DISTANCE, 7, GREY_210, 0, show_distance);
-string_element aircraft_lon_text = GPS_STRING(AIRCRAFT_LON, 11, GREY_210, LONGITUDE, show_aircraft_lon);
-string_element aircraft_lat_text = GPS_STRING(AIRCRAFT_LAT, 11, GREY_210, LATITUDE, show_aircraft_lat);
+string_element leg_number_text = text_string(screen_box(layout::LEG_NUMBER, 5, GREY_200), show_leg_number, {});
+string_element ident_text = text_string(screen_box(layout::LEG_IDENT, 5, GREY_210), show_ident, {});
+string_element name_text = text_string(screen_box(layout::LEG_NAME, 20, YELLOW), show_name, {});
+string_element waypoint_lon_text =
+    text_string(screen_box(layout::WAYPOINT_LON, 11, GREY_210), show_waypoint_lon, {});
+string_element waypoint_lat_text =
+    text_string(screen_box(layout::WAYPOINT_LAT, 11, GREY_210), show_waypoint_lat, {});
+string_element heading_text = text_string(screen_box(layout::HEADING, 3, RED), show_heading, {});
+string_element eta_text = text_string(screen_box(layout::ETA, 5, RED), show_eta, {});
+string_element distance_text = text_string(screen_box(layout::DISTANCE, 7, GREY_210), show_distance, {});
+// Read through the variables' storage as 64-bit position words.
+string_element aircraft_lon_text =
+    text_string(screen_box(layout::AIRCRAFT_LON, 11, GREY_210), show_aircraft_lon, {token::LONGITUDE});
+string_element aircraft_lat_text =
+    text_string(screen_box(layout::AIRCRAFT_LAT, 11, GREY_210), show_aircraft_lat, {token::LATITUDE});
 string_element status_text = [] {
-    string_element s = GPS_STRING(STATUS, 10, RED, 0, show_status);
+    string_element s = text_string(screen_box(layout::STATUS, 10, RED), show_status, {});
     s.aux_routine = reinterpret_cast<void*>(active_value);
     return s;
 }();
-string_element end_mode_text = GPS_STRING(END_MODE, 2, YELLOW, 0, show_end_mode);
+string_element end_mode_text = text_string(screen_box(layout::END_MODE, 2, YELLOW), show_end_mode, {});
 
 element_header* screen_children[] = {
     &leg_number_text.header,   &ident_text.header,        &name_text.header,
@@ -319,9 +296,8 @@ element_header* screen_children[] = {
     &aircraft_lat_text.header, &status_text.header,       &end_mode_text.header,
     nullptr};
 
-static_element screen = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = SCREEN_ID, .position = {0, 0},
-               .gauge = &module_gauge, .children = screen_children, .image_flags = 0x5}};
+static_element screen = static_picture(
+    {.resource_id = layout::SCREEN.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = screen_children});
 
 element_header* elements[] = {&screen.header, nullptr};
 
@@ -379,15 +355,15 @@ void navigate() {
 }
 
 void send_steer_heading() {
-    host_send_event(AP_HDG_HOLD_ON, 0);
-    host_send_event(HEADING_BUG_SET, steer_heading);
+    host_send_event(event::AP_HDG_HOLD_ON, 0);
+    host_send_event(event::HEADING_BUG_SET, steer_heading);
 }
 
 // Flies the plan for one cycle: sequences past waypoints and handles the end of the route.
 void fly_plan() {
     if (!gps_active) {
         last_distance_nm = distance_nm;
-        if (route_end_reached && end_mode == 2) host_send_event(HEADING_BUG_SET, whole_part(heading.value.real));
+        if (route_end_reached && end_mode == 2) host_send_event(event::HEADING_BUG_SET, whole_part(heading.value.real));
         route_end_reached = false;
     }
     if (!route_end_reached) {
@@ -408,7 +384,7 @@ void fly_plan() {
     case 0: gps_active = false; break;
     case 1:
         gps_active = false;
-        host_send_event(GPS_END_OF_ROUTE, 0);
+        host_send_event(event::GPS_END_OF_ROUTE, 0);
         break;
     default: {
         steer_heading = whole_part(heading.value.real) + 30;
@@ -503,7 +479,7 @@ void start_reload() {
 
 i32 HOST_CALL toggle_status(mouse_position*, u32) {
     if (data_invalid) return 1;
-    if (!gps_active && read(ap_master) == 0) host_send_event(AP_MASTER_TOGGLE, 0);
+    if (!gps_active && read(ap_master) == 0) host_send_event(event::AP_MASTER_TOGGLE, 0);
     gps_active = !gps_active;
     if (gps_active) send_steer_heading();
     return 1;
@@ -575,22 +551,18 @@ constexpr u32 HELP_STATUS = 42160, HELP_HEADING = 42161, HELP_ETA = 42162, HELP_
               HELP_LEG = 42164, HELP_FORMAT = 42165, HELP_NEXT_LEG = 42166,
               HELP_PREVIOUS_LEG = 42167, HELP_TITLE = 42168;
 
-#define KEY(area, pointer, help, action)                                                       \
-    {.type = MOUSE_CHILD, .x = area.x, .y = area.y, .width = area.width,                       \
-     .height = area.height, .cursor = pointer, .help_id = help, .flags = MOUSE_LEFT_CLICK,     \
-     .function = action}
-
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    KEY(STATUS_KEY, CURSOR_HAND, HELP_STATUS, toggle_status),
-    KEY(HEADING_KEY, CURSOR_HAND, HELP_HEADING, toggle_heading_shown),
-    KEY(ETA_KEY, CURSOR_HAND, HELP_ETA, show_ground_speed),
-    KEY(END_MODE_KEY, CURSOR_HAND, HELP_END_MODE, next_end_mode),
-    KEY(LEG_KEY, CURSOR_HAND, HELP_LEG, toggle_single_destination),
-    KEY(FORMAT_KEY, CURSOR_HAND, HELP_FORMAT, toggle_coordinate_format),
-    KEY(NEXT_LEG_KEY, CURSOR_UP, HELP_NEXT_LEG, next_leg),
-    KEY(PREVIOUS_LEG_KEY, CURSOR_DOWN, HELP_PREVIOUS_LEG, previous_leg),
-    KEY(TITLE_KEY, CURSOR_HAND, HELP_TITLE, open_dialog_and_reload),
+    mouse_child(layout::STATUS_KEY, {.help_id = HELP_STATUS, .function = toggle_status}),
+    mouse_child(layout::HEADING_KEY, {.help_id = HELP_HEADING, .function = toggle_heading_shown}),
+    mouse_child(layout::ETA_KEY, {.help_id = HELP_ETA, .function = show_ground_speed}),
+    mouse_child(layout::END_MODE_KEY, {.help_id = HELP_END_MODE, .function = next_end_mode}),
+    mouse_child(layout::LEG_KEY, {.help_id = HELP_LEG, .function = toggle_single_destination}),
+    mouse_child(layout::FORMAT_KEY, {.help_id = HELP_FORMAT, .function = toggle_coordinate_format}),
+    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = HELP_NEXT_LEG, .function = next_leg}),
+    mouse_child(layout::PREVIOUS_LEG_KEY,
+                {.cursor = CURSOR_DOWN, .help_id = HELP_PREVIOUS_LEG, .function = previous_leg}),
+    mouse_child(layout::TITLE_KEY, {.help_id = HELP_TITLE, .function = open_dialog_and_reload}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -640,13 +612,9 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "gps_unit.gau",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = kill,
-    .size_x_mm = 266};
+gauge_header module_gauge = gauge_header_of("gps_unit.gau", elements, 266,
+                                            {.install = install, .initialize = initialize,
+                                             .update = update, .kill = kill});
 
 // The stand-alone variables are bound at install, not by the standard initialize.
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,4 +1,4 @@
-#include "navigation.h"
+#include "gauges/gps_unit/navigation.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // speed. Plain functions of their inputs; the unit calls them once a navigation cycle.
 #pragma once
 
-#include "flight_plan.h"
+#include "gauges/gps_unit/flight_plan.h"
 
 // The angle of a coordinate in radians, negative west and south.
 double coordinate_radians(char hemisphere, double degrees, double minutes);

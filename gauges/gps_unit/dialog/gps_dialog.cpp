@@ -9,7 +9,7 @@
 // plan). Without a terminal (standard input is none) it returns at once and leaves the file as
 // it is. The environment variable GPS_DIALOG_INPUT may name a file of commands to read instead of
 // the terminal (scripted use); the dialog's text then goes to standard output.
-#include "../flight_plan.h"
+#include "gauges/gps_unit/flight_plan.h"
 
 #include "platform/path.h"
 

@@ -10,7 +10,6 @@
 namespace {
 
 using namespace artwork;
-namespace layout = gps_layout;
 
 constexpr colour SCREEN = colour::rgb(layout::SCREEN_RGB);
 constexpr colour SCREEN_EDGE = colour::rgb(0x2C3A30);
@@ -38,8 +37,9 @@ void draw_screen(painter& p) {
     p.stroke_rounded_rect({0.5, 0.5, double(p.width()) - 1, double(p.height()) - 1}, 5, 1.0, SCREEN_EDGE);
 
     // Title: the key that opens the flight-plan dialog.
-    key(p, {layout::TITLE_KEY.x, layout::TITLE_KEY.y, layout::TITLE_KEY.width, layout::TITLE_KEY.height - 1.0},
-        "");
+    rect title = rect_of(layout::TITLE_KEY);
+    title.height -= 1;
+    key(p, title, "");
     p.draw_text("GPS   FLIGHT PLAN", {128, 15}, TITLE, text_align::centre, GREEN);
     rule(p, 27.5);
 
@@ -63,13 +63,9 @@ void draw_screen(painter& p) {
 
     // Status and the end-of-route mode (its figure is the key).
     key(p, {9, 229, 66, 20}, "Status:");
-    const gps_layout::box& end = layout::END_MODE;
-    p.stroke_rounded_rect({end.x - 2.5, end.y - 2.5, end.width + 5.0, end.height + 5.0}, 3, 1.0, KEY_EDGE);
+    p.stroke_rounded_rect(rect_of(layout::END_MODE).inflated(2.5), 3, 1.0, KEY_EDGE);
 }
 
-const registration pictures{"gps_unit", {
-    {.id = layout::SCREEN_ID, .width = layout::SCREEN_WIDTH, .height = layout::SCREEN_HEIGHT,
-     .draw = draw_screen, .backdrop = SCREEN},
-}};
+const registration pictures{"gps_unit", {picture(layout::SCREEN, draw_screen, SCREEN)}};
 
 } // namespace
