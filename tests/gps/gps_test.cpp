@@ -1,6 +1,7 @@
 // The GPS unit in the host: what its two mappings hold as a second program reads them, the
 // companion dialog editing the plan file before the reload, and plans of 99 legs and more.
 #include "core/scenario.h"
+#include "gauges/gps_unit/navigation.h"
 
 #include "platform/shared_memory.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -331,6 +333,41 @@ TEST_F(gps_test, PlanFlownByTheSimulatedAircraftSequencesItsLegs) {
     EXPECT_GT(standby_at, second_leg_at) << "the route ends past the second waypoint";
     EXPECT_EQ(text(2), "TWO");
     EXPECT_EQ(host.vars().read_number(103), 1) << "the autopilot master the unit engaged";
+}
+
+// Objects of those names that another program made too small for the records: the unit leaves
+// them alone (no mapping) and runs on.
+TEST_F(gps_test, MappingsTooSmallForTheRecordsAreLeftAlone) {
+    platform::shared_memory* plan = platform::shared_memory_create("PeltoGPS98_PGR_IPC", 16);
+    platform::shared_memory* com = platform::shared_memory_create("PeltoGPS98_COM_IPC", 16);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(com, nullptr);
+    run(sample_plan_file() + "gauge gps_unit\nframe 18\nexpect text gps_unit 2 \"LFPG\"\nkill gps_unit\n");
+    for (platform::shared_memory* object : {plan, com}) {
+        EXPECT_EQ(platform::shared_memory_size(object), 16u);
+        auto* view = static_cast<const unsigned char*>(
+            platform::shared_memory_map(object, platform::view_access::read));
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
+        platform::shared_memory_unmap(const_cast<unsigned char*>(view));
+        platform::shared_memory_close(object);
+    }
+}
+
+// The aircraft on the waypoint: the directions' cosines come out a hair beyond 1 and are held at
+// 1, so the distance is 0 and the course stays a number.
+TEST(gps_navigation_test, AircraftOnTheWaypointIsNoDistanceAway) {
+    const coord_record points[][2] = {
+        {{'E', 2, 30, 47, 30.79}, {'N', 49, 1, 14, 1.24}},
+        {{'W', 73, 30, 30, 30.5}, {'S', 33, 56, 18, 56.3}},
+        {{'E', 0, 0, 0, 0}, {'N', 5, 0, 0, 0}},   // the cosine is 1.0000000000000002 here
+        {{'E', 0, 0, 0, 0}, {'N', 10, 1, 14, 1.24}},
+    };
+    for (const auto& p : points) {
+        leg_geometry g = measure_leg(p[0], p[1], p[0], p[1]);
+        EXPECT_EQ(g.distance_nm, 0) << p[1].degrees;
+        EXPECT_FALSE(std::isnan(g.true_course)) << p[1].degrees;
+    }
 }
 
 } // namespace
