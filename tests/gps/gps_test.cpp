@@ -309,6 +309,7 @@ TEST_F(gps_test, PlanFlownByTheSimulatedAircraftSequencesItsLegs) {
         "frame\n"
         "expect text gps_unit 11 \"ACTIVE\"\n"
         "expect text gps_unit 1 \"01/02\"\n"
+        "aircraft start ground\n" // engines running on the runway
         "set PARKING_BRAKE 0\n"
         "set THROTTLE_1 16384\n"
         "set THROTTLE_2 16384\n");
