@@ -16,7 +16,7 @@ int channel(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF)
 
 TEST(Quantizer, UntouchedPixelsAreIndexZeroAndEntryZeroIsBlack) {
     canvas drawn(20, 10);
-    painter(drawn).fill_rect({10, 0, 10, 10}, colour::rgb(0x4080C0));
+    painter(drawn).fill_rect(rect::sized(10, 0, 10, 10), colour::rgb(0x4080C0));
     indexed_picture q = quantize(drawn, BACKDROP);
     EXPECT_EQ(q.palette[0], 0u);
     for (int y = 0; y < 10; ++y)
@@ -35,9 +35,9 @@ TEST(Quantizer, UntouchedPixelsAreIndexZeroAndEntryZeroIsBlack) {
 TEST(Quantizer, BlackShapePixelsBecomeADarkNonBlackEntry) {
     canvas drawn(12, 4);
     painter p(drawn);
-    p.fill_rect({0, 0, 4, 4}, colour::rgb(0x000000));
-    p.fill_rect({4, 0, 4, 4}, colour::rgb(0x030201));
-    p.fill_rect({8, 0, 4, 4}, colour::rgb(0x400000));
+    p.fill_rect(rect::sized(0, 0, 4, 4), colour::rgb(0x000000));
+    p.fill_rect(rect::sized(4, 0, 4, 4), colour::rgb(0x030201));
+    p.fill_rect(rect::sized(8, 0, 4, 4), colour::rgb(0x400000));
     indexed_picture q = quantize(drawn, colour::rgb(0x000000));
     for (int x = 0; x < 12; ++x) {
         SCOPED_TRACE(x);
