@@ -1,6 +1,7 @@
 #include "events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace host {
@@ -26,6 +27,14 @@ void update_followers(variable_store& vars, u32 changed) {
     for (const follower& f : followers)
         if (f.follows == changed && vars.find(f.token) != nullptr)
             vars.set_number(f.token, vars.read_number(changed) * f.factor);
+}
+
+// `value` taken round into low .. high, a range of high - low + 1 units.
+double wrapped(double value, double low, double high) {
+    double span = high - low + 1;
+    double offset = std::fmod(value - low, span);
+    if (offset < 0) offset += span;
+    return low + offset;
 }
 
 } // namespace
@@ -56,8 +65,11 @@ bool event_apply(variable_store& vars, u32 id, i32 parameter) {
     case effect::set_param: next = parameter; break;
     case effect::set_value: next = info->step; break;
     case effect::toggle: next = now != 0 ? 0 : 1; break;
+    case effect::add_wrapped: next = wrapped(now + info->step, info->low, info->high); break;
+    case effect::set_param_scaled: next = parameter * info->step; break;
     }
-    if (info->operation != effect::toggle) next = std::clamp(next, info->low, info->high);
+    if (info->operation != effect::toggle && info->operation != effect::add_wrapped)
+        next = std::clamp(next, info->low, info->high);
     if (!vars.set_number(info->token, next)) return false;
     update_followers(vars, info->token);
     return true;

@@ -15,6 +15,9 @@ enum class effect : std::uint32_t {
     set_param, // token = the event's parameter, kept within the limits
     set_value, // token = step
     toggle,    // token = token ? 0 : 1
+    add_wrapped,      // token += step, going round within low .. high, which holds high - low + 1
+                      // whole units (359 + 1 = 0 and 0 - 1 = 359 for degrees 0 .. 359)
+    set_param_scaled, // token = the event's parameter x step (a unit conversion), within the limits
 };
 
 struct event_info {

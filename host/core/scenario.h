@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+    std::vector<std::shared_ptr<void>> held;      // what commands keep open until the run ends
 };
 
 // Every command the host offers.

@@ -95,11 +95,24 @@ void write_shared(scenario_context& c, const scenario_args& a) {
     std::memcpy(record.at(), text.c_str(), text.size() + 1);
 }
 
+void hold_shared(scenario_context& c, const scenario_args& a) {
+    // hold shared NAME SIZE: another program creates the record NAME with SIZE bytes (or opens it
+    // when it exists) and keeps it open until the run ends
+    c.need(a, 2, 2);
+    long size = c.integer(a[1], "size");
+    if (size < 1) c.fail("size " + a[1].text + " is no size of a record");
+    platform::shared_memory* handle =
+        platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
+    if (handle == nullptr) c.fail("shared record " + a[0].text + " cannot be created");
+    c.held.emplace_back(handle, platform::shared_memory_close);
+}
+
 } // namespace
 
 void add_shared_commands(scenario_registry& r) {
     r.add({"expect shared", "expect shared NAME OFFSET \"TEXT\"", expect_shared});
     r.add({"write shared", "write shared NAME OFFSET \"TEXT\"", write_shared});
+    r.add({"hold shared", "hold shared NAME SIZE", hold_shared});
 }
 
 } // namespace host
