@@ -232,7 +232,13 @@ icon_element yaw_damper_light =
     ICON(YAW_DAMPER_LIGHT, 2, YAW_DAMPER_SPOT, YAW_DAMPER, on_off_light, 0x7);
 icon_element ap2_light = ICON(LIGHT, 3, AP2_LIGHT, AP_WING_LEVELER, mode_light<light_104_on>, 0x7);
 icon_element loc_light = ICON(LIGHT, 3, LOC_LIGHT, AP_LOCALIZER_HOLD, lateral_light, 0x7);
-icon_element mode_selector = ICON(SELECTOR, 6, MODE_SELECTOR, 0, mode_selector_picture, 0x3);
+// The selector knobs are no lights: they stay in view through a failure.
+#define SELECTOR_ICON(at, callback_)                                                           \
+    {.header = {.element_type = ELEMENT_ICON, .resource_id = SELECTOR, .position = {at.x, at.y}, \
+                .gauge = &module_gauge, .image_flags = 0x3},                                   \
+     .callback = callback_, .picture_count = 6}
+
+icon_element mode_selector = SELECTOR_ICON(MODE_SELECTOR, mode_selector_picture);
 icon_element item_lights[] = {
     ICON(LIGHT, 2, ITEM_LIGHTS[0], 0, item_light<0x01>, 0x7),
     ICON(LIGHT, 2, ITEM_LIGHTS[1], 0, item_light<0x02>, 0x7),
@@ -240,7 +246,7 @@ icon_element item_lights[] = {
     ICON(LIGHT, 2, ITEM_LIGHTS[3], 0, item_light<0x08>, 0x7),
     ICON(LIGHT, 2, ITEM_LIGHTS[4], 0, item_light<0x10>, 0x7),
 };
-icon_element range_selector = ICON(SELECTOR, 6, RANGE_SELECTOR, 0, range_selector_picture, 0x3);
+icon_element range_selector = SELECTOR_ICON(RANGE_SELECTOR, range_selector_picture);
 icon_element left_push_light =
     ICON(PUSH_LIGHT, 2, PUSH_LIGHT_LEFT, 0, push_light<push_light_left>, 0x3);
 icon_element right_push_light =
