@@ -1,5 +1,7 @@
 #include "panel_config.h"
 
+#include "bmp/bmp.h"
+
 #include "picture.h"
 
 #include <algorithm>
@@ -315,37 +317,11 @@ panel_config panel_config_read(const std::string& path) {
 // Pictures
 
 bool bmp_read(const std::string& path, image* result, std::string* error) {
-    constexpr std::size_t FILE_HEADER = 14;
-    constexpr std::uintmax_t LARGEST = 64u << 20;
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (size > LARGEST) {
-        *error = path + ": too large for a panel picture";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (data.size() < FILE_HEADER || data[0] != 'B' || data[1] != 'M') {
-        *error = path + ": not a BMP file";
-        return false;
-    }
-    std::string why;
-    auto pic = picture_decode(data.data() + FILE_HEADER, data.size() - FILE_HEADER, {}, &why);
-    if (!pic) {
-        *error = path + ": " + why;
-        return false;
-    }
-    image out(static_cast<int>(pic->width()), static_cast<int>(pic->height()));
-    for (u32 y = 0; y < pic->height(); ++y)
-        for (u32 x = 0; x < pic->width(); ++x) out.at(static_cast<int>(x), static_cast<int>(y)) = pic->rgb(x, y);
+    bmp::image picture;
+    if (!bmp::read(path, &picture, error)) return false;
+    image out(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) out.at(x, y) = picture.colour(x, y);
     *result = std::move(out);
     return true;
 }

@@ -82,6 +82,9 @@ struct scenario_context {
                 const std::string& what) const;
 
     std::map<std::string, std::string> settings; // for commands that keep state between lines
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
     std::vector<std::shared_ptr<void>> held;      // what commands keep open until the run ends
 };
 

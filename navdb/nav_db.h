@@ -1,36 +1,20 @@
 // The navigation database of the navigation display: five fixed-width files under "NavData",
 // mapped read-only at install, and a background scan that lists the stations near the aircraft.
 //
-// Files. The first line of each file, up to its first line feed, is a header that is never read.
-// All following lines (data lines) of one file have the length of the first one, line feed (and a
-// carriage return before it) included; line n starts at (first data line) + n x (line length).
-// Fields are byte columns of a line; each is copied into a zero-filled buffer of its width and
-// converted there: numbers are decimal text (leading blanks, a sign, digits, for reals a point and
-// fraction digits); a field without digits reads 0. Columns that lie past the end of a line read
-// as zero bytes.
-//
-//   idx.dat  index, sorted by ascending longitude, one line per station of the other four files:
-//            0-11 longitude (east positive), 12-21 latitude (north positive), 24 kind letter
-//            ("V" vor.dat, "N" ndb.dat, "A" apt.dat, "I" int.dat, other: ignored),
-//            27-31 data line number in the file of that kind.
-//   vor.dat  VORs, ILS localizers and DMEs: 0-4 identifier, 33 kind letter ("V" VOR, "I" ILS,
-//            "D" DME), 58-60 localizer course in degrees (ILS only).
-//   ndb.dat  NDBs: 0-4 identifier.
-//   apt.dat  one line per runway: 0-4 airport identifier, 33-35 and 37-39 the designators of its
-//            two ends, 42-44 heading in degrees, 87-91 length (the symbol is drawn length / 3543
-//            nautical miles long).
-//   int.dat  intersections: 0-4 identifier.
-//
-// Identifiers and designators shorter than their columns are followed by zero bytes: "SFO" fills
-// columns 0-4 with 'S' 'F' 'O' 0 0. The host's NAV1 identifier (token 47) is a zero-terminated text
-// with zero bytes after it, so its first five bytes compare equal to the identifier columns of the
-// station it is tuned to; a label copied from the columns ends at the first zero.
+// Files: see nav_format.h. Fields are copied into a zero-filled buffer of their width and converted
+// there: numbers are decimal text (leading blanks, a sign, digits, for reals a point and fraction
+// digits); a field without digits reads 0. Columns that lie past the end of a line read as zero
+// bytes. The host's NAV1 identifier (token 47) is a zero-terminated text with zero bytes after it,
+// so its first five bytes compare equal to the identifier columns of the station it is tuned to; a
+// label copied from the columns ends at the first zero.
 //
 // Threads. nav_db_open, nav_db_request_scan, nav_db_poll and nav_db_close run on the panel thread.
 // station_scan runs on a thread of its own, at most one at a time; it works on its snapshot, its
 // staging lists and the scan window only, and takes nd_lock once, to publish. The panel thread
 // reads `published` and `nm_per_deg_lon` only between nav_db_lock and nav_db_unlock.
 #pragma once
+
+#include "nav_format.h"
 
 #include "platform/file_map.h"
 #include "platform/lock.h"

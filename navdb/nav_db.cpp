@@ -1,4 +1,4 @@
-#include "nav_db.h"
+#include "navdb/nav_db.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,9 +14,9 @@ struct nav_file_layout {
 };
 
 constexpr nav_file_layout NAV_FILES[FILE_COUNT] = {
-    {"NavData\\idx.dat", nullptr},   {"NavData\\ndb.dat", "NDBdata"},
-    {"NavData\\vor.dat", "VORdata"}, {"NavData\\apt.dat", "APTdata"},
-    {"NavData\\int.dat", "INTdata"},
+    {NAV_INDEX_PATH, nullptr},   {NAV_NDB_PATH, "NDBdata"},
+    {NAV_VOR_PATH, "VORdata"},   {NAV_RUNWAY_PATH, "APTdata"},
+    {NAV_INTERSECTION_PATH, "INTdata"},
 };
 
 constexpr std::int32_t file_bit(int slot) {
@@ -36,22 +36,18 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double NM_PER_DEGREE_LATITUDE = 60;
 constexpr std::int32_t ILS_HIDDEN_FROM_RANGE = 30;
 
-// Columns of the lines (first column, width).
-struct field {
-    std::size_t column;
-    std::size_t width;
-};
-constexpr field INDEX_LONGITUDE = {0, 12};
-constexpr field INDEX_LATITUDE = {12, 10};
-constexpr field INDEX_KIND = {24, 1};
-constexpr field INDEX_LINE = {27, 5};
-constexpr field IDENTIFIER = {0, 5};
-constexpr field VOR_KIND = {33, 1};
-constexpr field LOCALIZER_COURSE = {58, 3};
-constexpr field RUNWAY_FIRST_END = {33, 3};
-constexpr field RUNWAY_SECOND_END = {37, 3};
-constexpr field RUNWAY_HEADING = {42, 3};
-constexpr field RUNWAY_LENGTH = {87, 5};
+using field = nav_field;
+constexpr field INDEX_LONGITUDE = nav_index::LONGITUDE;
+constexpr field INDEX_LATITUDE = nav_index::LATITUDE;
+constexpr field INDEX_KIND = nav_index::KIND;
+constexpr field INDEX_LINE = nav_index::LINE;
+constexpr field IDENTIFIER = nav_station::IDENTIFIER; // the same columns in every file
+constexpr field VOR_KIND = nav_station::KIND;
+constexpr field LOCALIZER_COURSE = nav_station::LOCALIZER_COURSE;
+constexpr field RUNWAY_FIRST_END = nav_runway::FIRST_END;
+constexpr field RUNWAY_SECOND_END = nav_runway::SECOND_END;
+constexpr field RUNWAY_HEADING = nav_runway::HEADING;
+constexpr field RUNWAY_LENGTH = nav_runway::DRAWN_LENGTH;
 constexpr std::size_t FIELD_MAX = 12;
 
 // The four station lists of a scan, with the file and kind letter behind each.
@@ -64,10 +60,10 @@ struct list_layout {
 };
 
 constexpr list_layout LISTS[LIST_COUNT] = {
-    {'V', VOR, KIND_UNKNOWN},
-    {'N', NDB, KIND_NDB},
-    {'A', APT, KIND_RUNWAY},
-    {'I', INT, KIND_INTERSECTION},
+    {nav_index::VOR_FILE, VOR, KIND_UNKNOWN},
+    {nav_index::NDB_FILE, NDB, KIND_NDB},
+    {nav_index::RUNWAY_FILE, APT, KIND_RUNWAY},
+    {nav_index::INTERSECTION_FILE, INT, KIND_INTERSECTION},
 };
 
 list_slot list_of_letter(char letter) {
@@ -159,11 +155,11 @@ void text_field(const nav_file_view& file, std::size_t line, field f, char* out)
 
 std::int32_t vor_kind(const nav_file_view& vor, std::size_t line) {
     switch (letter_field(vor, line, VOR_KIND)) {
-    case 'V':
+    case nav_station::VOR:
         return KIND_VOR;
-    case 'I':
+    case nav_station::ILS:
         return KIND_ILS;
-    case 'D':
+    case nav_station::DME:
         return KIND_DME;
     default:
         return KIND_UNKNOWN;
