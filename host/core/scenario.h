@@ -85,7 +85,7 @@ struct scenario_context {
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<void> navdb;
-    std::vector<std::shared_ptr<void>> held;      // what commands keep open until the run ends
+    std::vector<std::shared_ptr<void>> held; // what commands keep open until the run ends
 };
 
 // Every command the host offers.
