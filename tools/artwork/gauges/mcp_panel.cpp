@@ -107,7 +107,7 @@ void draw_selector_marks(painter& p, ml::spot at, int positions) {
     point c = selector_centre(at);
     p.fill_circle(c, 17, colour::rgb(0x2E353C));
     for (int k = 0; k < positions; ++k)
-        p.draw_radial_tick(c, ml::SELECTOR_ANGLES[k], 17.5, 21, 1.4, LEGEND);
+        p.draw_radial_tick(c, ml::SELECTOR_ANGLES[k], 17, 19.5, 1.4, LEGEND);
 }
 
 void draw_background(painter& p) {
@@ -152,7 +152,7 @@ void draw_selector_labels(painter& p, ml::spot at, const char* const* labels, in
     point c = selector_centre(at);
     for (int k = 0; k < count; ++k) {
         double angle = ml::SELECTOR_ANGLES[k];
-        point spot = polar(c, angle == 270 ? 25 : 28, angle);
+        point spot = polar(c, angle == 270 ? 25.5 : 27.5, angle);
         legend(p, labels[k], spot, 6);
     }
 }
