@@ -2,6 +2,7 @@
 // (drawing options, failure records, string colours and fonts, header words and the highlight
 // table never show in a scenario) and its 51 mouse rectangles with their help ids.
 #include "core/panel.h"
+#include "mouse_list_check.h"
 
 #include "platform/audio.h"
 
@@ -152,89 +153,66 @@ TEST_F(mcp_panel_records, string_boxes_words_and_highlights) {
     }
 }
 
-struct rect_row {
-    u32 type;
-    i32 x, y, w, h, cursor;
-    u32 help, flags, event;
-    bool function;
-};
-
 constexpr u32 KNOB = 0x20200000, ONCE = 0x20000000;
 
-// The 51 entries in list order.
-const rect_row rects[] = {
-    {1, 0, 0, 0, 0, -1, 0, 0, 0, false},
-    {1, 386, 5, 47, 28, -1, 42031, 0, 0, false},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {2, 402, 42, 18, 29, 1, 0, KNOB, 65879, false},
-    {2, 384, 42, 18, 29, 2, 0, KNOB, 65880, false},
-    {1, 534, 5, 65, 28, -1, 42032, 0, 0, false},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {2, 565, 42, 18, 29, 1, 0, KNOB, 65892, false},
-    {2, 547, 42, 18, 29, 2, 0, KNOB, 65893, false},
-    {1, 30, 10, 49, 28, -1, 42030, 0, 0, false},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {2, 49, 47, 18, 29, 1, 0, KNOB, 65663, false},
-    {2, 31, 47, 18, 29, 2, 0, KNOB, 65662, false},
-    {1, 315, 5, 48, 28, -1, 42039, 0, 0, false},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {2, 330, 42, 18, 29, 1, 0, KNOB, 0, true},
-    {2, 312, 42, 18, 29, 2, 0, KNOB, 0, true},
-    {2, 279, 37, 16, 16, 5, 0, ONCE, 0, true},
-    {1, 620, 5, 59, 28, -1, 42049, 0, 0, false},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {2, 633, 22, 34, 20, 1, 0, KNOB, 65894, false},
-    {2, 633, 44, 34, 15, 5, 0, ONCE, 0, true},
-    {2, 633, 62, 34, 20, 2, 0, KNOB, 65895, false},
-    {2, 453, 55, 29, 21, 5, 0, ONCE, 0, true},
-    {2, 388, 88, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 550, 86, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 299, 87, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 333, 87, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 19, 85, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 53, 85, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 473, 82, 29, 21, 5, 0, ONCE, 0, true},
-    {2, 479, 36, 16, 16, 5, 0, ONCE, 0, true},
-    {2, 492, 55, 29, 21, 5, 0, ONCE, 0, true},
-    {2, 618, 86, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 655, 86, 29, 17, 5, 0, ONCE, 0, true},
-    {2, 97, 49, 21, 16, 5, 0, ONCE, 0, true},
-    {2, 100, 35, 23, 13, 5, 0, ONCE, 0, true},
-    {2, 124, 29, 22, 15, 5, 0, ONCE, 0, true},
-    {2, 147, 35, 25, 15, 5, 0, ONCE, 0, true},
-    {2, 151, 51, 27, 14, 5, 0, ONCE, 0, true},
-    {2, 102, 11, 27, 16, 5, 0, ONCE, 0, true},
-    {2, 133, 11, 27, 16, 5, 0, ONCE, 0, true},
-    {2, 163, 11, 27, 16, 5, 0, ONCE, 0, true},
-    {2, 194, 11, 27, 16, 5, 0, ONCE, 0, true},
-    {2, 224, 11, 27, 16, 5, 0, ONCE, 0, true},
-    {2, 222, 42, 33, 29, 1, 0, ONCE, 0, true},
-    {2, 189, 42, 18, 29, 2, 0, ONCE, 0, true},
-    {2, 102, 80, 68, 28, 5, 0, ONCE, 0, true},
-    {2, 189, 80, 68, 28, 5, 0, ONCE, 0, true},
-    {3, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, false},
+// The 51 entries in list order: type, box, cursor, flags, event, function, help id.
+const expected_rect rects[] = {
+    {1, 0, 0, 0, 0, -1, 0, 0, false},
+    {1, 386, 5, 47, 28, -1, 0, 0, false, 42031},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {2, 402, 42, 18, 29, 1, KNOB, 65879, false},
+    {2, 384, 42, 18, 29, 2, KNOB, 65880, false},
+    {1, 534, 5, 65, 28, -1, 0, 0, false, 42032},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {2, 565, 42, 18, 29, 1, KNOB, 65892, false},
+    {2, 547, 42, 18, 29, 2, KNOB, 65893, false},
+    {1, 30, 10, 49, 28, -1, 0, 0, false, 42030},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {2, 49, 47, 18, 29, 1, KNOB, 65663, false},
+    {2, 31, 47, 18, 29, 2, KNOB, 65662, false},
+    {1, 315, 5, 48, 28, -1, 0, 0, false, 42039},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {2, 330, 42, 18, 29, 1, KNOB, 0, true},
+    {2, 312, 42, 18, 29, 2, KNOB, 0, true},
+    {2, 279, 37, 16, 16, 5, ONCE, 0, true},
+    {1, 620, 5, 59, 28, -1, 0, 0, false, 42049},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {2, 633, 22, 34, 20, 1, KNOB, 65894, false},
+    {2, 633, 44, 34, 15, 5, ONCE, 0, true},
+    {2, 633, 62, 34, 20, 2, KNOB, 65895, false},
+    {2, 453, 55, 29, 21, 5, ONCE, 0, true},
+    {2, 388, 88, 29, 17, 5, ONCE, 0, true},
+    {2, 550, 86, 29, 17, 5, ONCE, 0, true},
+    {2, 299, 87, 29, 17, 5, ONCE, 0, true},
+    {2, 333, 87, 29, 17, 5, ONCE, 0, true},
+    {2, 19, 85, 29, 17, 5, ONCE, 0, true},
+    {2, 53, 85, 29, 17, 5, ONCE, 0, true},
+    {2, 473, 82, 29, 21, 5, ONCE, 0, true},
+    {2, 479, 36, 16, 16, 5, ONCE, 0, true},
+    {2, 492, 55, 29, 21, 5, ONCE, 0, true},
+    {2, 618, 86, 29, 17, 5, ONCE, 0, true},
+    {2, 655, 86, 29, 17, 5, ONCE, 0, true},
+    {2, 97, 49, 21, 16, 5, ONCE, 0, true},
+    {2, 100, 35, 23, 13, 5, ONCE, 0, true},
+    {2, 124, 29, 22, 15, 5, ONCE, 0, true},
+    {2, 147, 35, 25, 15, 5, ONCE, 0, true},
+    {2, 151, 51, 27, 14, 5, ONCE, 0, true},
+    {2, 102, 11, 27, 16, 5, ONCE, 0, true},
+    {2, 133, 11, 27, 16, 5, ONCE, 0, true},
+    {2, 163, 11, 27, 16, 5, ONCE, 0, true},
+    {2, 194, 11, 27, 16, 5, ONCE, 0, true},
+    {2, 224, 11, 27, 16, 5, ONCE, 0, true},
+    {2, 222, 42, 33, 29, 1, ONCE, 0, true},
+    {2, 189, 42, 18, 29, 2, ONCE, 0, true},
+    {2, 102, 80, 68, 28, 5, ONCE, 0, true},
+    {2, 189, 80, 68, 28, 5, ONCE, 0, true},
+    {3, 0, 0, 0, 0, 0, 0, 0, false},
+    {0, 0, 0, 0, 0, 0, 0, 0, false},
 };
 
 TEST_F(mcp_panel_records, mouse_list_of_51_entries) {
-    const mouse_rect* r = gauge->rects;
-    ASSERT_NE(r, nullptr);
-    for (std::size_t i = 0; i < std::size(rects); ++i) {
-        SCOPED_TRACE("entry " + std::to_string(i + 1));
-        const rect_row& e = rects[i];
-        EXPECT_EQ(r[i].type, e.type);
-        EXPECT_EQ(r[i].x, e.x);
-        EXPECT_EQ(r[i].y, e.y);
-        EXPECT_EQ(r[i].width, e.w);
-        EXPECT_EQ(r[i].height, e.h);
-        if (e.type == MOUSE_REGION || e.type == MOUSE_CHILD) {
-            EXPECT_EQ(r[i].cursor, e.cursor);
-        }
-        EXPECT_EQ(r[i].help_id, e.help);
-        EXPECT_EQ(r[i].flags, e.flags);
-        EXPECT_EQ(r[i].event_id, e.event);
-        EXPECT_EQ(r[i].function != nullptr, e.function);
-    }
+    ASSERT_NE(gauge->rects, nullptr);
+    expect_mouse_list(gauge->rects, rects);
 }
 
 } // namespace
