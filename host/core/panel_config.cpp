@@ -270,7 +270,8 @@ private:
 
     void finish() {
         line_ = 0;
-        for (const auto& [number, title] : titles_) {
+        for (const auto& [listed, title] : titles_) {
+            const int number = listed; // a plain variable: lambdas cannot capture bindings in clang 14
             auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
                                    [&](const cfg_window& w) { return w.number == number; });
             if (it == config_.windows.end()) {
@@ -461,15 +462,14 @@ double panel_layout::scale_for(int width, int height) const {
     return std::max(0.05, std::min(sx, sy));
 }
 
-panel_layout::window_rect panel_layout::rect_of(int index) const {
+platform::rect panel_layout::rect_of(int index) const {
     const panel_window& w = windows_[static_cast<std::size_t>(index)];
-    window_rect r;
-    r.width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
-    r.height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
+    int width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
     int column = w.config.position % 3, row = w.config.position / 3;
-    r.x = column == 0 ? 0 : column == 1 ? (screen_w_ - r.width) / 2 : screen_w_ - r.width;
-    r.y = row == 0 ? 0 : row == 1 ? (screen_h_ - r.height) / 2 : screen_h_ - r.height;
-    return r;
+    int x = column == 0 ? 0 : column == 1 ? (screen_w_ - width) / 2 : screen_w_ - width;
+    int y = row == 0 ? 0 : row == 1 ? (screen_h_ - height) / 2 : screen_h_ - height;
+    return platform::rect::sized(x, y, width, height);
 }
 
 image panel_layout::compose(int width, int height) {
@@ -479,9 +479,9 @@ image panel_layout::compose(int width, int height) {
     image screen(screen_w_, screen_h_, SCREEN_COLOUR);
     for (int index : stacking_) {
         const panel_window& w = windows_[static_cast<std::size_t>(index)];
-        window_rect r = rect_of(index);
-        image picture(r.width, r.height);
-        image_scale_into(w.background, picture, 0, 0, r.width, r.height);
+        platform::rect r = rect_of(index);
+        image picture(r.width(), r.height());
+        image_scale_into(w.background, picture, 0, 0, r.width(), r.height());
         for (const gauge_instance* g : w.gauges) {
             if (!g->installed || g->canvas.width <= 0) continue;
             int left = static_cast<int>(std::lround(g->x * scale_));
@@ -491,7 +491,7 @@ image panel_layout::compose(int width, int height) {
             image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
             draw_beyond(*g, picture, left, top, right - left, bottom - top);
         }
-        image_scale_into(picture, screen, r.x, r.y, r.width, r.height);
+        image_scale_into(picture, screen, r.left, r.top, r.width(), r.height());
     }
     return screen;
 }
@@ -502,8 +502,8 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         const auto& list = windows_[i].gauges;
         if (std::find(list.begin(), list.end(), &gauge) == list.end()) continue;
-        window_rect r = rect_of(static_cast<int>(i));
-        double wx = (x - r.x + 0.5) / scale_, wy = (y - r.y + 0.5) / scale_;
+        platform::rect r = rect_of(static_cast<int>(i));
+        double wx = (x - r.left + 0.5) / scale_, wy = (y - r.top + 0.5) / scale_;
         double fx = gauge.width > 0 && gauge.gauge_width() > 0
                         ? static_cast<double>(gauge.gauge_width()) / gauge.width : 1.0;
         double fy = gauge.height > 0 && gauge.gauge_height() > 0
@@ -517,8 +517,7 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
 screen_point panel_layout::locate(int x, int y) {
     screen_point result;
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
-        window_rect r = rect_of(*it);
-        if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) continue;
+        if (!rect_of(*it).contains(x, y)) continue;
         result.window = *it;
         const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;
         for (auto g = gauges.rbegin(); g != gauges.rend(); ++g) {

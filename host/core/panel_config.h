@@ -26,6 +26,8 @@
 #include "image.h"
 #include "panel.h"
 
+#include "platform/geometry.h"
+
 #include <string>
 #include <vector>
 
@@ -115,12 +117,9 @@ public:
     void to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const;
 
 private:
-    struct window_rect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
     void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                      const std::string& config_name);
-    window_rect rect_of(int index) const; // on the current screen
+    platform::rect rect_of(int index) const; // on the current screen
     void problem(const std::string& text) { problems_.push_back(text); }
 
     panel& host_;

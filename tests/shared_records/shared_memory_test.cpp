@@ -236,7 +236,8 @@ TEST(shared_memory_reclaim_test, RemovesWhatDeadRunsLeftAndOnlyThat) {
     ASSERT_GT(child_holding("Rec", chosen.c_str(), true, &named), 0);
     ASSERT_TRUE(named_object_exists(dead) && named_object_exists(alive) && named_object_exists(named));
 
-    EXPECT_GE(shared_memory_reclaim_stale(), 1);
+    // A panel run in parallel may take the dead one first: the outcome counts, not the count.
+    shared_memory_reclaim_stale();
     EXPECT_FALSE(named_object_exists(dead)) << dead;
     EXPECT_TRUE(named_object_exists(alive)) << alive;
     EXPECT_TRUE(named_object_exists(named)) << named;
