@@ -100,7 +100,9 @@ void hold_shared(scenario_context& c, const scenario_args& a) {
     // when it exists) and keeps it open until the run ends
     c.need(a, 2, 2);
     long size = c.integer(a[1], "size");
-    if (size < 1) c.fail("size " + a[1].text + " is no size of a record");
+    constexpr long LARGEST = 65536; // records are tens of bytes
+    if (size < 1 || size > LARGEST)
+        c.fail("size " + a[1].text + " is outside 1 .. " + std::to_string(LARGEST));
     platform::shared_memory* handle =
         platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
     if (handle == nullptr) c.fail("shared record " + a[0].text + " cannot be created");
