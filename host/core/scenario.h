@@ -113,7 +113,8 @@ struct scenario_context {
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<void> navdb;
-    std::vector<std::shared_ptr<void>> held; // what commands keep open until the run ends
+    // The shared records of `hold shared`, held until the run ends (scenario_shared.cpp).
+    std::vector<std::shared_ptr<void>> held_records;
 };
 
 // Every command the host offers.

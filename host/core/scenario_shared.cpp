@@ -106,7 +106,7 @@ void hold_shared(scenario_context& c, const scenario_args& a) {
     platform::shared_memory* handle =
         platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
     if (handle == nullptr) c.fail("shared record " + a[0].text + " cannot be created");
-    c.held.emplace_back(handle, platform::shared_memory_close);
+    c.held_records.emplace_back(handle, platform::shared_memory_close);
 }
 
 } // namespace
