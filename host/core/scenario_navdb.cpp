@@ -6,6 +6,7 @@
 #include "navdb/nav_query.h"
 
 #include "platform/path.h"
+#include "runtime/tokens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,6 @@
 
 namespace host {
 namespace {
-
-constexpr u32 LATITUDE = 71, LONGITUDE = 72, NAV1_IDENT = 47;
 
 // The database of one run; it stays open from `navdb open` to `navdb close` or the run's end.
 struct scenario_database {
@@ -75,10 +74,10 @@ void navdb_scan(scenario_context& c, const scenario_args& a) {
     bool low = a.size() == 2;
     if (low && a[1].text != "low") c.fail("usage: " + c.command->usage);
     scan_snapshot s;
-    s.latitude_token = c.host.vars().read_number(LATITUDE);
-    s.longitude_token = c.host.vars().read_number(LONGITUDE);
+    s.latitude_token = c.host.vars().read_number(token::LATITUDE);
+    s.longitude_token = c.host.vars().read_number(token::LONGITUDE);
     s.nd_range = static_cast<std::int32_t>(c.integer(a[0], "range"));
-    std::string nav1 = c.host.vars().read_text(NAV1_IDENT);
+    std::string nav1 = c.host.vars().read_text(token::NAV1_IDENT);
     std::memcpy(s.nav1_ident, nav1.data(), std::min(nav1.size(), sizeof s.nav1_ident));
     nav_db_request_scan(db, low ? 1 : 2);
     if (!nav_db_poll(db, s)) c.fail("a scan is still running (navdb wait)");

@@ -10,6 +10,8 @@
 #include "colour.h"
 #include "painter.h"
 
+#include "runtime/layout.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,23 @@ struct picture_plan {
     // What the picture will be drawn over: its antialiased edges are blended into this colour.
     colour backdrop = colour::rgb(0x161616);
 };
+
+// Picture k of a layout entry (an icon's pictures are id + 3k), at the size the layout gives it.
+inline picture_plan picture(const picture_layout& layout, u32 k, void (*draw)(painter&),
+                            colour backdrop = picture_plan{}.backdrop) {
+    return {.id = layout.id_of(k), .width = layout.width, .height = layout.height, .draw = draw,
+            .backdrop = backdrop};
+}
+inline picture_plan picture(const picture_layout& layout, void (*draw)(painter&),
+                            colour backdrop = picture_plan{}.backdrop) {
+    return picture(layout, 0, draw, backdrop);
+}
+
+// A box of a gauge's layout in picture space.
+constexpr rect rect_of(const box_layout& box) {
+    return {double(box.x), double(box.y), double(box.width), double(box.height)};
+}
+constexpr point point_of(gauge_point p) { return {double(p.x), double(p.y)}; }
 
 struct deliverable {
     std::string name;
