@@ -4,60 +4,20 @@
 // mode and range selectors and the five item buttons, whose settings the panel owns in the shared
 // record NDPassData; the display follows the record, and a change the display writes there moves
 // the panel's selectors and lights.
-#include "layout.h"
-
+#include "gauges/mcp_panel/layout.h"
 #include "runtime/click_events.h"
-#include "runtime/frame.h"
+#include "runtime/elements.h"
+#include "runtime/events.h"
 #include "runtime/shared_records.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
+#include "runtime/tokens.h"
 
 #include <cmath>
 
 namespace {
 
-using namespace mcp_layout;
-
-// Tokens.
-constexpr u32 NAV1_COURSE = 45;
-constexpr u32 ALTITUDE_MSL_METRES = 73;
-constexpr u32 AP_MASTER = 103;
-constexpr u32 AP_WING_LEVELER = 104;
-constexpr u32 AP_NAV1_HOLD = 105;
-constexpr u32 AP_HEADING_HOLD = 106;
-constexpr u32 AP_HEADING = 107;
-constexpr u32 AP_ALTITUDE_HOLD = 108;
-constexpr u32 AP_ALTITUDE = 109;
-constexpr u32 AP_GLIDESLOPE_HOLD = 111;
-constexpr u32 AP_LOCALIZER_HOLD = 112;
-constexpr u32 AP_BACK_COURSE = 113;
-constexpr u32 YAW_DAMPER = 114;
-constexpr u32 AP_AIRSPEED_HOLD = 115;
-constexpr u32 AP_AIRSPEED = 116;
-constexpr u32 AP_MACH_HOLD = 117;
-constexpr u32 AP_MACH = 118;
-constexpr u32 AP_VERTICAL_SPEED = 120;
-constexpr u32 AUTOTHROTTLE = 123;
-constexpr u32 UNIT_SYSTEM = 335;
-constexpr double UNIT_SYSTEM_METRIC = 2; // the selected altitude is sent in metres
-
-// Events.
-constexpr u32 AP_MASTER_TOGGLE = 65580;
-constexpr u32 NAV1_COURSE_DEC = 65662, NAV1_COURSE_INC = 65663;
-constexpr u32 AP_LOC_HOLD_TOGGLE = 65723, AP_APR_HOLD_TOGGLE = 65724;
-constexpr u32 AP_WING_LEVELER_TOGGLE = 65727, AP_BC_HOLD_TOGGLE = 65728;
-constexpr u32 AP_NAV1_HOLD_TOGGLE = 65729;
-constexpr u32 YAW_DAMPER_TOGGLE = 65793;
-constexpr u32 AP_HDG_HOLD_TOGGLE = 65798, AP_ALT_HOLD_TOGGLE = 65799;
-constexpr u32 AUTOTHROTTLE_ARM = 65860;
-constexpr u32 HEADING_BUG_INC = 65879, HEADING_BUG_DEC = 65880;
-constexpr u32 AP_AIRSPEED_HOLD_TOGGLE = 65891;
-constexpr u32 AP_ALT_VAR_INC = 65892, AP_ALT_VAR_DEC = 65893;
-constexpr u32 AP_VS_VAR_INC = 65894, AP_VS_VAR_DEC = 65895;
-constexpr u32 AP_SPD_VAR_INC = 65896, AP_SPD_VAR_DEC = 65897;
-constexpr u32 AP_MACH_HOLD_TOGGLE = 65915;
-constexpr u32 AP_MACH_VAR_INC = 65916, AP_MACH_VAR_DEC = 65917;
-constexpr u32 AP_ALT_VAR_SET_METRIC = 66035, AP_ALT_VAR_SET_ENGLISH = 66124;
+constexpr double UNIT_SYSTEM_METRIC = 2; // token::UNIT_SYSTEM: the selected altitude is sent in metres
 
 constexpr double FEET_PER_METRE = 3.28084;
 
@@ -87,12 +47,12 @@ i32 push_light_left = 0, push_light_right = 0;
 bool light_104_on = false, light_106_on = false, light_108_on = false;
 
 // Read only by vs_knob_push.
-module_var altitude_metres = {.token = ALTITUDE_MSL_METRES};
-module_var unit_setting = {.token = UNIT_SYSTEM};
-module_var selected_vs = {.token = AP_VERTICAL_SPEED};
+module_var altitude_metres = {.token = token::ALTITUDE_MSL_METRES};
+module_var unit_setting = {.token = token::UNIT_SYSTEM};
+module_var selected_vs = {.token = token::AP_VERTICAL_SPEED};
 module_var* stand_alone_vars[] = {&altitude_metres, &unit_setting, &selected_vs, nullptr};
 
-failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 
 // ---------------------------------------------------------------------------------------------
 // Lights
@@ -183,74 +143,85 @@ double HOST_CALL course_text(double value) {
 
 highlight_range course_highlights[] = {{14, 0, 2}, {0, 0, 0}};
 
-// `word` is the header word at offset 52: 2 on the heading string, 1 on the altitude string.
-#define WINDOW(b, chars, word, highlights, callback_, ...)                                     \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {b.x, b.y},     \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6,              \
-                .zero_52 = word},                                                              \
-     .vars = {__VA_ARGS__},                                                                    \
-     .callback = callback_,                                                                    \
-     .box_width = b.w, .box_height = b.h,                                                      \
-     .text_colour = 0x0000FFFF, .background_colour = 0x00051969, .highlight_colour = 0x000080FF, \
-     .font_face = "Courier New", .font_weight = 400, .char_set = 1, .placement = 0,           \
-     .char_count = chars, .highlight_first = -1, .highlight_last = -1,                      \
-     .highlight_table = highlights}
+// Yellow digits on the windows' dark red, in Courier New from the box's top left corner. `word`
+// is the header word at offset 52: 2 on the heading string, 1 on the altitude string.
+constexpr string_element window(const box_layout& box, u32 char_count, string_callback callback,
+                                std::initializer_list<u32> tokens, u32 word = 0,
+                                highlight_range* highlights = nullptr) {
+    string_element s = text_string({.position = box.origin(), .width = u32(box.width),
+                                    .height = u32(box.height), .char_count = char_count,
+                                    .text_colour = 0x0000FFFF, .background_colour = 0x00051969,
+                                    .highlight_colour = 0x000080FF, .placement = 0,
+                                    .failures = failures},
+                                   callback, tokens);
+    s.header.zero_52 = word;
+    s.highlight_table = highlights;
+    return s;
+}
 
 string_element heading_window =
-    WINDOW(HEADING_WINDOW, 3, 2, nullptr, heading_text, {.token = AP_HEADING});
-string_element altitude_window = WINDOW(ALTITUDE_WINDOW, 5, 1, nullptr, altitude_text,
-                                        {.token = AP_ALTITUDE}, {.token = UNIT_SYSTEM});
-string_element speed_window = WINDOW(SPEED_WINDOW, 3, 0, nullptr, speed_text,
-                                     {.token = AP_AIRSPEED}, {.token = AP_MACH});
+    window(layout::HEADING_WINDOW, 3, heading_text, {token::AP_HEADING}, 2);
+string_element altitude_window = window(layout::ALTITUDE_WINDOW, 5, altitude_text,
+                                        {token::AP_ALTITUDE, token::UNIT_SYSTEM}, 1);
+string_element speed_window =
+    window(layout::SPEED_WINDOW, 3, speed_text, {token::AP_AIRSPEED, token::AP_MACH});
 string_element vs_window =
-    WINDOW(VS_WINDOW, 5, 0, nullptr, vertical_speed_text, {.token = AP_VERTICAL_SPEED});
-string_element course_window =
-    WINDOW(COURSE_WINDOW, 3, 0, course_highlights, course_text, {.token = NAV1_COURSE});
+    window(layout::VS_WINDOW, 5, vertical_speed_text, {token::AP_VERTICAL_SPEED});
+string_element course_window = window(layout::COURSE_WINDOW, 3, course_text,
+                                      {token::NAV1_COURSE}, 0, course_highlights);
 
 // ---------------------------------------------------------------------------------------------
 // Element tree
 
-static_element overlay = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = OVERLAY, .position = {0, 0},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+static_element overlay = static_picture(
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
-#define ICON(picture, count, at, tok, callback_, flags)                                        \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = picture, .position = {at.x, at.y}, \
-                .gauge = &module_gauge, .failures = failures, .image_flags = flags},           \
-     .var = {.token = tok}, .callback = callback_, .picture_count = count}
+constexpr icon_element light(const picture_layout& picture, u32 count, gauge_point at, u32 token,
+                             element_callback callback, u32 flags = IMAGE_FLAGS_CHILD) {
+    return icon({.resource_id = picture.id, .position = at, .image_flags = flags,
+                 .failures = failures},
+                count, token, callback);
+}
 
-icon_element ap1_light = ICON(LIGHT, 3, AP1_LIGHT, AP_MASTER, on_off_light, 0x7);
-icon_element athr_light = ICON(LIGHT, 2, ATHR_LIGHT, AUTOTHROTTLE, on_off_light, 0x7);
-icon_element hdg_light = ICON(LIGHT, 3, HDG_LIGHT, AP_HEADING_HOLD, mode_light<light_106_on>, 0x7);
-icon_element alt_light = ICON(LIGHT, 3, ALT_LIGHT, AP_ALTITUDE_HOLD, mode_light<light_108_on>, 0x7);
-icon_element spd_light = ICON(LIGHT, 3, SPD_LIGHT, AP_AIRSPEED_HOLD, on_off_light, 0x7);
-icon_element mach_light = ICON(LIGHT, 3, MACH_LIGHT, AP_MACH_HOLD, on_off_light, 0x7);
-icon_element appr_light = ICON(LIGHT, 3, APPR_LIGHT, AP_GLIDESLOPE_HOLD, approach_light, 0x7);
-icon_element nav_light = ICON(LIGHT, 3, NAV_LIGHT, AP_NAV1_HOLD, lateral_light, 0x7);
-icon_element bc_light = ICON(LIGHT, 3, BC_LIGHT, AP_BACK_COURSE, lateral_light, 0x7);
-icon_element yaw_damper_light =
-    ICON(YAW_DAMPER_LIGHT, 2, YAW_DAMPER_SPOT, YAW_DAMPER, on_off_light, 0x7);
-icon_element ap2_light = ICON(LIGHT, 3, AP2_LIGHT, AP_WING_LEVELER, mode_light<light_104_on>, 0x7);
-icon_element loc_light = ICON(LIGHT, 3, LOC_LIGHT, AP_LOCALIZER_HOLD, lateral_light, 0x7);
 // The selector knobs are no lights: they stay in view through a failure.
-#define SELECTOR_ICON(at, callback_)                                                           \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = SELECTOR, .position = {at.x, at.y}, \
-                .gauge = &module_gauge, .image_flags = 0x3},                                   \
-     .callback = callback_, .picture_count = 6}
+constexpr icon_element selector(gauge_point at, element_callback callback) {
+    return icon({.resource_id = layout::SELECTOR.id, .position = at,
+                 .image_flags = IMAGE_FLAGS_SLIDER},
+                layout::SELECTOR.count, 0, callback);
+}
 
-icon_element mode_selector = SELECTOR_ICON(MODE_SELECTOR, mode_selector_picture);
+using layout::LIGHT;
+icon_element ap1_light = light(LIGHT, 3, layout::AP1_LIGHT, token::AP_MASTER, on_off_light);
+icon_element athr_light = light(LIGHT, 2, layout::ATHR_LIGHT, token::AUTOTHROTTLE, on_off_light);
+icon_element hdg_light =
+    light(LIGHT, 3, layout::HDG_LIGHT, token::AP_HEADING_HOLD, mode_light<light_106_on>);
+icon_element alt_light =
+    light(LIGHT, 3, layout::ALT_LIGHT, token::AP_ALTITUDE_HOLD, mode_light<light_108_on>);
+icon_element spd_light = light(LIGHT, 3, layout::SPD_LIGHT, token::AP_AIRSPEED_HOLD, on_off_light);
+icon_element mach_light = light(LIGHT, 3, layout::MACH_LIGHT, token::AP_MACH_HOLD, on_off_light);
+icon_element appr_light =
+    light(LIGHT, 3, layout::APPR_LIGHT, token::AP_GLIDESLOPE_HOLD, approach_light);
+icon_element nav_light = light(LIGHT, 3, layout::NAV_LIGHT, token::AP_NAV1_HOLD, lateral_light);
+icon_element bc_light = light(LIGHT, 3, layout::BC_LIGHT, token::AP_BACK_COURSE, lateral_light);
+icon_element yaw_damper_light = light(layout::YAW_DAMPER_LIGHT, 2, layout::YAW_DAMPER_SPOT,
+                                      token::YAW_DAMPER, on_off_light);
+icon_element ap2_light =
+    light(LIGHT, 3, layout::AP2_LIGHT, token::AP_WING_LEVELER, mode_light<light_104_on>);
+icon_element loc_light =
+    light(LIGHT, 3, layout::LOC_LIGHT, token::AP_LOCALIZER_HOLD, lateral_light);
+icon_element mode_selector = selector(layout::MODE_SELECTOR, mode_selector_picture);
 icon_element item_lights[] = {
-    ICON(LIGHT, 2, ITEM_LIGHTS[0], 0, item_light<0x01>, 0x7),
-    ICON(LIGHT, 2, ITEM_LIGHTS[1], 0, item_light<0x02>, 0x7),
-    ICON(LIGHT, 2, ITEM_LIGHTS[2], 0, item_light<0x04>, 0x7),
-    ICON(LIGHT, 2, ITEM_LIGHTS[3], 0, item_light<0x08>, 0x7),
-    ICON(LIGHT, 2, ITEM_LIGHTS[4], 0, item_light<0x10>, 0x7),
+    light(LIGHT, 2, layout::ITEM_LIGHTS[0], 0, item_light<ND_ITEM_CONSTRAINTS>),
+    light(LIGHT, 2, layout::ITEM_LIGHTS[1], 0, item_light<ND_ITEM_INTERSECTIONS>),
+    light(LIGHT, 2, layout::ITEM_LIGHTS[2], 0, item_light<ND_ITEM_VOR_STATIONS>),
+    light(LIGHT, 2, layout::ITEM_LIGHTS[3], 0, item_light<ND_ITEM_NDBS>),
+    light(LIGHT, 2, layout::ITEM_LIGHTS[4], 0, item_light<ND_ITEM_AIRPORTS>),
 };
-icon_element range_selector = SELECTOR_ICON(RANGE_SELECTOR, range_selector_picture);
-icon_element left_push_light =
-    ICON(PUSH_LIGHT, 2, PUSH_LIGHT_LEFT, 0, push_light<push_light_left>, 0x3);
-icon_element right_push_light =
-    ICON(PUSH_LIGHT, 2, PUSH_LIGHT_RIGHT, 0, push_light<push_light_right>, 0x3);
+icon_element range_selector = selector(layout::RANGE_SELECTOR, range_selector_picture);
+icon_element left_push_light = light(layout::PUSH_LIGHT, 2, layout::PUSH_LIGHT_LEFT, 0,
+                                     push_light<push_light_left>, IMAGE_FLAGS_SLIDER);
+icon_element right_push_light = light(layout::PUSH_LIGHT, 2, layout::PUSH_LIGHT_RIGHT, 0,
+                                      push_light<push_light_right>, IMAGE_FLAGS_SLIDER);
 
 element_header* panel_children[] = {
     &overlay.header,          // 1
@@ -282,9 +253,9 @@ element_header* panel_children[] = {
     &right_push_light.header, // 27
     nullptr};
 
-static_element mcp_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = BACKGROUND, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x1}};
+static_element mcp_panel = static_picture(
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, // option 0x1
+     .children = panel_children});
 
 element_header* elements[] = {&mcp_panel.header, nullptr};
 
@@ -292,12 +263,12 @@ element_header* elements[] = {&mcp_panel.header, nullptr};
 // Mouse functions
 
 i32 HOST_CALL speed_knob_up(mouse_position*, u32) {
-    host_send_event(mach_mode == 1 ? AP_MACH_VAR_INC : AP_SPD_VAR_INC, 0);
+    host_send_event(mach_mode == 1 ? event::AP_MACH_VAR_INC : event::AP_SPD_VAR_INC, 0);
     return 0;
 }
 
 i32 HOST_CALL speed_knob_down(mouse_position*, u32) {
-    host_send_event(mach_mode == 1 ? AP_MACH_VAR_DEC : AP_SPD_VAR_DEC, 0);
+    host_send_event(mach_mode == 1 ? event::AP_MACH_VAR_DEC : event::AP_SPD_VAR_DEC, 0);
     return 0;
 }
 
@@ -325,7 +296,7 @@ i32 HOST_CALL vs_knob_push(mouse_position*, u32) {
                               : altitude_metres.value.real * FEET_PER_METRE);
     i32 b = a / 100 * 100;
     if (a - b > 50 && selected_vs.value.real >= 0) b += 100;
-    host_send_event(metric ? AP_ALT_VAR_SET_METRIC : AP_ALT_VAR_SET_ENGLISH, b);
+    host_send_event(metric ? event::AP_ALT_VAR_SET_METRIC : event::AP_ALT_VAR_SET_ENGLISH, b);
     sound_play(SOUND_CLICK_ID);
     return 0;
 }
@@ -374,73 +345,74 @@ i32 HOST_CALL toggle_push_light(mouse_position*, u32) {
 }
 
 constexpr u32 KNOB = MOUSE_LEFT_CLICK | MOUSE_REPEAT;
-constexpr u32 BUTTON = MOUSE_LEFT_CLICK;
 
-#define AT(b) .x = b.x, .y = b.y, .width = b.w, .height = b.h
-#define WINDOW_REGION(x_, y_, w_, h_, help)                                                    \
-    {.type = MOUSE_REGION, .x = x_, .y = y_, .width = w_, .height = h_, .cursor = CURSOR_NONE, \
-     .help_id = help}
-#define KNOB_EVENT(b, cursor_, event)                                                          \
-    {.type = MOUSE_CHILD, AT(b), .cursor = cursor_, .flags = KNOB, .event_id = event}
-#define KNOB_ROUTINE(b, cursor_, routine)                                                      \
-    {.type = MOUSE_CHILD, AT(b), .cursor = cursor_, .flags = KNOB, .function = routine}
-#define PRESS(b, routine)                                                                      \
-    {.type = MOUSE_CHILD, AT(b), .cursor = CURSOR_HAND, .flags = BUTTON, .function = routine}
+constexpr mouse_rect window_region(const box_layout& box, u32 help_id) {
+    return mouse_region(box, CURSOR_NONE, help_id);
+}
+constexpr mouse_rect knob_event(const box_layout& box, i32 cursor, u32 event_id) {
+    return mouse_child(box, {.cursor = cursor, .flags = KNOB, .event_id = event_id});
+}
+constexpr mouse_rect knob_routine(const box_layout& box, i32 cursor, mouse_function routine) {
+    return mouse_child(box, {.cursor = cursor, .flags = KNOB, .function = routine});
+}
+constexpr mouse_rect press(const box_layout& box, mouse_function routine,
+                           i32 cursor = CURSOR_HAND) {
+    return mouse_child(box, {.cursor = cursor, .function = routine});
+}
 
+using namespace layout;
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE},                        // 1
-    WINDOW_REGION(386, 5, 47, 28, HELP_HEADING),                          // 2
-    {.type = MOUSE_END},                                                  // 3
-    KNOB_EVENT(HEADING_UP, CURSOR_UP, HEADING_BUG_INC),                   // 4
-    KNOB_EVENT(HEADING_DOWN, CURSOR_DOWN, HEADING_BUG_DEC),               // 5
-    WINDOW_REGION(534, 5, 65, 28, HELP_ALTITUDE),                         // 6
-    {.type = MOUSE_END},                                                  // 7
-    KNOB_EVENT(ALTITUDE_UP, CURSOR_UP, AP_ALT_VAR_INC),                   // 8
-    KNOB_EVENT(ALTITUDE_DOWN, CURSOR_DOWN, AP_ALT_VAR_DEC),               // 9
-    WINDOW_REGION(30, 10, 49, 28, HELP_COURSE),                           // 10
-    {.type = MOUSE_END},                                                  // 11
-    KNOB_EVENT(COURSE_UP, CURSOR_UP, NAV1_COURSE_INC),                    // 12
-    KNOB_EVENT(COURSE_DOWN, CURSOR_DOWN, NAV1_COURSE_DEC),                // 13
-    WINDOW_REGION(315, 5, 48, 28, HELP_SPEED),                            // 14
-    {.type = MOUSE_END},                                                  // 15
-    KNOB_ROUTINE(SPEED_UP, CURSOR_UP, speed_knob_up),                     // 16
-    KNOB_ROUTINE(SPEED_DOWN, CURSOR_DOWN, speed_knob_down),               // 17
-    PRESS(SPD_MACH_BUTTON, speed_mach_toggle),                            // 18
-    WINDOW_REGION(620, 5, 59, 28, HELP_VERTICAL_SPEED),                   // 19
-    {.type = MOUSE_END},                                                  // 20
-    KNOB_EVENT(VS_UP, CURSOR_UP, AP_VS_VAR_INC),                          // 21
-    PRESS(VS_PUSH, vs_knob_push),                                         // 22
-    KNOB_EVENT(VS_DOWN, CURSOR_DOWN, AP_VS_VAR_DEC),                      // 23
-    PRESS(AP1_BUTTON, click_and_send<AP_MASTER_TOGGLE>),                  // 24
-    PRESS(HDG_BUTTON, click_and_send<AP_HDG_HOLD_TOGGLE>),                // 25
-    PRESS(ALT_BUTTON, click_and_send<AP_ALT_HOLD_TOGGLE>),                // 26
-    PRESS(SPD_BUTTON, (select_speed_hold<0, AP_AIRSPEED_HOLD_TOGGLE>)),   // 27
-    PRESS(MACH_BUTTON, (select_speed_hold<1, AP_MACH_HOLD_TOGGLE>)),      // 28
-    PRESS(NAV_BUTTON, click_and_send<AP_NAV1_HOLD_TOGGLE>),               // 29
-    PRESS(BC_BUTTON, click_and_send<AP_BC_HOLD_TOGGLE>),                  // 30
-    PRESS(ATHR_BUTTON, click_and_send<AUTOTHROTTLE_ARM>),                 // 31
-    PRESS(YAW_DAMPER_BUTTON, click_and_send<YAW_DAMPER_TOGGLE>),          // 32
-    PRESS(AP2_BUTTON, click_and_send<AP_WING_LEVELER_TOGGLE>),            // 33
-    PRESS(APPR_BUTTON, click_and_send<AP_APR_HOLD_TOGGLE>),               // 34
-    PRESS(LOC_BUTTON, click_and_send<AP_LOC_HOLD_TOGGLE>),                // 35
-    PRESS(MODE_POSITIONS[0], (select_display_mode<0, 1>)),                // 36
-    PRESS(MODE_POSITIONS[1], (select_display_mode<0, 0>)),                // 37
-    PRESS(MODE_POSITIONS[2], (select_display_mode<1, 1>)),                // 38
-    PRESS(MODE_POSITIONS[3], (select_display_mode<1, 0>)),                // 39
-    PRESS(MODE_POSITIONS[4], (select_display_mode<1, 2>)),                // 40
-    PRESS(ITEM_BUTTONS[0], toggle_item<0x01>),                            // 41
-    PRESS(ITEM_BUTTONS[1], toggle_item<0x02>),                            // 42
-    PRESS(ITEM_BUTTONS[2], toggle_item<0x04>),                            // 43
-    PRESS(ITEM_BUTTONS[3], toggle_item<0x08>),                            // 44
-    PRESS(ITEM_BUTTONS[4], toggle_item<0x10>),                            // 45
-    {.type = MOUSE_CHILD, AT(RANGE_UP), .cursor = CURSOR_UP, .flags = BUTTON,
-     .function = range_up},                                               // 46
-    {.type = MOUSE_CHILD, AT(RANGE_DOWN), .cursor = CURSOR_DOWN, .flags = BUTTON,
-     .function = range_down},                                             // 47
-    PRESS(PUSH_LEFT, toggle_push_light<push_light_left>),                 // 48
-    PRESS(PUSH_RIGHT, toggle_push_light<push_light_right>),               // 49
-    {.type = MOUSE_END},                                                  // 50
-    {.type = MOUSE_LIST_END},                                             // 51
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE},                          // 1
+    window_region(HEADING_REGION, HELP_HEADING),                            // 2
+    {.type = MOUSE_END},                                                    // 3
+    knob_event(HEADING_UP, CURSOR_UP, event::HEADING_BUG_INC),              // 4
+    knob_event(HEADING_DOWN, CURSOR_DOWN, event::HEADING_BUG_DEC),          // 5
+    window_region(ALTITUDE_REGION, HELP_ALTITUDE),                          // 6
+    {.type = MOUSE_END},                                                    // 7
+    knob_event(ALTITUDE_UP, CURSOR_UP, event::AP_ALT_VAR_INC),              // 8
+    knob_event(ALTITUDE_DOWN, CURSOR_DOWN, event::AP_ALT_VAR_DEC),          // 9
+    window_region(COURSE_REGION, HELP_COURSE),                              // 10
+    {.type = MOUSE_END},                                                    // 11
+    knob_event(COURSE_UP, CURSOR_UP, event::NAV1_COURSE_INC),               // 12
+    knob_event(COURSE_DOWN, CURSOR_DOWN, event::NAV1_COURSE_DEC),           // 13
+    window_region(SPEED_REGION, HELP_SPEED),                                // 14
+    {.type = MOUSE_END},                                                    // 15
+    knob_routine(SPEED_UP, CURSOR_UP, speed_knob_up),                       // 16
+    knob_routine(SPEED_DOWN, CURSOR_DOWN, speed_knob_down),                 // 17
+    press(SPD_MACH_BUTTON, speed_mach_toggle),                              // 18
+    window_region(VS_REGION, HELP_VERTICAL_SPEED),                          // 19
+    {.type = MOUSE_END},                                                    // 20
+    knob_event(VS_UP, CURSOR_UP, event::AP_VS_VAR_INC),                     // 21
+    press(VS_PUSH, vs_knob_push),                                           // 22
+    knob_event(VS_DOWN, CURSOR_DOWN, event::AP_VS_VAR_DEC),                 // 23
+    press(AP1_BUTTON, click_and_send<event::AP_MASTER_TOGGLE>),             // 24
+    press(HDG_BUTTON, click_and_send<event::AP_HDG_HOLD_TOGGLE>),           // 25
+    press(ALT_BUTTON, click_and_send<event::AP_ALT_HOLD_TOGGLE>),           // 26
+    press(SPD_BUTTON, select_speed_hold<0, event::AP_AIRSPEED_HOLD_TOGGLE>), // 27
+    press(MACH_BUTTON, select_speed_hold<1, event::AP_MACH_HOLD_TOGGLE>),   // 28
+    press(NAV_BUTTON, click_and_send<event::AP_NAV1_HOLD_TOGGLE>),          // 29
+    press(BC_BUTTON, click_and_send<event::AP_BC_HOLD_TOGGLE>),             // 30
+    press(ATHR_BUTTON, click_and_send<event::AUTOTHROTTLE_ARM>),            // 31
+    press(YAW_DAMPER_BUTTON, click_and_send<event::YAW_DAMPER_TOGGLE>),     // 32
+    press(AP2_BUTTON, click_and_send<event::AP_WING_LEVELER_TOGGLE>),       // 33
+    press(APPR_BUTTON, click_and_send<event::AP_APR_HOLD_TOGGLE>),          // 34
+    press(LOC_BUTTON, click_and_send<event::AP_LOC_HOLD_TOGGLE>),           // 35
+    press(MODE_POSITIONS[0], select_display_mode<0, 1>),                    // 36
+    press(MODE_POSITIONS[1], select_display_mode<0, 0>),                    // 37
+    press(MODE_POSITIONS[2], select_display_mode<1, 1>),                    // 38
+    press(MODE_POSITIONS[3], select_display_mode<1, 0>),                    // 39
+    press(MODE_POSITIONS[4], select_display_mode<1, 2>),                    // 40
+    press(ITEM_BUTTONS[0], toggle_item<ND_ITEM_CONSTRAINTS>),               // 41
+    press(ITEM_BUTTONS[1], toggle_item<ND_ITEM_INTERSECTIONS>),             // 42
+    press(ITEM_BUTTONS[2], toggle_item<ND_ITEM_VOR_STATIONS>),              // 43
+    press(ITEM_BUTTONS[3], toggle_item<ND_ITEM_NDBS>),                      // 44
+    press(ITEM_BUTTONS[4], toggle_item<ND_ITEM_AIRPORTS>),                  // 45
+    press(RANGE_UP, range_up, CURSOR_UP),                                   // 46
+    press(RANGE_DOWN, range_down, CURSOR_DOWN),                             // 47
+    press(PUSH_LEFT, toggle_push_light<push_light_left>),                   // 48
+    press(PUSH_RIGHT, toggle_push_light<push_light_right>),                 // 49
+    {.type = MOUSE_END},                                                    // 50
+    {.type = MOUSE_LIST_END},                                               // 51
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -476,12 +448,7 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-MCP-v4s",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = frame_initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-MCP-v4s", elements, 140,
+                                            {.install = install, .update = update, .kill = kill});
 
 const gauge_frame module_frame = {.rects = rects, .vars = stand_alone_vars};

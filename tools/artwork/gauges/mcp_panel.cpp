@@ -5,12 +5,9 @@
 #include "gauges/mcp_panel/layout.h"
 #include "registry.h"
 
-#include <string>
-
 namespace {
 
 using namespace artwork;
-namespace ml = mcp_layout;
 
 constexpr colour PLATE = colour::rgb(0x56626E);
 constexpr colour SEAM = colour::rgb(0x1C2126);
@@ -36,9 +33,8 @@ constexpr knob HEADING_KNOB = {{402, 56}, 13};
 constexpr knob ALTITUDE_KNOB = {{565, 56}, 13};
 constexpr knob VS_KNOB = {{650, 52}, 13};
 
-rect of(ml::box b) { return {double(b.x), double(b.y), double(b.w), double(b.h)}; }
-point selector_centre(ml::spot s) {
-    return {s.x + ml::SELECTOR_SIZE / 2.0, s.y + ml::SELECTOR_SIZE / 2.0};
+point selector_centre(gauge_point s) {
+    return {s.x + layout::SELECTOR.width / 2.0, s.y + layout::SELECTOR.height / 2.0};
 }
 
 void legend(painter& p, const char* text, point centre, int em = 7, colour c = LEGEND) {
@@ -65,8 +61,8 @@ void draw_plates(painter& p) {
 }
 
 // A recessed black window round a digit box.
-void draw_window(painter& p, ml::box b) {
-    rect r = of(b);
+void draw_window(painter& p, box_layout b) {
+    rect r = rect_of(b);
     p.fill_rounded_rect(r.inflated(3), 2, paint::linear({0, r.y - 3}, colour::rgb(0x20262C),
                                                         {0, r.bottom() + 3}, colour::rgb(0x9AA4AE)));
     p.fill_rounded_rect(r.inflated(2), 1.5, WINDOW_DARK);
@@ -85,73 +81,73 @@ void draw_knob(painter& p, knob k) {
 }
 
 // A square push button: bezel and dark face, with its engraved legend under the light bar.
-void draw_key(painter& p, ml::box b, const char* text) {
-    rect key = of(b).inflated(-0.5);
+void draw_key(painter& p, box_layout b, const char* text) {
+    rect key = rect_of(b).inflated(-0.5);
     p.fill_rounded_rect(key, 2, paint::linear({key.x, key.y}, colour::rgb(0xA8B0B8),
                                               {key.x, key.bottom()}, colour::rgb(0x3A4046)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, KEY_FACE);
-    double legend_y = key.y + ml::LIGHT_H + (key.height - ml::LIGHT_H) / 2;
+    double legend_y = key.y + layout::LIGHT.height + (key.height - layout::LIGHT.height) / 2;
     legend(p, text, {key.centre().x, legend_y}, 6, KEY_LEGEND);
 }
 
 // A small round push button.
-void draw_round_button(painter& p, ml::box b) {
-    point c = of(b).centre();
-    p.fill_circle(c, b.w / 2.0, paint::linear(c + point{0, -8}, colour::rgb(0xA8B0B8), c + point{0, 8},
+void draw_round_button(painter& p, box_layout b) {
+    point c = rect_of(b).centre();
+    p.fill_circle(c, b.width / 2.0, paint::linear(c + point{0, -8}, colour::rgb(0xA8B0B8), c + point{0, 8},
                                               colour::rgb(0x3A4046)));
-    p.fill_circle(c, b.w / 2.0 - 1.8, paint::radial(c + point{-1.5, -2}, 7, colour::rgb(0x50555C), KEY_FACE));
+    p.fill_circle(c, b.width / 2.0 - 1.8, paint::radial(c + point{-1.5, -2}, 7, colour::rgb(0x50555C), KEY_FACE));
 }
 
 // The position marks round a selector knob.
-void draw_selector_marks(painter& p, ml::spot at, int positions) {
+void draw_selector_marks(painter& p, gauge_point at, int positions) {
     point c = selector_centre(at);
     p.fill_circle(c, 17, colour::rgb(0x2E353C));
     for (int k = 0; k < positions; ++k)
-        p.draw_radial_tick(c, ml::SELECTOR_ANGLES[k], 17, 19.5, 1.4, LEGEND);
+        p.draw_radial_tick(c, layout::SELECTOR_ANGLES[k], 17, 19.5, 1.4, LEGEND);
 }
 
 void draw_background(painter& p) {
     draw_plates(p);
 
-    for (ml::box w : {ml::COURSE_WINDOW, ml::SPEED_WINDOW, ml::HEADING_WINDOW, ml::ALTITUDE_WINDOW,
-                      ml::VS_WINDOW})
+    for (box_layout w : {layout::COURSE_WINDOW, layout::SPEED_WINDOW, layout::HEADING_WINDOW, layout::ALTITUDE_WINDOW,
+                      layout::VS_WINDOW})
         draw_window(p, w);
     for (knob k : {COURSE_KNOB, SPEED_KNOB, HEADING_KNOB, ALTITUDE_KNOB, VS_KNOB}) draw_knob(p, k);
 
-    draw_key(p, ml::NAV_BUTTON, "NAV");
-    draw_key(p, ml::BC_BUTTON, "B/C");
+    draw_key(p, layout::NAV_BUTTON, "NAV");
+    draw_key(p, layout::BC_BUTTON, "B/C");
     static const char* const items[] = {"CSTR", "WPT", "VOR.D", "NDB", "ARPT"};
-    for (int i = 0; i < 5; ++i) draw_key(p, ml::ITEM_BUTTONS[i], items[i]);
-    draw_key(p, ml::SPD_BUTTON, "SPD");
-    draw_key(p, ml::MACH_BUTTON, "MACH");
-    draw_key(p, ml::HDG_BUTTON, "HDG");
-    draw_key(p, ml::AP1_BUTTON, "AP1");
-    draw_key(p, ml::AP2_BUTTON, "AP2");
-    draw_key(p, ml::ATHR_BUTTON, "A/THR");
-    draw_key(p, ml::ALT_BUTTON, "ALT");
-    draw_key(p, ml::APPR_BUTTON, "APPR");
-    draw_key(p, ml::LOC_BUTTON, "LOC");
+    for (int i = 0; i < 5; ++i) draw_key(p, layout::ITEM_BUTTONS[i], items[i]);
+    draw_key(p, layout::SPD_BUTTON, "SPD");
+    draw_key(p, layout::MACH_BUTTON, "MACH");
+    draw_key(p, layout::HDG_BUTTON, "HDG");
+    draw_key(p, layout::AP1_BUTTON, "AP1");
+    draw_key(p, layout::AP2_BUTTON, "AP2");
+    draw_key(p, layout::ATHR_BUTTON, "A/THR");
+    draw_key(p, layout::ALT_BUTTON, "ALT");
+    draw_key(p, layout::APPR_BUTTON, "APPR");
+    draw_key(p, layout::LOC_BUTTON, "LOC");
 
     // The two push buttons of the display controls: a key round each light.
-    for (ml::spot light : {ml::PUSH_LIGHT_LEFT, ml::PUSH_LIGHT_RIGHT}) {
-        ml::box key = {light.x - 3, light.y - 3, ml::PUSH_LIGHT_W + 6, ml::PUSH_LIGHT_H + 6};
+    for (gauge_point light : {layout::PUSH_LIGHT_LEFT, layout::PUSH_LIGHT_RIGHT}) {
+        box_layout key = {light.x - 3, light.y - 3, layout::PUSH_LIGHT.width + 6, layout::PUSH_LIGHT.height + 6};
         draw_key(p, key, "");
     }
 
-    draw_round_button(p, ml::SPD_MACH_BUTTON);
-    draw_round_button(p, ml::YAW_DAMPER_BUTTON);
+    draw_round_button(p, layout::SPD_MACH_BUTTON);
+    draw_round_button(p, layout::YAW_DAMPER_BUTTON);
 
-    draw_selector_marks(p, ml::MODE_SELECTOR, 5);
-    draw_selector_marks(p, ml::RANGE_SELECTOR, 6);
+    draw_selector_marks(p, layout::MODE_SELECTOR, 5);
+    draw_selector_marks(p, layout::RANGE_SELECTOR, 6);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Overlay: the lit legends of the plates
 
-void draw_selector_labels(painter& p, ml::spot at, const char* const* labels, int count) {
+void draw_selector_labels(painter& p, gauge_point at, const char* const* labels, int count) {
     point c = selector_centre(at);
     for (int k = 0; k < count; ++k) {
-        double angle = ml::SELECTOR_ANGLES[k];
+        double angle = layout::SELECTOR_ANGLES[k];
         point spot = polar(c, angle == 270 ? 25.5 : 27.5, angle);
         legend(p, labels[k], spot, 6);
     }
@@ -172,8 +168,8 @@ void draw_overlay(painter& p) {
 
     static const char* const modes[] = {"NAV", "VOR", "ARC", "ILS", "PLAN"};
     static const char* const ranges[] = {"10", "20", "40", "80", "160", "320"};
-    draw_selector_labels(p, ml::MODE_SELECTOR, modes, 5);
-    draw_selector_labels(p, ml::RANGE_SELECTOR, ranges, 6);
+    draw_selector_labels(p, layout::MODE_SELECTOR, modes, 5);
+    draw_selector_labels(p, layout::RANGE_SELECTOR, ranges, 6);
     legend(p, "FD", {136, 76}, 6);
     legend(p, "LS", {223, 76}, 6);
 }
@@ -182,7 +178,7 @@ void draw_overlay(painter& p) {
 // Lights and knobs
 
 void draw_bar(painter& p, colour light, bool lit) {
-    rect bar = {2, 1.5, ml::LIGHT_W - 4.0, ml::LIGHT_H - 3.0};
+    rect bar = {2, 1.5, layout::LIGHT.width - 4.0, layout::LIGHT.height - 3.0};
     if (!lit) {
         p.fill_rounded_rect(bar, 1, LIGHT_OFF);
         return;
@@ -214,8 +210,8 @@ void draw_yaw_damper_off(painter& p) { draw_yaw_damper(p, false); }
 // A selector knob turned to position K: a black grooved knob with a white pointer line.
 template <int K>
 void draw_selector(painter& p) {
-    point c = {ml::SELECTOR_SIZE / 2.0, ml::SELECTOR_SIZE / 2.0};
-    double angle = ml::SELECTOR_ANGLES[K];
+    point c = {layout::SELECTOR.width / 2.0, layout::SELECTOR.width / 2.0};
+    double angle = layout::SELECTOR_ANGLES[K];
     p.fill_circle(c + point{0.6, 1.2}, 14, colour::rgb(0x1E2328));
     p.fill_circle(c, 13, colour::rgb(0x0A0A0B));
     for (int i = 0; i < 24; ++i)
@@ -227,7 +223,7 @@ void draw_selector(painter& p) {
 }
 
 void draw_push_light(painter& p, bool lit) {
-    rect bar = {4, 4, ml::PUSH_LIGHT_W - 8.0, 5};
+    rect bar = {4, 4, layout::PUSH_LIGHT.width - 8.0, 5};
     p.fill_rounded_rect(p.bounds(), 1.5, KEY_FACE);
     if (lit) {
         p.fill_rounded_rect(bar.inflated(1), 1.5, LIGHT_GREEN.scaled(0.45f));
@@ -240,34 +236,25 @@ void draw_push_light(painter& p, bool lit) {
 void draw_push_off(painter& p) { draw_push_light(p, false); }
 void draw_push_on(painter& p) { draw_push_light(p, true); }
 
-std::vector<picture_plan> plans() {
-    std::vector<picture_plan> list = {
-        {.id = ml::BACKGROUND, .width = ml::WIDTH, .height = ml::HEIGHT, .draw = draw_background},
-        {.id = ml::OVERLAY, .width = ml::WIDTH, .height = ml::HEIGHT, .draw = draw_overlay,
-         .backdrop = PLATE},
-        {.id = ml::LIGHT, .width = ml::LIGHT_W, .height = ml::LIGHT_H, .draw = draw_light_on,
-         .backdrop = KEY_FACE},
-        {.id = ml::LIGHT + 3, .width = ml::LIGHT_W, .height = ml::LIGHT_H, .draw = draw_light_off,
-         .backdrop = KEY_FACE},
-        {.id = ml::LIGHT + 6, .width = ml::LIGHT_W, .height = ml::LIGHT_H, .draw = draw_light_armed,
-         .backdrop = KEY_FACE},
-        {.id = ml::YAW_DAMPER_LIGHT, .width = ml::YAW_DAMPER_W, .height = ml::YAW_DAMPER_H,
-         .draw = draw_yaw_damper_on, .backdrop = PLATE},
-        {.id = ml::YAW_DAMPER_LIGHT + 3, .width = ml::YAW_DAMPER_W, .height = ml::YAW_DAMPER_H,
-         .draw = draw_yaw_damper_off, .backdrop = PLATE},
-        {.id = ml::PUSH_LIGHT, .width = ml::PUSH_LIGHT_W, .height = ml::PUSH_LIGHT_H,
-         .draw = draw_push_off, .backdrop = KEY_FACE},
-        {.id = ml::PUSH_LIGHT + 3, .width = ml::PUSH_LIGHT_W, .height = ml::PUSH_LIGHT_H,
-         .draw = draw_push_on, .backdrop = KEY_FACE},
-    };
-    void (*selectors[])(painter&) = {draw_selector<0>, draw_selector<1>, draw_selector<2>,
-                                     draw_selector<3>, draw_selector<4>, draw_selector<5>};
-    for (int k = 0; k < 6; ++k)
-        list.push_back({.id = ml::SELECTOR + 3 * k, .width = ml::SELECTOR_SIZE,
-                        .height = ml::SELECTOR_SIZE, .draw = selectors[k], .backdrop = PLATE});
-    return list;
-}
-
-const registration pictures{"mcp_panel", plans()};
+using layout::LIGHT, layout::PUSH_LIGHT, layout::SELECTOR, layout::YAW_DAMPER_LIGHT;
+const registration pictures{
+    "mcp_panel",
+    {
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::OVERLAY, draw_overlay, PLATE),
+        picture(LIGHT, 0, draw_light_on, KEY_FACE),
+        picture(LIGHT, 1, draw_light_off, KEY_FACE),
+        picture(LIGHT, 2, draw_light_armed, KEY_FACE),
+        picture(YAW_DAMPER_LIGHT, 0, draw_yaw_damper_on, PLATE),
+        picture(YAW_DAMPER_LIGHT, 1, draw_yaw_damper_off, PLATE),
+        picture(PUSH_LIGHT, 0, draw_push_off, KEY_FACE),
+        picture(PUSH_LIGHT, 1, draw_push_on, KEY_FACE),
+        picture(SELECTOR, 0, draw_selector<0>, PLATE),
+        picture(SELECTOR, 1, draw_selector<1>, PLATE),
+        picture(SELECTOR, 2, draw_selector<2>, PLATE),
+        picture(SELECTOR, 3, draw_selector<3>, PLATE),
+        picture(SELECTOR, 4, draw_selector<4>, PLATE),
+        picture(SELECTOR, 5, draw_selector<5>, PLATE),
+    }};
 
 } // namespace
