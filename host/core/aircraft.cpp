@@ -14,7 +14,7 @@ namespace {
 
 // Tokens the models read and write.
 enum : u32 {
-    GROUND_ELEVATION = 2, CLOCK_HOURS = 3, CLOCK_MINUTES = 4, CLOCK_SECONDS = 5,
+    GROUND_ELEVATION = 2,
     ADF_FREQUENCY = 16, ADF_IDENT = 19, NAV1_FREQUENCY = 24, NAV2_FREQUENCY = 27,
     DME_DISTANCE = 31, DME_SPEED = 32, ADF_BEARING = 39, NAV1_IDENT = 47, NAV2_IDENT = 56,
     NAV2_BEARING = 59, ON_GROUND = 60, AIRSPEED = 61, MACH = 64, VERTICAL_SPEED = 65,
@@ -184,7 +184,6 @@ void aircraft::step() {
     run_flight(dt);
     run_position(dt);
     run_radios();
-    run_clock(dt);
 }
 
 void aircraft::run_atmosphere() { standard_atmosphere(read(ALTITUDE_MSL_METRES), &density_, &sound_speed_); }
@@ -343,16 +342,6 @@ void aircraft::run_radios() {
         write(NAV2_BEARING, relative_bearing(*s));
     if (const radio_station* s = tuned(ndbs_, ADF_IDENT, adf_frequency_khz(static_cast<i32>(read(ADF_FREQUENCY)))))
         write(ADF_BEARING, relative_bearing(*s));
-}
-
-void aircraft::run_clock(double dt) {
-    double seconds = read(CLOCK_SECONDS) + dt, minutes = read(CLOCK_MINUTES), hours = read(CLOCK_HOURS);
-    if (seconds >= 60) seconds -= 60, minutes += 1;
-    if (minutes >= 60) minutes -= 60, hours += 1;
-    if (hours >= 24) hours -= 24;
-    write(CLOCK_SECONDS, seconds);
-    write(CLOCK_MINUTES, minutes);
-    write(CLOCK_HOURS, hours);
 }
 
 } // namespace host

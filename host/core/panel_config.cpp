@@ -92,7 +92,7 @@ int window_number(const std::string& lowered) {
     const std::string prefix = "window";
     if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
     int n = 0;
-    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
+    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 && n <= WINDOW_NUMBER_MAX ? n : -1;
 }
 
 // "gauge07" -> 7; -1 when the key is not "gauge" and digits.
@@ -162,6 +162,14 @@ private:
             return;
         }
         int number = window_number(lowered);
+        int beyond = 0;
+        if (number < 0 && lowered.rfind("window", 0) == 0 && parse_int(lowered.substr(6), &beyond) &&
+            beyond > WINDOW_NUMBER_MAX) {
+            problem("[" + name + "]: windows are numbered 0 to " + std::to_string(WINDOW_NUMBER_MAX) +
+                    "; this section is left out");
+            section_ = section::other;
+            return;
+        }
         if (number < 0) {
             section_ = section::other; // [Views], [Default View], [Color] ...: not the host's
             return;
@@ -196,8 +204,8 @@ private:
         } else if (key == "size_mm") {
             std::vector<std::string> items = split_list(value);
             double mm = 0;
-            if (items.empty() || !parse_number(items[0], &mm) || mm <= 0)
-                problem("size_mm needs a width in millimetres, found '" + value + "'");
+            if (items.empty() || !parse_number(items[0], &mm) || !(mm >= SIZE_MM_MIN && mm <= SIZE_MM_MAX))
+                problem("size_mm needs a width in millimetres, 1 to 100000, found '" + value + "'");
             else
                 w.size_mm = mm;
         } else if (key == "position") {
@@ -256,14 +264,20 @@ private:
                 problem(key + ": " + field_names[i - 1] + " '" + items[i] + "' is not a whole number");
                 return;
             }
-        }
-        if (items.size() > 3 && g.width <= 0) {
-            problem(key + ": width must be above 0, found '" + items[3] + "'");
-            return;
-        }
-        if (items.size() > 4 && g.height <= 0) {
-            problem(key + ": height must be above 0, found '" + items[4] + "'");
-            return;
+            // Positions and sizes are pixels of the window's picture: bounded, so that the
+            // placement's arithmetic never overflows.
+            const int read = *fields[i - 1];
+            const std::string found = ", found '" + items[i] + "'";
+            if (i >= 3 && read <= 0) {
+                problem(key + ": " + field_names[i - 1] + " must be above 0" + found);
+                return;
+            }
+            if (read < -PANEL_COORDINATE_MAX || read > PANEL_COORDINATE_MAX) {
+                problem(key + ": " + field_names[i - 1] + " must be " +
+                        (i >= 3 ? "at most " : "-" + std::to_string(PANEL_COORDINATE_MAX) + " to ") +
+                        std::to_string(PANEL_COORDINATE_MAX) + found);
+                return;
+            }
         }
         w.gauges.push_back(g);
     }
@@ -415,8 +429,17 @@ void panel_layout::place_gauge(panel& host, panel_window& window, const cfg_gaug
     gauge->x = line.x;
     gauge->y = line.y;
     gauge->width = line.width;
-    if (gauge->width == 0 && window.pixels_per_mm > 0)
-        gauge->width = static_cast<int>(std::lround(header->size_x_mm * window.pixels_per_mm));
+    if (gauge->width == 0 && window.pixels_per_mm > 0) {
+        double width = std::round(header->size_x_mm * window.pixels_per_mm);
+        if (!(width <= PANEL_COORDINATE_MAX)) {
+            problem(where + "the gauge's " + std::to_string(header->size_x_mm) + " mm make " +
+                    std::to_string(width) + " pixels, beyond " + std::to_string(PANEL_COORDINATE_MAX) +
+                    "; give its width");
+            host.unload(*gauge);
+            return;
+        }
+        gauge->width = static_cast<int>(width);
+    }
     try {
         host.install(*gauge);
     } catch (const host_error& e) {
