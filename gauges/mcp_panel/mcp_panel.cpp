@@ -148,8 +148,7 @@ highlight_range course_highlights[] = {{14, 0, 2}, {0, 0, 0}};
 constexpr string_element window(const box_layout& box, u32 char_count, string_callback callback,
                                 std::initializer_list<u32> tokens, u32 word = 0,
                                 highlight_range* highlights = nullptr) {
-    string_element s = text_string({.position = box.origin(), .width = u32(box.width),
-                                    .height = u32(box.height), .char_count = char_count,
+    string_element s = text_string({.box = box, .char_count = char_count,
                                     .text_colour = 0x0000FFFF, .background_colour = 0x00051969,
                                     .highlight_colour = 0x000080FF, .placement = 0,
                                     .failures = failures},
