@@ -29,6 +29,7 @@ struct scenario_arg {
 };
 
 struct scenario_context;
+class aircraft;
 using scenario_args = std::vector<scenario_arg>;
 using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
 
@@ -110,11 +111,12 @@ struct scenario_context {
     // What the run's commands keep between lines; it ends with the run.
     std::map<std::string, std::string> settings;
     message_log messages;
+    // Objects a command keeps open until the scenario ends (a shared record it created), by name.
+    std::map<std::string, std::shared_ptr<void>> held;
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<void> navdb;
-    // The shared records of `hold shared`, held until the run ends (scenario_shared.cpp).
-    std::vector<std::shared_ptr<void>> held_records;
+    std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
 };
 
 // Every command the host offers.
