@@ -253,12 +253,28 @@ void expect_events(scenario_context& c, const scenario_args& a) {
     c.events_seen = c.host.events().size();
 }
 
+// A gauge's text, in the display's Latin-1 code page, as UTF-8 (the GPS unit's degree mark 0xBA
+// reads as "º"), so that scenario files can state it as it is seen.
+std::string utf8_from_latin1(const char* text, std::size_t length) {
+    std::string utf8;
+    for (std::size_t i = 0; i < length; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 void expect_text(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
     element_state& e = c.element(g, a[1], {ELEMENT_STRING});
     auto* s = reinterpret_cast<string_element*>(e.element);
-    std::string shown = s->text ? std::string(s->text, strnlen(s->text, s->char_count + 1u)) : "";
+    std::string shown = s->text ? utf8_from_latin1(s->text, strnlen(s->text, s->char_count + 1u)) : "";
     if (shown != a[2].text)
         c.fail("element " + a[1].text + " of " + g.name + " shows \"" + shown + "\", expected \"" +
                a[2].text + "\"");
