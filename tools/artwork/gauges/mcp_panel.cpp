@@ -21,7 +21,7 @@ constexpr colour LIGHT_CYAN = colour::rgb(0x3CE6F0);
 constexpr colour LIGHT_OFF = colour::rgb(0x3A3F44);
 
 // The three plates: course, display controls, flight control unit.
-constexpr rect PLATES[] = {{0, 0, 93, 108}, {95, 0, 172, 108}, {269, 0, 438, 108}};
+constexpr rect PLATES[] = {rect::sized(0, 0, 93, 108), rect::sized(95, 0, 172, 108), rect::sized(269, 0, 438, 108)};
 
 struct knob {
     point centre;
@@ -47,14 +47,14 @@ void legend(painter& p, const char* text, point centre, int em = 7, colour c = L
 void draw_plates(painter& p) {
     p.fill(SEAM);
     for (rect plate : PLATES) {
-        p.fill_rounded_rect(plate, 3, paint::linear({0, plate.y}, PLATE.mix(colour::rgb(0xFFFFFF), 0.10f),
-                                                    {0, plate.bottom()}, PLATE.scaled(0.85f)));
+        p.fill_rounded_rect(plate, 3, paint::linear({0, plate.top}, PLATE.mix(colour::rgb(0xFFFFFF), 0.10f),
+                                                    {0, plate.bottom}, PLATE.scaled(0.85f)));
         p.stroke_rounded_rect(plate.inflated(-0.5), 3, 1.0, PLATE.scaled(0.6f));
     }
     // Screw heads in the plate corners.
     for (rect plate : PLATES)
-        for (point s : {point{plate.x + 5, plate.y + 5}, point{plate.right() - 5, plate.y + 5},
-                        point{plate.x + 5, plate.bottom() - 5}, point{plate.right() - 5, plate.bottom() - 5}}) {
+        for (point s : {point{plate.left + 5, plate.top + 5}, point{plate.right - 5, plate.top + 5},
+                        point{plate.left + 5, plate.bottom - 5}, point{plate.right - 5, plate.bottom - 5}}) {
             p.fill_circle(s, 1.8, colour::rgb(0x3A424A));
             p.draw_line(s + point{-1.2, 0}, s + point{1.2, 0}, 0.6, line_cap::butt, colour::rgb(0x8A949E));
         }
@@ -63,8 +63,8 @@ void draw_plates(painter& p) {
 // A recessed black window round a digit box.
 void draw_window(painter& p, box_layout b) {
     rect r = rect_of(b);
-    p.fill_rounded_rect(r.inflated(3), 2, paint::linear({0, r.y - 3}, colour::rgb(0x20262C),
-                                                        {0, r.bottom() + 3}, colour::rgb(0x9AA4AE)));
+    p.fill_rounded_rect(r.inflated(3), 2, paint::linear({0, r.top - 3}, colour::rgb(0x20262C),
+                                                        {0, r.bottom + 3}, colour::rgb(0x9AA4AE)));
     p.fill_rounded_rect(r.inflated(2), 1.5, WINDOW_DARK);
 }
 
@@ -83,10 +83,10 @@ void draw_knob(painter& p, knob k) {
 // A square push button: bezel and dark face, with its engraved legend under the light bar.
 void draw_key(painter& p, box_layout b, const char* text) {
     rect key = rect_of(b).inflated(-0.5);
-    p.fill_rounded_rect(key, 2, paint::linear({key.x, key.y}, colour::rgb(0xA8B0B8),
-                                              {key.x, key.bottom()}, colour::rgb(0x3A4046)));
+    p.fill_rounded_rect(key, 2, paint::linear({key.left, key.top}, colour::rgb(0xA8B0B8),
+                                              {key.left, key.bottom}, colour::rgb(0x3A4046)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, KEY_FACE);
-    double legend_y = key.y + layout::LIGHT.height + (key.height - layout::LIGHT.height) / 2;
+    double legend_y = key.top + layout::LIGHT.height + (key.height() - layout::LIGHT.height) / 2;
     legend(p, text, {key.centre().x, legend_y}, 6, KEY_LEGEND);
 }
 
@@ -178,14 +178,14 @@ void draw_overlay(painter& p) {
 // Lights and knobs
 
 void draw_bar(painter& p, colour light, bool lit) {
-    rect bar = {2, 1.5, layout::LIGHT.width - 4.0, layout::LIGHT.height - 3.0};
+    rect bar = rect::sized(2, 1.5, layout::LIGHT.width - 4.0, layout::LIGHT.height - 3.0);
     if (!lit) {
         p.fill_rounded_rect(bar, 1, LIGHT_OFF);
         return;
     }
     p.fill_rounded_rect(bar.inflated(1), 1.5, light.scaled(0.45f)); // glow
-    p.fill_rounded_rect(bar, 1, paint::linear({0, bar.y}, light.mix(colour::rgb(0xFFFFFF), 0.45f),
-                                              {0, bar.bottom()}, light));
+    p.fill_rounded_rect(bar, 1, paint::linear({0, bar.top}, light.mix(colour::rgb(0xFFFFFF), 0.45f),
+                                              {0, bar.bottom}, light));
 }
 
 void draw_light_on(painter& p) { draw_bar(p, LIGHT_GREEN, true); }
@@ -223,12 +223,12 @@ void draw_selector(painter& p) {
 }
 
 void draw_push_light(painter& p, bool lit) {
-    rect bar = {4, 4, layout::PUSH_LIGHT.width - 8.0, 5};
+    rect bar = rect::sized(4, 4, layout::PUSH_LIGHT.width - 8.0, 5);
     p.fill_rounded_rect(p.bounds(), 1.5, KEY_FACE);
     if (lit) {
         p.fill_rounded_rect(bar.inflated(1), 1.5, LIGHT_GREEN.scaled(0.45f));
-        p.fill_rounded_rect(bar, 1, paint::linear({0, bar.y}, LIGHT_GREEN.mix(colour::rgb(0xFFFFFF), 0.45f),
-                                                  {0, bar.bottom()}, LIGHT_GREEN));
+        p.fill_rounded_rect(bar, 1, paint::linear({0, bar.top}, LIGHT_GREEN.mix(colour::rgb(0xFFFFFF), 0.45f),
+                                                  {0, bar.bottom}, LIGHT_GREEN));
     } else {
         p.fill_rounded_rect(bar, 1, LIGHT_OFF);
     }
