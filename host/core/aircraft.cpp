@@ -14,7 +14,8 @@ namespace {
 enum : u32 {
     GROUND_ELEVATION = 2, CLOCK_HOURS = 3, CLOCK_MINUTES = 4, CLOCK_SECONDS = 5,
     ADF_FREQUENCY = 16, ADF_IDENT = 19, NAV1_FREQUENCY = 24, NAV2_FREQUENCY = 27,
-    DME_DISTANCE = 31, DME_SPEED = 32, ADF_BEARING = 39, NAV1_IDENT = 47, NAV2_IDENT = 56,
+    DME_DISTANCE = 31, DME_SPEED = 32, ADF_BEARING = 39, NAV1_DEVIATION = 40, NAV1_COURSE = 45,
+    NAV1_STATUS = 46, NAV1_IDENT = 47, NAV2_IDENT = 56,
     NAV2_BEARING = 59, ON_GROUND = 60, AIRSPEED = 61, MACH = 64, VERTICAL_SPEED = 65,
     LATITUDE = 71, LONGITUDE = 72, ALTITUDE_MSL_METRES = 73, ALTITUDE = 74, BARO_INHG = 76,
     PITCH = 78, BANK = 80, HEADING = 81, MAGNETIC_VARIATION = 82, HEADING_TRUE = 86,
@@ -39,6 +40,9 @@ constexpr double EGT_RAW = 19.05;             // per degree C
 constexpr double KG_PER_GALLON = 2.9944207565998364;
 constexpr double MACH_RAW = 20480;
 constexpr double VS_FACTOR = 0.780288;        // feet per minute per unit
+constexpr double NAV_FULL_SCALE = 127;        // course deviation at full scale
+constexpr double VOR_FULL_SCALE_DEGREES = 10;
+constexpr i32 NAV_DME = 0x01; // NAV1 status: a usable signal with DME
 constexpr double SURFACE_FULL = 16383;        // flaps and spoilers
 constexpr double LONGITUDE_RAW_PER_DEGREE = 281474976710656.0 / 360; // 2^48 a turn
 
@@ -336,11 +340,23 @@ void aircraft::run_radios() {
         double towards = bearing_degrees(lat, lon, s->latitude, s->longitude) * DEG;
         double closing = velocity_north_ * std::cos(towards) + velocity_east_ * std::sin(towards);
         write(DME_SPEED, std::abs(closing) / KNOT);
+        write_course_deviation(*s, lat, lon);
     }
     if (const radio_station* s = tuned(vors_, NAV2_IDENT, nav_frequency_khz(static_cast<i32>(read(NAV2_FREQUENCY)))))
         write(NAV2_BEARING, relative_bearing(*s));
     if (const radio_station* s = tuned(ndbs_, ADF_IDENT, adf_frequency_khz(static_cast<i32>(read(ADF_FREQUENCY)))))
         write(ADF_BEARING, relative_bearing(*s));
+}
+
+// NAV1 on a VOR: the deviation from the selected course, positive when the course lies to the
+// right, full scale at 10 degrees; flying away from the station the needle keeps its sense.
+void aircraft::write_course_deviation(const radio_station& s, double lat, double lon) {
+    const double to_station = bearing_degrees(lat, lon, s.latitude, s.longitude) - read(MAGNETIC_VARIATION);
+    double off = wrap(to_station - read(NAV1_COURSE) + 180, 360) - 180;
+    if (off > 90) off = 180 - off; // from the station
+    if (off < -90) off = -180 - off;
+    write(NAV1_DEVIATION, clamp(off / VOR_FULL_SCALE_DEGREES, -1, 1) * NAV_FULL_SCALE);
+    write(NAV1_STATUS, NAV_DME);
 }
 
 void aircraft::run_clock(double dt) {

@@ -10,7 +10,8 @@
 // rolling on the ground with wheel friction and the parking brake, lifting off when the wing carries
 // it and landing when it reaches the ground; turns from the bank; the position moved along the true
 // heading at the ground speed (with the wind in the air); the DME distance and closing speed of the
-// NAV1 station, and the bearings of the NAV2 station and the ADF beacon, from the NavData files.
+// NAV1 station with its course deviation and status, and the
+// bearings of the NAV2 station and the ADF beacon, from the NavData files.
 #pragma once
 
 #include "variables.h"
@@ -72,6 +73,7 @@ private:
     void run_flight(double dt);
     void run_position(double dt);
     void run_radios();
+    void write_course_deviation(const radio_station& station, double lat, double lon);
     void run_clock(double dt);
 
     double read(u32 token) { return vars_.read_number(token); }

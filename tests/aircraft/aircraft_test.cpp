@@ -399,6 +399,30 @@ TEST_F(Radios, DmeDistanceClosingSpeedAndBearings) {
     EXPECT_NEAR(get("ADF_BEARING"), 180, 0.5);
 }
 
+// NAV1 on NTH, 10 miles north: the deviation from the selected course, positive when the course
+// lies to the right, full scale (127) at 10 degrees, the same sense flying away from the station.
+TEST_F(Radios, CourseDeviationFromTheTunedVor) {
+    host::aircraft radios(vars, folder.string());
+    put("NAV1_STATUS", 0x08);
+    struct deviation_case {
+        double course, deviation;
+    };
+    // The station lies due north: the course 005 to it passes west of the aircraft (left, flying
+    // it), 355 east; 30 degrees off is beyond full scale. Flying from the station south on 175,
+    // its line lies east, on the left again.
+    for (deviation_case c : {deviation_case{0, 0}, deviation_case{5, -63.5}, deviation_case{355, 63.5},
+                             deviation_case{30, -127}, deviation_case{180, 0}, deviation_case{175, -63.5}}) {
+        SCOPED_TRACE(c.course);
+        put("NAV1_COURSE", c.course);
+        put("LATITUDE", 0);
+        put("LONGITUDE", 0);
+        put("HEADING", 0);
+        radios.step();
+        EXPECT_NEAR(get("NAV1_DEVIATION"), c.deviation, 0.5);
+        EXPECT_EQ(vars.read_number(46), 0x01) << "a usable signal with DME";
+    }
+}
+
 TEST_F(Radios, UntunedStationsLeaveTheValues) {
     host::aircraft radios(vars, folder.string());
     put("DME_DISTANCE", 42);
