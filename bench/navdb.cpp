@@ -1,7 +1,7 @@
 // The navigation database on the worldwide data: opening and validation, scans as the display
 // asks for them, and the builder that makes the files.
 #include "builder.h"
-#include "nav_db.h"
+#include "navdb/nav_db.h"
 
 #include "platform/path.h"
 

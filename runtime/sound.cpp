@@ -169,7 +169,9 @@ bool wave_parse(const std::uint8_t* image, std::size_t size, const platform::wav
         if (at + 8 + chunk_length > size) return false;
         const std::uint8_t* body = chunk + 8;
         if (is_tag(chunk, "fmt ") && want_format && !have_format) {
-            if (chunk_length < 14) return false;
+            // Buffers read the whole 16-byte record: a 14-byte chunk (no bits-per-sample field)
+            // passes only where the record still lies inside the resource.
+            if (chunk_length < 14 || at + 8 + sizeof(platform::wave_format) > size) return false;
             *format = reinterpret_cast<const platform::wave_format*>(body);
             have_format = true;
             if (!want_data || have_data) return true;

@@ -6,6 +6,7 @@
 
 #include "host/core/panel.h"
 #include "host/core/scenario.h"
+#include "platform/message.h"
 #include "platform/path.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,28 @@ TEST(crt_in_host, start_up_text_is_drawn_and_kept_scrambled) {
     EXPECT_EQ(text.find("Fixture start-up"), std::string::npos);
     EXPECT_EQ(text.find("line two"), std::string::npos);
     panel.unload(gauge);
+}
+
+// A run's message boxes and armed surface failures end with it: the next run starts with none,
+// and a box shown between runs reaches neither.
+TEST(crt_in_host, each_scenario_run_has_its_own_message_boxes) {
+    platform::path_set_base(CRT_FIXTURE_SIM);
+    host::panel panel(CRT_FIXTURE_SIM);
+    auto run = [&](const char* text) {
+        host::scenario_result r = host::scenario_run_text(panel, text, "t.scn", "");
+        EXPECT_TRUE(r.ok) << text << ": " << r.message;
+    };
+    run("fail-surface 4\n"
+        "gauge crt_fixture\n"
+        "fail-surface 4\n"); // one box left unexpected, one failure left armed
+    platform::message_box("between runs", "Test", 0);
+    run("expect no-message\n"
+        "reload crt_fixture\n"
+        "frame 2\n"
+        "expect messages 0\n");
+    run("fail-surface 4\n"
+        "reload crt_fixture\n"
+        "expect message \"Fixture.CRT Unable to create surface.\"\n");
 }
 
 } // namespace

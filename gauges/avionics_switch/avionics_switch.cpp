@@ -1,16 +1,18 @@
 // Avionics master switch: a push button with an indicator strip that shows green while on. Each
 // click sends the avionics master switch event with the new state.
+#include "gauges/avionics_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
+#include "runtime/events.h"
 
 namespace {
 
-constexpr u32 AVIONICS_MASTER_SET = 65908; // 0x10174
-
 constexpr toggle_switch_row AVIONICS = {
     .name = "Korvan-AIRBUS-AV-Switch-2k-v1s",
-    .indicator_at = {14, 14},
-    .click_box = {14, 14, 20, 30},
-    .event = AVIONICS_MASTER_SET,
+    .button_id = layout::BUTTON.id,
+    .indicator_id = layout::INDICATOR.id,
+    .indicator_at = layout::INDICATOR_AT,
+    .click_box = layout::CLICK_BOX,
+    .event = event::AVIONICS_MASTER_SET,
     .sends_state = true};
 
 using avionics = toggle_switch<AVIONICS>;

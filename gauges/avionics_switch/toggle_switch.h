@@ -12,17 +12,15 @@
 //     const gauge_frame module_frame = {.rects = gps::rects, .vars = nullptr};
 #pragma once
 
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/sound.h"
-
-struct toggle_switch_box {
-    i32 x, y, width, height;
-};
 
 struct toggle_switch_row {
     const char* name;         // the gauge name the panel configuration uses
-    gauge_point indicator_at; // picture 1003 over the button
-    toggle_switch_box click_box; // the one active box
+    i32 button_id;            // the button picture, the root
+    i32 indicator_id;         // the indicator picture over the button
+    gauge_point indicator_at;
+    box_layout click_box;     // the one active box
     u32 event;                // sent on every click
     bool sends_state;         // the event's parameter: the new state (1 on, 0 off), else always 0
 };
@@ -32,17 +30,14 @@ struct toggle_switch {
     static inline i32 switch_on = 0;
 
     // Off at load: IMAGE_HIDDEN set.
-    static inline static_element indicator = {
-        .header = {.element_type = ELEMENT_STATIC, .resource_id = 1003,
-                   .position = ROW.indicator_at, .gauge = &module_gauge,
-                   .image_flags = IMAGE_HIDDEN | 0x7}};
+    static inline static_element indicator = static_picture(
+        {.resource_id = ROW.indicator_id, .position = ROW.indicator_at,
+         .image_flags = IMAGE_HIDDEN | IMAGE_FLAGS_CHILD});
 
     static inline element_header* button_children[] = {&indicator.header, nullptr};
 
-    // 50 x 50.
-    static inline static_element button = {
-        .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-                   .gauge = &module_gauge, .children = button_children, .image_flags = 0x5}};
+    static inline static_element button = static_picture(
+        {.resource_id = ROW.button_id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = button_children});
 
     static inline element_header* elements[] = {&button.header, nullptr};
 
@@ -57,9 +52,7 @@ struct toggle_switch {
 
     static inline mouse_rect rects[] = {
         {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 0},
-        {.type = MOUSE_CHILD, .x = ROW.click_box.x, .y = ROW.click_box.y,
-         .width = ROW.click_box.width, .height = ROW.click_box.height, .cursor = CURSOR_HAND,
-         .flags = MOUSE_LEFT_CLICK, .event_id = 0, .function = click},
+        mouse_child(ROW.click_box, {.function = click}),
         {.type = MOUSE_END},
         {.type = MOUSE_LIST_END},
     };
@@ -67,8 +60,5 @@ struct toggle_switch {
 
 // The header every toggle switch has, with its routines from the gauge runtime.
 constexpr gauge_header toggle_switch_header(const toggle_switch_row& row, element_header** elements) {
-    return {.version = GAUGE_HEADER_VERSION, .name = row.name, .elements = elements,
-            .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-            .update = frame_update, .generate = frame_generate, .draw = frame_draw,
-            .kill = frame_kill, .size_x_mm = 40};
+    return gauge_header_of(row.name, elements, 40);
 }

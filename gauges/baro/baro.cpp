@@ -1,28 +1,24 @@
 // Barometric setting knob: an invisible click area over the knob printed on the panel. The right
 // half raises the setting, the left half lowers it, one step per click and again every frame
 // while the button is held.
-#include "runtime/frame.h"
+#include "gauges/baro/layout.h"
+#include "runtime/elements.h"
+#include "runtime/events.h"
 
 namespace {
 
-constexpr u32 BARO_INC = 65883; // 0x1015B
-constexpr u32 BARO_DEC = 65884; // 0x1015C
-
 // All black: nothing of the gauge shows.
-static_element area = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .image_flags = 0x1}};
+static_element area = static_picture({.resource_id = layout::AREA.id, .image_flags = IMAGE_FLAGS_CLEAR});
 
 element_header* elements[] = {&area.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_REGION, .x = 0, .y = 0, .width = 50, .height = 25, .cursor = CURSOR_NONE,
-     .help_id = 41012},
-    {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_DOWN,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = BARO_DEC},
-    {.type = MOUSE_CHILD, .x = 25, .y = 0, .width = 25, .height = 25, .cursor = CURSOR_UP,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = BARO_INC},
+    mouse_region(layout::KNOB, CURSOR_NONE, 41012),
+    mouse_child(layout::LOWER_HALF, {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                     .event_id = event::BARO_DEC}),
+    mouse_child(layout::RAISE_HALF, {.cursor = CURSOR_UP, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                     .event_id = event::BARO_INC}),
     {.type = MOUSE_END},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
@@ -30,12 +26,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "baro",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("baro", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

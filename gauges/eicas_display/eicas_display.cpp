@@ -1,19 +1,12 @@
 // Engine display: N1 and EGT dials with their digits, N2 and fuel flow for both engines, the CL
 // percentage, the fuel on board, the slat/flap picture and the parking-brake caption. Wholly
 // data-driven: the callbacks only scale simulator variables; there are no mouse areas.
-#include "runtime/frame.h"
+#include "gauges/eicas_display/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
-
-// Engine 2's token of each engine quantity is engine 1's plus 35.
-constexpr u32 N2_1 = 135, N2_2 = 170;               // 16384 = 100 %
-constexpr u32 N1_1 = 136, N1_2 = 171;               // 16384 = 100 %
-constexpr u32 FUEL_FLOW_1 = 138, FUEL_FLOW_2 = 173; // shown value x 66.138
-constexpr u32 EGT_1 = 144, EGT_2 = 179;             // degrees C x 19.05
-constexpr u32 FUEL_TANK_1 = 303, FUEL_TANK_2 = 304, FUEL_TANK_3 = 305;
-constexpr u32 PARKING_BRAKE = 323; // 0 released, 1 set
-constexpr u32 FLAPS = 328;         // 0 up .. 16383 full
 
 constexpr double PERCENT_PER_RAW = 0.006103515625;          // 100 / 16384
 constexpr double EGT_PER_RAW = 0.05249343832020997;         // 1 / 19.05
@@ -25,7 +18,7 @@ constexpr double CL_MAX = 110;
 constexpr double N1_NEEDLE_END = 17365;
 constexpr double EGT_NEEDLE_END = 20000;
 
-failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 
 // "%.3d" into a three-character box. A negative value would need a fourth character for its sign
 // ("-005") and lose its last digit to the box; it shows as the sign and two digits instead, held
@@ -91,85 +84,63 @@ double HOST_CALL flap_picture(module_var* var) {
     return position;
 }
 
-#define DIGITS(x, y, tok, show)                                                                \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {x, y},         \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},             \
-     .vars = {{.token = tok}},                                                                 \
-     .callback = show,                                                                         \
-     .box_width = 33, .box_height = 14,                                                        \
-     .text_colour = 0x008000, .background_colour = 0, .highlight_colour = 0x5C5C5C,            \
-     .font_face = "Courier New Bold", .font_weight = 400, .char_set = 1,                       \
-     .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,                            \
-     .char_count = 3, .highlight_first = -1, .highlight_last = -1}
+// Every string: green "Courier New Bold" on black, centred on one line.
+constexpr string_box green_box(const box_layout& box, u32 char_count) {
+    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height),
+            .char_count = char_count, .text_colour = 0x008000, .font_face = "Courier New Bold",
+            .failures = failures};
+}
+
+#define DIGITS(box, tok, show) text_string(green_box(box, 3), show, {tok})
 
 extern string_element n1_1_text, n1_2_text, egt_1_text, egt_2_text;
 extern string_element n2_1_text, n2_2_text, fuel_flow_1_text, fuel_flow_2_text;
 
-string_element n1_1_text = DIGITS(33, 37, N1_1, percent_digits<n1_1_text>);
-string_element n1_2_text = DIGITS(113, 37, N1_2, percent_digits<n1_2_text>);
-string_element egt_1_text = DIGITS(34, 87, EGT_1, egt_digits<egt_1_text>);
-string_element egt_2_text = DIGITS(114, 87, EGT_2, egt_digits<egt_2_text>);
-string_element n2_1_text = DIGITS(29, 115, N2_1, percent_digits<n2_1_text>);
-string_element n2_2_text = DIGITS(118, 115, N2_2, percent_digits<n2_2_text>);
-string_element fuel_flow_1_text = DIGITS(28, 141, FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
-string_element fuel_flow_2_text = DIGITS(117, 141, FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
+using namespace layout;
 
-string_element cl_text = {
-    .header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {180, 29},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .vars = {{.token = N1_1}},
-    .callback = cl_value,
-    .box_width = 50, .box_height = 35,
-    .text_colour = 0x008000, .background_colour = 0, .highlight_colour = 0x5C5C5C,
-    .font_face = "Courier New Bold", .font_weight = 400, .char_set = 1,
-    .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,
-    .char_count = 5, .highlight_first = -1, .highlight_last = -1};
+string_element n1_1_text = DIGITS(N1_BOXES[0], token::N1_1, percent_digits<n1_1_text>);
+string_element n1_2_text = DIGITS(N1_BOXES[1], token::N1_2, percent_digits<n1_2_text>);
+string_element egt_1_text = DIGITS(EGT_BOXES[0], token::EGT_1, egt_digits<egt_1_text>);
+string_element egt_2_text = DIGITS(EGT_BOXES[1], token::EGT_2, egt_digits<egt_2_text>);
+string_element n2_1_text = DIGITS(N2_BOXES[0], token::N2_1, percent_digits<n2_1_text>);
+string_element n2_2_text = DIGITS(N2_BOXES[1], token::N2_2, percent_digits<n2_2_text>);
+string_element fuel_flow_1_text =
+    DIGITS(FUEL_FLOW_BOXES[0], token::FUEL_FLOW_1, fuel_flow_digits<fuel_flow_1_text>);
+string_element fuel_flow_2_text =
+    DIGITS(FUEL_FLOW_BOXES[1], token::FUEL_FLOW_2, fuel_flow_digits<fuel_flow_2_text>);
 
-string_element fob_text = {
-    .header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {198, 71},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .vars = {{.token = FUEL_TANK_1}, {.token = FUEL_TANK_2}, {.token = FUEL_TANK_3}},
-    .callback = fuel_on_board,
-    .box_width = 45, .box_height = 16,
-    .text_colour = 0x008000, .background_colour = 0, .highlight_colour = 0x5C5C5C,
-    .font_face = "Courier New Bold", .font_weight = 400, .char_set = 1,
-    .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,
-    .char_count = 5, .highlight_first = -1, .highlight_last = -1};
+string_element cl_text = text_string(green_box(CL_BOX, 5), cl_value, {token::N1_1});
 
-// Dial point -> variable value; the host fills in the angles, so each needle has its own table.
-nonlinearity_point n1_1_scale[] = {{27, 52, 0, 0}, {33, 15, 8192, 0}, {80, 31, 17365, 0}};
-nonlinearity_point n1_2_scale[] = {{107, 52, 0, 0}, {113, 15, 8192, 0}, {160, 31, 17365, 0}};
-nonlinearity_point egt_1_scale[] = {{29, 101, 0, 0}, {36, 66, 10000, 0}, {72, 71, 20000, 0}};
-nonlinearity_point egt_2_scale[] = {{109, 101, 0, 0}, {116, 66, 10000, 0}, {152, 71, 20000, 0}};
+string_element fob_text = text_string(green_box(FOB_BOX, 5), fuel_on_board,
+                                      {token::FUEL_TANK_1, token::FUEL_TANK_2, token::FUEL_TANK_3});
 
-#define NEEDLE(x, y, tok, clamp, scale)                                                        \
-    {.header = {.element_type = ELEMENT_NEEDLE, .resource_id = 8192, .position = {x, y},       \
-                .pivot = {0, 0}, .gauge = &module_gauge, .failures = failures,                 \
-                .image_flags = 0x7},                                                           \
-     .var = {.token = tok},                                                                    \
-     .callback = clamp,                                                                        \
-     .host_option_1 = 0, .host_option_2 = 0,                                                   \
-     .calibration = scale, .point_count = 3, .host_option_3 = 6}
+// The host fills in the angles, so each needle has its own copy of its dial's table.
+auto n1_1_scale = N1_DIALS[0].scale;
+auto n1_2_scale = N1_DIALS[1].scale;
+auto egt_1_scale = EGT_DIALS[0].scale;
+auto egt_2_scale = EGT_DIALS[1].scale;
 
-needle_element n1_1_needle = NEEDLE(50, 36, N1_1, n1_needle, n1_1_scale);
-needle_element n1_2_needle = NEEDLE(130, 36, N1_2, n1_needle, n1_2_scale);
-needle_element egt_1_needle = NEEDLE(48, 86, EGT_1, egt_needle, egt_1_scale);
-needle_element egt_2_needle = NEEDLE(128, 86, EGT_2, egt_needle, egt_2_scale);
+constexpr needle_element dial_needle(const dial_layout& dial, u32 token, element_callback clamp,
+                                     std::array<nonlinearity_point, 3>& scale) {
+    return needle({.resource_id = NEEDLE.id, .position = dial.turning_point,
+                   .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                  token, clamp, {.calibration = scale.data(), .point_count = u32(scale.size())});
+}
+
+needle_element n1_1_needle = dial_needle(N1_DIALS[0], token::N1_1, n1_needle, n1_1_scale);
+needle_element n1_2_needle = dial_needle(N1_DIALS[1], token::N1_2, n1_needle, n1_2_scale);
+needle_element egt_1_needle = dial_needle(EGT_DIALS[0], token::EGT_1, egt_needle, egt_1_scale);
+needle_element egt_2_needle = dial_needle(EGT_DIALS[1], token::EGT_2, egt_needle, egt_2_scale);
 
 // Picture 0 blank, 1 PARK BRK: the variable's value is the picture index.
-icon_element parking_brake = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 12288, .position = {177, 205},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .var = {.token = PARKING_BRAKE},
-    .picture_count = 2};
+icon_element parking_brake = icon({.resource_id = PARK_BRAKE.id, .position = PARK_BRAKE_AT,
+                                  .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
+                                 PARK_BRAKE.count, token::PARKING_BRAKE);
 
 // Pictures 0 retracted, 1 to 3 positions 1 to 3, 4 FULL.
-icon_element slats_flaps = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 16384, .position = {176, 102},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},
-    .var = {.token = FLAPS},
-    .callback = flap_picture,
-    .picture_count = 5};
+icon_element slats_flaps = icon({.resource_id = FLAPS.id, .position = FLAPS_AT,
+                                .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
+                               FLAPS.count, token::FLAPS, flap_picture);
 
 element_header* display_children[] = {
     &n1_1_text.header,    &n1_2_text.header,       &egt_1_text.header,
@@ -179,20 +150,13 @@ element_header* display_children[] = {
     &egt_1_needle.header, &egt_2_needle.header,    &parking_brake.header,
     &slats_flaps.header,  nullptr};
 
-static_element display = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = display_children, .image_flags = 0x5}};
+static_element display = static_picture(
+    {.resource_id = BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = display_children});
 
 element_header* elements[] = {&display.header, nullptr};
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A320-EICAS-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("Korvan-A320-EICAS-2K-v1s", elements, 100);
 
 const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};

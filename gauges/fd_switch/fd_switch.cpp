@@ -2,7 +2,8 @@
 // click turns it and publishes the position in the shared record PassData, from which the primary
 // flight display takes its flight-director mode; a position written there by another gauge turns
 // the knob.
-#include "runtime/frame.h"
+#include "gauges/fd_switch/layout.h"
+#include "runtime/elements.h"
 #include "runtime/shared_records.h"
 #include "runtime/sound.h"
 
@@ -14,17 +15,15 @@ record_link pass_data;
 
 double HOST_CALL knob_position(module_var*) { return fd_mode; }
 
-icon_element knob = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 2000, .position = {24, 34},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .callback = knob_position, .picture_count = 3};
+icon_element knob = icon({.resource_id = layout::KNOB.id, .position = layout::KNOB_AT,
+                          .image_flags = IMAGE_FLAGS_SLIDER},
+                         layout::KNOB.count, 0, knob_position);
 
 element_header* switch_children[] = {&knob.header, nullptr};
 
 // All black: only the knob shows on the panel.
-static_element fd_switch = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = switch_children, .image_flags = 0x1}};
+static_element fd_switch = static_picture(
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = switch_children});
 
 element_header* elements[] = {&fd_switch.header, nullptr};
 
@@ -38,12 +37,11 @@ i32 HOST_CALL select_position(mouse_position*, u32) {
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_CHILD, .x = 9, .y = 22, .width = 28, .height = 26, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .function = select_position<0>},
-    {.type = MOUSE_CHILD, .x = 37, .y = 12, .width = 28, .height = 21, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .function = select_position<1>},
-    {.type = MOUSE_CHILD, .x = 65, .y = 22, .width = 28, .height = 26, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK, .function = select_position<2>},
+    mouse_child(layout::POSITION_BOXES[0],
+                {.flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .function = select_position<0>}),
+    mouse_child(layout::POSITION_BOXES[1],
+                {.flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .function = select_position<1>}),
+    mouse_child(layout::POSITION_BOXES[2], {.function = select_position<2>}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -71,12 +69,6 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-B717-FDSW-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = frame_initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = kill,
-    .size_x_mm = 50};
+gauge_header module_gauge = gauge_header_of("Korvan-B717-FDSW-2K-v1s", elements, 50, {.install = install, .update = update, .kill = kill});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,55 +1,41 @@
 // Flap lever: a handle in the FLAPS slot that follows the flap lever position, and five detent
 // boxes that each select one flap setting.
-#include "runtime/frame.h"
+#include "gauges/flap_lever/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
 
-constexpr u32 FLAPS = 328; // 0 up .. 16383 full
+constexpr double FLAPS_FULL = 16383; // the flaps token at full
 
-constexpr u32 FLAPS_UP = 65595;   // 0x1003B
-constexpr u32 FLAPS_1 = 65597;    // 0x1003D
-constexpr u32 FLAPS_2 = 65599;    // 0x1003F
-constexpr u32 FLAPS_3 = 65601;    // 0x10041
-constexpr u32 FLAPS_FULL = 65603; // 0x10043
-
-// The handle moves down 150 pixels over the lever's range.
+// The handle moves down over the lever's range.
 slider_element handle = {
-    .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .y = {.var = {.token = FLAPS}, .scale = 0.009155832265152902}}; // 150/16383
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = layout::HANDLE.id,
+                                                 .position = layout::HANDLE_AT,
+                                                 .image_flags = IMAGE_FLAGS_SLIDER}),
+    .y = {.var = {.token = token::FLAPS}, .scale = layout::HANDLE_TRAVEL / FLAPS_FULL}};
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
-static_element slot = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = slot_children, .image_flags = 0x1}};
+static_element slot = static_picture(
+    {.resource_id = layout::SLOT.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
-#define DETENT(top, event)                                                                      \
-    {.type = MOUSE_CHILD, .x = 0, .y = top, .width = 60, .height = 42, .cursor = CURSOR_HAND,  \
-     .flags = MOUSE_LEFT_CLICK, .event_id = event}
-
-// The first box starts 21 pixels above the gauge: only its lower half can be reached.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 42004},
-    DETENT(-21, FLAPS_UP),
-    DETENT(21, FLAPS_1),
-    DETENT(64, FLAPS_2),
-    DETENT(106, FLAPS_3),
-    DETENT(149, FLAPS_FULL),
+    mouse_child(layout::DETENTS[0], {.event_id = event::FLAPS_UP}),
+    mouse_child(layout::DETENTS[1], {.event_id = event::FLAPS_1}),
+    mouse_child(layout::DETENTS[2], {.event_id = event::FLAPS_2}),
+    mouse_child(layout::DETENTS[3], {.event_id = event::FLAPS_3}),
+    mouse_child(layout::DETENTS[4], {.event_id = event::FLAPS_FULL}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-Airbus-Flaplever5-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 40};
+gauge_header module_gauge = gauge_header_of("Korvan-Airbus-Flaplever5-v1s", elements, 40);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,20 +1,18 @@
 // Fuel panel: eight push buttons, each standing for one value of one of the two fuel selectors.
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
-#include "runtime/frame.h"
+#include "gauges/fuel_panel/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
 
-constexpr u32 SELECTOR_1 = 307; // buttons for the values 0, 1, 2, 3, 6
-constexpr u32 SELECTOR_2 = 308; // buttons for the values 0, 1, 2
-constexpr u32 SELECTOR_1_EVENTS = 65955; // + value
-constexpr u32 SELECTOR_2_EVENTS = 65887;
-
 constexpr double LIGHT_GREEN = 1;
 constexpr double LIGHT_ORANGE = 2; // the light of value 0
 
-failure_entry failures[] = {{1, 3, 0}, {10, 1, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), failure(10, FAILURE_HIDE), FAILURE_END};
 
 template <i32 VALUE>
 double HOST_CALL fuel_light(module_var* var) {
@@ -22,25 +20,25 @@ double HOST_CALL fuel_light(module_var* var) {
     return VALUE == 0 ? LIGHT_ORANGE : LIGHT_GREEN;
 }
 
-static_element overlay = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 5376, .position = {0, 0},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+static_element overlay = static_picture(
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: dark, green light, orange light.
-#define FUEL_BUTTON(x, tok, value)                                                             \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {x, 30},        \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},             \
-     .var = {.token = tok}, .callback = fuel_light<value>, .picture_count = 3}
+constexpr icon_element fuel_button(const box_layout& key, u32 token, element_callback light) {
+    return icon({.resource_id = layout::LIGHT.id, .position = key.origin(),
+                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                layout::LIGHT.count, token, light);
+}
 
 icon_element buttons[] = {
-    FUEL_BUTTON(68, SELECTOR_1, 2),
-    FUEL_BUTTON(113, SELECTOR_1, 6),
-    FUEL_BUTTON(158, SELECTOR_1, 3),
-    FUEL_BUTTON(33, SELECTOR_1, 1),
-    FUEL_BUTTON(3, SELECTOR_1, 0),
-    FUEL_BUTTON(224, SELECTOR_2, 0),
-    FUEL_BUTTON(253, SELECTOR_2, 1),
-    FUEL_BUTTON(195, SELECTOR_2, 2),
+    fuel_button(layout::KEY_1_LEFT, token::FUEL_SELECTOR_1, fuel_light<2>),
+    fuel_button(layout::KEY_1_CENTRE, token::FUEL_SELECTOR_1, fuel_light<6>),
+    fuel_button(layout::KEY_1_RIGHT, token::FUEL_SELECTOR_1, fuel_light<3>),
+    fuel_button(layout::KEY_1_ALL, token::FUEL_SELECTOR_1, fuel_light<1>),
+    fuel_button(layout::KEY_1_OFF, token::FUEL_SELECTOR_1, fuel_light<0>),
+    fuel_button(layout::KEY_2_OFF, token::FUEL_SELECTOR_2, fuel_light<0>),
+    fuel_button(layout::KEY_2_ALL, token::FUEL_SELECTOR_2, fuel_light<1>),
+    fuel_button(layout::KEY_2_LEFT, token::FUEL_SELECTOR_2, fuel_light<2>),
 };
 
 element_header* panel_children[] = {
@@ -48,38 +46,33 @@ element_header* panel_children[] = {
     &buttons[3].header, &buttons[4].header, &buttons[5].header, &buttons[6].header,
     &buttons[7].header, nullptr};
 
-static_element fuel_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x5}};
+static_element fuel_panel = static_picture(
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&fuel_panel.header, nullptr};
 
-#define FUEL_AREA(X, events, value)                                                            \
-    {.type = MOUSE_CHILD, .x = X, .y = 30, .width = 23, .height = 23, .cursor = CURSOR_HAND,   \
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<events + value>}
+// A key sends its selector's event for its value: the selector's first event plus the value.
+template <u32 EVENT>
+constexpr mouse_rect fuel_area(const box_layout& key) {
+    return mouse_child(key, {.function = click_and_send<EVENT>});
+}
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    FUEL_AREA(33, SELECTOR_1_EVENTS, 1),
-    FUEL_AREA(3, SELECTOR_1_EVENTS, 0),
-    FUEL_AREA(68, SELECTOR_1_EVENTS, 2),
-    FUEL_AREA(113, SELECTOR_1_EVENTS, 6),
-    FUEL_AREA(158, SELECTOR_1_EVENTS, 3),
-    FUEL_AREA(224, SELECTOR_2_EVENTS, 0),
-    FUEL_AREA(253, SELECTOR_2_EVENTS, 1),
-    FUEL_AREA(195, SELECTOR_2_EVENTS, 2),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 1>(layout::KEY_1_ALL),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 0>(layout::KEY_1_OFF),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 2>(layout::KEY_1_LEFT),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 6>(layout::KEY_1_CENTRE),
+    fuel_area<event::FUEL_SELECTOR_1_0 + 3>(layout::KEY_1_RIGHT),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 0>(layout::KEY_2_OFF),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 1>(layout::KEY_2_ALL),
+    fuel_area<event::FUEL_SELECTOR_2_0 + 2>(layout::KEY_2_LEFT),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-Fuel-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-Fuel-2K-v1s", elements, 140);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

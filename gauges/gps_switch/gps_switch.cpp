@@ -1,16 +1,18 @@
 // GPS switch: a push button captioned GPS with an indicator strip that shows green while on. Each
 // click sends the GPS switch event with the new state.
+#include "gauges/gps_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
+#include "runtime/events.h"
 
 namespace {
 
-constexpr u32 GPS_SWITCH_SET = 65907; // 0x10173
-
 constexpr toggle_switch_row GPS = {
     .name = "Korvan-Airbus-GPS-Switch-v1s",
-    .indicator_at = {14, 14},
-    .click_box = {14, 14, 20, 30},
-    .event = GPS_SWITCH_SET,
+    .button_id = layout::BUTTON.id,
+    .indicator_id = layout::INDICATOR.id,
+    .indicator_at = layout::INDICATOR_AT,
+    .click_box = layout::CLICK_BOX,
+    .event = event::GPS_SWITCH,
     .sends_state = true};
 
 using gps = toggle_switch<GPS>;

@@ -1,17 +1,19 @@
 // Joystick switch: a push button with a grey arrow over a green CAPT caption; while on, an overlay
 // turns the arrow green and the caption grey. Every click sends the joystick event with 0,
 // whatever the state.
+#include "gauges/joystick_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
+#include "runtime/events.h"
 
 namespace {
 
-constexpr u32 JOYSTICK_TOGGLE = 65573; // 0x10025
-
 constexpr toggle_switch_row JOYSTICK = {
     .name = "Korvan-Airbus-Joystick-Switch-v1s",
-    .indicator_at = {0, 0},
-    .click_box = {10, 15, 30, 30},
-    .event = JOYSTICK_TOGGLE,
+    .button_id = layout::BUTTON.id,
+    .indicator_id = layout::INDICATOR.id,
+    .indicator_at = layout::INDICATOR_AT,
+    .click_box = layout::CLICK_BOX,
+    .event = event::JOYSTICK_SWITCH,
     .sends_state = false};
 
 using joystick = toggle_switch<JOYSTICK>;

@@ -1,60 +1,45 @@
 // Exterior lights panel: three lever switches that follow the simulator's light switches; a click
 // sends the switch's event and the lever follows at the next update.
-#include "runtime/frame.h"
+#include "gauges/lights_panel/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
 
-constexpr u32 LIGHT_LEFT = 10; // 0 lever up, 1 lever down
-constexpr u32 LIGHT_MIDDLE = 11;
-constexpr u32 LIGHT_RIGHT = 14;
-
-constexpr u32 LIGHT_LEFT_TOGGLE = 65750;
-constexpr u32 LIGHT_MIDDLE_TOGGLE = 65560;
-constexpr u32 LIGHT_RIGHT_TOGGLE = 65751;
-
 double HOST_CALL lever_position(module_var* var) { return var->value.real; }
 
 // Pictures: lever up, lever down.
-#define LIGHT_SWITCH(x, tok)                                                                   \
-    {.header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {x, 22},        \
-                .gauge = &module_gauge, .image_flags = 0x7},                                   \
-     .var = {.token = tok}, .callback = lever_position, .picture_count = 2}
+constexpr icon_element light_switch(const box_layout& box, u32 token) {
+    return icon({.resource_id = layout::SWITCH.id, .position = box.origin(),
+                 .image_flags = IMAGE_FLAGS_CHILD},
+                layout::SWITCH.count, token, lever_position);
+}
 
-icon_element left_switch = LIGHT_SWITCH(4, LIGHT_LEFT);
-icon_element middle_switch = LIGHT_SWITCH(62, LIGHT_MIDDLE);
-icon_element right_switch = LIGHT_SWITCH(120, LIGHT_RIGHT);
+icon_element left_switch = light_switch(layout::SWITCHES[0], token::EXT_LIGHT_LEFT);
+icon_element middle_switch = light_switch(layout::SWITCHES[1], token::EXT_LIGHT_MIDDLE);
+icon_element right_switch = light_switch(layout::SWITCHES[2], token::EXT_LIGHT_RIGHT);
 
 element_header* panel_children[] = {&left_switch.header, &middle_switch.header,
                                     &right_switch.header, nullptr};
 
-static_element lights_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x5}};
+static_element lights_panel = static_picture(
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
 
 element_header* elements[] = {&lights_panel.header, nullptr};
 
-#define SWITCH_AREA(X, event)                                                                  \
-    {.type = MOUSE_CHILD, .x = X, .y = 22, .width = 26, .height = 54, .cursor = CURSOR_HAND,   \
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<event>}
-
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    SWITCH_AREA(4, LIGHT_LEFT_TOGGLE),
-    SWITCH_AREA(62, LIGHT_MIDDLE_TOGGLE),
-    SWITCH_AREA(120, LIGHT_RIGHT_TOGGLE),
+    mouse_child(layout::SWITCHES[0], {.function = click_and_send<event::EXT_LIGHT_LEFT_TOGGLE>}),
+    mouse_child(layout::SWITCHES[1], {.function = click_and_send<event::EXT_LIGHT_MIDDLE_TOGGLE>}),
+    mouse_child(layout::SWITCHES[2], {.function = click_and_send<event::EXT_LIGHT_RIGHT_TOGGLE>}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-Lights-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-Lights-2K-v1s", elements, 140);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,37 +1,28 @@
 // Master warning light: a red light that is on while either of two warning flags is set. The
 // second lamp is a child of the first, so it still shows when the first shows nothing.
-#include "runtime/frame.h"
+#include "gauges/master_warning/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
 
 namespace {
-
-constexpr u32 WARNING_1 = 67; // 1 when active
-constexpr u32 WARNING_2 = 68;
 
 // Picture 0 when the flag is exactly 1, otherwise nothing.
 double HOST_CALL warning_lamp(module_var* var) { return var->value.real == 1 ? 0 : -1; }
 
-icon_element second_lamp = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 4368, .position = {0, 0},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .var = {.token = WARNING_2},
-    .callback = warning_lamp,
-    .picture_count = 1};
+icon_element second_lamp =
+    icon({.resource_id = layout::SECOND_LAMP.id, .image_flags = IMAGE_FLAGS_SLIDER}, 1, token::WARNING_2, warning_lamp);
 
 element_header* first_lamp_children[] = {&second_lamp.header, nullptr};
 
-icon_element first_lamp = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 4352, .position = {0, 0},
-               .gauge = &module_gauge, .children = first_lamp_children, .image_flags = 0x3},
-    .var = {.token = WARNING_1},
-    .callback = warning_lamp,
-    .picture_count = 1};
+icon_element first_lamp = icon(
+    {.resource_id = layout::FIRST_LAMP.id, .image_flags = IMAGE_FLAGS_SLIDER, .children = first_lamp_children}, 1,
+    token::WARNING_1, warning_lamp);
 
 element_header* light_children[] = {&first_lamp.header, nullptr};
 
 // All black: with the light off the panel behind shows.
-static_element light = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = light_children, .image_flags = 0x1}};
+static_element light = static_picture(
+    {.resource_id = layout::DARK.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = light_children});
 
 element_header* elements[] = {&light.header, nullptr};
 
@@ -43,12 +34,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "A320 Warning by Korvan Panels",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 94};
+gauge_header module_gauge = gauge_header_of("A320 Warning by Korvan Panels", elements, 94);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -2,34 +2,29 @@
 // dragging in the slot sets the spoilers to the position under the pointer, unless the aircraft
 // had no spoilers when the gauge was initialized; three boxes beside the slot send fixed spoiler
 // events.
-#include "runtime/frame.h"
+#include "gauges/speedbrake_lever/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 SPOILERS = 325;           // 0 retracted .. 16383 full
-constexpr u32 SPOILERS_AVAILABLE = 92;  // 0 disables dragging the lever
-
-constexpr u32 SPOILERS_SET = 65786; // 0x100FA, parameter 0 .. 16383
-constexpr u32 SPOILERS_ON = 66064;  // 0x10210
-constexpr u32 SPOILERS_OFF = 66065; // 0x10211
-constexpr u32 SPOILERS_ARM = 66066; // 0x10212
 
 constexpr i32 SPOILERS_FULL = 16383;
 
 // Bound and read once in initialize.
-module_var spoilers_available = {.token = SPOILERS_AVAILABLE};
+module_var spoilers_available = {.token = token::SPOILERS_AVAILABLE};
 
-// The handle moves down 160 pixels over the spoilers' range.
+// The handle moves down over the spoilers' range.
 slider_element handle = {
-    .header = {.element_type = ELEMENT_SLIDER, .resource_id = 1003, .position = {3, 0},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .y = {.var = {.token = SPOILERS}, .scale = 0.009766221082829762}}; // 160/16383
+    .header = element_header_of(ELEMENT_SLIDER, {.resource_id = layout::HANDLE.id,
+                                                 .position = layout::HANDLE_AT,
+                                                 .image_flags = IMAGE_FLAGS_SLIDER}),
+    .y = {.var = {.token = token::SPOILERS}, .scale = layout::HANDLE_TRAVEL / SPOILERS_FULL}};
 
 element_header* slot_children[] = {&handle.header, nullptr};
 
-static_element slot = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = slot_children, .image_flags = 0x1}};
+static_element slot = static_picture(
+    {.resource_id = layout::SLOT.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = slot_children});
 
 element_header* elements[] = {&slot.header, nullptr};
 
@@ -41,20 +36,17 @@ i32 HOST_CALL set_spoilers_from_pointer(mouse_position* position, u32) {
     i32 p = static_cast<i32>(position->y * SPOILERS_FULL / static_cast<double>(picture->height));
     if (p < 0) p = 0;
     if (p > SPOILERS_FULL) p = SPOILERS_FULL;
-    host_send_event(SPOILERS_SET, p);
+    host_send_event(event::SPOILERS_SET, p);
     return 0;
 }
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41251},
-    {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 60, .height = 180, .cursor = CURSOR_HAND,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer},
-    {.type = MOUSE_CHILD, .x = 65, .y = 0, .width = 24, .height = 22, .cursor = CURSOR_DRAG_UP,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_OFF},
-    {.type = MOUSE_CHILD, .x = 65, .y = 45, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ARM},
-    {.type = MOUSE_CHILD, .x = 65, .y = 158, .width = 24, .height = 22, .cursor = CURSOR_DRAG_DOWN,
-     .flags = MOUSE_LEFT_CLICK, .event_id = SPOILERS_ON},
+    mouse_child(layout::SLOT_BOX,
+                {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer}),
+    mouse_child(layout::RETRACT_BOX, {.cursor = CURSOR_DRAG_UP, .event_id = event::SPOILERS_OFF}),
+    mouse_child(layout::ARM_BOX, {.cursor = CURSOR_DRAG_DOWN, .event_id = event::SPOILERS_ARM}),
+    mouse_child(layout::FULL_BOX, {.cursor = CURSOR_DRAG_DOWN, .event_id = event::SPOILERS_ON}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -67,12 +59,6 @@ u32 HOST_CALL initialize_speedbrake() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A320-Speedbrake-v2s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = initialize_speedbrake,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 40};
+gauge_header module_gauge = gauge_header_of("Korvan-A320-Speedbrake-v2s", elements, 40, {.initialize = initialize_speedbrake});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,27 +1,30 @@
 // Standby airspeed indicator: a round dial with the airspeed pointer, the maximum-speed pointer,
 // the selected-speed index on the rim, an airspeed window, a Mach window and the speed-select knob.
-#include "runtime/frame.h"
+#include "gauges/standby_airspeed/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/text.h"
 
 namespace {
 
-constexpr u32 IAS = 61;            // indicated airspeed, knots
-constexpr u32 MAX_SPEED = 63;      // maximum permitted speed, 1/128 knot
-constexpr u32 MACH = 64;           // Mach number, 1/20480
-constexpr u32 SELECTED_SPEED = 116; // autopilot airspeed, knots
-
-constexpr u32 SPEED_SELECT_UP = 65896;   // 0x10168
-constexpr u32 SPEED_SELECT_DOWN = 65897; // 0x10169
-
-failure_entry failures[] = {{7, 0, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(7, FAILURE_FREEZE), FAILURE_END};
 
 // Each needle keeps its own copy of the table: the host writes the angles into it.
-#define SPEED_SCALE                                                                            \
-    {{90, 12, 60, 0}, {158, 51, 100, 0}, {130, 156, 160, 0}, {85, 167, 200, 0},                \
-     {32, 141, 250, 0}, {57, 18, 450, 0}}
-nonlinearity_point index_scale[] = SPEED_SCALE;
-nonlinearity_point airspeed_scale[] = SPEED_SCALE;
-nonlinearity_point max_speed_scale[] = SPEED_SCALE;
+auto index_scale = layout::SPEED_SCALE;
+auto airspeed_scale = layout::SPEED_SCALE;
+auto max_speed_scale = layout::SPEED_SCALE;
+
+// A needle of the dial: it turns about the dial centre through its own copy of the speed scale.
+constexpr needle_element dial_needle(const picture_layout& picture, gauge_point pivot, u32 token,
+                                     element_callback clamp, u32 host_option_1,
+                                     std::array<nonlinearity_point, 6>& scale) {
+    return needle({.resource_id = picture.id, .position = layout::DIAL_CENTRE,
+                   .image_flags = IMAGE_FLAGS_CHILD, .failures = failures, .pivot = pivot},
+                  token, clamp,
+                  {.host_option_1 = host_option_1, .host_option_2 = 6, .calibration = scale.data(),
+                   .point_count = u32(scale.size())});
+}
 
 double HOST_CALL clamp_speed(module_var* var) { return clamp_value(var->value.real, 60, 450); }
 
@@ -47,76 +50,46 @@ double HOST_CALL show_mach(double raw) {
     return mach;
 }
 
-needle_element speed_index = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2000, .position = {90, 90},
-               .pivot = {-65, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = SELECTED_SPEED},
-    .callback = clamp_speed,
-    .host_option_1 = 12, .host_option_2 = 6,
-    .calibration = index_scale, .point_count = 6, .host_option_3 = 6};
+needle_element speed_index = dial_needle(layout::SPEED_INDEX, layout::SPEED_INDEX_PIVOT,
+                                         token::AP_AIRSPEED, clamp_speed, 12, index_scale);
+needle_element airspeed_pointer = dial_needle(layout::AIRSPEED_POINTER, layout::POINTER_PIVOT,
+                                              token::AIRSPEED, clamp_speed, 60, airspeed_scale);
+needle_element max_speed_pointer = dial_needle(layout::MAX_SPEED_POINTER, layout::POINTER_PIVOT,
+                                               token::MAX_SPEED, clamp_max_speed, 60, max_speed_scale);
 
-needle_element airspeed_pointer = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2003, .position = {90, 90},
-               .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = IAS},
-    .callback = clamp_speed,
-    .host_option_1 = 60, .host_option_2 = 6,
-    .calibration = airspeed_scale, .point_count = 6, .host_option_3 = 6};
+// Both windows: white Courier New on black, centred on one line.
+constexpr string_box window_box(const box_layout& box, u32 char_count) {
+    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height),
+            .char_count = char_count,
+            .text_colour = 0xFFFFFF, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures};
+}
 
-needle_element max_speed_pointer = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2006, .position = {90, 90},
-               .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = MAX_SPEED},
-    .callback = clamp_max_speed,
-    .host_option_1 = 60, .host_option_2 = 6,
-    .calibration = max_speed_scale, .point_count = 6, .host_option_3 = 6};
-
-#define WINDOW_TEXT(x, y, w, h, chars, tok, show)                                            \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {x, y},         \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},             \
-     .vars = {{.token = tok}},                                                                 \
-     .callback = show,                                                                         \
-     .box_width = w, .box_height = h,                                                          \
-     .text_colour = 0xFFFFFF, .background_colour = 0, .highlight_colour = 0x5C5C5C,            \
-     .font_face = "Courier New", .font_weight = 400, .char_set = 1,                            \
-     .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE,                            \
-     .char_count = chars, .highlight_first = -1, .highlight_last = -1}
-
-string_element mach_text = WINDOW_TEXT(96, 57, 32, 21, 2, MACH, show_mach);
-string_element airspeed_text = WINDOW_TEXT(64, 100, 60, 22, 3, IAS, show_airspeed);
+string_element mach_text = text_string(window_box(layout::MACH_BOX, 2), show_mach, {token::MACH});
+string_element airspeed_text =
+    text_string(window_box(layout::AIRSPEED_BOX, 3), show_airspeed, {token::AIRSPEED});
 
 element_header* dial_children[] = {&speed_index.header, &airspeed_pointer.header,
                                    &max_speed_pointer.header, &mach_text.header,
                                    &airspeed_text.header, nullptr};
 
-static_element dial = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = dial_children, .failures = failures,
-               .image_flags = 0x5}};
+static_element dial = static_picture({.resource_id = layout::FACE.id,
+                                      .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                      .children = dial_children, .failures = failures});
 
 element_header* elements[] = {&dial.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_CHILD, .x = 24, .y = 148, .width = 14, .height = 24, .cursor = CURSOR_UP,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = SPEED_SELECT_UP},
-    {.type = MOUSE_CHILD, .x = 10, .y = 148, .width = 14, .height = 24, .cursor = CURSOR_DOWN,
-     .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = SPEED_SELECT_DOWN},
+    mouse_child(layout::KNOB_UP, {.cursor = CURSOR_UP, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                  .event_id = event::AP_SPD_VAR_INC}),
+    mouse_child(layout::KNOB_DOWN, {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                                    .event_id = event::AP_SPD_VAR_DEC}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-StdbyAirspeed-2k-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 57};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-StdbyAirspeed-2k-v1s", elements, 57);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,24 +1,20 @@
 // Standby altimeter: a round dial whose pointer turns once per 1000 feet, the altitude in a
 // five-digit window, the barometric reference in inches of mercury or millibars as the simulator's
 // unit setting says, and the selected altitude as a marker on the rim. No controls.
-#include "runtime/frame.h"
+#include "gauges/standby_altimeter/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
 
-constexpr u32 ALTITUDE = 74;          // feet
-constexpr u32 BARO_MB = 75;           // millibars
-constexpr u32 BARO_INHG = 76;         // inches of mercury
-constexpr u32 SELECTED_ALTITUDE = 109; // feet
-constexpr u32 UNIT_SYSTEM = 335;      // 0: inches of mercury, otherwise millibars
-
-failure_entry failures[] = {{7, 0, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(7, FAILURE_FREEZE), FAILURE_END};
 
 // Read by the reference window at every update.
-module_var unit_setting = {.token = UNIT_SYSTEM};
+module_var unit_setting = {.token = token::UNIT_SYSTEM};
 
 // The pictures point along +x: 0 feet points straight up, 1000 feet is one clockwise turn.
-double HOST_CALL dial_angle(module_var* var) { return var->value.real * 0.36 + 270; }
+double HOST_CALL dial_angle(module_var* var) { return layout::dial_angle(var->value.real); }
 
 extern string_element reference_text;
 extern string_element altitude_text;
@@ -38,44 +34,33 @@ double HOST_CALL show_reference(double inches) {
 }
 
 // Both windows: white Courier New, five characters, centred on one line.
-#define WINDOW_TEXT(x, y, w, h, background, show, ...)                                        \
-    {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {x, y},         \
-                .gauge = &module_gauge, .failures = failures, .image_flags = 0x6},             \
-     .vars = {__VA_ARGS__},                                                                    \
-     .callback = show, .box_width = w, .box_height = h,                                        \
-     .text_colour = 0xFFFFFF, .background_colour = background, .highlight_colour = 0x5C5C5C,   \
-     .font_face = "Courier New", .font_weight = 400, .char_set = 1,                            \
-     .placement = TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_SINGLE_LINE, .char_count = 5,           \
-     .highlight_first = -1, .highlight_last = -1}
+constexpr string_box window_box(const box_layout& box, u32 background) {
+    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height), .char_count = 5,
+            .text_colour = 0xFFFFFF, .background_colour = background, .failures = failures};
+}
 
-string_element reference_text =
-    WINDOW_TEXT(44, 80, 60, 22, 0x080808, show_reference, {.token = BARO_INHG}, {.token = BARO_MB});
-string_element altitude_text = WINDOW_TEXT(43, 45, 60, 20, 0, show_altitude, {.token = ALTITUDE});
+string_element reference_text = text_string(window_box(layout::REFERENCE_BOX, 0x080808),
+                                            show_reference, {token::BARO_INHG, token::BARO_MB});
+string_element altitude_text =
+    text_string(window_box(layout::ALTITUDE_BOX, 0), show_altitude, {token::ALTITUDE});
 
-needle_element altitude_pointer = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2003, .position = {72, 72},
-               .pivot = {6, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = ALTITUDE},
-    .callback = dial_angle,
-    .host_option_1 = 60, .host_option_2 = 6, .host_option_3 = 6};
+needle_element altitude_pointer =
+    needle({.resource_id = layout::POINTER.id, .position = layout::DIAL_CENTRE,
+            .image_flags = IMAGE_FLAGS_CHILD, .failures = failures, .pivot = layout::POINTER_PIVOT},
+           token::ALTITUDE, dial_angle, {.host_option_1 = 60, .host_option_2 = 6});
 
-needle_element selected_altitude_marker = {
-    .header = {.element_type = ELEMENT_NEEDLE, .resource_id = 2000, .position = {72, 72},
-               .pivot = {-50, 6}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x7},
-    .var = {.token = SELECTED_ALTITUDE},
-    .callback = dial_angle,
-    .host_option_1 = 12, .host_option_2 = 6, .host_option_3 = 6};
+needle_element selected_altitude_marker =
+    needle({.resource_id = layout::SELECTED_MARKER.id, .position = layout::DIAL_CENTRE,
+            .image_flags = IMAGE_FLAGS_CHILD, .failures = failures,
+            .pivot = layout::SELECTED_MARKER_PIVOT},
+           token::AP_ALTITUDE, dial_angle, {.host_option_1 = 12, .host_option_2 = 6});
 
 element_header* dial_children[] = {&reference_text.header, &altitude_text.header,
                                    &altitude_pointer.header, &selected_altitude_marker.header,
                                    nullptr};
 
-static_element dial = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = dial_children, .failures = failures,
-               .image_flags = 0x5}};
+static_element dial = static_picture(
+    {.resource_id = layout::FACE.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = dial_children, .failures = failures});
 
 element_header* elements[] = {&dial.header, nullptr};
 
@@ -89,12 +74,6 @@ module_var* vars[] = {&unit_setting, nullptr};
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-AIRBUS-StdbyAlt-2k-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 57};
+gauge_header module_gauge = gauge_header_of("Korvan-AIRBUS-StdbyAlt-2k-v1s", elements, 57);
 
 const gauge_frame module_frame = {.rects = rects, .vars = vars};

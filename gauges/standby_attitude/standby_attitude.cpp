@@ -1,43 +1,42 @@
 // Standby attitude indicator: a horizon card that moves with pitch and turns with bank behind the
 // fixed miniature aircraft, and a bank scale ring that turns with it. Two sprites, one clamp.
-#include "runtime/frame.h"
+#include "gauges/standby_attitude/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
 #include "runtime/text.h"
 
 namespace {
 
-constexpr u32 PITCH = 78; // degrees, nose below the horizon positive
-constexpr u32 BANK = 80;  // degrees, left wing down positive
+failure_entry failures[] = {failure(8, FAILURE_FREEZE), FAILURE_END};
 
-failure_entry failures[] = {{8, 0, 0}, {0, 0, 0}};
-
-// The card moves 2 pixels per degree, at most 43 degrees either way.
+// The card moves at most 43 degrees either way.
 double HOST_CALL clamp_pitch(module_var* var) { return clamp_value(var->value.real, -43, 43); }
 
 sprite_element bank_ring = {
-    .header = {.element_type = ELEMENT_SPRITE, .resource_id = 3000, .position = {26, 28},
-               .pivot = {152, 158}, .gauge = &module_gauge, .failures = failures,
-               .image_flags = 0x1},
-    .angle = {.var = {.token = BANK}, .scale = -1.0},
-    .texture_scale_x = 0.95f, .texture_scale_y = 0.95f,
+    .header = element_header_of(ELEMENT_SPRITE,
+                                {.resource_id = layout::RING.id, .position = layout::RING_AT,
+                                 .image_flags = IMAGE_FLAGS_CLEAR, .failures = failures,
+                                 .pivot = layout::RING_PIVOT}),
+    .angle = {.var = {.token = token::BANK}, .scale = -1.0},
+    .texture_scale_x = float(layout::RING_SCALE), .texture_scale_y = float(layout::RING_SCALE),
     .host_option_1 = 48, .host_option_2 = 48};
 
 element_header* card_children[] = {&bank_ring.header, nullptr};
 
 sprite_element horizon_card = {
-    .header = {.element_type = ELEMENT_SPRITE, .resource_id = 2000, .position = {30, 26},
-               .pivot = {147, 152}, .gauge = &module_gauge, .children = card_children,
-               .failures = failures, .image_flags = 0x1},
-    .y = {.var = {.token = PITCH}, .callback = clamp_pitch, .scale = 2.0},
-    .angle = {.var = {.token = BANK}, .scale = -1.0},
-    .texture_scale_x = 0.45f, .texture_scale_y = 0.45f,
+    .header = element_header_of(ELEMENT_SPRITE,
+                                {.resource_id = layout::CARD.id, .position = layout::CARD_AT,
+                                 .image_flags = IMAGE_FLAGS_CLEAR, .children = card_children,
+                                 .failures = failures, .pivot = layout::CARD_PIVOT}),
+    .y = {.var = {.token = token::PITCH}, .callback = clamp_pitch, .scale = layout::CARD_PIXELS_PER_DEGREE},
+    .angle = {.var = {.token = token::BANK}, .scale = -1.0},
+    .texture_scale_x = float(layout::CARD_SCALE), .texture_scale_y = float(layout::CARD_SCALE),
     .host_option_1 = 76, .host_option_2 = 76};
 
 element_header* face_children[] = {&horizon_card.header, nullptr};
 
-static_element face = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 1000, .position = {0, 0},
-               .gauge = &module_gauge, .children = face_children, .failures = failures,
-               .image_flags = 0x1}};
+static_element face = static_picture(
+    {.resource_id = layout::FACE.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = face_children, .failures = failures});
 
 element_header* elements[] = {&face.header, nullptr};
 
@@ -49,12 +48,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-R4D-Attitude-FS98-v1s",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("Korvan-R4D-Attitude-FS98-v1s", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

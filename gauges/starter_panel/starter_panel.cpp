@@ -1,24 +1,21 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
-#include "runtime/frame.h"
+#include "gauges/starter_panel/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 #include "runtime/click_events.h"
 
 namespace {
 
-constexpr u32 ENGINE_SELECT = 126; // bit 0 engine 1, bit 1 engine 2
-constexpr u32 STARTER_1 = 132;     // switch position 0, 1, 2
-constexpr u32 STARTER_2 = 167;
-constexpr u32 EGT_1 = 144;         // exhaust gas temperature, degrees C x 19.05
-constexpr u32 EGT_2 = 179;
-
 constexpr i32 STARTER_START = 1;    // the switch position that lights START
 constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
 
-failure_entry failures[] = {{1, 3, 0}, {0, 0, 0}};
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 
 // Read with host_var_read after every update; the STOP light uses the values of the frame before.
-module_var egt_1 = {.token = EGT_1};
-module_var egt_2 = {.token = EGT_2};
+module_var egt_1 = {.token = token::EGT_1};
+module_var egt_2 = {.token = token::EGT_2};
 
 double HOST_CALL switch_position(module_var* var) { return var->value.integer; }
 
@@ -37,68 +34,66 @@ double HOST_CALL stop_light(module_var*) {
 template <i32 BIT>
 double HOST_CALL engine_number(module_var* var) { return (var->value.integer & BIT) == 0; }
 
-static_element overlay = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 5376, .position = {0, 0},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x5}};
+static_element overlay = static_picture(
+    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
 
 // Pictures: lever at the top (grey light), at the bottom (orange), in the middle (green).
-icon_element starter_1 = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {5, 30},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = STARTER_1}, .callback = switch_position, .picture_count = 3};
+icon_element starter_1 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[0].origin(),
+                               .image_flags = IMAGE_FLAGS_CHILD},
+                              layout::SWITCH.count, token::STARTER_1, switch_position);
 
-icon_element starter_2 = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8192, .position = {66, 30},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = STARTER_2}, .callback = switch_position, .picture_count = 3};
+icon_element starter_2 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[1].origin(),
+                               .image_flags = IMAGE_FLAGS_CHILD},
+                              layout::SWITCH.count, token::STARTER_2, switch_position);
 
-icon_element start_button = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8208, .position = {108, 43},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
-    .callback = start_light, .picture_count = 2};
+icon_element start_button = icon({.resource_id = layout::START.id, .position = layout::START_KEY.origin(),
+                                  .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                                 layout::START.count, 0, start_light);
 
-icon_element stop_button = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8224, .position = {108, 3},
-               .gauge = &module_gauge, .failures = failures, .image_flags = 0x7},
-    .callback = stop_light, .picture_count = 2};
+icon_element stop_button = icon({.resource_id = layout::STOP.id, .position = layout::STOP_KEY.origin(),
+                                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+                                layout::STOP.count, 0, stop_light);
 
-icon_element engine_1_number = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8448, .position = {14, 16},
-               .gauge = &module_gauge, .image_flags = 0x7},
-    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x1>, .picture_count = 2};
+icon_element engine_1_number = icon({.resource_id = layout::ENGINE_NUMBERS[0].id,
+                                     .position = layout::ENGINE_NUMBER_AT[0],
+                                     .image_flags = IMAGE_FLAGS_CHILD},
+                                    2, token::ENGINE_SELECT, engine_number<0x1>);
 
-icon_element engine_2_number = {
-    .header = {.element_type = ELEMENT_ICON, .resource_id = 8464, .position = {75, 16},
-               .gauge = &module_gauge, .image_flags = 0x3},
-    .var = {.token = ENGINE_SELECT}, .callback = engine_number<0x2>, .picture_count = 2};
+icon_element engine_2_number = icon({.resource_id = layout::ENGINE_NUMBERS[1].id,
+                                     .position = layout::ENGINE_NUMBER_AT[1],
+                                     .image_flags = IMAGE_FLAGS_SLIDER},
+                                    2, token::ENGINE_SELECT, engine_number<0x2>);
 
 element_header* panel_children[] = {&overlay.header,      &starter_1.header,
                                     &starter_2.header,    &start_button.header,
                                     &stop_button.header,  &engine_1_number.header,
                                     &engine_2_number.header, nullptr};
 
-static_element starter_panel = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = panel_children, .image_flags = 0x1}};
+static_element starter_panel = static_picture(
+    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = panel_children});
 
 element_header* elements[] = {&starter_panel.header, nullptr};
 
-#define AREA(X, Y, W, H, ...)                                                                  \
-    {.type = MOUSE_CHILD, .x = X, .y = Y, .width = W, .height = H, .cursor = CURSOR_HAND,      \
-     .flags = MOUSE_LEFT_CLICK, .function = click_and_send<__VA_ARGS__>}
+template <u32... EVENTS>
+constexpr mouse_rect area(const box_layout& box) {
+    return mouse_child(box, {.function = click_and_send<EVENTS...>});
+}
+
+using layout::switch_third;
+using layout::WELLS;
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    AREA(5, 43, 26, 10, 65927),         // engine 1 switch, top third: position 0
-    AREA(5, 53, 26, 10, 65929),         // middle: position 2
-    AREA(5, 63, 26, 10, 65928),         // bottom third: position 1
-    AREA(7, 16, 22, 13, 65538),         // engine number 1
-    AREA(66, 43, 26, 10, 65933),        // engine 2 switch, top third: position 0
-    AREA(66, 53, 26, 10, 65935),        // middle: position 2
-    AREA(66, 63, 26, 10, 65934),        // bottom third: position 1
-    AREA(68, 16, 22, 13, 65539),        // engine number 2
-    AREA(108, 43, 35, 30, 65983, 65988), // START
-    AREA(108, 3, 35, 30, 65987, 65992),  // STOP
+    area<event::STARTER_1_POS_0>(switch_third(WELLS[0], 0)), // engine 1 switch, top: position 0
+    area<event::STARTER_1_POS_2>(switch_third(WELLS[0], 1)), // middle: position 2
+    area<event::STARTER_1_POS_1>(switch_third(WELLS[0], 2)), // bottom: position 1
+    area<event::SELECT_ENGINE_1>(layout::NUMBER_KEYS[0]),
+    area<event::STARTER_2_POS_0>(switch_third(WELLS[1], 0)), // engine 2 switch, top: position 0
+    area<event::STARTER_2_POS_2>(switch_third(WELLS[1], 1)), // middle: position 2
+    area<event::STARTER_2_POS_1>(switch_third(WELLS[1], 2)), // bottom: position 1
+    area<event::SELECT_ENGINE_2>(layout::NUMBER_KEYS[1]),
+    area<event::ENGINE_1_START, event::ENGINE_2_START>(layout::START_KEY),
+    area<event::ENGINE_1_STOP, event::ENGINE_2_STOP>(layout::STOP_KEY),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -120,12 +115,7 @@ u32 HOST_CALL update() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A330-Starters-2K-v1s",
-    .elements = elements,
-    .query = frame_query, .install = install, .initialize = frame_initialize,
-    .update = update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 140};
+gauge_header module_gauge = gauge_header_of("Korvan-A330-Starters-2K-v1s", elements, 140,
+                                             {.install = install, .update = update});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -1,48 +1,47 @@
 // Throttle quadrant: the two thrust levers in their slots between the two pitch trim wheels, each
 // wheel with its trim scale. The wheels and scales scroll with the elevator trim, the levers follow
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
-#include "runtime/frame.h"
+#include "gauges/trim_wheel/layout.h"
+#include "runtime/elements.h"
+#include "runtime/tokens.h"
+#include "runtime/events.h"
 
 namespace {
-
-constexpr u32 ELEVATOR_TRIM = 318; // -16383 .. 16383
-constexpr u32 THROTTLE_1 = 128;    // 16384 full thrust, negative reverse
-constexpr u32 THROTTLE_2 = 163;
-
-constexpr u32 THROTTLE_1_SET = 65820; // 0x1011C
-constexpr u32 THROTTLE_2_SET = 65821; // 0x1011D
 
 constexpr i32 FULL_THRUST = 16384;
 constexpr i32 FULL_REVERSE = -4096;
 
 // Min and max are reversed: the strips scroll the other way round from the trim value.
-#define TRIM_STRIP(picture, left, top)                                                          \
-    {.header = {.element_type = ELEMENT_MOVING, .resource_id = picture, .position = {left, top}, \
-                .gauge = &module_gauge, .image_flags = 0x2},                                   \
-     .y = {.var = {.token = ELEVATOR_TRIM}, .min = 16383, .max = -16383}}
+constexpr moving_element trim_strip(const picture_layout& strip, gauge_point at) {
+    return {.header = element_header_of(ELEMENT_MOVING, {.resource_id = strip.id, .position = at,
+                                                         .image_flags = IMAGE_FLAGS_MOVING}),
+            .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}};
+}
 
-moving_element left_scale = TRIM_STRIP(8192, 54, 64);
-moving_element right_scale = TRIM_STRIP(12288, 278, 64);
-moving_element left_wheel = TRIM_STRIP(16384, 13, 21);
-moving_element right_wheel = TRIM_STRIP(20480, 328, 21);
+moving_element left_scale = trim_strip(layout::LEFT_SCALE, layout::LEFT_SCALE_AT);
+moving_element right_scale = trim_strip(layout::RIGHT_SCALE, layout::RIGHT_SCALE_AT);
+moving_element left_wheel = trim_strip(layout::LEFT_WHEEL, layout::LEFT_WHEEL_AT);
+moving_element right_wheel = trim_strip(layout::RIGHT_WHEEL, layout::RIGHT_WHEEL_AT);
 
-// Full thrust raises a handle 160 pixels above its idle place at y 176.
-#define THRUST_LEVER(picture, left, throttle)                                                   \
-    {.header = {.element_type = ELEMENT_SLIDER, .resource_id = picture, .position = {left, 176}, \
-                .gauge = &module_gauge, .image_flags = 0x3},                                   \
-     .y = {.var = {.token = throttle}, .scale = -0.009765625}} // -10/1024
+// Full thrust raises a handle above its idle place by the lever travel.
+constexpr slider_element thrust_lever(const picture_layout& handle, i32 x, u32 throttle) {
+    return {.header = element_header_of(ELEMENT_SLIDER,
+                                        {.resource_id = handle.id,
+                                         .position = {x, layout::LEVER_IDLE_Y},
+                                         .image_flags = IMAGE_FLAGS_SLIDER}),
+            .y = {.var = {.token = throttle}, .scale = -layout::LEVER_TRAVEL / FULL_THRUST}};
+}
 
-slider_element lever_1 = THRUST_LEVER(24579, 113, THROTTLE_1);
-slider_element lever_2 = THRUST_LEVER(28675, 181, THROTTLE_2);
+slider_element lever_1 = thrust_lever(layout::LEVER_1, layout::LEVER_1_X, token::THROTTLE_1);
+slider_element lever_2 = thrust_lever(layout::LEVER_2, layout::LEVER_2_X, token::THROTTLE_2);
 
 element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
                                        &left_wheel.header, &right_wheel.header,
                                        &lever_1.header,    &lever_2.header,
                                        nullptr};
 
-static_element pedestal = {
-    .header = {.element_type = ELEMENT_STATIC, .resource_id = 4096, .position = {0, 0},
-               .gauge = &module_gauge, .children = pedestal_children, .image_flags = 0x0}};
+static_element pedestal = static_picture(
+    {.resource_id = layout::PEDESTAL.id, .image_flags = IMAGE_FLAGS_PLAIN, .children = pedestal_children});
 
 element_header* elements[] = {&pedestal.header, nullptr};
 
@@ -60,24 +59,21 @@ void set_throttle_from_pointer(u32 event, const mouse_position& position) {
 }
 
 i32 HOST_CALL set_throttle_1(mouse_position* position, u32) {
-    set_throttle_from_pointer(THROTTLE_1_SET, *position);
+    set_throttle_from_pointer(event::THROTTLE_1_SET, *position);
     return 0;
 }
 
 i32 HOST_CALL set_throttle_2(mouse_position* position, u32) {
-    set_throttle_from_pointer(THROTTLE_2_SET, *position);
+    set_throttle_from_pointer(event::THROTTLE_2_SET, *position);
     return 0;
 }
 
 // The slots act only while the pointer moves with the button held: a bare click does nothing.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    {.type = MOUSE_REGION, .x = 0, .y = 0, .width = 361, .height = 327, .cursor = CURSOR_NONE,
-     .help_id = 42024},
-    {.type = MOUSE_CHILD, .x = 112, .y = 20, .width = 60, .height = 258, .cursor = CURSOR_HAND,
-     .flags = MOUSE_DRAG, .function = set_throttle_1},
-    {.type = MOUSE_CHILD, .x = 188, .y = 20, .width = 60, .height = 258, .cursor = CURSOR_HAND,
-     .flags = MOUSE_DRAG, .function = set_throttle_2},
+    mouse_region(layout::QUADRANT, CURSOR_NONE, 42024),
+    mouse_child(layout::LEVER_1_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_1}),
+    mouse_child(layout::LEVER_2_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_2}),
     {.type = MOUSE_END},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
@@ -85,12 +81,6 @@ mouse_rect rects[] = {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Korvan-A320-Trimw",
-    .elements = elements,
-    .query = frame_query, .install = frame_install, .initialize = frame_initialize,
-    .update = frame_update, .generate = frame_generate, .draw = frame_draw, .kill = frame_kill,
-    .size_x_mm = 100};
+gauge_header module_gauge = gauge_header_of("Korvan-A320-Trimw", elements, 100);
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

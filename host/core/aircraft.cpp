@@ -1,5 +1,7 @@
 #include "aircraft.h"
 
+#include "navdb/nav_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -96,14 +98,14 @@ void standard_atmosphere(double h, double* density, double* sound_speed) {
     *sound_speed = std::sqrt(1.4 * 287.053 * t);
 }
 
-// The field of columns first..last of a line, up to its first zero byte.
-std::string field(const std::string& line, std::size_t first, std::size_t last) {
-    if (first >= line.size()) return {};
-    std::string f = line.substr(first, last - first + 1);
-    return f.substr(0, f.find('\0'));
+// A field of a line, up to its first zero byte.
+std::string field(const std::string& line, nav_field f) {
+    if (f.column >= line.size()) return {};
+    std::string text = line.substr(f.column, f.width);
+    return text.substr(0, text.find('\0'));
 }
-double number(const std::string& line, std::size_t first, std::size_t last) {
-    return std::strtod(field(line, first, last).c_str(), nullptr);
+double number(const std::string& line, nav_field f) {
+    return std::strtod(field(line, f).c_str(), nullptr);
 }
 
 int bcd_digit(i32 bcd, int n) { return (bcd >> (4 * n)) & 0xF; }
@@ -119,11 +121,11 @@ std::vector<radio_station> read_stations(const std::string& path) {
     for (std::size_t at = length; at + length <= text.size(); at += length) {
         std::string line = text.substr(at, length);
         radio_station s;
-        s.ident = field(line, 0, 4);
-        s.frequency = std::lround(number(line, 35, 41));
-        s.elevation_ft = number(line, 51, 56);
-        s.latitude = number(line, 62, 76);
-        s.longitude = number(line, 78, 93);
+        s.ident = field(line, nav_station::IDENTIFIER);
+        s.frequency = std::lround(number(line, nav_station::FREQUENCY));
+        s.elevation_ft = number(line, nav_station::ELEVATION);
+        s.latitude = number(line, nav_station::LATITUDE);
+        s.longitude = number(line, nav_station::LONGITUDE);
         stations.push_back(std::move(s));
     }
     return stations;

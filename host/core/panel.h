@@ -28,9 +28,12 @@ struct host_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct element_kind;
+
 // The host's record of one element, reached through the element's host_state field.
 struct element_state {
     element_header* element = nullptr;
+    const element_kind* kind = nullptr; // nullptr for a type the host does not know
     int index = 0;                 // depth first, root 0
     std::vector<std::unique_ptr<picture>> pictures; // static/needle/slider: 1; icon: count;
                                                     // moving and sprite: picture and mask
@@ -40,12 +43,12 @@ struct element_state {
     bool font_chosen = false;
     double shown = 0;              // the value the element shows after the last update
     bool value_changed = false;    // icon: its value differs from the one before the last update
+                                   // (0 before the first)
     double needle_angle = 0;       // degrees clockwise from +x
     int icon_index = -1;           // the picture drawn, -1 for none
     double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets (a sprite's along its
                                        // turned axes), gauge pixels, y down
     double sprite_angle = 0;       // sprite turn in degrees clockwise
-    bool updated = false;
 };
 
 // One gauge on the panel.
@@ -85,7 +88,6 @@ struct gauge_instance {
 // What a click does: the child box under the pointer and its help text id.
 struct mouse_hit {
     const mouse_rect* child = nullptr; // nullptr: nothing to act on
-    int region_x = 0, region_y = 0;    // the child's region origin in gauge pixels
     i32 cursor = CURSOR_NONE;
     u32 help_id = 0;
 };
@@ -149,9 +151,6 @@ public:
     void report(const std::string& problem);
     std::vector<std::string> take_problems();
 
-    // The gauge the host is calling into at the moment (for logs), or nullptr.
-    gauge_instance* current() { return current_; }
-
     // Hooks for front ends and tests.
     std::function<void(const sent_event&)> on_event;
     // Runs once, right after the next frame (a scenario key press is released so).
@@ -171,16 +170,19 @@ public:
 private:
     gauge_instance* owner(element_header* root);
     gauge_instance* owner(gauge_header* header);
-    void load_pictures(gauge_instance& gauge, element_state& state);
-    std::unique_ptr<picture> load_picture(gauge_instance& gauge, int id, bool required);
-    void calibrate(needle_element& needle);
     void update_element(element_state& state);
     void refresh(module_var& var, bool frozen);
     bool failure_applies(const element_header& element, bool freeze) const;
     bool fill(module_var& var); // from the variables, or a reported unknown token
     void act(const mouse_rect& child, int x, int y, u32 why);
 
-    struct call_scope;
+    // Marks the gauge the host is calling into, for the duration of a call.
+    struct call_scope {
+        panel& host;
+        gauge_instance* saved;
+        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) { p.current_ = g; }
+        ~call_scope() { host.current_ = saved; }
+    };
 
     std::string sim_folder_;
     variable_store vars_;
@@ -196,7 +198,6 @@ private:
 
     gauge_instance* held_gauge_ = nullptr;
     const mouse_rect* held_child_ = nullptr;
-    int held_origin_x_ = 0, held_origin_y_ = 0;
     int held_x_ = 0, held_y_ = 0;
     int held_frames_ = 0;
 };
@@ -206,7 +207,8 @@ panel* active_panel();
 // The host's service table (the same for every module).
 host_service_table* service_table();
 
-// Draws one gauge's element tree into its canvas (renderer.cpp).
+// Draws one gauge's element tree into its canvas, and what it draws beyond its root picture into
+// `beyond` (renderer.cpp).
 void render_gauge(panel& host, gauge_instance& gauge);
 
 // Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale

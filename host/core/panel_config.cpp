@@ -1,5 +1,7 @@
 #include "panel_config.h"
 
+#include "bmp/bmp.h"
+
 #include "picture.h"
 
 #include <algorithm>
@@ -90,7 +92,7 @@ int window_number(const std::string& lowered) {
     const std::string prefix = "window";
     if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
     int n = 0;
-    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
+    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 && n <= WINDOW_NUMBER_MAX ? n : -1;
 }
 
 // "gauge07" -> 7; -1 when the key is not "gauge" and digits.
@@ -160,6 +162,14 @@ private:
             return;
         }
         int number = window_number(lowered);
+        int beyond = 0;
+        if (number < 0 && lowered.rfind("window", 0) == 0 && parse_int(lowered.substr(6), &beyond) &&
+            beyond > WINDOW_NUMBER_MAX) {
+            problem("[" + name + "]: windows are numbered 0 to " + std::to_string(WINDOW_NUMBER_MAX) +
+                    "; this section is left out");
+            section_ = section::other;
+            return;
+        }
         if (number < 0) {
             section_ = section::other; // [Views], [Default View], [Color] ...: not the host's
             return;
@@ -194,8 +204,8 @@ private:
         } else if (key == "size_mm") {
             std::vector<std::string> items = split_list(value);
             double mm = 0;
-            if (items.empty() || !parse_number(items[0], &mm) || mm <= 0)
-                problem("size_mm needs a width in millimetres, found '" + value + "'");
+            if (items.empty() || !parse_number(items[0], &mm) || !(mm >= SIZE_MM_MIN && mm <= SIZE_MM_MAX))
+                problem("size_mm needs a width in millimetres, 1 to 100000, found '" + value + "'");
             else
                 w.size_mm = mm;
         } else if (key == "position") {
@@ -254,21 +264,28 @@ private:
                 problem(key + ": " + field_names[i - 1] + " '" + items[i] + "' is not a whole number");
                 return;
             }
-        }
-        if (items.size() > 3 && g.width <= 0) {
-            problem(key + ": width must be above 0, found '" + items[3] + "'");
-            return;
-        }
-        if (items.size() > 4 && g.height <= 0) {
-            problem(key + ": height must be above 0, found '" + items[4] + "'");
-            return;
+            // Positions and sizes are pixels of the window's picture: bounded, so that the
+            // placement's arithmetic never overflows.
+            const int read = *fields[i - 1];
+            const std::string found = ", found '" + items[i] + "'";
+            if (i >= 3 && read <= 0) {
+                problem(key + ": " + field_names[i - 1] + " must be above 0" + found);
+                return;
+            }
+            if (read < -PANEL_COORDINATE_MAX || read > PANEL_COORDINATE_MAX) {
+                problem(key + ": " + field_names[i - 1] + " must be " +
+                        (i >= 3 ? "at most " : "-" + std::to_string(PANEL_COORDINATE_MAX) + " to ") +
+                        std::to_string(PANEL_COORDINATE_MAX) + found);
+                return;
+            }
         }
         w.gauges.push_back(g);
     }
 
     void finish() {
         line_ = 0;
-        for (const auto& [number, title] : titles_) {
+        for (const auto& [listed, title] : titles_) {
+            const int number = listed; // a plain variable: lambdas cannot capture bindings in clang 14
             auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
                                    [&](const cfg_window& w) { return w.number == number; });
             if (it == config_.windows.end()) {
@@ -315,37 +332,11 @@ panel_config panel_config_read(const std::string& path) {
 // Pictures
 
 bool bmp_read(const std::string& path, image* result, std::string* error) {
-    constexpr std::size_t FILE_HEADER = 14;
-    constexpr std::uintmax_t LARGEST = 64u << 20;
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (size > LARGEST) {
-        *error = path + ": too large for a panel picture";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    if (data.size() < FILE_HEADER || data[0] != 'B' || data[1] != 'M') {
-        *error = path + ": not a BMP file";
-        return false;
-    }
-    std::string why;
-    auto pic = picture_decode(data.data() + FILE_HEADER, data.size() - FILE_HEADER, {}, &why);
-    if (!pic) {
-        *error = path + ": " + why;
-        return false;
-    }
-    image out(static_cast<int>(pic->width()), static_cast<int>(pic->height()));
-    for (u32 y = 0; y < pic->height(); ++y)
-        for (u32 x = 0; x < pic->width(); ++x) out.at(static_cast<int>(x), static_cast<int>(y)) = pic->rgb(x, y);
+    bmp::image picture;
+    if (!bmp::read(path, &picture, error)) return false;
+    image out(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) out.at(x, y) = picture.colour(x, y);
     *result = std::move(out);
     return true;
 }
@@ -438,8 +429,17 @@ void panel_layout::place_gauge(panel& host, panel_window& window, const cfg_gaug
     gauge->x = line.x;
     gauge->y = line.y;
     gauge->width = line.width;
-    if (gauge->width == 0 && window.pixels_per_mm > 0)
-        gauge->width = static_cast<int>(std::lround(header->size_x_mm * window.pixels_per_mm));
+    if (gauge->width == 0 && window.pixels_per_mm > 0) {
+        double width = std::round(header->size_x_mm * window.pixels_per_mm);
+        if (!(width <= PANEL_COORDINATE_MAX)) {
+            problem(where + "the gauge's " + std::to_string(header->size_x_mm) + " mm make " +
+                    std::to_string(width) + " pixels, beyond " + std::to_string(PANEL_COORDINATE_MAX) +
+                    "; give its width");
+            host.unload(*gauge);
+            return;
+        }
+        gauge->width = static_cast<int>(width);
+    }
     try {
         host.install(*gauge);
     } catch (const host_error& e) {
@@ -485,15 +485,14 @@ double panel_layout::scale_for(int width, int height) const {
     return std::max(0.05, std::min(sx, sy));
 }
 
-panel_layout::window_rect panel_layout::rect_of(int index) const {
+platform::rect panel_layout::rect_of(int index) const {
     const panel_window& w = windows_[static_cast<std::size_t>(index)];
-    window_rect r;
-    r.width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
-    r.height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
+    int width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
     int column = w.config.position % 3, row = w.config.position / 3;
-    r.x = column == 0 ? 0 : column == 1 ? (screen_w_ - r.width) / 2 : screen_w_ - r.width;
-    r.y = row == 0 ? 0 : row == 1 ? (screen_h_ - r.height) / 2 : screen_h_ - r.height;
-    return r;
+    int x = column == 0 ? 0 : column == 1 ? (screen_w_ - width) / 2 : screen_w_ - width;
+    int y = row == 0 ? 0 : row == 1 ? (screen_h_ - height) / 2 : screen_h_ - height;
+    return platform::rect::sized(x, y, width, height);
 }
 
 image panel_layout::compose(int width, int height) {
@@ -503,9 +502,9 @@ image panel_layout::compose(int width, int height) {
     image screen(screen_w_, screen_h_, SCREEN_COLOUR);
     for (int index : stacking_) {
         const panel_window& w = windows_[static_cast<std::size_t>(index)];
-        window_rect r = rect_of(index);
-        image picture(r.width, r.height);
-        image_scale_into(w.background, picture, 0, 0, r.width, r.height);
+        platform::rect r = rect_of(index);
+        image picture(r.width(), r.height());
+        image_scale_into(w.background, picture, 0, 0, r.width(), r.height());
         for (const gauge_instance* g : w.gauges) {
             if (!g->installed || g->canvas.width <= 0) continue;
             int left = static_cast<int>(std::lround(g->x * scale_));
@@ -515,7 +514,7 @@ image panel_layout::compose(int width, int height) {
             image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
             draw_beyond(*g, picture, left, top, right - left, bottom - top);
         }
-        image_scale_into(picture, screen, r.x, r.y, r.width, r.height);
+        image_scale_into(picture, screen, r.left, r.top, r.width(), r.height());
     }
     return screen;
 }
@@ -526,8 +525,8 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         const auto& list = windows_[i].gauges;
         if (std::find(list.begin(), list.end(), &gauge) == list.end()) continue;
-        window_rect r = rect_of(static_cast<int>(i));
-        double wx = (x - r.x + 0.5) / scale_, wy = (y - r.y + 0.5) / scale_;
+        platform::rect r = rect_of(static_cast<int>(i));
+        double wx = (x - r.left + 0.5) / scale_, wy = (y - r.top + 0.5) / scale_;
         double fx = gauge.width > 0 && gauge.gauge_width() > 0
                         ? static_cast<double>(gauge.gauge_width()) / gauge.width : 1.0;
         double fy = gauge.height > 0 && gauge.gauge_height() > 0
@@ -541,8 +540,7 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
 screen_point panel_layout::locate(int x, int y) {
     screen_point result;
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
-        window_rect r = rect_of(*it);
-        if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) continue;
+        if (!rect_of(*it).contains(x, y)) continue;
         result.window = *it;
         const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;
         for (auto g = gauges.rbegin(); g != gauges.rend(); ++g) {

@@ -26,6 +26,8 @@
 #include "image.h"
 #include "panel.h"
 
+#include "platform/geometry.h"
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ namespace host {
 
 // The simulator's panel rate.
 constexpr int PANEL_FRAMES_PER_SECOND = 18;
+// Limits of a panel.cfg: gauge positions and sizes in picture pixels, window numbers, widths.
+constexpr int PANEL_COORDINATE_MAX = 16384;
+constexpr int WINDOW_NUMBER_MAX = 99;
+constexpr double SIZE_MM_MIN = 1, SIZE_MM_MAX = 100000;
 
 // One gaugeNN= line.
 struct cfg_gauge {
@@ -115,12 +121,9 @@ public:
     void to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const;
 
 private:
-    struct window_rect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
     void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                      const std::string& config_name);
-    window_rect rect_of(int index) const; // on the current screen
+    platform::rect rect_of(int index) const; // on the current screen
     void problem(const std::string& text) { problems_.push_back(text); }
 
     panel& host_;

@@ -1,9 +1,12 @@
 #include "scenario.h"
 
+#include "element_kind.h"
+
 #include "platform/clock.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +46,22 @@ element_state& scenario_context::element(gauge_instance& g, const scenario_arg& 
         fail(g.name + " has no element " + number.text + " (it has " + std::to_string(g.elements.size()) +
              ", numbered depth first from the root 0)");
     return *state;
+}
+
+element_state& scenario_context::element(gauge_instance& g, const scenario_arg& number,
+                                          std::initializer_list<u32> types) const {
+    element_state& state = element(g, number);
+    std::string kinds;
+    std::size_t i = 0;
+    for (u32 type : types) {
+        if (state.element->element_type == type) return state;
+        const char* noun = element_kind_of(type)->noun;
+        if (i == 0) kinds = std::strchr("aeiou", noun[0]) ? "an " : "a ";
+        else kinds += i + 1 == types.size() ? " or " : ", ";
+        kinds += noun;
+        ++i;
+    }
+    fail("element " + number.text + " is not " + kinds);
 }
 
 gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int y, int width) const {
@@ -180,6 +199,16 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
                                   const std::string& out_folder) {
     scenario_result result;
     scenario_context context{host, name, 0, out_folder};
+    const scenario_registry& registry = scenario_commands();
+    // What the hooks set up for this run is undone when it ends, however it ends.
+    struct run_scope {
+        std::vector<std::function<void()>> undo;
+        ~run_scope() {
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+        }
+    } scope;
+    for (const scenario_run_hook& hook : registry.run_hooks())
+        if (auto undo = hook(context)) scope.undo.push_back(std::move(undo));
     platform::clock_set_manual(true);
     if (!out_folder.empty()) {
         std::error_code ec;
@@ -187,7 +216,6 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     }
     std::istringstream in(text);
     std::string line;
-    const scenario_registry& registry = scenario_commands();
     auto where = [&] { return name + ":" + std::to_string(context.line) + ": "; };
     try {
         while (std::getline(in, line)) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ struct scenario_command {
     scenario_command_fn run;
 };
 
+// Sets up, when a run starts, what an area's commands need for the run (a recorder of message
+// boxes); the function it returns, if any, undoes it when the run ends.
+using scenario_run_hook = std::function<std::function<void()>(scenario_context&)>;
+
 class scenario_registry {
 public:
     void add(scenario_command command);
@@ -47,8 +53,25 @@ public:
     std::string unknown(const scenario_args& args) const;
     const std::map<std::string, scenario_command>& all() const { return commands_; }
 
+    void add_run_hook(scenario_run_hook hook) { run_hooks_.push_back(std::move(hook)); }
+    const std::vector<scenario_run_hook>& run_hooks() const { return run_hooks_; }
+
 private:
     std::map<std::string, scenario_command> commands_;
+    std::vector<scenario_run_hook> run_hooks_;
+};
+
+// A message box a gauge showed.
+struct shown_message {
+    std::string text, caption;
+};
+
+// The message boxes shown during a run (gauges may show them from their own threads), and how
+// many of them expectations have passed over.
+struct message_log {
+    std::mutex lock;
+    std::vector<shown_message> boxes;
+    std::size_t seen = 0;
 };
 
 // What a running scenario knows.
@@ -71,6 +94,10 @@ struct scenario_context {
     void need(const scenario_args& args, std::size_t min, std::size_t max) const;
     // Element N of a gauge (depth first, root 0).
     element_state& element(gauge_instance& g, const scenario_arg& number) const;
+    // The same, failing "element N is not a slider, moving picture or sprite" unless it is of one
+    // of the types (ELEMENT_*) given.
+    element_state& element(gauge_instance& g, const scenario_arg& number,
+                           std::initializer_list<u32> types) const;
     // Loads a gauge, places it and installs it.
     gauge_instance& add_gauge(const std::string& name, int x, int y, int width) const;
     // Runs one command with its arguments (the command's name left out).
@@ -80,7 +107,12 @@ struct scenario_context {
     void colour(std::uint32_t have, const scenario_args& args, std::size_t first,
                 const std::string& what) const;
 
-    std::map<std::string, std::string> settings; // for commands that keep state between lines
+    // What the run's commands keep between lines; it ends with the run.
+    std::map<std::string, std::string> settings;
+    message_log messages;
+    // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
+    // the end of the run (scenario_navdb.cpp).
+    std::shared_ptr<void> navdb;
 };
 
 // Every command the host offers.

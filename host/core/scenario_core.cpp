@@ -256,8 +256,7 @@ void expect_events(scenario_context& c, const scenario_args& a) {
 void expect_text(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
+    element_state& e = c.element(g, a[1], {ELEMENT_STRING});
     auto* s = reinterpret_cast<string_element*>(e.element);
     std::string shown = s->text ? std::string(s->text, strnlen(s->text, s->char_count + 1u)) : "";
     if (shown != a[2].text)
@@ -268,8 +267,7 @@ void expect_text(scenario_context& c, const scenario_args& a) {
 void expect_icon(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_ICON) c.fail("element " + a[1].text + " is not an icon");
+    element_state& e = c.element(g, a[1], {ELEMENT_ICON});
     long want = c.integer(a[2], "picture index");
     if (want < 0) want = -1;
     if (e.icon_index != want)
@@ -280,8 +278,7 @@ void expect_icon(scenario_context& c, const scenario_args& a) {
 void expect_needle(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 4);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_NEEDLE) c.fail("element " + a[1].text + " is not a needle");
+    element_state& e = c.element(g, a[1], {ELEMENT_NEEDLE});
     double want = c.number(a[2], "angle");
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.5;
     auto wrap = [](double d) {

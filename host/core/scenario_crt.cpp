@@ -6,21 +6,9 @@
 #include "platform/surface.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace host {
 namespace {
-
-struct shown_box {
-    std::string text, caption;
-};
-
-std::mutex boxes_lock;
-std::vector<shown_box>& boxes() {
-    static std::vector<shown_box> shown;
-    return shown;
-}
-std::size_t boxes_seen = 0;
 
 std::string one_line(const std::string& text) {
     std::string result;
@@ -28,21 +16,38 @@ std::string one_line(const std::string& text) {
     return result;
 }
 
+// For the length of a run, boxes are recorded in the run's log for expectations and printed, as a
+// host without windows shows them; after it they go back to the platform's own printing, and a
+// surface failure the run armed but never met is dropped.
+std::function<void()> begin_run(scenario_context& c) {
+    message_log& log = c.messages;
+    platform::message_set_sink([&log](const std::string& text, const std::string& caption, unsigned) {
+        std::lock_guard guard(log.lock);
+        log.boxes.push_back({text, caption});
+        std::fprintf(stderr, "[message box: %s] %s\n", caption.c_str(), one_line(text).c_str());
+    });
+    return [] {
+        platform::message_set_sink(nullptr);
+        platform::surface_fail_clear();
+    };
+}
+
 void expect_message(scenario_context& c, const scenario_args& a) {
     // expect message "TEXT": a box whose text contains TEXT was shown since the previous message
     // expectation (the box's line breaks read as blanks)
     c.need(a, 1, 1);
-    std::lock_guard guard(boxes_lock);
+    message_log& log = c.messages;
+    std::lock_guard guard(log.lock);
     std::string seen;
-    for (std::size_t i = boxes_seen; i < boxes().size(); ++i) {
-        std::string flat = boxes()[i].text;
+    for (std::size_t i = log.seen; i < log.boxes.size(); ++i) {
+        std::string flat = log.boxes[i].text;
         for (char& ch : flat)
             if (ch == '\n') ch = ' ';
         if (flat.find(a[0].text) != std::string::npos) {
-            boxes_seen = i + 1;
+            log.seen = i + 1;
             return;
         }
-        seen += (seen.empty() ? "" : ", ") + std::string("\"") + one_line(boxes()[i].text) + "\"";
+        seen += (seen.empty() ? "" : ", ") + std::string("\"") + one_line(log.boxes[i].text) + "\"";
     }
     c.fail("expected a message box containing \"" + a[0].text + "\"; shown since the last message expectation: " +
            (seen.empty() ? "none" : seen));
@@ -50,20 +55,22 @@ void expect_message(scenario_context& c, const scenario_args& a) {
 
 void expect_no_message(scenario_context& c, const scenario_args& a) {
     c.need(a, 0, 0);
-    std::lock_guard guard(boxes_lock);
-    if (boxes_seen < boxes().size())
-        c.fail("expected no message box; shown: \"" + one_line(boxes()[boxes_seen].text) + "\"");
+    message_log& log = c.messages;
+    std::lock_guard guard(log.lock);
+    if (log.seen < log.boxes.size())
+        c.fail("expected no message box; shown: \"" + one_line(log.boxes[log.seen].text) + "\"");
 }
 
 void expect_messages(scenario_context& c, const scenario_args& a) {
     // expect messages N: exactly N boxes since the previous message expectation
     c.need(a, 1, 1);
     long n = c.integer(a[0], "count");
-    std::lock_guard guard(boxes_lock);
-    std::size_t shown = boxes().size() - boxes_seen;
+    message_log& log = c.messages;
+    std::lock_guard guard(log.lock);
+    std::size_t shown = log.boxes.size() - log.seen;
     if (static_cast<long>(shown) != n)
         c.fail("expected " + a[0].text + " message boxes, " + std::to_string(shown) + " were shown");
-    boxes_seen = boxes().size();
+    log.seen = log.boxes.size();
 }
 
 void fail_surface(scenario_context& c, const scenario_args& a) {
@@ -111,12 +118,7 @@ void expect_no_redraw(scenario_context& c, const scenario_args& a) {
 } // namespace
 
 void add_crt_commands(scenario_registry& r) {
-    // Boxes are recorded for expectations and printed, as a host without windows shows them.
-    platform::message_set_sink([](const std::string& text, const std::string& caption, unsigned) {
-        std::lock_guard guard(boxes_lock);
-        boxes().push_back({text, caption});
-        std::fprintf(stderr, "[message box: %s] %s\n", caption.c_str(), one_line(text).c_str());
-    });
+    r.add_run_hook(begin_run);
     r.add({"expect message", "expect message \"TEXT\"", expect_message});
     r.add({"expect no-message", "expect no-message", expect_no_message});
     r.add({"expect messages", "expect messages N", expect_messages});

@@ -1,11 +1,12 @@
 // Scenario commands on the navigation database: open the simulator folder's NavData, scan it from
-// the host's aircraft position (tokens 71, 72) and NAV1 identifier (token 47) at a range, wait
-// for the scan to publish, and check the published lists.
+// the host's aircraft position and NAV1 identifier at a range, wait for the scan to publish, and
+// check the published lists.
 #include "scenario.h"
 
-#include "nav_db.h"
+#include "navdb/nav_query.h"
 
 #include "platform/path.h"
+#include "runtime/tokens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,64 +15,30 @@
 namespace host {
 namespace {
 
-constexpr u32 LATITUDE = 71, LONGITUDE = 72, NAV1_IDENT = 47;
-
-// The one database of the scenario commands; it stays open from `navdb open` to `navdb close`
-// (or the end of the process).
+// The database of one run; it stays open from `navdb open` to `navdb close` or the run's end.
 struct scenario_database {
     nav_db db;
-    bool open = false;
-    ~scenario_database() { close(); }
-    void close() {
-        if (open) nav_db_close(db);
-        open = false;
-    }
+    ~scenario_database() { nav_db_close(db); }
 };
 
-scenario_database& database() {
-    static scenario_database d;
-    return d;
+scenario_database* database(scenario_context& c) {
+    return static_cast<scenario_database*>(c.navdb.get());
 }
 
 nav_db& open_database(scenario_context& c) {
-    if (!database().open) c.fail("the navigation database is not open (navdb open)");
-    return database().db;
+    if (!database(c)) c.fail("the navigation database is not open (navdb open)");
+    return database(c)->db;
 }
 
-struct list_name {
-    const char* name;
-    station_list published_lists::*list;
-    nav_file_bit file;
-};
-
-constexpr list_name LISTS[] = {
-    {"vor", &published_lists::vor, NAV_FILE_VOR},
-    {"ndb", &published_lists::ndb, NAV_FILE_NDB},
-    {"runway", &published_lists::runway, NAV_FILE_APT},
-    {"intersection", &published_lists::intersection, NAV_FILE_INT},
-};
-
-const list_name& list_of(scenario_context& c, const scenario_arg& arg) {
-    for (const list_name& l : LISTS)
-        if (arg.text == l.name) return l;
+nav_list list_of(scenario_context& c, const scenario_arg& arg) {
+    if (std::optional<nav_list> list = nav_list_named(arg.text)) return *list;
     c.fail("no station list '" + arg.text + "' (vor, ndb, runway, intersection)");
 }
 
-std::string identifier(const nav_db& db, nav_file_bit file, std::int32_t line) {
-    char ident[5];
-    nav_db_identifier(db, file, line, ident);
-    return std::string(ident, std::find(ident, ident + 5, '\0'));
-}
-
-// The identifiers of a published list, read under the lock.
-std::vector<std::string> listed(nav_db& db, const list_name& l) {
+std::vector<std::string> listed(nav_db& db, nav_list list) {
     std::vector<std::string> idents;
-    nav_db_lock(db);
-    for (const station_entry& e : (db.published.*l.list).entries) {
-        if (e.valid == 0) break;
-        idents.push_back(identifier(db, l.file, e.line));
-    }
-    nav_db_unlock(db);
+    for (const nav_listed_station& s : nav_db_published(db, list))
+        idents.push_back(s.ident);
     return idents;
 }
 
@@ -85,31 +52,32 @@ std::string joined(const std::vector<std::string>& idents) {
 void navdb_open(scenario_context& c, const scenario_args& a) {
     // navdb open: NavData of the simulator folder
     c.need(a, 0, 0);
-    database().close();
+    c.navdb.reset();
     platform::path_set_base(c.host.sim_folder());
-    nav_db_open(database().db);
-    database().open = true;
+    auto d = std::make_shared<scenario_database>();
+    nav_db_open(d->db);
+    c.navdb = d;
 }
 
 void navdb_close(scenario_context& c, const scenario_args& a) {
     c.need(a, 0, 0);
     open_database(c);
-    database().close();
+    c.navdb.reset();
 }
 
 void navdb_scan(scenario_context& c, const scenario_args& a) {
     // navdb scan RANGE [low]: a scan from the host's position and NAV1 identifier
     c.need(a, 1, 2);
     nav_db& db = open_database(c);
-    if (db.nav_db_error != 0)
-        c.fail("the navigation database has error " + std::to_string(db.nav_db_error));
+    if (nav_db_status(db) != 0)
+        c.fail("the navigation database has error " + std::to_string(nav_db_status(db)));
     bool low = a.size() == 2;
     if (low && a[1].text != "low") c.fail("usage: " + c.command->usage);
     scan_snapshot s;
-    s.latitude_token = c.host.vars().read_number(LATITUDE);
-    s.longitude_token = c.host.vars().read_number(LONGITUDE);
+    s.latitude_token = c.host.vars().read_number(token::LATITUDE);
+    s.longitude_token = c.host.vars().read_number(token::LONGITUDE);
     s.nd_range = static_cast<std::int32_t>(c.integer(a[0], "range"));
-    std::string nav1 = c.host.vars().read_text(NAV1_IDENT);
+    std::string nav1 = c.host.vars().read_text(token::NAV1_IDENT);
     std::memcpy(s.nav1_ident, nav1.data(), std::min(nav1.size(), sizeof s.nav1_ident));
     nav_db_request_scan(db, low ? 1 : 2);
     if (!nav_db_poll(db, s)) c.fail("a scan is still running (navdb wait)");
@@ -127,21 +95,15 @@ void navdb_print(scenario_context& c, const scenario_args& a) {
     // navdb print: the published lists, one station a line
     c.need(a, 0, 0);
     nav_db& db = open_database(c);
-    nav_db_lock(db);
-    for (const list_name& l : LISTS) {
-        const station_list& list = db.published.*l.list;
-        for (int n = 0; n < STATION_LIST_MAX && list.entries[n].valid; ++n) {
-            const station_entry& e = list.entries[n];
-            std::printf("%s %d %s %.5f %.5f kind %d\n", l.name, n,
-                        identifier(db, l.file, e.line).c_str(), e.latitude, e.longitude, e.kind);
-        }
+    for (nav_list list : {nav_list::vor, nav_list::ndb, nav_list::runway, nav_list::intersection}) {
+        int n = 0;
+        for (const nav_listed_station& s : nav_db_published(db, list))
+            std::printf("%s %d %s %.5f %.5f kind %d\n", nav_list_name(list), n++, s.ident.c_str(),
+                        s.latitude, s.longitude, s.kind);
     }
-    const station_entry& tuned = db.published.tuned_station;
-    if (tuned.valid)
-        std::printf("tuned %s %.5f %.5f kind %d\n",
-                    identifier(db, NAV_FILE_VOR, tuned.line).c_str(), tuned.latitude,
-                    tuned.longitude, tuned.kind);
-    nav_db_unlock(db);
+    if (std::optional<nav_listed_station> tuned = nav_db_tuned(db))
+        std::printf("tuned %s %.5f %.5f kind %d\n", tuned->ident.c_str(), tuned->latitude,
+                    tuned->longitude, tuned->kind);
 }
 
 void expect_navdb(scenario_context& c, const scenario_args& a) {
@@ -152,8 +114,8 @@ void expect_navdb(scenario_context& c, const scenario_args& a) {
         // expect navdb status N
         c.need(a, 2, 2);
         long status = c.integer(a[1], "status");
-        if (db.nav_db_error != status)
-            c.fail("the navigation database has status " + std::to_string(db.nav_db_error));
+        if (nav_db_status(db) != status)
+            c.fail("the navigation database has status " + std::to_string(nav_db_status(db)));
     } else if (what == "count") {
         // expect navdb count LIST N
         c.need(a, 3, 3);
@@ -169,18 +131,15 @@ void expect_navdb(scenario_context& c, const scenario_args& a) {
     } else if (what == "tuned") {
         // expect navdb tuned "IDENT" | none
         c.need(a, 2, 2);
-        nav_db_lock(db);
-        station_entry tuned = db.published.tuned_station;
-        nav_db_unlock(db);
-        std::string found = tuned.valid ? identifier(db, NAV_FILE_VOR, tuned.line) : "none";
+        std::optional<nav_listed_station> tuned = nav_db_tuned(db);
+        std::string found = tuned ? tuned->ident : "none";
         std::string wanted = a[1].quoted ? a[1].text : (a[1].text == "none" ? "none" : "");
         if (wanted.empty()) c.fail("usage: " + c.command->usage);
         if (found != wanted) c.fail("the tuned station is " + found);
     } else {
         // expect navdb LIST INDEX "IDENT"
         c.need(a, 3, 3);
-        const list_name& l = list_of(c, a[0]);
-        std::vector<std::string> idents = listed(db, l);
+        std::vector<std::string> idents = listed(db, list_of(c, a[0]));
         long index = c.integer(a[1], "entry");
         if (index < 0 || index >= static_cast<long>(idents.size()) || idents[index] != a[2].text)
             c.fail(a[0].text + " lists " + joined(idents));

@@ -12,10 +12,7 @@ void expect_offset(scenario_context& c, const scenario_args& a) {
     // expect offset NAME N X Y [TOLERANCE]
     c.need(a, 4, 5);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    u32 type = e.element->element_type;
-    if (type != ELEMENT_SLIDER && type != ELEMENT_MOVING && type != ELEMENT_SPRITE)
-        c.fail("element " + a[1].text + " is not a slider, moving picture or sprite");
+    element_state& e = c.element(g, a[1], {ELEMENT_SLIDER, ELEMENT_MOVING, ELEMENT_SPRITE});
     double x = c.number(a[2], "x"), y = c.number(a[3], "y");
     double tolerance = a.size() == 5 ? c.number(a[4], "tolerance") : 0.01;
     if (std::fabs(e.offset_x - x) > tolerance || std::fabs(e.offset_y - y) > tolerance) {
@@ -31,8 +28,7 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
     // expect turn NAME N DEGREES [TOLERANCE]: a sprite turned clockwise on screen
     c.need(a, 3, 4);
     gauge_instance& g = c.gauge(a[0].text);
-    element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_SPRITE) c.fail("element " + a[1].text + " is not a sprite");
+    element_state& e = c.element(g, a[1], {ELEMENT_SPRITE});
     double want = c.number(a[2], "angle");
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.01;
     if (std::fabs(e.sprite_angle - want) > tolerance) {

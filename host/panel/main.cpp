@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", command.usage.c_str());
         return 0;
     }
+    // Records that earlier runs left behind when they died go first.
+    platform::shared_memory_reclaim_stale();
     if (verb == "show") return panel_show(std::vector<std::string>(argv + 2, argv + argc), default_sim_folder());
     if (verb != "run" || argc < 3) return usage();
     std::string file = argv[2];

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "runtime/tokens.h"
 
 #include <SDL.h>
 
@@ -150,11 +151,9 @@ private:
             flying_ = !flying_;
             show_title();
             break;
-        case host_key_action::toggle_parking_brake: {
-            constexpr u32 PARKING_BRAKE = 323;
-            host_.vars().set_number(PARKING_BRAKE, host_.vars().read_number(PARKING_BRAKE) != 0 ? 0 : 1);
+        case host_key_action::toggle_parking_brake:
+            host_.vars().set_number(token::PARKING_BRAKE, host_.vars().read_number(token::PARKING_BRAKE) != 0 ? 0 : 1);
             break;
-        }
         case host_key_action::quit: running_ = false; break;
         case host_key_action::none: break;
         }

@@ -264,7 +264,9 @@ bool canvas::rectangle(int left, int top, int right, int bottom) {
 bool canvas::arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end,
                  int y_end) {
     const rect box = ordered(left, top, right, bottom);
-    draw_pen_path(arc_pixels(box, {x_start, y_start}, {x_end, y_end}));
+    std::vector<point> pixels = arc_pixels(box, {x_start, y_start}, {x_end, y_end});
+    if (pixels.empty() && !box.empty()) return false; // too large to walk
+    draw_pen_path(pixels);
     return true;
 }
 

@@ -79,16 +79,30 @@ std::vector<int> ellipse_row_insets(int width, int height) {
 }
 
 std::vector<point> arc_pixels(const rect& box, point start, point end) {
-    const int width = box.right - box.left, height = box.bottom - box.top;
-    if (width <= 0 || height <= 0) return {};
+    const std::int64_t wide = std::int64_t{box.right} - box.left, high = std::int64_t{box.bottom} - box.top;
+    if (wide <= 0 || high <= 0 || wide > ELLIPSE_SIZE_MAX || high > ELLIPSE_SIZE_MAX) return {};
+    const int width = static_cast<int>(wide), height = static_cast<int>(high);
     std::vector<point> q = first_quadrant(width, height);
     const int count = static_cast<int>(q.size());
     if (count == 0) return {};
 
     // Radials from the box's centre pixel (halves rounded down), y upwards.
-    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-    int from = radial_index(q, start.x - cx, cy - start.y);
-    int to = radial_index(q, end.x - cx, cy - end.y);
+    const int cx = static_cast<int>((std::int64_t{box.left} + box.right) / 2);
+    const int cy = static_cast<int>((std::int64_t{box.top} + box.bottom) / 2);
+    // A radial, y upwards, keeps its direction when halved to a length the products of
+    // radial_index can hold.
+    auto radial = [&](point p) {
+        constexpr std::int64_t LIMIT = std::int64_t{ELLIPSE_SIZE_MAX} * 4;
+        std::int64_t x = std::int64_t{p.x} - cx, y = std::int64_t{cy} - p.y;
+        while (x > LIMIT || x < -LIMIT || y > LIMIT || y < -LIMIT) {
+            x /= 2;
+            y /= 2;
+        }
+        return point{static_cast<int>(x), static_cast<int>(y)};
+    };
+    const point s = radial(start), e = radial(end);
+    int from = radial_index(q, s.x, s.y);
+    int to = radial_index(q, e.x, e.y);
     if (to <= from) to += 4 * count;
 
     const int right_x = box.left + width / 2, left_x = box.right - 1 - width / 2;

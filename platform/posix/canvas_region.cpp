@@ -3,6 +3,7 @@
 #include "canvas_ellipse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -22,10 +23,15 @@ region::region(const rect& area) {
 region region::round_rect(int left, int top, int right, int bottom, int ellipse_width,
                           int ellipse_height) {
     rect box = ordered(left, top, right, bottom);
+    if (box.empty()) return region();
     box.right--;
     box.bottom--;
-    int width = std::min(box.right - box.left, std::abs(ellipse_width));
-    int height = std::min(box.bottom - box.top, std::abs(ellipse_height));
+    auto corner = [](std::int64_t side, int ellipse) {
+        std::int64_t size = std::min({side, std::abs(std::int64_t{ellipse}), std::int64_t{ELLIPSE_SIZE_MAX}});
+        return static_cast<int>(size);
+    };
+    int width = corner(std::int64_t{box.right} - box.left, ellipse_width);
+    int height = corner(std::int64_t{box.bottom} - box.top, ellipse_height);
     if (width < 2 || height < 2) return region(box);
 
     // One row per row of the corner ellipses; the rows above the ellipses' middle mirror the

@@ -24,7 +24,8 @@ struct file_mapping {
 
 file_handle* file_open_read(const char* windows_path) {
     if (windows_path == nullptr) return nullptr;
-    int fd = ::open(path_resolve(windows_path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO's open waits for a writer; the type check refuses it after.
+    int fd = ::open(path_resolve(windows_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

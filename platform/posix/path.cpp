@@ -1,8 +1,11 @@
 #include "platform/path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -39,7 +42,27 @@ std::string path_resolve(const std::string& windows_path) {
 
 std::FILE* file_open(const char* windows_path, const char* mode) {
     if (windows_path == nullptr || mode == nullptr) return nullptr;
-    return std::fopen(path_resolve(windows_path).c_str(), mode);
+    int flags = 0;
+    bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return nullptr;
+    }
+    // Only regular files: a FIFO or a device in their place would block or never end. O_NONBLOCK
+    // keeps the open of a FIFO from waiting; it is cleared before the stream is made.
+    int fd = ::open(path_resolve(windows_path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr) ::close(fd);
+    return file;
 }
 
 bool file_remove(const char* windows_path) {

@@ -12,13 +12,16 @@
 //   an object unlinked by its last holder in the meantime is never used.
 #include "platform/shared_memory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -184,7 +187,43 @@ void release(shared_object* object) {
     delete object;
 }
 
+// The process id of a default namespace's object name ("panel-<pid>-<stamp>.<name>"), 0 for
+// any other name.
+pid_t default_namespace_pid(const std::string& file_name) {
+    unsigned long pid = 0, stamp = 0;
+    int end = 0;
+    if (std::sscanf(file_name.c_str(), "panel-%lu-%lu.%n", &pid, &stamp, &end) != 2 || end == 0)
+        return 0;
+    if (file_name.compare(0, static_cast<std::size_t>(end), "panel-" + std::to_string(pid) + "-" +
+                                                                 std::to_string(stamp) + ".") != 0)
+        return 0;
+    return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
 } // namespace
+
+int shared_memory_reclaim_stale() {
+    std::lock_guard guard(registry_lock);
+    int removed = 0;
+    DIR* folder = opendir("/dev/shm");
+    if (folder == nullptr) return 0;
+    while (dirent* entry = readdir(folder)) {
+        const std::string file_name = entry->d_name;
+        pid_t pid = default_namespace_pid(file_name);
+        if (pid == 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+        // Its process is gone; it is stale when nobody else holds it either.
+        const std::string system_name = "/" + file_name;
+        int fd = shm_open(system_name.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd < 0) continue;
+        struct stat info = {};
+        if (fstat(fd, &info) == 0 && info.st_uid == geteuid() && set_lock(fd, F_WRLCK, false) &&
+            still_named(system_name, fd) && shm_unlink(system_name.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(folder);
+    return removed;
+}
 
 bool shared_memory_set_namespace(const std::string& requested) {
     if (!valid_namespace(requested)) return false;

@@ -171,6 +171,22 @@ TEST(round_rect_region, corners_are_cut_and_right_and_bottom_left_out) {
     delete_object(small);
 }
 
+// Sizes whose ellipse walk would overflow 64 bits give a bounded result, not a sanitizer report
+// or an endless walk: an arc too large draws nothing and says so, a corner ellipse is cut.
+TEST_F(canvas_fixture, huge_arcs_and_round_regions_stay_bounded) {
+    make(8, {{0, 0, 0, 0}, {255, 255, 255, 0}});
+    ASSERT_TRUE(c->arc(-1000000, -1000000, 1000000, 1000000, 0, 0, 0, 0) == false);
+    EXPECT_FALSE(c->arc(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 0, INT_MIN, 5));
+    EXPECT_TRUE(c->arc(2, 2, 30, 30, 16, 0, 16, 0)); // an ordinary circle still draws
+    region_handle r = create_round_rect_region(-1000000, -1000000, 1000000, 1000000, 2000000, 2000000);
+    EXPECT_TRUE(point_in_region(r, 0, 0));
+    EXPECT_FALSE(point_in_region(r, -999999, -999999)); // the corner is cut
+    delete_object(r);
+    region_handle widest = create_round_rect_region(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    EXPECT_TRUE(point_in_region(widest, 0, 0));
+    delete_object(widest);
+}
+
 // "Arial" is Liberation Sans with GDI's ascent and descent, and the advance widths GDI gives
 // (measured with the GDI reference at these heights).
 TEST(fonts, arial_has_the_metrics_gdi_reports) {

@@ -2,5 +2,6 @@
 // headers check every size and offset of the module records and the service table.
 #include "runtime/gauge.h"
 #include "runtime/host.h"
+#include "runtime/elements.h"
 
 static_assert(sizeof(void*) == 4, "this check must be compiled for a 32-bit target");

@@ -1,7 +1,7 @@
 // Small exact navigation databases written by the tests, and helpers to scan them.
 #pragma once
 
-#include "nav_db.h"
+#include "navdb/nav_db.h"
 
 #include <gtest/gtest.h>
 

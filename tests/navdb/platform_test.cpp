@@ -6,6 +6,8 @@
 #include "platform/path.h"
 #include "platform/thread.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -38,6 +40,22 @@ TEST_F(PlatformFileMap, ViewOutlivesItsHandles) {
     EXPECT_EQ(view.data, nullptr);
     EXPECT_EQ(view.size, 0u);
     platform::file_view_unmap(view); // an empty view is left alone
+}
+
+// A FIFO where a file is expected is refused at once instead of waiting for a writer, by the
+// read-only open of the database and by the text files' open in every mode.
+TEST_F(PlatformFileMap, SpecialFilesAreRefusedAtOnce) {
+    folder.write("NavData/keep", "");
+    const std::string fifo = folder.path() + "/NavData/idx.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(platform::file_open_read("NavData\\idx.dat"), nullptr);
+    for (const char* mode : {"r", "w", "a", "r+"})
+        EXPECT_EQ(platform::file_open("NavData\\idx.dat", mode), nullptr) << mode;
+    EXPECT_EQ(platform::file_open("NavData\\keep", "q"), nullptr); // no such mode
+    std::FILE* regular = platform::file_open("NavData\\keep", "w");
+    ASSERT_NE(regular, nullptr);
+    EXPECT_GE(std::fputs("text", regular), 0);
+    std::fclose(regular);
 }
 
 TEST_F(PlatformFileMap, FailuresAtEachStep) {

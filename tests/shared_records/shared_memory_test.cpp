@@ -4,14 +4,19 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
 namespace {
+
+std::vector<int> held_pipes; // write ends that keep the children of child_holding alive
 
 bool system_object_exists(const std::string& name) {
     int fd = shm_open(shared_memory_system_name(name).c_str(), O_RDONLY, 0);
@@ -178,6 +183,70 @@ TEST_F(shared_memory_test, LeftoverOfADeadHostIsEmptiedWhenCreated) {
     ASSERT_NE(rec.view(), nullptr);
     EXPECT_EQ(rec.size(), 20u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
+}
+
+// A child process that creates `name` (in its default namespace unless `name_space` is given),
+// writes its system name to the pipe and then either dies without closing anything or stays
+// until the pipe it reads from closes.
+pid_t child_holding(const char* name, const char* name_space, bool dies, std::string* system_name) {
+    int names[2], hold[2];
+    if (pipe(names) != 0 || pipe(hold) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(names[0]);
+        close(hold[1]);
+        if (name_space) shared_memory_set_namespace(name_space);
+        shared_memory* handle = shared_memory_create(name, 8);
+        std::string own = shared_memory_system_name(name);
+        if (handle == nullptr || write(names[1], own.data(), own.size()) < 0) _exit(1);
+        close(names[1]);
+        char c;
+        if (!dies) (void)!read(hold[0], &c, 1);
+        _exit(0); // nothing closed: the object stays behind
+    }
+    close(names[1]);
+    close(hold[0]);
+    char buffer[256];
+    ssize_t got = read(names[0], buffer, sizeof buffer);
+    close(names[0]);
+    *system_name = got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+    if (dies) {
+        close(hold[1]);
+        waitpid(pid, nullptr, 0);
+    } else {
+        held_pipes.push_back(hold[1]);
+    }
+    return pid;
+}
+
+bool named_object_exists(const std::string& system_name) {
+    int fd = shm_open(system_name.c_str(), O_RDONLY, 0);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}
+
+// Only the objects a dead process left in its own default namespace go; a running process's
+// object and a dead process's object in a namespace chosen by name stay.
+TEST(shared_memory_reclaim_test, RemovesWhatDeadRunsLeftAndOnlyThat) {
+    std::string dead, alive, named;
+    ASSERT_GT(child_holding("Rec", nullptr, true, &dead), 0);
+    pid_t running = child_holding("Rec", nullptr, false, &alive);
+    ASSERT_GT(running, 0);
+    const std::string chosen = "srt-chosen-" + std::to_string(getpid());
+    ASSERT_GT(child_holding("Rec", chosen.c_str(), true, &named), 0);
+    ASSERT_TRUE(named_object_exists(dead) && named_object_exists(alive) && named_object_exists(named));
+
+    // A panel run in parallel may take the dead one first: the outcome counts, not the count.
+    shared_memory_reclaim_stale();
+    EXPECT_FALSE(named_object_exists(dead)) << dead;
+    EXPECT_TRUE(named_object_exists(alive)) << alive;
+    EXPECT_TRUE(named_object_exists(named)) << named;
+
+    for (int fd : held_pipes) close(fd);
+    held_pipes.clear();
+    waitpid(running, nullptr, 0);
+    shm_unlink(alive.c_str());
+    shm_unlink(named.c_str());
 }
 
 } // namespace

@@ -41,6 +41,8 @@ const parse_case parse_cases[] = {
     {"fmt_of_14_bytes", riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 14)},
                                     {"data", SAMPLES}}),
      true, 20, 42, 6},
+    {"fmt_of_14_bytes_ending_the_resource",
+     riff_image({{"data", SAMPLES}, {"fmt ", bytes(FMT16.begin(), FMT16.begin() + 14)}}), false},
     {"fmt_of_13_bytes", riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 13)},
                                     {"data", SAMPLES}}),
      false},

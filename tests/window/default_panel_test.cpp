@@ -2,6 +2,8 @@
 // inside its window's picture and clear of the others, at the size it will have when it lands.
 #include "core/panel_config.h"
 
+#include "platform/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,10 +46,6 @@ const deliverable DELIVERABLES[] = {
     {"master_warning", "A320 Warning by Korvan Panels", 94, 59, 94, 0},
 };
 
-struct rect {
-    int x, y, w, h;
-};
-
 class DefaultPanel : public ::testing::Test {
 protected:
     host::panel_config config = host::panel_config_read(DEFAULT_PANEL_CFG);
@@ -87,20 +85,20 @@ TEST_F(DefaultPanel, GaugesFitTheirPicturesAndDoNotOverlap) {
         std::string error;
         ASSERT_TRUE(host::bmp_read((folder / w.file).string(), &picture, &error)) << error;
         const double pixels_per_mm = picture.width / w.size_mm;
-        std::vector<std::pair<std::string, rect>> rects;
+        std::vector<std::pair<std::string, platform::rect>> rects;
         for (const host::cfg_gauge& g : w.gauges) {
             const deliverable& d = *by_module.at(g.module);
             ASSERT_TRUE(g.width > 0 || d.size_x_mm > 0) << g.module << " needs a width";
             int width = g.width > 0 ? g.width : static_cast<int>(std::lround(d.size_x_mm * pixels_per_mm));
             int height = g.height > 0 ? g.height
                                       : static_cast<int>(std::lround(static_cast<double>(d.height) * width / d.width));
-            rect r{g.x, g.y, width, height};
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= picture.width && r.y + r.h <= picture.height)
-                << g.module << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " leaves the "
-                << picture.width << "x" << picture.height << " picture of " << w.title;
+            const platform::rect r = platform::rect::sized(g.x, g.y, width, height);
+            const platform::rect whole = platform::rect::sized(0, 0, picture.width, picture.height);
+            EXPECT_EQ(r.intersected(whole), r)
+                << g.module << " at " << r.left << "," << r.top << " " << width << "x" << height
+                << " leaves the " << picture.width << "x" << picture.height << " picture of " << w.title;
             for (const auto& [other, o] : rects)
-                EXPECT_TRUE(r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y)
-                    << g.module << " overlaps " << other;
+                EXPECT_TRUE(r.intersected(o).empty()) << g.module << " overlaps " << other;
             rects.emplace_back(g.module, r);
         }
     }

@@ -1,5 +1,5 @@
-// Windows BMP files of 8-bit pictures: file header, 40-byte info header, a colour table of always
-// 256 entries, rows bottom-up, each padded to a multiple of 4 bytes, no compression.
+// The artwork's 8-bit pictures as BMP files (through the project's BMP writer): 256 colour-table
+// entries, 72 dots per inch.
 #pragma once
 
 #include "indexed_picture.h"

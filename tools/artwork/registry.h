@@ -10,6 +10,8 @@
 #include "colour.h"
 #include "painter.h"
 
+#include "runtime/layout.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,6 +33,23 @@ struct picture_plan {
     // chosen from the picture.
     const std::array<std::uint32_t, 256>* palette = nullptr;
 };
+
+// Picture k of a layout entry (an icon's pictures are id + 3k), at the size the layout gives it.
+inline picture_plan picture(const picture_layout& layout, u32 k, void (*draw)(painter&),
+                            colour backdrop = picture_plan{}.backdrop) {
+    return {.id = layout.id_of(k), .width = layout.width, .height = layout.height, .draw = draw,
+            .backdrop = backdrop};
+}
+inline picture_plan picture(const picture_layout& layout, void (*draw)(painter&),
+                            colour backdrop = picture_plan{}.backdrop) {
+    return picture(layout, 0, draw, backdrop);
+}
+
+// A box of a gauge's layout in picture space.
+constexpr rect rect_of(const box_layout& box) {
+    return {double(box.x), double(box.y), double(box.width), double(box.height)};
+}
+constexpr point point_of(gauge_point p) { return {double(p.x), double(p.y)}; }
 
 struct deliverable {
     std::string name;

@@ -163,7 +163,7 @@ bool draw_scene(const scene_file& file, picture* out, std::string* error) {
     out->width = file.width;
     out->height = file.height;
     out->bits = file.bits;
-    std::memcpy(out->palette, file.palette, sizeof out->palette);
+    std::memcpy(out->palette.data(), file.palette, sizeof file.palette);
     const int row = file.width * file.bits / 8;
     out->pixels.resize(static_cast<std::size_t>(row) * file.height);
     for (int y = 0; y < file.height; ++y)

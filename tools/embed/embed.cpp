@@ -2,6 +2,8 @@
 //
 // Files are named TYPE_ID.EXT (BITMAP_1000.bmp, WAVE_3001.wav). Bitmaps are stored as the
 // platform stores bitmap resources: the DIB without its 14-byte file header.
+#include "bmp/bmp.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -42,11 +44,13 @@ int main(int argc, char** argv) {
         std::ifstream in(entry.path(), std::ios::binary);
         file.bytes.assign(std::istreambuf_iterator<char>(in), {});
         if (file.type == "BITMAP") {
-            if (file.bytes.size() < 14 || file.bytes[0] != 'B' || file.bytes[1] != 'M') {
-                std::fprintf(stderr, "embed: %s is not a BMP file\n", entry.path().c_str());
+            bmp::image picture;
+            std::string why;
+            if (!bmp::decode(file.bytes.data(), file.bytes.size(), &picture, &why)) {
+                std::fprintf(stderr, "embed: %s: %s\n", entry.path().c_str(), why.c_str());
                 return 1;
             }
-            file.bytes.erase(file.bytes.begin(), file.bytes.begin() + 14);
+            file.bytes.erase(file.bytes.begin(), file.bytes.begin() + bmp::FILE_HEADER_SIZE);
         }
         files.push_back(std::move(file));
     }

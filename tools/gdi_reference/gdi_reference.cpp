@@ -150,7 +150,7 @@ bool draw(const char* scene_path, const char* out_path) {
     image.width = file.width;
     image.height = file.height;
     image.bits = file.bits;
-    std::memcpy(image.palette, file.palette, sizeof image.palette);
+    std::memcpy(image.palette.data(), file.palette, sizeof file.palette);
     const int row = file.width * file.bits / 8;
     image.pixels.resize(static_cast<std::size_t>(row) * file.height);
     for (int y = 0; y < file.height; ++y) std::memcpy(&image.pixels[static_cast<std::size_t>(y) * row], t.bits + y * t.pitch, static_cast<std::size_t>(row));

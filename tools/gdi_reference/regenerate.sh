@@ -22,7 +22,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 i686-w64-mingw32-g++ -std=c++17 -O1 -static -Wall -Werror -o "$work/gdi_reference.exe" \
-    "$here/gdi_reference.cpp" "$root/tools/canvas_run/scene.cpp" "$root/tools/canvas_run/bmp.cpp" -lgdi32
+    "$here/gdi_reference.cpp" "$root/tools/canvas_run/scene.cpp" "$root/bmp/bmp.cpp" -I"$root" -lgdi32
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY

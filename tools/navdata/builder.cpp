@@ -2,6 +2,8 @@
 
 #include "csv.h"
 
+#include "navdb/nav_format.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,14 +18,12 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr double EARTH_RADIUS_NM = 3440.065;
 constexpr double FEET_PER_NM = 6076.115486;
-constexpr double DRAWN_UNITS_PER_NM = 3543; // the display draws a length field / 3543 nm long
 constexpr double RUNWAY_THRESHOLDS_MAX_FT = 25000; // farther apart: an error in the source row
-constexpr std::size_t IDENTIFIER_MAX = 5;
-constexpr std::size_t DATA_LINES_MAX = 99999; // the index's line number field has 5 digits
-
-constexpr std::size_t INDEX_LINE_LENGTH = 33;
-constexpr std::size_t STATION_LINE_LENGTH = 95;
-constexpr std::size_t RUNWAY_LINE_LENGTH = 159;
+constexpr std::size_t IDENTIFIER_MAX = NAV_IDENTIFIER_MAX;
+constexpr std::size_t DATA_LINES_MAX = NAV_DATA_LINES_MAX;
+constexpr std::size_t INDEX_LINE_LENGTH = NAV_INDEX_LINE_LENGTH;
+constexpr std::size_t STATION_LINE_LENGTH = NAV_STATION_LINE_LENGTH;
+constexpr std::size_t RUNWAY_LINE_LENGTH = NAV_RUNWAY_LINE_LENGTH;
 
 constexpr const char* SNAPSHOT = "OurAirports 2026-08-22";
 
@@ -69,6 +69,14 @@ class fixed_line {
                 break;
         number(column, width, "%*.*f", static_cast<int>(width), decimals, value);
     }
+
+    void text(nav_field f, const std::string& value, char fill = ' ') {
+        text(f.column, f.width, value, fill);
+    }
+    template <typename... Args> void number(nav_field f, const char* format, Args... args) {
+        number(f.column, f.width, format, args...);
+    }
+    void real(nav_field f, int decimals, double value) { real(f.column, f.width, decimals, value); }
 
     bool fits() const { return fits_; }
     const std::string& str() const { return text_; }
@@ -152,8 +160,8 @@ struct navaid_columns {
 
 // The file and kind letter of a navaid type; 0 for a type the database does not hold.
 char vor_kind_of(const std::string& type) {
-    if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") return 'V';
-    if (type == "DME" || type == "TACAN") return 'D';
+    if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") return nav_station::VOR;
+    if (type == "DME" || type == "TACAN") return nav_station::DME;
     return 0;
 }
 
@@ -171,18 +179,18 @@ bool station_line(const csv_table& table, std::size_t row, const navaid_columns&
         return false;
     *lon = normal_longitude(*lon);
     fixed_line line(STATION_LINE_LENGTH);
-    line.text(0, 5, ident, '\0');
-    line.text(6, 26, table.field(row, c.name));
-    line.text(33, 1, std::string(1, kind));
+    line.text(nav_station::IDENTIFIER, ident, '\0');
+    line.text(nav_station::NAME, table.field(row, c.name));
+    line.text(nav_station::KIND, std::string(1, kind));
     long frequency = 0, elevation = 0;
     double declination = 0;
-    if (to_long(table.field(row, c.frequency), &frequency)) line.number(35, 7, "%7ld", frequency);
+    if (to_long(table.field(row, c.frequency), &frequency)) line.number(nav_station::FREQUENCY, "%7ld", frequency);
     if (to_double(table.field(row, c.slaved_variation), &declination) ||
         to_double(table.field(row, c.magnetic_variation), &declination))
-        line.real(43, 7, 3, declination);
-    if (to_long(table.field(row, c.elevation), &elevation)) line.number(51, 6, "%6ld", elevation);
-    line.number(62, 15, "%15.10f", *lat);
-    line.number(78, 16, "%16.10f", *lon);
+        line.real(nav_station::DECLINATION, 3, declination);
+    if (to_long(table.field(row, c.elevation), &elevation)) line.number(nav_station::ELEVATION, "%6ld", elevation);
+    line.number(nav_station::LATITUDE, "%15.10f", *lat);
+    line.number(nav_station::LONGITUDE, "%16.10f", *lon);
     if (!line.fits()) return false;
     *out = line.str();
     return true;
@@ -207,16 +215,18 @@ bool read_navaids(const std::string& path, std::string* vor, std::string* ndb,
     }
     for (std::size_t row = 0; row < table.row_count(); ++row) {
         const std::string& type = table.field(row, c.type);
-        char kind = is_ndb(type) ? 'N' : vor_kind_of(type);
+        char kind = is_ndb(type) ? nav_station::NDB : vor_kind_of(type);
         std::string line;
         double lat = 0, lon = 0;
         if (kind == 0 || !station_line(table, row, c, kind, &line, &lat, &lon)) {
             ++report->navaids_left_out;
             continue;
         }
-        std::string& file = kind == 'N' ? *ndb : *vor;
-        std::size_t& count = kind == 'N' ? report->ndb_lines : report->vor_lines;
-        stations->push_back({kind == 'N' ? 'N' : 'V', count++, lat, lon});
+        bool is_ndb_line = kind == nav_station::NDB;
+        std::string& file = is_ndb_line ? *ndb : *vor;
+        std::size_t& count = is_ndb_line ? report->ndb_lines : report->vor_lines;
+        stations->push_back(
+            {is_ndb_line ? nav_index::NDB_FILE : nav_index::VOR_FILE, count++, lat, lon});
         file += line;
     }
     return true;
@@ -257,24 +267,24 @@ bool runway_line(const csv_table& table, std::size_t row, const runway_columns& 
     long length_ft = 0, width_ft = 0;
     if (!to_long(table.field(row, c.length), &length_ft) || length_ft <= 0)
         length_ft = std::lround(thresholds_ft);
-    long drawn = std::lround(length_ft / FEET_PER_NM * DRAWN_UNITS_PER_NM);
+    long drawn = std::lround(length_ft / FEET_PER_NM * NAV_DRAWN_UNITS_PER_NM);
 
     fixed_line line(RUNWAY_LINE_LENGTH);
-    line.text(0, 5, airport, '\0');
-    line.number(6, 6, "%6ld", length_ft);
-    if (to_long(table.field(row, c.width), &width_ft)) line.number(13, 6, "%6ld", width_ft);
-    line.text(20, 12, table.field(row, c.surface));
-    line.text(33, 3, table.field(row, c.first_ident), '\0');
-    line.text(37, 3, table.field(row, c.second_ident), '\0');
-    line.number(42, 3, "%3ld", std::lround(heading) % 360);
-    line.number(46, 15, "%15.10f", *lat);
-    line.number(62, 16, "%16.10f", *lon);
-    line.number(79, 7, "%7.2f", heading);
-    line.number(87, 5, "%5ld", drawn);
-    line.number(93, 15, "%15.10f", lat1);
-    line.number(109, 16, "%16.10f", lon1);
-    line.number(126, 15, "%15.10f", lat2);
-    line.number(142, 16, "%16.10f", lon2);
+    line.text(nav_runway::AIRPORT, airport, '\0');
+    line.number(nav_runway::LENGTH_FT, "%6ld", length_ft);
+    if (to_long(table.field(row, c.width), &width_ft)) line.number(nav_runway::WIDTH_FT, "%6ld", width_ft);
+    line.text(nav_runway::SURFACE, table.field(row, c.surface));
+    line.text(nav_runway::FIRST_END, table.field(row, c.first_ident), '\0');
+    line.text(nav_runway::SECOND_END, table.field(row, c.second_ident), '\0');
+    line.number(nav_runway::HEADING, "%3ld", std::lround(heading) % 360);
+    line.number(nav_runway::LATITUDE, "%15.10f", *lat);
+    line.number(nav_runway::LONGITUDE, "%16.10f", *lon);
+    line.number(nav_runway::TRUE_HEADING, "%7.2f", heading);
+    line.number(nav_runway::DRAWN_LENGTH, "%5ld", drawn);
+    line.number(nav_runway::FIRST_LATITUDE, "%15.10f", lat1);
+    line.number(nav_runway::FIRST_LONGITUDE, "%16.10f", lon1);
+    line.number(nav_runway::SECOND_LATITUDE, "%15.10f", lat2);
+    line.number(nav_runway::SECOND_LONGITUDE, "%16.10f", lon2);
     if (!line.fits()) return false;
     *out = line.str();
     return true;
@@ -302,7 +312,7 @@ bool read_runways(const std::string& path, std::string* apt, std::vector<station
             ++report->runways_left_out;
             continue;
         }
-        stations->push_back({'A', report->runway_lines++, lat, lon});
+        stations->push_back({nav_index::RUNWAY_FILE, report->runway_lines++, lat, lon});
         *apt += line;
     }
     return true;
@@ -315,10 +325,10 @@ bool index_lines(std::vector<station> stations, std::string* idx, std::string* e
                      [](const station& a, const station& b) { return a.lon < b.lon; });
     for (const station& s : stations) {
         fixed_line line(INDEX_LINE_LENGTH);
-        line.number(0, 12, "%12.6f", s.lon);
-        line.number(12, 10, "%10.6f", s.lat);
-        line.text(24, 1, std::string(1, s.index_letter));
-        line.number(27, 5, "%5zu", s.line);
+        line.number(nav_index::LONGITUDE, "%12.6f", s.lon);
+        line.number(nav_index::LATITUDE, "%10.6f", s.lat);
+        line.text(nav_index::KIND, std::string(1, s.index_letter));
+        line.number(nav_index::LINE, "%5zu", s.line);
         if (!line.fits()) {
             *error = "an index line does not fit its columns";
             return false;

@@ -9,6 +9,8 @@
 // nearest entry of the attached palette; text is drawn without antialiasing.
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,19 +24,6 @@ using colour_ref = std::uint32_t;
 constexpr colour_ref rgb(unsigned red, unsigned green, unsigned blue) {
     return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
 }
-
-struct point {
-    int x = 0, y = 0;
-    friend bool operator==(const point&, const point&) = default;
-};
-
-// Left and top inside, right and bottom outside.
-struct rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    friend bool operator==(const rect&, const rect&) = default;
-};
 
 // Rounds half away from zero; -1 when `divisor` is 0 or the result does not fit 32 bits.
 int mul_div(int number, int numerator, int divisor);

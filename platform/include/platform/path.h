@@ -15,7 +15,7 @@ std::string path_base();
 // stay as they are apart from the separators.
 std::string path_resolve(const std::string& windows_path);
 
-// fopen after path_resolve.
+// fopen after path_resolve, of a regular file only (a FIFO or a device gives nullptr at once).
 std::FILE* file_open(const char* windows_path, const char* mode);
 // remove after path_resolve; true when the file was removed.
 bool file_remove(const char* windows_path);

@@ -31,6 +31,12 @@ enum class view_access { read, read_write };
 bool shared_memory_set_namespace(const std::string& name_space);
 std::string shared_memory_namespace();
 
+// Removes the objects that earlier processes left in their default namespaces when they died
+// (a crash, SIGKILL, SIGTERM): objects whose process is gone and that nobody holds. Objects of
+// running processes, of other users and of namespaces a host chose by name stay. Returns how many
+// it removed.
+int shared_memory_reclaim_stale();
+
 // The system-wide name under which `name` is found in the current namespace ("/ns.NDPassData");
 // another program opens it with shm_open under this name. A '/' inside `name` becomes '_'.
 std::string shared_memory_system_name(const std::string& name);

@@ -2,12 +2,14 @@
 // picture is black and nothing of it shows.
 #include "registry.h"
 
+#include "gauges/baro/layout.h"
+
 namespace {
 
 using namespace artwork;
 
 void draw_nothing(painter&) {}
 
-const registration pictures{"baro", {{.id = 4096, .width = 50, .height = 25, .draw = draw_nothing}}};
+const registration pictures{"baro", {picture(layout::AREA, draw_nothing)}};
 
 } // namespace

@@ -4,6 +4,11 @@
 // permanent green APU AVAIL, and the PARK BRK caption.
 #include "registry.h"
 
+#include "gauges/eicas_display/layout.h"
+
+#include "runtime/needle_scale.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -25,53 +30,32 @@ const text_style UNIT{.family = "Arial", .weight = 400, .em = 9};
 const text_style DIAL_NUMBER{.family = "Arial", .weight = 700, .em = 8};
 const text_style MEMO{.family = "Arial", .weight = 700, .em = 11};
 
-// A dial as the gauge's calibration table sets it: the needle turns about `pivot` and points at
-// each table point when it shows that point's raw value.
-struct dial_point {
-    double x, y, raw;
-};
+// A dial as the gauge's layout sets it (the needle turns about its turning point and points at
+// each table point when it shows that point's raw value), with the arc the artwork draws.
 struct dial {
-    point pivot; // the needle's turning pixel
-    dial_point points[3];
+    const layout::dial_layout& layout;
     double radius;     // of the white arc
     double full_scale; // raw value of the mark "10"
 };
 
-// Pixel centre of the pivot, as the host places the needle.
-point centre_of(const dial& d) { return d.pivot + point{0.5, 0.5}; }
+// Pixel centre of the turning point, as the host places the needle.
+point centre_of(const dial& d) { return point_of(d.layout.turning_point) + point{0.5, 0.5}; }
 
-// The needle direction for a raw value, as the host derives it from the table: the directions of
-// the table points, unwrapped to increase clockwise, and linear in the raw value between them.
+// The needle direction for a raw value, as the host derives it from the table.
 double dial_degrees(const dial& d, double raw) {
-    double angles[3];
-    for (int i = 0; i < 3; ++i) {
-        double a = std::atan2(d.points[i].y - d.pivot.y, d.points[i].x - d.pivot.x) * 180.0 /
-                   std::numbers::pi;
-        if (a < 0) a += 360;
-        while (i > 0 && a <= angles[i - 1]) a += 360;
-        angles[i] = a;
-    }
-    if (raw <= d.points[0].raw) return angles[0];
-    for (int i = 0; i < 2; ++i)
-        if (raw <= d.points[i + 1].raw)
-            return angles[i] + (raw - d.points[i].raw) / (d.points[i + 1].raw - d.points[i].raw) *
-                                   (angles[i + 1] - angles[i]);
-    return angles[2];
+    auto table = d.layout.scale;
+    needle_scale_angles(table.data(), table.size(), d.layout.turning_point);
+    return needle_scale_direction(table.data(), table.size(), raw);
 }
 
-// N1: 16384 is 100 %; the table ends at 17365. EGT: 19.05 per degree C; the table ends at 20000.
-constexpr dial N1_DIALS[] = {
-    {{50, 36}, {{27, 52, 0}, {33, 15, 8192}, {80, 31, 17365}}, 30, 16384},
-    {{130, 36}, {{107, 52, 0}, {113, 15, 8192}, {160, 31, 17365}}, 30, 16384},
-};
-constexpr dial EGT_DIALS[] = {
-    {{48, 86}, {{29, 101, 0}, {36, 66, 10000}, {72, 71, 20000}}, 28, 1000 * 19.05},
-    {{128, 86}, {{109, 101, 0}, {116, 66, 10000}, {152, 71, 20000}}, 28, 1000 * 19.05},
-};
+// N1: 16384 is 100 %. EGT: 19.05 per degree C.
+const dial N1_DIALS[] = {{layout::N1_DIALS[0], 30, 16384}, {layout::N1_DIALS[1], 30, 16384}};
+const dial EGT_DIALS[] = {{layout::EGT_DIALS[0], 28, 1000 * 19.05},
+                          {layout::EGT_DIALS[1], 28, 1000 * 19.05}};
 
 // Digit boxes of the N1 and EGT strings.
-constexpr rect N1_BOXES[] = {{33, 37, 33, 14}, {113, 37, 33, 14}};
-constexpr rect EGT_BOXES[] = {{34, 87, 33, 14}, {114, 87, 33, 14}};
+constexpr rect N1_BOXES[] = {rect_of(layout::N1_BOXES[0]), rect_of(layout::N1_BOXES[1])};
+constexpr rect EGT_BOXES[] = {rect_of(layout::EGT_BOXES[0]), rect_of(layout::EGT_BOXES[1])};
 
 // Between the two engines.
 constexpr double MIDDLE_X = 90;
@@ -84,7 +68,7 @@ void draw_dial(painter& p, const dial& d, bool mark_zero) {
     point c = centre_of(d);
     double start = dial_degrees(d, 0);
     double full = dial_degrees(d, d.full_scale);
-    double end = dial_degrees(d, d.points[2].raw);
+    double end = dial_degrees(d, d.layout.scale[2].value);
     p.stroke_arc(c, d.radius, 1.6, start, full, WHITE);
     p.stroke_arc(c, d.radius, 3.0, full, end, RED);
     struct mark {
@@ -122,7 +106,7 @@ void draw_engine_part(painter& p) {
     draw_caption(p, "F.F", "KG/M", 143);
 }
 
-// CL with its percentage box (180, 29, 50, 35), FOB: with its box (198, 71, 45, 16).
+// CL beside its percentage box (layout::CL_BOX), FOB: beside its box (layout::FOB_BOX).
 void draw_top_right(painter& p) {
     p.draw_text("CL", {184, 20}, CAPTION, text_align::left, CYAN);
     p.draw_text("%", {234, 47}, UNIT, text_align::left, CYAN);
@@ -201,15 +185,15 @@ void draw_flaps(painter& p) {
 const registration pictures{
     "eicas_display",
     {
-        {.id = 4096, .width = 266, .height = 249, .draw = draw_background},
-        {.id = 8192, .width = 29, .height = 2, .draw = draw_needle, .backdrop = SCREEN},
-        {.id = 12288, .width = 79, .height = 15, .draw = draw_nothing, .backdrop = SCREEN},
-        {.id = 12291, .width = 79, .height = 15, .draw = draw_park_brake, .backdrop = SCREEN},
-        {.id = 16384, .width = 81, .height = 53, .draw = draw_flaps<0>, .backdrop = SCREEN},
-        {.id = 16387, .width = 81, .height = 53, .draw = draw_flaps<1>, .backdrop = SCREEN},
-        {.id = 16390, .width = 81, .height = 53, .draw = draw_flaps<2>, .backdrop = SCREEN},
-        {.id = 16393, .width = 81, .height = 53, .draw = draw_flaps<3>, .backdrop = SCREEN},
-        {.id = 16396, .width = 81, .height = 53, .draw = draw_flaps<4>, .backdrop = SCREEN},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::NEEDLE, draw_needle, SCREEN),
+        picture(layout::PARK_BRAKE, 0, draw_nothing, SCREEN),
+        picture(layout::PARK_BRAKE, 1, draw_park_brake, SCREEN),
+        picture(layout::FLAPS, 0, draw_flaps<0>, SCREEN),
+        picture(layout::FLAPS, 1, draw_flaps<1>, SCREEN),
+        picture(layout::FLAPS, 2, draw_flaps<2>, SCREEN),
+        picture(layout::FLAPS, 3, draw_flaps<3>, SCREEN),
+        picture(layout::FLAPS, 4, draw_flaps<4>, SCREEN),
     }};
 
 } // namespace

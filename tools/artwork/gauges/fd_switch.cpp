@@ -2,6 +2,8 @@
 // the knob in its three positions, pointing upper left, straight up and upper right.
 #include "registry.h"
 
+#include "gauges/fd_switch/layout.h"
+
 namespace {
 
 using namespace artwork;
@@ -30,10 +32,10 @@ void draw_knob(painter& p) {
 const registration pictures{
     "fd_switch",
     {
-        {.id = 1000, .width = 100, .height = 90, .draw = draw_nothing},
-        {.id = 2000, .width = 44, .height = 44, .draw = draw_knob<225>},
-        {.id = 2003, .width = 44, .height = 44, .draw = draw_knob<270>},
-        {.id = 2006, .width = 44, .height = 44, .draw = draw_knob<315>},
+        picture(layout::BACKGROUND, draw_nothing),
+        picture(layout::KNOB, 0, draw_knob<225>),
+        picture(layout::KNOB, 1, draw_knob<270>),
+        picture(layout::KNOB, 2, draw_knob<315>),
     }};
 
 } // namespace

@@ -3,16 +3,21 @@
 #include "pedestal_parts.h"
 #include "registry.h"
 
+#include "gauges/flap_lever/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::pedestal;
 
-// The handle's index line at each detent: the slider moves the 30-pixel handle down 150 pixels
+// The handle's index line (across its middle) at each detent: the slider moves the handle down
 // over the lever's range, and the detents lie at 0, 1/4, 1/2, 3/4 and all of it.
-constexpr double DETENT_Y[] = {15, 52.5, 90, 127.5, 165};
+constexpr double detent_y(int k) {
+    return layout::HANDLE.height / 2.0 + layout::HANDLE_TRAVEL * k / 4;
+}
+constexpr double DETENT_Y[] = {detent_y(0), detent_y(1), detent_y(2), detent_y(3), detent_y(4)};
 constexpr const char* DETENT_LABEL[] = {"0", "1", "2", "3", "FULL"};
-constexpr double SLOT_X = 28; // the handle's centre line (handle at x 3, 50 wide)
+constexpr double SLOT_X = layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
 
 void draw_lever_slot(painter& p) {
     draw_surface(p);
@@ -36,8 +41,8 @@ void draw_handle(painter& p) { draw_grip(p, {11, 2, 28, 26}, 3.5, {6, 9, 21, 24}
 const registration pictures{
     "flap_lever",
     {
-        {.id = 1000, .width = 59, .height = 172, .draw = draw_lever_slot},
-        {.id = 1003, .width = 50, .height = 30, .draw = draw_handle, .backdrop = SURFACE},
+        picture(layout::SLOT, draw_lever_slot),
+        picture(layout::HANDLE, draw_handle, SURFACE),
     }};
 
 } // namespace

@@ -4,22 +4,24 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/fuel_panel/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::overhead;
 
 struct button {
-    double x;
+    box_layout key;
     const char* legend;
 };
-// Selector 1: values 0 OFF, 1 ALL, 2 LEFT, 6 CENTER, 3 RIGHT; selector 2: 2 LEFT, 0 OFF, 1 ALL.
-constexpr button BUTTONS[] = {{3, "OFF"},    {33, "ALL"},  {68, "LEFT"},  {113, "CTR"},
-                              {158, "RIGHT"}, {195, "LEFT"}, {224, "OFF"}, {253, "ALL"}};
-constexpr double KEY_Y = 30, KEY_SIZE = 23;
+constexpr button BUTTONS[] = {{layout::KEY_1_OFF, "OFF"},    {layout::KEY_1_ALL, "ALL"},
+                              {layout::KEY_1_LEFT, "LEFT"},  {layout::KEY_1_CENTRE, "CTR"},
+                              {layout::KEY_1_RIGHT, "RIGHT"}, {layout::KEY_2_LEFT, "LEFT"},
+                              {layout::KEY_2_OFF, "OFF"},    {layout::KEY_2_ALL, "ALL"}};
 constexpr double DIVIDER_X = 188.5;
 
-rect key_of(const button& b) { return {b.x, KEY_Y, KEY_SIZE, KEY_SIZE}; }
+rect key_of(const button& b) { return rect_of(b.key); }
 
 void draw_background(painter& p) {
     draw_panel(p);
@@ -43,11 +45,11 @@ void draw_orange(painter& p) { draw_lens(p, "", true, LIGHT_ORANGE); }
 const registration pictures{
     "fuel_panel",
     {
-        {.id = 4096, .width = 279, .height = 65, .draw = draw_background},
-        {.id = 5376, .width = 279, .height = 65, .draw = draw_overlay, .backdrop = PANEL},
-        {.id = 8192, .width = 23, .height = 17, .draw = draw_dark, .backdrop = KEY_FACE},
-        {.id = 8195, .width = 23, .height = 17, .draw = draw_green, .backdrop = KEY_FACE},
-        {.id = 8198, .width = 23, .height = 17, .draw = draw_orange, .backdrop = KEY_FACE},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::OVERLAY, draw_overlay, PANEL),
+        picture(layout::LIGHT, 0, draw_dark, KEY_FACE),
+        picture(layout::LIGHT, 1, draw_green, KEY_FACE),
+        picture(layout::LIGHT, 2, draw_orange, KEY_FACE),
     }};
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/heater_panel/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::overhead;
 
-constexpr rect KEYS[] = {{9, 30, 23, 23}, {49, 30, 23, 23}};
+constexpr rect KEYS[] = {rect_of(layout::KEYS[0]), rect_of(layout::KEYS[1])};
 
 void draw_background(painter& p) {
     draw_panel(p);
@@ -29,11 +31,11 @@ void draw_fault(painter& p) { draw_lens(p, "FAULT", true, LIGHT_ORANGE); }
 const registration pictures{
     "heater_panel",
     {
-        {.id = 4096, .width = 82, .height = 65, .draw = draw_background},
-        {.id = 5376, .width = 82, .height = 65, .draw = draw_overlay, .backdrop = PANEL},
-        {.id = 8192, .width = 23, .height = 17, .draw = draw_dark, .backdrop = KEY_FACE},
-        {.id = 8195, .width = 23, .height = 17, .draw = draw_on, .backdrop = KEY_FACE},
-        {.id = 8198, .width = 23, .height = 17, .draw = draw_fault, .backdrop = KEY_FACE},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::OVERLAY, draw_overlay, PANEL),
+        picture(layout::LIGHT, 0, draw_dark, KEY_FACE),
+        picture(layout::LIGHT, 1, draw_on, KEY_FACE),
+        picture(layout::LIGHT, 2, draw_fault, KEY_FACE),
     }};
 
 } // namespace

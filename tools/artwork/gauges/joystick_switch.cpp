@@ -4,6 +4,8 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/joystick_switch/layout.h"
+
 #include <array>
 
 namespace {
@@ -36,8 +38,8 @@ void draw_overlay(painter& p) { draw_marks(p, LIGHT_GREEN, GREY); }
 const registration pictures{
     "joystick_switch",
     {
-        {.id = 1000, .width = 50, .height = 50, .draw = draw_button},
-        {.id = 1003, .width = 50, .height = 50, .draw = draw_overlay, .backdrop = KEY_FACE},
+        picture(layout::BUTTON, draw_button),
+        picture(layout::INDICATOR, draw_overlay, KEY_FACE),
     }};
 
 } // namespace

@@ -3,17 +3,21 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/lights_panel/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::overhead;
 
-// Centres of the switch pictures (26 x 54 at x 4, 62 and 120, y 22).
-constexpr double OPENING_Y = 49;
-constexpr double OPENING_X[] = {17, 75, 133};
+constexpr point LEVER_CENTRE{13, 27}; // in the switch picture
+// The openings lie round the levers of the switch pictures.
+constexpr double OPENING_Y = layout::SWITCHES[0].y + LEVER_CENTRE.y;
+constexpr double OPENING_X[] = {layout::SWITCHES[0].x + LEVER_CENTRE.x,
+                                layout::SWITCHES[1].x + LEVER_CENTRE.x,
+                                layout::SWITCHES[2].x + LEVER_CENTRE.x};
 constexpr const char* LEGENDS[] = {"STROBE", "BEACON", "LAND"};
 constexpr double GAP_X[] = {46, 104}; // between the switches
-constexpr point LEVER_CENTRE{13, 27}; // in the switch picture
 
 void draw_background(painter& p) {
     draw_panel(p);
@@ -34,9 +38,9 @@ void draw_down(painter& p) { draw_lever(p, LEVER_CENTRE, 1, 16); }
 const registration pictures{
     "lights_panel",
     {
-        {.id = 4096, .width = 150, .height = 78, .draw = draw_background},
-        {.id = 8192, .width = 26, .height = 54, .draw = draw_up},
-        {.id = 8195, .width = 26, .height = 54, .draw = draw_down},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::SWITCH, 0, draw_up),
+        picture(layout::SWITCH, 1, draw_down),
     }};
 
 } // namespace

@@ -2,6 +2,8 @@
 // a red square with the MASTER WARN legend glows in the middle.
 #include "registry.h"
 
+#include "gauges/master_warning/layout.h"
+
 namespace {
 
 using namespace artwork;
@@ -28,9 +30,9 @@ void draw_lit(painter& p) {
 const registration pictures{
     "master_warning",
     {
-        {.id = 4096, .width = 94, .height = 59, .draw = draw_dark},
-        {.id = 4352, .width = 94, .height = 59, .draw = draw_lit, .backdrop = PANEL},
-        {.id = 4368, .width = 94, .height = 59, .draw = draw_lit, .backdrop = PANEL},
+        picture(layout::DARK, draw_dark),
+        picture(layout::FIRST_LAMP, draw_lit, PANEL),
+        picture(layout::SECOND_LAMP, draw_lit, PANEL),
     }};
 
 } // namespace

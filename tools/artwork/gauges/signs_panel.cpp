@@ -3,15 +3,17 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/signs_panel/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::overhead;
 
-// Centres of the switch pictures (26 x 54 at (22, 10) and (103, 10)).
-constexpr point LEFT_OPENING{35, 37};
-constexpr point RIGHT_OPENING{116, 37};
 constexpr point LEVER_CENTRE{13, 27}; // in the switch picture
+// The openings lie round the levers of the switch pictures.
+const point LEFT_OPENING = point_of(layout::LEFT_SWITCH_AT) + LEVER_CENTRE;
+const point RIGHT_OPENING = point_of(layout::RIGHT_SWITCH_AT) + LEVER_CENTRE;
 constexpr double OPENING_RADIUS = 10;
 
 constexpr colour CAPTION_GREEN = colour::rgb(0x28D848);
@@ -44,16 +46,16 @@ constexpr char NO_SMOKING[] = "NO SMOKING";
 const registration pictures{
     "signs_panel",
     {
-        {.id = 4096, .width = 150, .height = 65, .draw = draw_background},
-        {.id = 8192, .width = 113, .height = 49, .draw = draw_nothing},
-        {.id = 12288, .width = 26, .height = 54, .draw = draw_switch<-1>},
-        {.id = 12291, .width = 26, .height = 54, .draw = draw_switch<1>},
-        {.id = 16384, .width = 96, .height = 14, .draw = draw_nothing},
-        {.id = 16387, .width = 96, .height = 14, .draw = draw_caption<SEAT_BELTS>},
-        {.id = 20480, .width = 26, .height = 54, .draw = draw_switch<-1>},
-        {.id = 20483, .width = 26, .height = 54, .draw = draw_switch<1>},
-        {.id = 24576, .width = 96, .height = 14, .draw = draw_nothing},
-        {.id = 24579, .width = 96, .height = 14, .draw = draw_caption<NO_SMOKING>},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::CAPTION_GROUP, draw_nothing),
+        picture(layout::LEFT_SWITCH, 0, draw_switch<-1>),
+        picture(layout::LEFT_SWITCH, 1, draw_switch<1>),
+        picture(layout::SEAT_BELT_CAPTION, 0, draw_nothing),
+        picture(layout::SEAT_BELT_CAPTION, 1, draw_caption<SEAT_BELTS>),
+        picture(layout::RIGHT_SWITCH, 0, draw_switch<-1>),
+        picture(layout::RIGHT_SWITCH, 1, draw_switch<1>),
+        picture(layout::NO_SMOKING_CAPTION, 0, draw_nothing),
+        picture(layout::NO_SMOKING_CAPTION, 1, draw_caption<NO_SMOKING>),
     }};
 
 } // namespace

@@ -3,14 +3,18 @@
 #include "pedestal_parts.h"
 #include "registry.h"
 
+#include "gauges/speedbrake_lever/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::pedestal;
 
-// The slider moves the 36-pixel handle down 160 pixels; its index line is 18 pixels down.
-constexpr double RETRACTED_Y = 18, HALF_Y = 98, FULL_Y = 178;
-constexpr double SLOT_X = 33; // the handle's centre line (handle at x 3, 60 wide)
+// The slider moves the handle down over the spoilers' range; its index line is across its middle.
+constexpr double RETRACTED_Y = layout::HANDLE.height / 2.0;
+constexpr double HALF_Y = RETRACTED_Y + layout::HANDLE_TRAVEL / 2;
+constexpr double FULL_Y = RETRACTED_Y + layout::HANDLE_TRAVEL;
+constexpr double SLOT_X = layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
 
 void draw_lever_slot(painter& p) {
     draw_surface(p);
@@ -35,8 +39,8 @@ void draw_handle(painter& p) { draw_grip(p, {15, 6, 30, 24}, 3.5, {10, 13, 23, 2
 const registration pictures{
     "speedbrake_lever",
     {
-        {.id = 1000, .width = 64, .height = 180, .draw = draw_lever_slot},
-        {.id = 1003, .width = 60, .height = 36, .draw = draw_handle, .backdrop = SURFACE},
+        picture(layout::SLOT, draw_lever_slot),
+        picture(layout::HANDLE, draw_handle, SURFACE),
     }};
 
 } // namespace

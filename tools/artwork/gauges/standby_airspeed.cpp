@@ -3,6 +3,11 @@
 // numerals inside a thin metal ring, on a dark instrument case.
 #include "registry.h"
 
+#include "gauges/standby_airspeed/layout.h"
+
+#include "runtime/needle_scale.h"
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,33 +16,14 @@ namespace {
 
 using namespace artwork;
 
-// The needles turn about pixel (90, 90); its centre in picture space.
-constexpr point CENTRE{90.5, 90.5};
+// The needles turn about the dial centre pixel; its centre in picture space.
+constexpr point CENTRE{layout::DIAL_CENTRE.x + 0.5, layout::DIAL_CENTRE.y + 0.5};
 
-// Where the gauge's calibration table makes the needles point, and for which speed.
-struct scale_point {
-    int x, y;
-    double knots;
-};
-constexpr scale_point SCALE[] = {{90, 12, 60},  {158, 51, 100}, {130, 156, 160},
-                                 {85, 167, 200}, {32, 141, 250}, {57, 18, 450}};
-
-// The needle direction for a speed, as the host derives it from the table: the directions of the
-// table points, unwrapped to increase clockwise, and linear in knots between them.
+// The needle direction for a speed, as the host derives it from the gauge's calibration table.
 double scale_degrees(double knots) {
-    double angles[std::size(SCALE)];
-    for (std::size_t i = 0; i < std::size(SCALE); ++i) {
-        double a = std::atan2(SCALE[i].y - 90.0, SCALE[i].x - 90.0) * 180.0 / std::numbers::pi;
-        if (a < 0) a += 360;
-        while (i > 0 && a <= angles[i - 1]) a += 360;
-        angles[i] = a;
-    }
-    if (knots <= SCALE[0].knots) return angles[0];
-    for (std::size_t i = 0; i + 1 < std::size(SCALE); ++i)
-        if (knots <= SCALE[i + 1].knots)
-            return angles[i] + (knots - SCALE[i].knots) / (SCALE[i + 1].knots - SCALE[i].knots) *
-                                   (angles[i + 1] - angles[i]);
-    return angles[std::size(SCALE) - 1];
+    auto table = layout::SPEED_SCALE;
+    needle_scale_angles(table.data(), table.size(), layout::DIAL_CENTRE);
+    return needle_scale_direction(table.data(), table.size(), knots);
 }
 
 constexpr colour FACE = colour::rgb(0x171718);
@@ -46,10 +32,10 @@ constexpr colour WINDOW = colour::rgb(0x0A0A0A);
 constexpr colour WINDOW_FRAME = colour::rgb(0x7A7C80);
 
 // String boxes of the Mach and airspeed windows.
-constexpr rect MACH_BOX{96, 57, 32, 21};
-constexpr rect AIRSPEED_BOX{64, 100, 60, 22};
-// The speed-select knob, centred on its two mouse boxes (x 10..38, y 148..172).
-constexpr point KNOB{24, 160};
+constexpr rect MACH_BOX = rect_of(layout::MACH_BOX);
+constexpr rect AIRSPEED_BOX = rect_of(layout::AIRSPEED_BOX);
+// The speed-select knob, centred on its two mouse boxes.
+constexpr point KNOB{double(layout::KNOB_UP.x), layout::KNOB_UP.y + layout::KNOB_UP.height / 2.0};
 constexpr double KNOB_RADIUS = 11.5;
 
 constexpr double FACE_RADIUS = 86.5;
@@ -176,10 +162,10 @@ void draw_max_speed_pointer(painter& p) {
 const registration pictures{
     "standby_airspeed",
     {
-        {.id = 1000, .width = 181, .height = 181, .draw = draw_face},
-        {.id = 2000, .width = 11, .height = 12, .draw = draw_index_marker, .backdrop = FACE},
-        {.id = 2003, .width = 80, .height = 11, .draw = draw_airspeed_pointer, .backdrop = FACE},
-        {.id = 2006, .width = 79, .height = 11, .draw = draw_max_speed_pointer, .backdrop = FACE},
+        picture(layout::FACE, draw_face),
+        picture(layout::SPEED_INDEX, draw_index_marker, FACE),
+        picture(layout::AIRSPEED_POINTER, draw_airspeed_pointer, FACE),
+        picture(layout::MAX_SPEED_POINTER, draw_max_speed_pointer, FACE),
     }};
 
 } // namespace

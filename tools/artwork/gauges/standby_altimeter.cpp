@@ -3,14 +3,16 @@
 // MB and IN HG labels, ALT beneath; an orange selected-altitude marker and a white pointer.
 #include "registry.h"
 
+#include "gauges/standby_altimeter/layout.h"
+
 #include <string>
 
 namespace {
 
 using namespace artwork;
 
-// The needles turn about pixel (72, 72).
-constexpr point CENTRE{72.5, 72.5};
+// The needles turn about the dial centre pixel; its centre in picture space.
+constexpr point CENTRE{layout::DIAL_CENTRE.x + 0.5, layout::DIAL_CENTRE.y + 0.5};
 
 constexpr colour FACE = colour::rgb(0x161617);
 constexpr colour MARKING = colour::rgb(0xEDEDEA);
@@ -18,15 +20,15 @@ constexpr colour WINDOW = colour::rgb(0x0A0A0A);
 
 // String boxes: the altitude text (drawn on the face's window) and the reference text (which
 // fills its own box).
-constexpr rect ALTITUDE_BOX{43, 45, 60, 20};
-constexpr rect REFERENCE_BOX{44, 80, 60, 22};
+constexpr rect ALTITUDE_BOX = rect_of(layout::ALTITUDE_BOX);
+constexpr rect REFERENCE_BOX = rect_of(layout::REFERENCE_BOX);
 
 constexpr double RING_OUTER = 73, FACE_RADIUS = 69.5;
 constexpr double TICK_OUTER = 67, MAJOR_INNER = 56, MINOR_INNER = 62;
 constexpr double DIGIT_RADIUS = 47;
 
 // The direction the pointer shows `feet` in, as the gauge's angle callback turns it.
-double dial_degrees(double feet) { return feet * 0.36 + 270; }
+double dial_degrees(double feet) { return layout::dial_angle(feet); }
 
 void draw_case(painter& p) {
     p.fill(paint::linear({0, 0}, colour::rgb(0x3A3C40), {147, 149}, colour::rgb(0x1E1F22)));
@@ -98,9 +100,9 @@ void draw_pointer(painter& p) {
 const registration pictures{
     "standby_altimeter",
     {
-        {.id = 1000, .width = 147, .height = 149, .draw = draw_face},
-        {.id = 2000, .width = 11, .height = 12, .draw = draw_selected_marker, .backdrop = FACE},
-        {.id = 2003, .width = 59, .height = 11, .draw = draw_pointer, .backdrop = FACE},
+        picture(layout::FACE, draw_face),
+        picture(layout::SELECTED_MARKER, draw_selected_marker, FACE),
+        picture(layout::POINTER, draw_pointer, FACE),
     }};
 
 } // namespace

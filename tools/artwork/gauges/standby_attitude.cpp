@@ -9,6 +9,8 @@
 // horizon runs through the aircraft.
 #include "registry.h"
 
+#include "gauges/standby_attitude/layout.h"
+
 #include <cmath>
 
 namespace {
@@ -23,10 +25,10 @@ constexpr double OPENING = 100;         // radius of the face opening
 constexpr double BEZEL = 112;
 
 // Texture pixels: the card's pivot and scale, the ring's pivot and scale.
-constexpr point CARD_PIVOT{147, 152};
-constexpr double CARD_SCALE = 0.45;
-constexpr point RING_PIVOT{152, 158};
-constexpr double RING_SCALE = 0.95;
+constexpr point CARD_PIVOT{layout::CARD_PIVOT.x, layout::CARD_PIVOT.y};
+constexpr double CARD_SCALE = layout::CARD_SCALE;
+constexpr point RING_PIVOT{layout::RING_PIVOT.x, layout::RING_PIVOT.y};
+constexpr double RING_SCALE = layout::RING_SCALE;
 
 constexpr colour CASE_LIGHT = colour::rgb(0x34363A);
 constexpr colour CASE_DARK = colour::rgb(0x1A1B1D);
@@ -126,7 +128,7 @@ void draw_card(painter& p) {
     p.fill_rect({0, 0, 256, horizon}, SKY);
     p.fill_rect({0, horizon, 256, 256 - horizon}, GROUND);
     p.draw_line({0, horizon}, {256, horizon}, 1.4, line_cap::butt, MARKING);
-    const double per_degree = 2 * CARD_SCALE;
+    const double per_degree = layout::CARD_PIXELS_PER_DEGREE * CARD_SCALE;
     for (int degrees = 5; degrees <= 40; degrees += 5) {
         double half = (degrees % 10 == 0 ? 22 : 10) * CARD_SCALE;
         for (double side : {-1.0, 1.0}) {
@@ -160,11 +162,11 @@ void draw_nothing(painter&) {}
 const registration pictures{
     "standby_attitude",
     {
-        {.id = 1000, .width = 302, .height = 302, .draw = draw_face},
-        {.id = 2000, .width = 256, .height = 256, .draw = draw_card},
-        {.id = 2003, .width = 242, .height = 236, .draw = draw_nothing},
-        {.id = 3000, .width = 256, .height = 256, .draw = draw_bank_ring, .backdrop = SKY},
-        {.id = 3003, .width = 256, .height = 250, .draw = draw_case_front, .backdrop = SKY},
+        picture(layout::FACE, draw_face),
+        picture(layout::CARD, draw_card),
+        picture(layout::CARD_MASK, draw_nothing),
+        picture(layout::RING, draw_bank_ring, SKY),
+        picture(layout::RING_MASK, draw_case_front, SKY),
     }};
 
 } // namespace

@@ -4,15 +4,17 @@
 #include "overhead_parts.h"
 #include "registry.h"
 
+#include "gauges/starter_panel/layout.h"
+
 namespace {
 
 using namespace artwork;
 using namespace artwork::overhead;
 
-constexpr rect WELLS[] = {{5, 30, 26, 43}, {66, 30, 26, 43}};
-constexpr rect NUMBER_KEYS[] = {{7, 16, 22, 13}, {68, 16, 22, 13}};
-constexpr rect STOP_KEY{108, 3, 35, 30};
-constexpr rect START_KEY{108, 43, 35, 30};
+constexpr rect WELLS[] = {rect_of(layout::WELLS[0]), rect_of(layout::WELLS[1])};
+constexpr rect NUMBER_KEYS[] = {rect_of(layout::NUMBER_KEYS[0]), rect_of(layout::NUMBER_KEYS[1])};
+constexpr rect STOP_KEY = rect_of(layout::STOP_KEY);
+constexpr rect START_KEY = rect_of(layout::START_KEY);
 
 constexpr colour WELL = colour::rgb(0x1A1C1F);
 constexpr colour STOP_FACE = colour::rgb(0x5C1414);
@@ -79,23 +81,23 @@ void draw_engine_number(painter& p) {
 const registration pictures{
     "starter_panel",
     {
-        {.id = 4096, .width = 146, .height = 78, .draw = draw_background},
-        {.id = 5376, .width = 146, .height = 78, .draw = draw_overlay, .backdrop = PANEL},
-        {.id = 8192, .width = 26, .height = 43, .draw = draw_switch<lever::top>, .backdrop = WELL},
-        {.id = 8195, .width = 26, .height = 43, .draw = draw_switch<lever::bottom>, .backdrop = WELL},
-        {.id = 8198, .width = 26, .height = 43, .draw = draw_switch<lever::middle>, .backdrop = WELL},
-        {.id = 8208, .width = 35, .height = 30, .draw = draw_start_dark, .backdrop = START_FACE},
-        {.id = 8211, .width = 35, .height = 30, .draw = draw_start_lit, .backdrop = START_FACE},
-        {.id = 8224, .width = 35, .height = 30, .draw = draw_stop_dark, .backdrop = STOP_FACE},
-        {.id = 8227, .width = 35, .height = 30, .draw = draw_stop_lit, .backdrop = STOP_FACE},
-        {.id = 8448, .width = 8, .height = 12, .draw = draw_engine_number<'1', false>, .backdrop = KEY_FACE},
-        {.id = 8451, .width = 8, .height = 12, .draw = draw_engine_number<'1', true>, .backdrop = KEY_FACE},
-        {.id = 8464, .width = 8, .height = 12, .draw = draw_engine_number<'2', false>, .backdrop = KEY_FACE},
-        {.id = 8467, .width = 8, .height = 12, .draw = draw_engine_number<'2', true>, .backdrop = KEY_FACE},
-        {.id = 8480, .width = 8, .height = 12, .draw = draw_engine_number<'3', false>, .backdrop = KEY_FACE},
-        {.id = 8483, .width = 8, .height = 12, .draw = draw_engine_number<'3', true>, .backdrop = KEY_FACE},
-        {.id = 8496, .width = 8, .height = 12, .draw = draw_engine_number<'4', false>, .backdrop = KEY_FACE},
-        {.id = 8499, .width = 8, .height = 12, .draw = draw_engine_number<'4', true>, .backdrop = KEY_FACE},
+        picture(layout::BACKGROUND, draw_background),
+        picture(layout::OVERLAY, draw_overlay, PANEL),
+        picture(layout::SWITCH, 0, draw_switch<lever::top>, WELL),
+        picture(layout::SWITCH, 1, draw_switch<lever::bottom>, WELL),
+        picture(layout::SWITCH, 2, draw_switch<lever::middle>, WELL),
+        picture(layout::START, 0, draw_start_dark, START_FACE),
+        picture(layout::START, 1, draw_start_lit, START_FACE),
+        picture(layout::STOP, 0, draw_stop_dark, STOP_FACE),
+        picture(layout::STOP, 1, draw_stop_lit, STOP_FACE),
+        picture(layout::ENGINE_NUMBERS[0], 0, draw_engine_number<'1', false>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[0], 1, draw_engine_number<'1', true>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[1], 0, draw_engine_number<'2', false>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[1], 1, draw_engine_number<'2', true>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[2], 0, draw_engine_number<'3', false>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[2], 1, draw_engine_number<'3', true>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[3], 0, draw_engine_number<'4', false>, KEY_FACE),
+        picture(layout::ENGINE_NUMBERS[3], 1, draw_engine_number<'4', true>, KEY_FACE),
     }};
 
 } // namespace

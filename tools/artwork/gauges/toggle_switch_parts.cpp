@@ -2,10 +2,10 @@
 
 namespace artwork::toggle {
 
-void draw_strip_button(painter& p, const char* caption) {
+void draw_strip_button(painter& p, const char* caption, gauge_point indicator_at) {
     overhead::draw_panel(p);
     overhead::draw_key(p, KEY);
-    rect strip{INDICATOR_AT.x + STRIP.x, INDICATOR_AT.y + STRIP.y, STRIP.width, STRIP.height};
+    rect strip{indicator_at.x + STRIP.x, indicator_at.y + STRIP.y, STRIP.width, STRIP.height};
     p.fill_rounded_rect(strip.inflated(0.5), 1, colour::rgb(0x101214));
     p.fill_rounded_rect(strip, 1, overhead::LENS_DARK);
     if (caption[0] != '\0') overhead::draw_legend(p, caption, {KEY.centre().x, 36}, 8);
@@ -16,12 +16,10 @@ void draw_lit_strip(painter& p) {
                                                 {0, STRIP.bottom()}, overhead::LIGHT_GREEN.scaled(0.8f)));
 }
 
-std::vector<picture_plan> strip_button_pictures(void (*draw_button)(painter&)) {
-    return {
-        {.id = 1000, .width = 50, .height = 50, .draw = draw_button},
-        {.id = 1003, .width = 20, .height = 20, .draw = draw_lit_strip,
-         .backdrop = overhead::LENS_DARK},
-    };
+std::vector<picture_plan> strip_button_pictures(const picture_layout& button,
+                                                const picture_layout& indicator,
+                                                void (*draw_button)(painter&)) {
+    return {picture(button, draw_button), picture(indicator, draw_lit_strip, overhead::LENS_DARK)};
 }
 
 } // namespace artwork::toggle

@@ -4,6 +4,8 @@
 #include "pedestal_parts.h"
 #include "registry.h"
 
+#include "gauges/trim_wheel/layout.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -16,13 +18,21 @@ constexpr colour REVERSE = colour::rgb(0xD0302A);
 constexpr colour INDEX = colour::rgb(0xF2C21C);
 
 // Windows of the moving strips (the moving elements' positions and their masks' sizes).
-constexpr rect LEFT_WHEEL{13, 21, 20, 290}, RIGHT_WHEEL{328, 21, 20, 290};
-constexpr rect LEFT_SCALE{54, 64, 29, 204}, RIGHT_SCALE{278, 64, 29, 204};
+constexpr rect window_of(gauge_point at, const picture_layout& mask) {
+    return {double(at.x), double(at.y), double(mask.width), double(mask.height)};
+}
+constexpr rect LEFT_WHEEL = window_of(layout::LEFT_WHEEL_AT, layout::LEFT_WHEEL_MASK);
+constexpr rect RIGHT_WHEEL = window_of(layout::RIGHT_WHEEL_AT, layout::RIGHT_WHEEL_MASK);
+constexpr rect LEFT_SCALE = window_of(layout::LEFT_SCALE_AT, layout::LEFT_SCALE_MASK);
+constexpr rect RIGHT_SCALE = window_of(layout::RIGHT_SCALE_AT, layout::RIGHT_SCALE_MASK);
 
-// The thrust levers: handles 63 x 45 at x 113 and 181, at y 176 for idle and 160 pixels higher at
-// full thrust (16384); the index line across each handle is 22.5 pixels down.
-constexpr double LEVER_X[] = {113 + 31.5, 181 + 31.5};
-double detent_y(double throttle) { return 176 - throttle * 160 / 16384 + 22.5; }
+// The thrust levers: the handles' centre lines, and where the index line across a handle's
+// middle lies for a throttle value (16384 full thrust).
+constexpr double LEVER_X[] = {layout::LEVER_1_X + layout::LEVER_1.width / 2.0,
+                              layout::LEVER_2_X + layout::LEVER_2.width / 2.0};
+double detent_y(double throttle) {
+    return layout::LEVER_IDLE_Y - throttle * layout::LEVER_TRAVEL / 16384 + layout::LEVER_1.height / 2.0;
+}
 // Thrust lever angles over the 45 degrees of TOGA: CL 25, FLX MCT 35.
 const double TOGA_Y = detent_y(16384), FLX_Y = detent_y(16384 * 35 / 45.0),
              CL_Y = detent_y(16384 * 25 / 45.0), IDLE_Y = detent_y(0), MAX_REVERSE_Y = detent_y(-4096);
@@ -128,17 +138,17 @@ void draw_lever_2(painter& p) { draw_lever(p, false); }
 const registration pictures{
     "trim_wheel",
     {
-        {.id = 4096, .width = 361, .height = 327, .draw = draw_pedestal},
-        {.id = 8192, .width = 32, .height = 1470, .draw = draw_trim_scale},
-        {.id = 8195, .width = 29, .height = 204, .draw = draw_scale_window},
-        {.id = 12288, .width = 32, .height = 1470, .draw = draw_trim_scale},
-        {.id = 12291, .width = 29, .height = 204, .draw = draw_scale_window},
-        {.id = 16384, .width = 20, .height = 7500, .draw = draw_wheel_surface},
-        {.id = 16387, .width = 20, .height = 290, .draw = draw_nothing},
-        {.id = 20480, .width = 20, .height = 7500, .draw = draw_wheel_surface},
-        {.id = 20483, .width = 20, .height = 290, .draw = draw_nothing},
-        {.id = 24579, .width = 63, .height = 45, .draw = draw_lever_1, .backdrop = SURFACE},
-        {.id = 28675, .width = 63, .height = 45, .draw = draw_lever_2, .backdrop = SURFACE},
+        picture(layout::PEDESTAL, draw_pedestal),
+        picture(layout::LEFT_SCALE, draw_trim_scale),
+        picture(layout::LEFT_SCALE_MASK, draw_scale_window),
+        picture(layout::RIGHT_SCALE, draw_trim_scale),
+        picture(layout::RIGHT_SCALE_MASK, draw_scale_window),
+        picture(layout::LEFT_WHEEL, draw_wheel_surface),
+        picture(layout::LEFT_WHEEL_MASK, draw_nothing),
+        picture(layout::RIGHT_WHEEL, draw_wheel_surface),
+        picture(layout::RIGHT_WHEEL_MASK, draw_nothing),
+        picture(layout::LEVER_1, draw_lever_1, SURFACE),
+        picture(layout::LEVER_2, draw_lever_2, SURFACE),
     }};
 
 } // namespace

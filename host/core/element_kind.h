@@ -1,0 +1,85 @@
+// What the host does with each kind of element, in one table: the element's variables, its
+// pictures and buffers at install, its update, its drawing, how far it reaches beyond the root
+// picture, and what it gives back at kill. Each kind lives in its own element_<kind>.cpp.
+#pragma once
+
+#include "panel.h"
+
+#include <memory>
+
+namespace host {
+
+// The module_vars of one element (at most three: a string's, a sprite's).
+struct element_vars {
+    module_var* items[3] = {};
+    int count = 0;
+
+    element_vars() = default;
+    element_vars(std::initializer_list<module_var*> vars) {
+        for (module_var* v : vars) items[count++] = v;
+    }
+    module_var* const* begin() const { return items; }
+    module_var* const* end() const { return items + count; }
+};
+
+struct element_kind {
+    u32 type;         // ELEMENT_*
+    const char* noun; // "needle", for messages
+    element_vars (*vars)(element_header& e);
+    // Loads the element's pictures (and sets its buffers and records) at install.
+    void (*install)(panel& host, gauge_instance& gauge, element_state& state);
+    // Sets what the element shows from its variables, refreshed just before.
+    void (*update)(element_state& state);
+    // Draws the element into the canvas; `root` draws its picture whole, black included.
+    void (*draw)(image& canvas, element_state& state, bool root);
+    // Widens (*right, *bottom) to the far edges of what the element draws unturned and unmoved;
+    // nullptr for kinds that turn about their position (needles, sprites).
+    void (*reach)(const element_state& state, int* right, int* bottom);
+    // Clears the gauge's pointers into the host's record at kill; nullptr for none.
+    void (*release)(element_header& e);
+};
+
+// The kind of an element type, or nullptr for a type the host does not know.
+const element_kind* element_kind_of(u32 type);
+
+extern const element_kind static_kind, needle_kind, string_kind, slider_kind, icon_kind,
+    moving_kind, sprite_kind;
+
+// A picture resource of the gauge's module, decoded in the panel's picture format; nullptr (and a
+// problem reported) when it is missing or cannot be read.
+std::unique_ptr<picture> load_picture(panel& host, gauge_instance& gauge, int id);
+// Loads the element's own picture (its resource id + 3 * `step`) into its picture list.
+picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, int step = 0);
+
+// Widens (*right, *bottom) to a w x h box at the element's position, within the host's limit.
+void reach_box(const element_header& e, int w, int h, int* right, int* bottom);
+void reach_picture(const element_header& e, const picture* pic, int* right, int* bottom);
+// The reach of every picture of the element.
+void reach_pictures(const element_state& state, int* right, int* bottom);
+
+inline double var_number(const module_var& var) {
+    return var.kind == static_cast<u32>(token_kind::integer) ? var.value.integer : var.value.real;
+}
+
+// The value an axis shows: its callback's result, or its variable's value.
+inline double axis_value(module_var& var, element_callback callback) {
+    return callback ? callback(&var) : var_number(var);
+}
+
+inline bool axis_used(const module_var& var, element_callback callback) {
+    return var.token != 0 || callback != nullptr;
+}
+
+// A slider or sprite axis: value x scale, 0 when the axis is unused.
+template <class Axis> double scaled_axis(Axis& axis) {
+    return axis_used(axis.var, axis.callback) ? axis_value(axis.var, axis.callback) * axis.scale : 0;
+}
+
+template <class Element> Element& element_as(element_state& state) {
+    return *reinterpret_cast<Element*>(state.element);
+}
+template <class Element> const Element& element_as(const element_state& state) {
+    return *reinterpret_cast<const Element*>(state.element);
+}
+
+} // namespace host

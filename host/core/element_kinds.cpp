@@ -1,0 +1,48 @@
+#include "element_kind.h"
+
+#include "platform/module.h"
+
+#include <algorithm>
+
+namespace host {
+
+const element_kind* element_kind_of(u32 type) {
+    static const element_kind* const kinds[] = {&static_kind, &needle_kind, &string_kind, &slider_kind,
+                                                &icon_kind,   &moving_kind, &sprite_kind};
+    for (const element_kind* kind : kinds)
+        if (kind->type == type) return kind;
+    return nullptr;
+}
+
+std::unique_ptr<picture> load_picture(panel& host, gauge_instance& gauge, int id) {
+    platform::resource_view view;
+    if (!platform::resource_find(gauge.instance, "BITMAP", id, &view)) {
+        host.report(gauge.path + ": picture resource " + std::to_string(id) + " is missing");
+        return nullptr;
+    }
+    std::string why;
+    auto result = picture_decode(view.data, view.size, host.pictures(), &why);
+    if (!result) host.report(gauge.path + ": picture resource " + std::to_string(id) + ": " + why);
+    return result;
+}
+
+picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, int step) {
+    state.pictures.push_back(load_picture(host, gauge, state.element->resource_id + 3 * step));
+    return state.pictures.back().get();
+}
+
+void reach_box(const element_header& e, int w, int h, int* right, int* bottom) {
+    constexpr int REACH_LIMIT = 8192; // gauge pixels
+    *right = std::max(*right, std::min(e.position.x + w, REACH_LIMIT));
+    *bottom = std::max(*bottom, std::min(e.position.y + h, REACH_LIMIT));
+}
+
+void reach_picture(const element_header& e, const picture* pic, int* right, int* bottom) {
+    if (pic) reach_box(e, static_cast<int>(pic->width()), static_cast<int>(pic->height()), right, bottom);
+}
+
+void reach_pictures(const element_state& state, int* right, int* bottom) {
+    for (const auto& pic : state.pictures) reach_picture(*state.element, pic.get(), right, bottom);
+}
+
+} // namespace host
