@@ -7,8 +7,10 @@
 #include "crt/startup.h"
 #include "layout.h"
 #include "pfd.h"
+#include "runtime/elements.h"
 #include "runtime/frame.h"
 #include "runtime/shared_records.h"
+#include "runtime/tokens.h"
 
 #include "platform/module.h"
 
@@ -30,45 +32,45 @@ struct var_row {
 
 using enum change_test;
 constexpr var_row VAR_ROWS[PFD_VAR_COUNT] = {
-    {81, times_10, REDRAW_HEADING, true},       // heading, degrees
-    {107, exact, REDRAW_HEADING, true},         // selected heading
-    {78, times_10, REDRAW_ATTITUDE, false},     // pitch, nose down positive
-    {80, times_10, REDRAW_ATTITUDE, false},     // bank, left wing down positive
-    {61, times_10, REDRAW_SPEED, false},        // indicated airspeed, knots
-    {64, times_tenth, REDRAW_SPEED, false},     // Mach x 20480
-    {63, none, 0, false},                       // maximum speed, knots x 128
-    {69, exact, REDRAW_ATTITUDE, false},        // slip
-    {74, times_10, REDRAW_ALTITUDE, true},      // altitude, feet
-    {73, whole, REDRAW_ALTITUDE, false},        // altitude above sea level, metres
-    {2, whole, REDRAW_ALTITUDE, false},         // ground elevation, metres x 256
-    {65, times_tenth, REDRAW_ALTITUDE, true},   // vertical speed (x vs_factor = ft/min)
-    {335, none, 0, false},                      // unit system: tested apart (vs_factor)
-    {328, none, 0, false},                      // flap position
-    {60, none, 0, false},                       // on ground
-    {109, exact, REDRAW_ALTITUDE, false},       // selected altitude
-    {120, exact, 0, true},                      // selected vertical speed
-    {46, integer, REDRAW_MODES, false},         // NAV1 status bits
-    {40, whole, 0, true},                       // NAV1 lateral deviation
-    {45, whole, 0, true},                       // NAV1 selected course
-    {41, whole, 0, true},                       // glideslope deviation
-    {44, exact, REDRAW_MODES, false},           // glideslope available
-    {116, exact, REDRAW_SPEED, false},          // selected airspeed
-    {76, exact, REDRAW_BARO, false},            // barometric setting, inches of mercury
-    {103, exact, REDRAW_MODES, false},          // autopilot engaged
-    {104, exact, REDRAW_MODES, false},          // wing leveller
-    {105, exact, REDRAW_MODES, false},          // NAV hold
-    {106, exact, REDRAW_MODES, false},          // heading hold
-    {108, exact, REDRAW_MODES, false},          // altitude hold
-    {110, exact, REDRAW_MODES, false},          // attitude hold
-    {111, exact, REDRAW_MODES, false},          // glideslope hold
-    {112, exact, REDRAW_MODES, false},          // localizer hold
-    {113, exact, REDRAW_MODES, false},          // back course
-    {115, exact, REDRAW_MODES, false},          // airspeed hold
-    {117, exact, REDRAW_MODES, false},          // Mach hold
-    {119, exact, REDRAW_MODES, false},          // vertical speed hold
-    {123, exact, REDRAW_MODES, false},          // autothrottle
-    {124, exact, REDRAW_MODES, false},          // take-off/go-around
-    {114, exact, REDRAW_MODES, false},          // yaw damper
+    {token::HEADING,              times_10, REDRAW_HEADING, true},     // 81: heading, degrees
+    {token::AP_HEADING,           exact, REDRAW_HEADING, true},        // 107: selected heading
+    {token::PITCH,                times_10, REDRAW_ATTITUDE, false},   // 78: pitch, nose down positive
+    {token::BANK,                 times_10, REDRAW_ATTITUDE, false},   // 80: bank, left wing down positive
+    {token::AIRSPEED,             times_10, REDRAW_SPEED, false},      // 61: indicated airspeed, knots
+    {token::MACH,                 times_tenth, REDRAW_SPEED, false},   // 64: Mach x 20480
+    {token::MAX_SPEED,            none, 0, false},                     // 63: maximum speed, knots x 128
+    {token::SLIP,                 exact, REDRAW_ATTITUDE, false},      // 69: slip
+    {token::ALTITUDE,             times_10, REDRAW_ALTITUDE, true},    // 74: altitude, feet
+    {token::ALTITUDE_MSL_METRES,  whole, REDRAW_ALTITUDE, false},      // 73: altitude above sea level, metres
+    {token::GROUND_ELEVATION,     whole, REDRAW_ALTITUDE, false},      // 2: ground elevation, metres x 256
+    {token::VERTICAL_SPEED,       times_tenth, REDRAW_ALTITUDE, true}, // 65: vertical speed (x vs_factor = ft/min)
+    {token::UNIT_SYSTEM,          none, 0, false},                     // 335: unit system: tested apart (vs_factor)
+    {token::FLAPS,                none, 0, false},                     // 328: flap position
+    {token::ON_GROUND,            none, 0, false},                     // 60: on ground
+    {token::AP_ALTITUDE,          exact, REDRAW_ALTITUDE, false},      // 109: selected altitude
+    {token::AP_VERTICAL_SPEED,    exact, 0, true},                     // 120: selected vertical speed
+    {token::NAV1_STATUS,          integer, REDRAW_MODES, false},       // 46: NAV1 status bits
+    {token::NAV1_DEVIATION,       whole, 0, true},                     // 40: NAV1 lateral deviation
+    {token::NAV1_COURSE,          whole, 0, true},                     // 45: NAV1 selected course
+    {token::GLIDESLOPE_DEVIATION, whole, 0, true},                     // 41: glideslope deviation
+    {token::GLIDESLOPE_AVAILABLE, exact, REDRAW_MODES, false},         // 44: glideslope available
+    {token::AP_AIRSPEED,          exact, REDRAW_SPEED, false},         // 116: selected airspeed
+    {token::BARO_INHG,            exact, REDRAW_BARO, false},          // 76: barometric setting, inches of mercury
+    {token::AP_MASTER,            exact, REDRAW_MODES, false},         // 103: autopilot engaged
+    {token::AP_WING_LEVELER,      exact, REDRAW_MODES, false},         // 104: wing leveller
+    {token::AP_NAV1_HOLD,         exact, REDRAW_MODES, false},         // 105: NAV hold
+    {token::AP_HEADING_HOLD,      exact, REDRAW_MODES, false},         // 106: heading hold
+    {token::AP_ALTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 108: altitude hold
+    {token::AP_ATTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 110: attitude hold
+    {token::AP_GLIDESLOPE_HOLD,   exact, REDRAW_MODES, false},         // 111: glideslope hold
+    {token::AP_LOCALIZER_HOLD,    exact, REDRAW_MODES, false},         // 112: localizer hold
+    {token::AP_BACK_COURSE,       exact, REDRAW_MODES, false},         // 113: back course
+    {token::AP_AIRSPEED_HOLD,     exact, REDRAW_MODES, false},         // 115: airspeed hold
+    {token::AP_MACH_HOLD,         exact, REDRAW_MODES, false},         // 117: Mach hold
+    {token::AP_VS_HOLD,           exact, REDRAW_MODES, false},         // 119: vertical speed hold
+    {token::AUTOTHROTTLE,         exact, REDRAW_MODES, false},         // 123: autothrottle
+    {token::TOGA,                 exact, REDRAW_MODES, false},         // 124: take-off/go-around
+    {token::YAW_DAMPER,           exact, REDRAW_MODES, false},         // 114: yaw damper
 };
 
 constexpr double VS_FACTOR_METRIC = 0.256, VS_FACTOR_FEET = 0.780288;
@@ -326,12 +328,9 @@ u32 HOST_CALL pfd_kill() {
 
 } // namespace
 
-gauge_header module_gauge = {
-    .version = GAUGE_HEADER_VERSION,
-    .name = "Vitrel.PFD",
-    .elements = elements,
-    .query = frame_query, .install = pfd_install, .initialize = pfd_initialize,
-    .update = pfd_update, .generate = pfd_generate, .draw = frame_draw, .kill = pfd_kill,
-    .size_x_mm = pfd_layout::WIDTH_MM};
+gauge_header module_gauge =
+    gauge_header_of("Vitrel.PFD", elements, layout::WIDTH_MM,
+                    {.install = pfd_install, .initialize = pfd_initialize, .update = pfd_update,
+                     .generate = pfd_generate, .kill = pfd_kill});
 
 const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};

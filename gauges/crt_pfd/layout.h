@@ -3,13 +3,16 @@
 // surface, whose palette is the background's, into the icon pictures), with the colour strip.
 #pragma once
 
+#include "runtime/layout.h"
+
 #include <array>
 #include <cstdint>
 
-namespace pfd_layout {
+namespace layout {
 
-constexpr int PICTURE_SIZE = 256; // background 4096 and icon pictures 8192, 8195: 256 x 256
-constexpr std::uint32_t WIDTH_MM = 89;
+constexpr picture_layout BACKGROUND{4096, 256, 256}; // the background colour and the strip
+constexpr picture_layout SCREEN{8192, 256, 256, 2};  // the icon's pictures 8192 and 8195
+constexpr u32 WIDTH_MM = 89;
 
 // Palette indices of the colour table.
 enum palette_index : std::uint8_t {
@@ -68,4 +71,4 @@ inline constexpr std::array<palette_index, 17> COLOUR_STRIP = {
     NAVY,    // 16 the background
 };
 
-} // namespace pfd_layout
+} // namespace layout
