@@ -29,7 +29,8 @@ pfd_geometry pfd_compute_layout(int W, int H) {
 
 int pfd_trunc(double v) {
     if (!(v == v)) return 0; // not a number
-    return static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0));
+    constexpr double LIMIT = 1 << 24; // far beyond the picture, with room for the sums built on it
+    return static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
 }
 
 void pfd_display::text(int x, int y, const char* s) const {

@@ -102,5 +102,6 @@ void pfd_draw_baro(pfd_display& d);
 void pfd_draw_modes(pfd_display& d);
 void pfd_draw_heading(pfd_display& d);
 
-// Truncation toward zero as a whole number (values beyond the 32-bit range are held at its ends).
+// Truncation toward zero as a whole number. Values beyond +-2^24, far outside any picture, are held
+// there, so that the coordinates computed from them cannot overflow.
 int pfd_trunc(double v);

@@ -3,6 +3,8 @@
 
 #include "platform/path.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,13 @@ template <typename Visit> void for_each_key(pfd_config& c, Visit visit) {
     visit(DECISION_HEIGHT_KEY, c.decision_height);
 }
 
+// The decimal number at the start of `text` (leading blanks, a sign, digits; 0 without digits), as
+// atoi reads it, but held within the 32-bit range where atoi's result would be undefined.
+i32 number_at(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<i32>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 void read_lines(pfd_config& config, std::FILE* file) {
     char buffer[LINE_BUFFER];
     while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
@@ -37,7 +46,7 @@ void read_lines(pfd_config& config, std::FILE* file) {
         const char* line = buffer + std::strspn(buffer, " \t");
         if (*line == '\0') continue;
         for_each_key(config, [&](const char* key, i32& field) {
-            if (std::strncmp(line, key, KEY_LENGTH) == 0) field = std::atoi(line + KEY_LENGTH);
+            if (std::strncmp(line, key, KEY_LENGTH) == 0) field = number_at(line + KEY_LENGTH);
         });
     }
 }

@@ -37,7 +37,8 @@ struct tape {
     double s; // indicated airspeed
     int y_of(int knots) const {
         // knots above the current speed, H / 150 pixels a knot
-        return d.g.cy - static_cast<int>(static_cast<long long>(d.g.H) * (knots - pfd_trunc(s)) / 150);
+        const long long above = static_cast<long long>(d.g.H) * (static_cast<long long>(knots) - pfd_trunc(s)) / 150;
+        return d.g.cy - pfd_trunc(static_cast<double>(above));
     }
 };
 

@@ -71,12 +71,22 @@ TEST(pfd_config, lines_set_their_fields) {
         pfd_host host({}, c.text.empty() ? std::string() : c.text + "\n");
         // marks from the stall speed down, every 17 pixels: the first at or below row 80
         int y = 128 - (256 * (c.stall_40 - 130)) / 150;
-        while (y - 3 < 80) y += 256 / 15;
+        if (y - 3 < 80) y += (80 - (y - 3) + 16) / 17 * 17;
         EXPECT_EQ(first_stall_mark_row(host), y - 3 < 239 ? y - 3 : -1);
         if (!c.text.empty()) {
             EXPECT_EQ(read_file(host.sim() / "Gauges" / "crt_pfd.cfg"), c.text + "\n") << "a file read is left as it is";
         }
     }
+}
+
+// A number beyond 32 bits is held at the largest one: a stall speed far above the tape, its marks
+// down the whole tape (one within every 17 rows).
+TEST(pfd_config, a_number_beyond_32_bits_is_held_at_the_largest) {
+    pfd_host host({}, "StallSpeedFlap40=99999999999999999999\n");
+    const int first = first_stall_mark_row(host);
+    EXPECT_GE(first, 80);
+    EXPECT_LT(first, 80 + 17);
+    EXPECT_GE(host.count({37, 100, 38, 236}, RED), 3 * 7);
 }
 
 TEST(pfd_config, decision_height_moves_its_line) {
