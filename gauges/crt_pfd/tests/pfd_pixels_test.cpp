@@ -464,6 +464,41 @@ TEST_F(pfd_picture, vertical_speed_needle_points_at_its_marks) {
     EXPECT_EQ(host.index(ALT_R + 20, CY), WHITE) << "level: the needle along the zero mark";
 }
 
+// Unit system 2: the vertical speed scaled by 0.256 (taken at the change, drawn at the next
+// change of something else), the radio height in metres.
+TEST_F(pfd_picture, metric_unit_system) {
+    host.set(UNIT_SYSTEM, 0);
+    host.set(VERTICAL_SPEED, 2010 / 0.256);
+    host.set(ALTITUDE, 300);
+    host.set(AP_ALTITUDE, 300);
+    host.set(ALTITUDE_MSL, 91.5);
+    host.redraw_all();
+    // 2010 / 0.256 units read in feet: beyond 6,030 ft/min, the needle at 90 degrees
+    const int x = ALT_R + 17, level = CY - R + 3 + (R - 3) * 4 / (R / 2);
+    EXPECT_GT(count({x, level - 1, x + 1, level + 2}, WHITE), 0);
+    host.set(UNIT_SYSTEM, 2);
+    host.frame(2);
+    EXPECT_FALSE(host.icon_changed()) << "the unit system alone redraws nothing";
+    host.set(ALTITUDE, 301);
+    host.settle();
+    EXPECT_EQ(count({x, level - 1, x + 1, level + 2}, WHITE), 0);
+    // now 2,010: the needle on the mark labelled 2, 30 degrees up
+    std::vector<int> marks;
+    for (int y = 127; y > 60; --y)
+        if (host.index(ALT_R + 12, y) == WHITE && host.index(ALT_R + 12, y + 1) != WHITE) marks.push_back(y);
+    ASSERT_GE(marks.size(), 2u);
+    const double at = marks[1] + (CY - marks[1]) * 4.0 / (R / 2);
+    EXPECT_GT(count({x, static_cast<int>(at) - 1, x + 1, static_cast<int>(at) + 2}, WHITE), 0);
+    // descending, radio height 91 metres: the ground 19 pixels below the centre, the decision
+    // height of 480 feet (146 metres) 11 above, its triangle left of the altitude box
+    host.set(VERTICAL_SPEED, -700 / 0.256);
+    host.settle();
+    EXPECT_EQ(host.index(200, 147), ORANGE);
+    EXPECT_EQ(count({ALT_L, 17, ALT_R, 147}, ORANGE), 0);
+    EXPECT_EQ(host.index(ALT_L - 3, 117), GREEN);
+    EXPECT_EQ(host.index(ALT_L - 3, 107), NONE);
+}
+
 TEST_F(pfd_picture, selected_altitude_bug_stays_on_the_tape) {
     host.set(ALTITUDE, 5000);
     host.set(AP_ALTITUDE, 30000);
