@@ -3,9 +3,12 @@
 // and mode annunciations, in the host's 8-bit pictures and in 16-bit and padded ones.
 #include "pfd_host.h"
 
+#include "platform/shared_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -56,6 +59,17 @@ protected:
         host::gauge_instance& sw = *host.panel().find("fd_switch");
         host.panel().mouse_down(sw, at[position][0], at[position][1]);
         host.panel().mouse_up();
+        host.settle();
+    }
+    // A mode written into PassData as another program would write it.
+    void write_pass_data(const char* text) {
+        platform::shared_memory* handle = platform::shared_memory_open("PassData");
+        ASSERT_NE(handle, nullptr);
+        void* view = platform::shared_memory_map(handle, platform::view_access::read_write);
+        ASSERT_NE(view, nullptr);
+        std::memcpy(view, text, std::strlen(text) + 1);
+        platform::shared_memory_unmap(view);
+        platform::shared_memory_close(handle);
         host.settle();
     }
     void expect_pixels(const std::vector<pixel>& pixels) {
@@ -560,6 +574,8 @@ TEST_F(pfd_picture, mode_annunciations) {
         {"director 2 on the ILS", {}, 2, 1, 0x80, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
         {"director 2 without NAV1", {}, 2, 0, 0x08, {{status, ORANGE}, {vertical_row1, ORANGE}}},
         {"director 1", {}, 1, 0, 0x08, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
+        // a mode above 2 from PassData: the texts of mode 2
+        {"director 3", {}, 3, 1, 0x80, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
         {"autothrottle and yaw damper only", {AUTOTHROTTLE, YAW_DAMPER, AP_AIRSPEED_HOLD}, 0, 0, 0, {{autothrottle_row1, GREEN}, {autothrottle_row2, GREEN}}},
         {"nothing", {}, 0, 0, 0, {}},
     };
@@ -572,8 +588,15 @@ TEST_F(pfd_picture, mode_annunciations) {
         for (std::uint32_t t : c.on) host.set(t, 1);
         host.set(GS_AVAILABLE, c.gs_available);
         host.set(NAV1_STATUS, c.nav1_status);
-        fd_mode(c.fd);
+        if (c.fd <= 2) {
+            fd_mode(c.fd);
+        } else {
+            write_pass_data("FDMode=3");
+        }
         host.redraw_all();
+        if (c.fd > 2) {
+            EXPECT_EQ(count({44, 64, 173, 193}, MAGENTA), 0) << "no bars for mode 3";
+        }
         for (const box& b : {autothrottle_row1, autothrottle_row2, lateral_row1, lateral_row2, vertical_row1, vertical_row2, status}) {
             int expected = NONE;
             for (auto [where, colour] : c.shown)
