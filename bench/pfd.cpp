@@ -3,46 +3,76 @@
 // in which nothing changed. The display runs in the development host past its start-up hold;
 // each iteration is one call of the gauge's update routine.
 #include "core/panel.h"
+#include "runtime/tokens.h"
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/path.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-enum : std::uint32_t { ON_GROUND = 60, AIRSPEED = 61, ALTITUDE = 74, PITCH = 78, BANK = 80, HEADING = 81 };
-
-// A display in a climbing turn, everything drawn once.
+// A display in a climbing turn through 12,345 feet, or on an ILS approach 300 feet over the
+// ground with the director in mode 2 (the ground hatched on the altitude tape, the decision
+// height shown); everything drawn once.
 struct pfd_in_flight {
     host::panel panel{PANEL_SIM_DIR};
     host::gauge_instance* pfd = nullptr;
 
-    pfd_in_flight() {
+    explicit pfd_in_flight(bool approach = false) {
         platform::clock_set_manual(true);
         pfd = &panel.load("crt_pfd");
         panel.install(*pfd);
-        panel.vars().set_number(ON_GROUND, 0);
-        panel.vars().set_number(AIRSPEED, 251.4);
-        panel.vars().set_number(ALTITUDE, 12345);
-        panel.vars().set_number(PITCH, -8);
-        panel.vars().set_number(BANK, -20);
-        panel.vars().set_number(HEADING, 123.44);
+        set(token::ON_GROUND, 0);
+        set(token::HEADING, 123.44);
+        if (approach) {
+            set(token::AIRSPEED, 138.4);
+            set(token::ALTITUDE, 670);
+            set(token::ALTITUDE_MSL_METRES, 112.8 + 91.5);
+            set(token::VERTICAL_SPEED, -897);
+            set(token::FLAPS, 16383);
+            set(token::NAV1_STATUS, 0x81);
+            set(token::NAV1_DEVIATION, 20);
+            set(token::GLIDESLOPE_AVAILABLE, 1);
+            set(token::GLIDESLOPE_DEVIATION, -15);
+        } else {
+            set(token::AIRSPEED, 251.4);
+            set(token::ALTITUDE, 12345);
+            set(token::ALTITUDE_MSL_METRES, 3763);
+            set(token::PITCH, -8);
+            set(token::BANK, -20);
+            set(token::VERTICAL_SPEED, 2563);
+        }
         platform::clock_advance_ms(4100);
         panel.update(*pfd);
+        if (approach) { // Shift+Tab twice: the director to mode 2
+            platform::key_set_modifiers(true, false);
+            for (int i = 0; i < 2; ++i) {
+                platform::key_press(TAB);
+                panel.update(*pfd);
+                platform::key_release(TAB);
+            }
+            platform::key_set_modifiers(false, false);
+        }
         panel.update(*pfd);
     }
+    static constexpr int TAB = 9;
+    void set(std::uint32_t token, double value) { panel.vars().set_number(token, value); }
 };
 
-void pfd_full_redraw(benchmark::State& state) {
+void full_redraw(benchmark::State& state, bool approach) {
     platform::path_set_base(PANEL_SIM_DIR);
-    pfd_in_flight f;
+    pfd_in_flight f(approach);
     for (auto _ : state) {
         f.panel.generate(*f.pfd);
         f.panel.update(*f.pfd);
     }
 }
+void pfd_full_redraw(benchmark::State& state) { full_redraw(state, false); }
 BENCHMARK(pfd_full_redraw)->Unit(benchmark::kMicrosecond);
+void pfd_full_redraw_approach(benchmark::State& state) { full_redraw(state, true); }
+BENCHMARK(pfd_full_redraw_approach)->Unit(benchmark::kMicrosecond);
 
 void pfd_heading_redraw(benchmark::State& state) {
     platform::path_set_base(PANEL_SIM_DIR);
@@ -52,7 +82,7 @@ void pfd_heading_redraw(benchmark::State& state) {
     for (auto _ : state) {
         // The heading moves by more than a tenth of a degree between updates: only the heading
         // area is drawn again (the flight director is off).
-        f.panel.vars().set_number(HEADING, odd ? 123.44 : 123.64);
+        f.set(token::HEADING, odd ? 123.44 : 123.64);
         odd = !odd;
         f.panel.update(*f.pfd);
         drawn += f.pfd->element(1)->value_changed ? 1 : 0;

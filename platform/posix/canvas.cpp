@@ -163,14 +163,31 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
 
 void canvas::rebuild_clip_rows() {
     const int width = target_.width(), height = target_.height();
-    clip_rows_.resize(static_cast<std::size_t>(height));
-    for (auto& spans : clip_rows_) spans.clear(); // keeping their room: clips change often
-    region visible = clip_ ? *clip_ : region(rect{0, 0, width, height});
-    visible.intersect({0, 0, width, height});
-    for (const rect& r : visible.rects())
-        for (int y = r.top; y < r.bottom; ++y) clip_rows_[static_cast<std::size_t>(y)].emplace_back(r.left, r.right);
-    for (auto& spans : clip_rows_)
-        if (spans.size() > 1) std::sort(spans.begin(), spans.end());
+    // The clip's rectangles do not overlap; each is cut to the surface.
+    std::vector<rect> cut;
+    auto add = [&](const rect& r) {
+        const rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+        if (c.left < c.right && c.top < c.bottom) cut.push_back(c);
+    };
+    if (clip_) {
+        for (const rect& r : clip_->rects()) add(r);
+    } else {
+        add({0, 0, width, height});
+    }
+    // Counted per row, then laid out row after row.
+    clip_row_start_.assign(static_cast<std::size_t>(height) + 1, 0);
+    for (const rect& c : cut)
+        for (int y = c.top; y < c.bottom; ++y) ++clip_row_start_[static_cast<std::size_t>(y) + 1];
+    for (int y = 0; y < height; ++y) clip_row_start_[static_cast<std::size_t>(y) + 1] += clip_row_start_[static_cast<std::size_t>(y)];
+    clip_spans_.resize(static_cast<std::size_t>(clip_row_start_.back()));
+    std::vector<int> next(clip_row_start_.begin(), clip_row_start_.end() - 1);
+    for (const rect& c : cut)
+        for (int y = c.top; y < c.bottom; ++y) clip_spans_[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {c.left, c.right};
+    for (int y = 0; y < height; ++y) {
+        auto first = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y)];
+        auto last = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y) + 1];
+        if (last - first > 1) std::sort(first, last);
+    }
 }
 
 inline void canvas::plot(int x, int y, std::uint32_t value) {
@@ -182,7 +199,7 @@ void canvas::fill_span_with_brush(int y, int x0, int x1) {
     const std::uint32_t paint = pixel_value(brush_->colour);
     const bool fill_gaps = brush_->kind == brush_kind::hatch && background_mode_ == BACKGROUND_OPAQUE;
     const std::uint32_t gap = fill_gaps ? pixel_value(background_) : 0;
-    for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)]) {
+    for (const auto& [begin, end] : clip_row(y)) {
         const int from = std::max(x0, begin), to = std::min(x1, end);
         if (brush_->kind == brush_kind::solid) {
             target_.store_run(y, from, to, paint);
@@ -283,7 +300,7 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
     auto row_open = [&](int row, std::uint8_t* open) {
         std::fill(open, open + width, std::uint8_t{0});
         const std::uint8_t* pixels = target_.row_pixels(row);
-        for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(row)]) {
+        for (const auto& [begin, end] : clip_row(row)) {
             const int from = std::max(begin, 0), to = std::min(end, width);
             if (wide) {
                 for (int i = from; i < to; ++i)
