@@ -14,7 +14,7 @@ namespace {
 
 // Tokens the models read and write.
 enum : u32 {
-    GROUND_ELEVATION = 2, CLOCK_HOURS = 3, CLOCK_MINUTES = 4, CLOCK_SECONDS = 5,
+    GROUND_ELEVATION = 2,
     ADF_FREQUENCY = 16, ADF_IDENT = 19, NAV1_FREQUENCY = 24, NAV2_FREQUENCY = 27,
     DME_DISTANCE = 31, DME_SPEED = 32, ADF_BEARING = 39, NAV1_DEVIATION = 40, NAV1_COURSE = 45,
     NAV1_STATUS = 46, NAV1_IDENT = 47, NAV2_IDENT = 56,
@@ -188,7 +188,6 @@ void aircraft::step() {
     run_flight(dt);
     run_position(dt);
     run_radios();
-    run_clock(dt);
 }
 
 void aircraft::run_atmosphere() { standard_atmosphere(read(ALTITUDE_MSL_METRES), &density_, &sound_speed_); }
@@ -359,16 +358,6 @@ void aircraft::write_course_deviation(const radio_station& s, double lat, double
     if (off < -90) off = -180 - off;
     write(NAV1_DEVIATION, clamp(off / VOR_FULL_SCALE_DEGREES, -1, 1) * NAV_FULL_SCALE);
     write(NAV1_STATUS, NAV_DME);
-}
-
-void aircraft::run_clock(double dt) {
-    double seconds = read(CLOCK_SECONDS) + dt, minutes = read(CLOCK_MINUTES), hours = read(CLOCK_HOURS);
-    if (seconds >= 60) seconds -= 60, minutes += 1;
-    if (minutes >= 60) minutes -= 60, hours += 1;
-    if (hours >= 24) hours -= 24;
-    write(CLOCK_SECONDS, seconds);
-    write(CLOCK_MINUTES, minutes);
-    write(CLOCK_HOURS, hours);
 }
 
 } // namespace host

@@ -1,6 +1,6 @@
 // The simulated aircraft of the development host: a small flight model that moves the variables
 // the gauges read. Its models initialise once (the radios read their stations), then run in a
-// fixed order every step (atmosphere, engines, flight, position, radios, clock), each reading its
+// fixed order every step (atmosphere, engines, flight, position, radios), each reading its
 // inputs from the variable store and writing its outputs back to it; they keep nothing of their own
 // between steps. So a value set from outside (a scenario's `set`, an event) is where the next step
 // starts from, and pitch and bank stay at whatever was set.
@@ -74,7 +74,6 @@ private:
     void run_position(double dt);
     void run_radios();
     void write_course_deviation(const radio_station& station, double lat, double lon);
-    void run_clock(double dt);
 
     double read(u32 token) { return vars_.read_number(token); }
     void write(u32 token, double value) { vars_.set_number(token, value); }

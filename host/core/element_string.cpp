@@ -63,6 +63,19 @@ platform::font* fitting_font(const string_element& s) {
     return font;
 }
 
+// The characters a string's highlight-range table lights for the simulator's selection id; false
+// when the table has no entry for it.
+bool selected_range(const string_element& s, u32 selection, int* first, int* last) {
+    if (s.highlight_table == nullptr || selection == 0) return false;
+    for (const highlight_range* r = s.highlight_table; r->selection != 0; ++r)
+        if (r->selection == selection) {
+            *first = static_cast<int>(r->first);
+            *last = static_cast<int>(r->last);
+            return true;
+        }
+    return false;
+}
+
 void draw(image& canvas, element_state& state, bool) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
     const int bx = s.header.position.x, by = s.header.position.y;
@@ -88,10 +101,16 @@ void draw(image& canvas, element_state& state, bool) {
                                                   : by + font->ascent();
     const std::uint32_t colour = rgb_from_bgr(s.text_colour);
     const std::uint32_t highlight = rgb_from_bgr(s.highlight_colour);
+    // Lit: the pair the gauge sets, and the characters its table names for the radio item the
+    // simulator has selected.
+    int selected_first = -1, selected_last = -1;
+    const panel* host = active_panel();
+    selected_range(s, host ? host->simulator_selection() : 0, &selected_first, &selected_last);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const platform::glyph_image& g = font->glyph(static_cast<unsigned char>(text[i]), true);
-        bool lit = s.highlight_first >= 0 && static_cast<int>(i) >= s.highlight_first &&
-                   static_cast<int>(i) <= s.highlight_last;
+        const int at = static_cast<int>(i);
+        bool lit = (s.highlight_first >= 0 && at >= s.highlight_first && at <= s.highlight_last) ||
+                   (selected_first >= 0 && at >= selected_first && at <= selected_last);
         if (lit) fill_rect(canvas, pen_x, by, g.advance, bh, highlight);
         for (int v = 0; v < g.height; ++v) {
             int y = baseline - g.top + v;

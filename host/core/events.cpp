@@ -1,6 +1,9 @@
 #include "events.h"
 
+#include "tuning/frequency_step.h"
+
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace host {
@@ -28,9 +31,95 @@ void update_followers(variable_store& vars, u32 changed) {
             vars.set_number(f.token, vars.read_number(changed) * f.factor);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Radio items
+
+constexpr u32 ADF_EXTENDED = 17;  // 0 standard mode, other extended
+constexpr u32 ADF_EXTENSION = 18; // thousands flag and tenths
+
+bool radio_item(effect e) {
+    switch (e) {
+    case effect::bcd_whole: case effect::bcd_fraction: case effect::adf_hundreds:
+    case effect::adf_tens: case effect::adf_units: case effect::code_digit: case effect::item_add:
+        return true;
+    default: return false;
+    }
+}
+
+u32 read_bcd(variable_store& vars, u32 token) {
+    return static_cast<u32>(static_cast<std::int64_t>(vars.read_number(token)));
+}
+
+// The transponder digit a step unit names: 0x1000 the first ... 0x1 the last.
+int code_digit_place(double step) {
+    u32 unit = static_cast<u32>(std::fabs(step));
+    for (int place = 0; place < 4; ++place)
+        if (unit == (0x1000u >> (4 * place))) return place;
+    return -1;
+}
+
+// Steps a radio item one up or down, as the simulator steps its own radios.
+bool step_item(variable_store& vars, const event_info& item, tuning::direction way) {
+    const u32 token = item.token;
+    if (vars.find(token) == nullptr) return false;
+    const bool up = way == tuning::direction::up;
+    const tuning::band band{static_cast<u32>(item.low), static_cast<u32>(item.high)};
+    switch (item.operation) {
+    case effect::bcd_whole: return vars.set_number(token, tuning::step_whole(read_bcd(vars, token), band, way));
+    case effect::bcd_fraction: return vars.set_number(token, tuning::step_fraction(read_bcd(vars, token), way));
+    case effect::adf_hundreds: case effect::adf_tens: case effect::adf_units: {
+        tuning::adf_frequency adf{read_bcd(vars, token), read_bcd(vars, ADF_EXTENSION)};
+        bool extended = vars.read_number(ADF_EXTENDED) != 0;
+        if (item.operation == effect::adf_hundreds) tuning::step_adf_hundreds(adf, extended, way);
+        else if (item.operation == effect::adf_tens) tuning::step_adf_tens(adf, way);
+        else tuning::step_adf_units(adf, extended, way);
+        vars.set_number(ADF_EXTENSION, adf.extension);
+        return vars.set_number(token, adf.khz);
+    }
+    case effect::code_digit: {
+        int place = code_digit_place(item.step);
+        if (place < 0) return false;
+        return vars.set_number(token, tuning::step_code_digit(read_bcd(vars, token), place, way));
+    }
+    case effect::item_add: {
+        double step = std::fabs(item.step);
+        return vars.set_number(token, std::clamp(vars.read_number(token) + (up ? step : -step), item.low, item.high));
+    }
+    default: return false;
+    }
+}
+
+// The simulator's selection id of each radio item, by the events that select it.
+struct item_selection_id {
+    u32 event;
+    u32 id;
+};
+const item_selection_id SELECTION_IDS[] = {
+    {65636, 4},  {65637, 4},  {65638, 5},  {65639, 5},  {65640, 6},  {65641, 6},
+    {65642, 7},  {65643, 7},  {65644, 8},  {65645, 8},  {65646, 9},  {65647, 9},
+    {65651, 10}, {65652, 11}, {65653, 12}, {65654, 13}, {65648, 19}, {65666, 19},
+    {65649, 20}, {65667, 20}, {65650, 21}, {65668, 21}, {65789, 23}, {65790, 23},
+};
+
+tuning::direction direction_of(double step) { return step < 0 ? tuning::direction::down : tuning::direction::up; }
+
+// Whole steps that wrap: 23 hours + 1 gives 0, 0 minutes - 1 gives 59.
+double wrapped(double value, double low, double high) {
+    double span = high - low + 1;
+    double into = std::fmod(value - low, span);
+    return low + (into < 0 ? into + span : into);
+}
+
 } // namespace
 
 const std::vector<event_info>& event_table() { return table; }
+
+u32 selection_id(const radio_selection& selection) {
+    if (selection.item == nullptr) return 0;
+    for (const item_selection_id& s : SELECTION_IDS)
+        if (s.event == selection.item->id) return s.id;
+    return 0;
+}
 
 const event_info* event_lookup(u32 id) {
     for (const event_info& info : table)
@@ -44,18 +133,30 @@ const event_info* event_lookup(const std::string& name) {
     return nullptr;
 }
 
-bool event_apply(variable_store& vars, u32 id, i32 parameter) {
+bool event_apply(variable_store& vars, radio_selection& selection, u32 id, i32 parameter) {
     const event_info* info = event_lookup(id);
-    if (info == nullptr || info->operation == effect::none || info->token == 0) return false;
+    if (info == nullptr) return false;
+    if (info->operation == effect::release) {
+        selection.item = nullptr;
+        return true;
+    }
+    if (info->operation == effect::selected)
+        return selection.item != nullptr && step_item(vars, *selection.item, direction_of(info->step));
+    if (radio_item(info->operation)) {
+        selection.item = info;
+        return step_item(vars, *info, direction_of(info->step));
+    }
+    if (info->operation == effect::none || info->token == 0) return false;
     if (vars.find(info->token) == nullptr) return false;
     double now = vars.read_number(info->token);
     double next = now;
     switch (info->operation) {
-    case effect::none: return false;
     case effect::add: next = now + info->step; break;
     case effect::set_param: next = parameter; break;
     case effect::set_value: next = info->step; break;
     case effect::toggle: next = now != 0 ? 0 : 1; break;
+    case effect::wrap_add: next = wrapped(now + info->step, info->low, info->high); break;
+    default: return false;
     }
     if (info->operation != effect::toggle) next = std::clamp(next, info->low, info->high);
     if (!vars.set_number(info->token, next)) return false;

@@ -36,6 +36,7 @@ panel* active_panel() { return the_panel; }
 panel::panel(std::string sim_folder) : sim_folder_(std::move(sim_folder)) {
     if (the_panel != nullptr) throw host_error("only one panel per process");
     the_panel = this;
+    clock_.set_from_machine();
     // The panel is the simulator's main window, in the foreground while it runs; every play of a
     // sound buffer counts for the gauge the host is calling into.
     platform::set_foreground_window(reinterpret_cast<platform::window_handle>(this));
@@ -136,6 +137,7 @@ void panel::kill(gauge_instance& gauge) {
 }
 
 void panel::frame() {
+    clock_.run();
     if (held_gauge_ != nullptr && held_child_ != nullptr && (held_child_->flags & MOUSE_REPEAT) &&
         held_frames_++ >= repeat_delay_frames)
         act(*held_child_, held_x_, held_y_, MOUSE_REPEAT);
@@ -155,7 +157,7 @@ void panel::frame() {
 void panel::send_event(u32 id, i32 parameter) {
     sent_event sent{id, parameter, current_ ? current_->name : std::string()};
     events_.push_back(sent);
-    event_apply(vars_, id, parameter);
+    event_apply(vars_, radio_selection_, id, parameter);
     if (on_event) on_event(sent);
 }
 

@@ -8,6 +8,7 @@
 #include "events.h"
 #include "image.h"
 #include "picture.h"
+#include "sim_clock.h"
 #include "variables.h"
 
 #include "platform/font.h"
@@ -119,8 +120,10 @@ public:
     gauge_instance* find(const std::string& name);
     const std::vector<std::unique_ptr<gauge_instance>>& gauges() const { return gauges_; }
 
-    // One frame: held-mouse repeats, then update of every gauge, then draw of every gauge.
+    // One frame: the simulator clock moved on by the time passed, held-mouse repeats, then update
+    // of every gauge, then draw of every gauge.
     void frame();
+    sim_clock& clock() { return clock_; }
     std::uint64_t frames() const { return frames_; }
 
     // The whole panel: every gauge scaled to its place.
@@ -140,6 +143,8 @@ public:
     // Events sent by gauges (and their effects on the variables).
     void send_event(u32 id, i32 parameter);
     const std::vector<sent_event>& events() const { return events_; }
+    // The simulator's selection id (see selection_id), which strings' highlight-range tables light.
+    u32 simulator_selection() const { return selection_id(radio_selection_); }
 
     // Failures (failure_key of the elements' failure records) the host has active.
     std::set<u32>& failures() { return failures_; }
@@ -189,6 +194,8 @@ private:
     picture_format picture_format_;
     std::vector<std::unique_ptr<gauge_instance>> gauges_;
     std::vector<sent_event> events_;
+    radio_selection radio_selection_; // the radio item the generic increase and decrease act on
+    sim_clock clock_{vars_};
     std::set<u32> failures_;
     std::vector<std::string> problems_;
     std::set<std::string> reported_;

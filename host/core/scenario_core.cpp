@@ -264,6 +264,19 @@ void expect_text(scenario_context& c, const scenario_args& a) {
                a[2].text + "\"");
 }
 
+void expect_highlight(scenario_context& c, const scenario_args& a) {
+    c.need(a, 4, 4);
+    gauge_instance& g = c.gauge(a[0].text);
+    element_state& e = c.element(g, a[1]);
+    if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
+    auto* s = reinterpret_cast<string_element*>(e.element);
+    long first = c.integer(a[2], "first character"), last = c.integer(a[3], "last character");
+    if (s->highlight_first != first || s->highlight_last != last)
+        c.fail("element " + a[1].text + " of " + g.name + " highlights characters " +
+               std::to_string(s->highlight_first) + " to " + std::to_string(s->highlight_last) +
+               ", expected " + a[2].text + " to " + a[3].text);
+}
+
 void expect_icon(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
@@ -397,6 +410,7 @@ void add_core_commands(scenario_registry& r) {
     r.add({"expect no-event", "expect no-event", expect_no_event});
     r.add({"expect events", "expect events N", expect_events});
     r.add({"expect text", "expect text NAME N \"TEXT\"", expect_text});
+    r.add({"expect highlight", "expect highlight NAME N FIRST LAST", expect_highlight});
     r.add({"expect icon", "expect icon NAME N VALUE", expect_icon});
     r.add({"expect needle", "expect needle NAME N DEGREES [TOLERANCE]", expect_needle});
     r.add({"expect var", "expect var TOKEN VALUE", expect_var});

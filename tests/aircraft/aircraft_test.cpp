@@ -288,16 +288,6 @@ TEST_F(Aircraft, LongitudeWrapsAndLatitudeStopsAtThePole) {
     EXPECT_NEAR(host::aircraft_latitude(vars), 90, 1e-9);
 }
 
-TEST_F(Aircraft, TheClockRunsWithIt) {
-    put("CLOCK_HOURS", 23);
-    put("CLOCK_MINUTES", 59);
-    put("CLOCK_SECONDS", 59.5);
-    EXPECT_EQ(plane.advance(1), 18);
-    EXPECT_EQ(get("CLOCK_HOURS"), 0);
-    EXPECT_EQ(get("CLOCK_MINUTES"), 0);
-    EXPECT_NEAR(get("CLOCK_SECONDS"), 0.5, 1e-9);
-}
-
 TEST_F(Aircraft, AdvanceCarriesTheRemainder) {
     EXPECT_EQ(plane.advance(0.03), 0);
     EXPECT_EQ(get("N1_1"), 0);
