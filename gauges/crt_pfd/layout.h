@@ -14,6 +14,10 @@ constexpr picture_layout BACKGROUND{4096, 256, 256}; // the background colour an
 constexpr picture_layout SCREEN{8192, 256, 256, 2};  // the icon's pictures 8192 and 8195
 constexpr u32 WIDTH_MM = 89;
 
+// The colours, in a namespace of their own: the artwork program holds every display's layout,
+// and the navigation display names its colours alike.
+namespace pfd_colours {
+
 // Palette indices of the colour table.
 enum palette_index : std::uint8_t {
     SEE_THROUGH = 0, // black: the background shows there
@@ -32,7 +36,7 @@ enum palette_index : std::uint8_t {
 };
 
 // 0x00RRGGBB; the entries after PALETTE_USED stay black and are never used.
-constexpr std::array<std::uint32_t, 256> palette() {
+constexpr std::array<std::uint32_t, 256> make_palette() {
     std::array<std::uint32_t, 256> p{};
     p[GREY] = 0x808080;
     p[WHITE] = 0xFFFFFF;
@@ -47,11 +51,11 @@ constexpr std::array<std::uint32_t, 256> palette() {
     p[DARK_GREY] = 0x404040;
     return p;
 }
-inline constexpr std::array<std::uint32_t, 256> PALETTE = palette();
+constexpr std::array<std::uint32_t, 256> PALETTE = make_palette();
 
 // The colour strip: pixels 0 to 15 of the background's bottom row give the 16 colour slots,
 // pixel 16 samples the background colour.
-inline constexpr std::array<palette_index, 17> COLOUR_STRIP = {
+constexpr std::array<palette_index, 17> COLOUR_STRIP = {
     GREY,    // 0 tape backgrounds, aircraft symbol, vertical speed scale, heading arc
     WHITE,   // 1 lines, scales, texts
     DARK_RED,  // 2 ground
@@ -71,4 +75,5 @@ inline constexpr std::array<palette_index, 17> COLOUR_STRIP = {
     NAVY,    // 16 the background
 };
 
+} // namespace pfd_colours
 } // namespace layout

@@ -239,8 +239,28 @@ void canvas::trace_segment(point from, point to, int* dash_pos) {
 }
 
 void canvas::draw_pen_path(const std::vector<point>& pixels) {
+    // A step to a neighbouring pixel (every step of an arc) is a one-pixel segment: its first
+    // pixel is drawn, as trace_segment would, without walking it as a line.
+    const bool drawn = pen_ && pen_->style != PEN_NULL;
+    const std::uint32_t ink = drawn ? pixel_value(pen_->colour) : 0;
+    const bool dotted = drawn && pen_->style == PEN_DOT;
+    const bool gaps = dotted && background_mode_ == BACKGROUND_OPAQUE;
+    const std::uint32_t gap = gaps ? pixel_value(background_) : 0;
     int dash = 0;
-    for (std::size_t i = 1; i < pixels.size(); ++i) trace_segment(pixels[i - 1], pixels[i], &dash);
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+        const point from = pixels[i - 1], to = pixels[i];
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            trace_segment(from, to, &dash);
+            continue;
+        }
+        if (dx == 0 && dy == 0) continue; // no step, nothing drawn
+        if (drawn) {
+            if (!dotted || dash < DOT_ON) plot(from.x, from.y, ink);
+            else if (gaps) plot(from.x, from.y, gap);
+        }
+        dash = (dash + 1) % DOT_PERIOD;
+    }
 }
 
 bool canvas::move_to(int x, int y, point* previous) {

@@ -10,6 +10,7 @@ namespace {
 
 using namespace artwork;
 using namespace layout;
+using namespace layout::pfd_colours;
 
 colour entry(palette_index i) { return colour::rgb(PALETTE[i]); }
 
