@@ -94,8 +94,8 @@ TEST(Quantizer, AFixedTableKeepsItsEntriesAndMapsToTheNearest) {
     table[7] = 0xFF8000; // orange
     canvas drawn(9, 1);
     painter p(drawn);
-    p.fill_rect({0, 0, 3, 1}, colour::rgb(0xF07010));
-    p.fill_rect({3, 0, 3, 1}, colour::rgb(0x000000));
+    p.fill_rect(rect::sized(0, 0, 3, 1), colour::rgb(0xF07010));
+    p.fill_rect(rect::sized(3, 0, 3, 1), colour::rgb(0x000000));
     indexed_picture q = quantize_to_palette(drawn, BACKDROP, table);
     EXPECT_EQ(q.palette, table);
     EXPECT_EQ(q.index(1, 0), 7);

@@ -27,14 +27,14 @@ void draw_background(painter& p) { draw_crt_background(p, strip_colours()); }
 // rest see-through, so the navy background shows.
 void draw_startup(painter& p) {
     const double n = SCREEN.width;
-    p.stroke_rounded_rect({6, 6, n - 12, n - 12}, 10, 2, entry(DARK_GREY));
+    p.stroke_rounded_rect(rect::sized(6, 6, n - 12, n - 12), 10, 2, entry(DARK_GREY));
     p.stroke_circle({n * 17 / 40, n / 2}, n / 4, 1.5, entry(DARK_GREY));
     constexpr palette_index CHIPS[] = {WHITE, GREY, DARK_CYAN, DARK_RED, GREEN, MAGENTA, YELLOW, ORANGE, RED};
     const double chip = 14, gap = 4;
     const double total = std::size(CHIPS) * chip + (std::size(CHIPS) - 1) * gap;
     double x = (n - total) / 2;
     for (palette_index c : CHIPS) {
-        p.fill_rect({x, n - 40, chip, 8}, entry(c));
+        p.fill_rect(rect::sized(x, n - 40, chip, 8), entry(c));
         x += chip + gap;
     }
 }
