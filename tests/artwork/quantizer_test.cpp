@@ -86,4 +86,21 @@ TEST(Quantizer, ManyColoursMapToNearbyEntries) {
     EXPECT_LE(worst, 16);
 }
 
+// A fixed table stays as given: pixels take its nearest non-black entry, untouched ones index 0,
+// and a table's unused (black) entries are never chosen for a dark shape.
+TEST(Quantizer, AFixedTableKeepsItsEntriesAndMapsToTheNearest) {
+    std::array<std::uint32_t, 256> table{};
+    table[3] = 0x000080; // navy
+    table[7] = 0xFF8000; // orange
+    canvas drawn(9, 1);
+    painter p(drawn);
+    p.fill_rect(rect::sized(0, 0, 3, 1), colour::rgb(0xF07010));
+    p.fill_rect(rect::sized(3, 0, 3, 1), colour::rgb(0x000000));
+    indexed_picture q = quantize_to_palette(drawn, BACKDROP, table);
+    EXPECT_EQ(q.palette, table);
+    EXPECT_EQ(q.index(1, 0), 7);
+    EXPECT_EQ(q.index(4, 0), 3);
+    EXPECT_EQ(q.index(7, 0), 0);
+}
+
 } // namespace
