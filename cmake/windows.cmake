@@ -1,0 +1,41 @@
+# The Windows build: every gauge module as a 32-bit DLL (<deliverable>.gau) for the simulator,
+# on the platform layer of platform/win32. Included by the top-level CMakeLists.txt in place of
+# the Linux build when cross-compiling for Windows (the `windows` preset).
+#
+# The build's own programs (artwork, clicks, navdata) run on the build machine: they are taken
+# from a Linux build of the same tree, PANEL_HOST_TOOLS (build/default/bin by default), so both
+# builds draw the same artwork.
+set(PANEL_HOST_TOOLS "${CMAKE_SOURCE_DIR}/build/default/bin" CACHE PATH
+    "bin/ of a Linux build of this tree: artwork, clicks and navdata run from there")
+foreach(tool artwork clicks navdata)
+  if(NOT EXISTS ${PANEL_HOST_TOOLS}/${tool})
+    message(FATAL_ERROR "${PANEL_HOST_TOOLS}/${tool} is missing: build the default preset first "
+                        "(cmake --preset default && cmake --build --preset default)")
+  endif()
+  add_executable(${tool} IMPORTED)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${PANEL_HOST_TOOLS}/${tool})
+endforeach()
+
+set(PANEL_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(PANEL_SIM_DIR ${CMAKE_BINARY_DIR}/sim)
+set(PANEL_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PANEL_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PANEL_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+file(MAKE_DIRECTORY ${PANEL_SIM_DIR}/Gauges)
+# Windows's own names without the min and max macros that would clash with the standard library.
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+
+include(cmake/simulator_names.cmake)
+include(cmake/windows_gauge.cmake)
+
+add_subdirectory(platform)
+add_subdirectory(bmp)
+add_subdirectory(runtime)
+# The CRT display runtime without its tests (they run in the Linux build).
+file(GLOB CRT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/crt/*.cpp)
+add_library(crt_runtime STATIC ${CRT_SOURCES})
+target_link_libraries(crt_runtime PUBLIC gauge_runtime)
+add_subdirectory(navdb)
+add_subdirectory(tuning)
+add_subdirectory(gauges)

@@ -1,0 +1,62 @@
+// Paths: Windows paths are Windows's own. A relative path resolves against the host's folder when
+// the host has set one, else against the process's working folder, as the simulator's do.
+#include "platform/path.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+namespace platform {
+
+namespace {
+std::string& base() {
+    static std::string folder;
+    return folder;
+}
+
+bool is_absolute(const std::string& path) {
+    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+}
+} // namespace
+
+void path_set_base(const std::string& folder) { base() = folder; }
+
+std::string path_base() {
+    if (!base().empty()) return base();
+    char folder[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
+    return n > 0 && n < MAX_PATH ? std::string(folder, n) : std::string(".");
+}
+
+std::string path_resolve(const std::string& windows_path) {
+    std::string path = windows_path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    if (base().empty() || is_absolute(path)) return path;
+    if (path.rfind(".\\", 0) == 0) path.erase(0, 2);
+    std::string folder = base();
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder + path;
+}
+
+std::FILE* file_open(const char* windows_path, const char* mode) {
+    if (windows_path == nullptr || mode == nullptr) return nullptr;
+    const std::string path = path_resolve(windows_path);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (file == nullptr) return nullptr;
+    // Only a file on disk: a device name ("CON", "NUL") is refused.
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool file_remove(const char* windows_path) {
+    return windows_path != nullptr && DeleteFileA(path_resolve(windows_path).c_str()) != 0;
+}
+
+} // namespace platform
