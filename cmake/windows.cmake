@@ -39,3 +39,8 @@ target_link_libraries(crt_runtime PUBLIC gauge_runtime)
 add_subdirectory(navdb)
 add_subdirectory(tuning)
 add_subdirectory(gauges)
+# canvas-run.exe: the canvas scenes drawn by this platform layer (DirectDraw surfaces, GDI).
+add_subdirectory(tools/canvas_run)
+# gau_check.exe: loads a module as the simulator does and checks its records and resources.
+add_executable(gau_check ${CMAKE_SOURCE_DIR}/platform/win32/check/gau_check.cpp)
+target_include_directories(gau_check PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds every module as a 32-bit Windows DLL (the `windows` preset, i686 MinGW) and checks it:
+#   - the exports of each .gau are exactly Linkage and ImportTable;
+#   - it imports only the system's DLLs (kernel32, user32, gdi32, ddraw, dsound, msvcrt);
+#   - under wine, it loads, its records are right and every picture and click the artwork drew
+#     for it is a Windows resource of the right type and number (gau_check.exe);
+#   - under wine, the canvas scenes drawn by the Windows platform layer (DirectDraw surfaces and
+#     GDI) equal the golden pictures drawn by a real GDI, pixel for pixel.
+# Installs the cross-compiler and wine when they are missing. Needs the Linux build
+# (build/default), whose artwork, clicks and navdata programs draw the modules' resources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if ! command -v i686-w64-mingw32-g++-win32 >/dev/null || ! command -v wine >/dev/null ||
+   ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+    dpkg --add-architecture i386
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32
+fi
+if [ ! -x build/default/bin/artwork ]; then
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j 6 --target artwork clicks navdata canvas-run
+fi
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j 6
+
+out=build/windows
+failed=0
+allowed='^(kernel32|user32|gdi32|ddraw|dsound|msvcrt)\.dll$'
+echo "== exports and imports"
+for gau in "$out"/sim/Gauges/*.gau; do
+    name=$(basename "$gau")
+    exports=$(i686-w64-mingw32-objdump -p "$gau" |
+              sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s+\[ *[0-9]+\]' |
+              awk '{print $NF}' | sort | tr '\n' ' ')
+    imports=$(i686-w64-mingw32-objdump -p "$gau" | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
+    if [ "$exports" != "ImportTable Linkage " ]; then
+        echo "$name: exports $exports"; failed=1
+    fi
+    for dll in $imports; do
+        if ! [[ $dll =~ $allowed ]]; then echo "$name: imports $dll"; failed=1; fi
+    done
+    echo "$name: exports $exports| imports $imports"
+done
+
+export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 || true
+    # The canvas's fonts: Arial is its metric-compatible Liberation Sans, as on Linux.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
+fi
+
+echo "== loading the modules under wine"
+for gau in "$out"/sim/Gauges/*.gau; do
+    name=$(basename "$gau" .gau)
+    wanted=()
+    for file in "$out/resources/$name"/*; do
+        [ -e "$file" ] || continue
+        stem=$(basename "$file"); stem=${stem%.*}
+        wanted+=("${stem%_*}:${stem##*_}")
+    done
+    if ! wine "$out/bin/gau_check.exe" "Z:$root/$gau" "${wanted[@]}"; then failed=1; fi
+done
+
+echo "== canvas scenes under wine against the golden pictures"
+pictures="$out/canvas"
+mkdir -p "$pictures"
+for scn in tests/canvas/scenes/*.scn; do
+    scene=$(basename "$scn" .scn)
+    if ! wine "$out/bin/canvas-run.exe" "Z:$root/$scn" "Z:$root/$pictures/$scene.bmp"; then
+        echo "$scene: not drawn"; failed=1; continue
+    fi
+    printf '%s: ' "$scene"
+    if ! python3 scripts/bmp_diff.py "$pictures/$scene.bmp" "tests/canvas/golden/$scene.bmp"; then failed=1; fi
+done
+wineserver -w || true
+
+if [ "$failed" != 0 ]; then echo "windows: FAILED"; exit 1; fi
+echo "windows: all checks passed"
