@@ -32,7 +32,8 @@ function(write_simulator_names table header namespace what)
   file(CONFIGURE OUTPUT ${PANEL_GENERATED_DIR}/runtime/${header} CONTENT "${text}" @ONLY)
 endfunction()
 
-write_simulator_names(${CMAKE_SOURCE_DIR}/host/core/token_table.inc tokens.h token "variables (tokens)")
+write_simulator_names(${CMAKE_SOURCE_DIR}/host/core/token_table.inc tokens.h token
+                      "variables (tokens)")
 write_simulator_names(${CMAKE_SOURCE_DIR}/host/core/event_table.inc events.h event "events")
 
 # Everything that names tokens or events links this.

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/surface.h"
-#include "runtime/gauge.h"
+#include "runtime/elements.h"
 
 #include <array>
 #include <memory>
@@ -24,13 +24,13 @@ constexpr static_element crt_background_element(gauge_header* gauge, element_hea
                                                 failure_entry* failures = nullptr) {
     return {.header = {.element_type = ELEMENT_STATIC, .resource_id = CRT_BACKGROUND_PICTURE,
                        .position = {0, 0}, .gauge = gauge, .children = children,
-                       .failures = failures, .image_flags = 5}};
+                       .failures = failures, .image_flags = IMAGE_FLAGS_BACKGROUND}};
 }
 constexpr icon_element crt_icon_element(gauge_header* gauge, element_callback change_detector,
                                         failure_entry* failures = nullptr) {
     return {.header = {.element_type = ELEMENT_ICON, .resource_id = CRT_ICON_PICTURE,
                        .position = {0, 0}, .gauge = gauge, .failures = failures,
-                       .image_flags = 7},
+                       .image_flags = IMAGE_FLAGS_CHILD},
             .callback = change_detector,
             .picture_count = 2};
 }

@@ -82,8 +82,7 @@ constexpr icon_element icon(const element_place& place, u32 picture_count, u32 t
 
 // A string's box and look; the defaults are the ones most strings share.
 struct string_box {
-    gauge_point position;
-    u32 width, height;
+    box_layout box;                    // where the text is placed
     u32 char_count;
     u32 text_colour;                   // 0x00BBGGRR
     u32 background_colour = 0;         // 0x00BBGGRR
@@ -97,11 +96,11 @@ struct string_box {
 constexpr string_element text_string(const string_box& box, string_callback callback,
                                      std::initializer_list<u32> tokens) {
     string_element s = {
-        .header = element_header_of(ELEMENT_STRING, {.position = box.position,
+        .header = element_header_of(ELEMENT_STRING, {.position = box.box.origin(),
                                                      .image_flags = box.image_flags,
                                                      .failures = box.failures}),
         .callback = callback,
-        .box_width = box.width, .box_height = box.height,
+        .box_width = u32(box.box.width), .box_height = u32(box.box.height),
         .text_colour = box.text_colour, .background_colour = box.background_colour,
         .highlight_colour = box.highlight_colour,
         .font_weight = 400, .char_set = 1, .placement = box.placement,

@@ -1,4 +1,5 @@
-// Avionics master switch: what the gauge and its artwork share.
+// Avionics master switch (and the GPS switch, laid out alike): what the gauges and their artwork
+// share.
 #pragma once
 
 #include "runtime/layout.h"

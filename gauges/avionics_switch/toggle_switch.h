@@ -37,7 +37,8 @@ struct toggle_switch {
     static inline element_header* button_children[] = {&indicator.header, nullptr};
 
     static inline static_element button = static_picture(
-        {.resource_id = ROW.button_id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = button_children});
+        {.resource_id = ROW.button_id, .image_flags = IMAGE_FLAGS_BACKGROUND,
+         .children = button_children});
 
     static inline element_header* elements[] = {&button.header, nullptr};
 
@@ -59,6 +60,7 @@ struct toggle_switch {
 };
 
 // The header every toggle switch has, with its routines from the gauge runtime.
-constexpr gauge_header toggle_switch_header(const toggle_switch_row& row, element_header** elements) {
+constexpr gauge_header toggle_switch_header(const toggle_switch_row& row,
+                                            element_header** elements) {
     return gauge_header_of(row.name, elements, 40);
 }

@@ -8,15 +8,17 @@
 namespace {
 
 // All black: nothing of the gauge shows.
-static_element area = static_picture({.resource_id = layout::AREA.id, .image_flags = IMAGE_FLAGS_CLEAR});
+static_element area =
+    static_picture({.resource_id = layout::AREA.id, .image_flags = IMAGE_FLAGS_CLEAR});
 
 element_header* elements[] = {&area.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     mouse_region(layout::KNOB, CURSOR_NONE, 41012),
-    mouse_child(layout::LOWER_HALF, {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
-                                     .event_id = event::BARO_DEC}),
+    mouse_child(layout::LOWER_HALF,
+                {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+                 .event_id = event::BARO_DEC}),
     mouse_child(layout::RAISE_HALF, {.cursor = CURSOR_UP, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
                                      .event_id = event::BARO_INC}),
     {.type = MOUSE_END},

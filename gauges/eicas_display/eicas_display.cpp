@@ -86,9 +86,8 @@ double HOST_CALL flap_picture(module_var* var) {
 
 // Every string: green "Courier New Bold" on black, centred on one line.
 constexpr string_box green_box(const box_layout& box, u32 char_count) {
-    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height),
-            .char_count = char_count, .text_colour = 0x008000, .font_face = "Courier New Bold",
-            .failures = failures};
+    return {.box = box, .char_count = char_count, .text_colour = 0x008000,
+            .font_face = "Courier New Bold", .failures = failures};
 }
 
 #define DIGITS(box, tok, show) text_string(green_box(box, 3), show, {tok})

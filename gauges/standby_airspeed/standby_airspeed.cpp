@@ -59,9 +59,8 @@ needle_element max_speed_pointer = dial_needle(layout::MAX_SPEED_POINTER, layout
 
 // Both windows: white Courier New on black, centred on one line.
 constexpr string_box window_box(const box_layout& box, u32 char_count) {
-    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height),
-            .char_count = char_count,
-            .text_colour = 0xFFFFFF, .image_flags = IMAGE_FLAGS_CHILD, .failures = failures};
+    return {.box = box, .char_count = char_count, .text_colour = 0xFFFFFF,
+            .image_flags = IMAGE_FLAGS_CHILD, .failures = failures};
 }
 
 string_element mach_text = text_string(window_box(layout::MACH_BOX, 2), show_mach, {token::MACH});

@@ -35,8 +35,8 @@ double HOST_CALL show_reference(double inches) {
 
 // Both windows: white Courier New, five characters, centred on one line.
 constexpr string_box window_box(const box_layout& box, u32 background) {
-    return {.position = box.origin(), .width = u32(box.width), .height = u32(box.height), .char_count = 5,
-            .text_colour = 0xFFFFFF, .background_colour = background, .failures = failures};
+    return {.box = box, .char_count = 5, .text_colour = 0xFFFFFF,
+            .background_colour = background, .failures = failures};
 }
 
 string_element reference_text = text_string(window_box(layout::REFERENCE_BOX, 0x080808),
