@@ -44,3 +44,6 @@ add_subdirectory(tools/canvas_run)
 # gau_check.exe: loads a module as the simulator does and checks its records and resources.
 add_executable(gau_check ${CMAKE_SOURCE_DIR}/platform/win32/check/gau_check.cpp)
 target_include_directories(gau_check PRIVATE ${CMAKE_SOURCE_DIR})
+# platform_check.exe: the kernel and user services of platform/win32, checked under wine.
+add_executable(platform_check ${CMAKE_SOURCE_DIR}/platform/win32/check/platform_check.cpp)
+target_link_libraries(platform_check PRIVATE platform)

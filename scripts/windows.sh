@@ -2,6 +2,8 @@
 # Builds every module as a 32-bit Windows DLL (the `windows` preset, i686 MinGW) and checks it:
 #   - the exports of each .gau are exactly Linkage and ImportTable;
 #   - it imports only the system's DLLs (kernel32, user32, gdi32, ddraw, dsound, msvcrt);
+#   - under wine, the platform layer's kernel and user services do what the gauges rely on
+#     (platform_check.exe);
 #   - under wine, it loads, its records are right and every picture and click the artwork drew
 #     for it is a Windows resource of the right type and number (gau_check.exe);
 #   - under wine, the canvas scenes drawn by the Windows platform layer (DirectDraw surfaces and
@@ -53,6 +55,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # The canvas's fonts: Arial is its metric-compatible Liberation Sans, as on Linux.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
 fi
+
+echo "== the platform layer's kernel and user services under wine"
+(cd "$out" && wine bin/platform_check.exe) || failed=1
 
 echo "== loading the modules under wine"
 for gau in "$out"/sim/Gauges/*.gau; do

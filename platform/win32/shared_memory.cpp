@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ struct state {
     // Sizes of the objects this module created or opened, by system name: Windows reports a
     // mapping's size only in whole pages.
     std::map<std::string, std::size_t> sizes;
+    // The views mapped here: UnmapViewOfFile of any other address inside a mapped image (a
+    // module's own data) would unmap the module itself.
+    std::set<void*> views;
     state() { InitializeCriticalSection(&section); }
 };
 
@@ -117,9 +121,20 @@ std::size_t shared_memory_size(const shared_memory* handle) { return handle ? ha
 void* shared_memory_map(shared_memory* handle, view_access access) {
     if (handle == nullptr) return nullptr;
     const DWORD wanted = access == view_access::read ? FILE_MAP_READ : FILE_MAP_WRITE;
-    return MapViewOfFile(handle->handle, wanted, 0, 0, 0);
+    void* view = MapViewOfFile(handle->handle, wanted, 0, 0, 0);
+    if (view != nullptr) {
+        guard g;
+        shared().views.insert(view);
+    }
+    return view;
 }
 
-bool shared_memory_unmap(void* view) { return view != nullptr && UnmapViewOfFile(view) != 0; }
+bool shared_memory_unmap(void* view) {
+    {
+        guard g;
+        if (shared().views.erase(view) == 0) return false;
+    }
+    return UnmapViewOfFile(view) != 0;
+}
 
 } // namespace platform
