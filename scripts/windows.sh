@@ -7,14 +7,16 @@
 #   - under wine, it loads, its records are right and every picture and click the artwork drew
 #     for it is a Windows resource of the right type and number (gau_check.exe);
 #   - under wine, the canvas scenes drawn by the Windows platform layer (DirectDraw surfaces and
-#     GDI) equal the golden pictures drawn by a real GDI, pixel for pixel.
+#     GDI) equal the golden pictures drawn by a real GDI, pixel for pixel;
+#   - under wine, every gauge's scenarios pass against the Windows modules, run by the Windows
+#     build of the development host (panel.exe).
 # Installs the cross-compiler and wine when they are missing. Needs the Linux build
 # (build/default), whose artwork, clicks and navdata programs draw the modules' resources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-if ! command -v i686-w64-mingw32-g++-win32 >/dev/null || ! command -v wine >/dev/null ||
+if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null ||
    ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     dpkg --add-architecture i386
     apt-get update
@@ -52,8 +54,9 @@ export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRID
 unset DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
-    # The canvas's fonts: Arial is its metric-compatible Liberation Sans, as on Linux.
+    # The fonts: Arial and Courier New are their metric-compatible Liberation faces, as on Linux.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
 fi
 
 echo "== the platform layer's kernel and user services under wine"
@@ -82,6 +85,30 @@ for scn in tests/canvas/scenes/*.scn; do
     printf '%s: ' "$scene"
     if ! python3 scripts/bmp_diff.py "$pictures/$scene.bmp" "tests/canvas/golden/$scene.bmp"; then failed=1; fi
 done
+
+echo "== every gauge's scenarios against the Windows modules under wine (panel.exe)"
+# Six at a time, each run's named records in a namespace of its own (one wine server serves them
+# all, as one Windows session would).
+results="$out/scenario-output"
+rm -rf "$results"
+mkdir -p "$results"
+run_scenario() {
+    local scn=$1 gauge stem
+    gauge=$(basename "$(dirname "$(dirname "$scn")")")
+    stem=$(basename "$scn" .scn)
+    mkdir -p "$results/$gauge"
+    if wine "$out/bin/panel.exe" run "Z:$root/$scn" --sim "Z:$root/$out/sim" --out "Z:$root/$results/$gauge" \
+            --shared-namespace "scn.$gauge.$stem" >"$results/$gauge/$stem.log" 2>&1; then
+        echo "ok $scn"
+    else
+        echo "FAILED $scn: $(grep -m1 FAILED "$results/$gauge/$stem.log")"
+    fi
+}
+export -f run_scenario
+export root out results
+ls gauges/*/tests/*.scn | xargs -P 6 -I{} bash -c 'run_scenario {}' | tee "$results/summary.txt"
+if grep -q '^FAILED' "$results/summary.txt"; then failed=1; fi
+echo "$(grep -c '^ok' "$results/summary.txt") of $(wc -l <"$results/summary.txt") scenarios passed"
 wineserver -w || true
 
 if [ "$failed" != 0 ]; then echo "windows: FAILED"; exit 1; fi

@@ -1,5 +1,7 @@
-// Message boxes: MessageBoxA, unless the host has asked to receive them.
+// Message boxes: MessageBoxA, unless the host of the process has asked to receive them.
 #include "platform/message.h"
+
+#include "process.h"
 
 #include <windows.h>
 
@@ -12,11 +14,15 @@ message_sink& sink() {
 }
 } // namespace
 
+bool local_message_box(const char* text, const char* caption, unsigned flags) {
+    if (!sink()) return false;
+    sink()(text ? text : "", caption ? caption : "", flags);
+    return true;
+}
+
 int message_box(const char* text, const char* caption, unsigned flags) {
-    if (sink()) {
-        sink()(text ? text : "", caption ? caption : "", flags);
-        return IDOK;
-    }
+    const process_state* host = host_process();
+    if (host ? host->message_box(text, caption, flags) : local_message_box(text, caption, flags)) return IDOK;
     return MessageBoxA(nullptr, text, caption, flags);
 }
 

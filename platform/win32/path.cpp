@@ -2,6 +2,8 @@
 // the host has set one, else against the process's working folder, as the simulator's do.
 #include "platform/path.h"
 
+#include "process.h"
+
 #include <windows.h>
 
 #include <io.h>
@@ -14,15 +16,31 @@ std::string& base() {
     return folder;
 }
 
+// The host's folder when the process has a host that set one.
+std::string effective_base() {
+    const process_state* host = host_process();
+    if (host == nullptr) return base();
+    char folder[MAX_PATH] = {};
+    host->path_base(folder, sizeof folder);
+    return folder;
+}
+
 bool is_absolute(const std::string& path) {
     return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
 }
 } // namespace
 
+void local_path_base(char* out, std::size_t size) {
+    if (size == 0) return;
+    const std::size_t n = base().size() < size ? base().size() : size - 1;
+    base().copy(out, n);
+    out[n] = '\0';
+}
+
 void path_set_base(const std::string& folder) { base() = folder; }
 
 std::string path_base() {
-    if (!base().empty()) return base();
+    if (const std::string folder = effective_base(); !folder.empty()) return folder;
     char folder[MAX_PATH];
     const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
     return n > 0 && n < MAX_PATH ? std::string(folder, n) : std::string(".");
@@ -32,9 +50,9 @@ std::string path_resolve(const std::string& windows_path) {
     std::string path = windows_path;
     for (char& c : path)
         if (c == '/') c = '\\';
-    if (base().empty() || is_absolute(path)) return path;
+    std::string folder = effective_base();
+    if (folder.empty() || is_absolute(path)) return path;
     if (path.rfind(".\\", 0) == 0) path.erase(0, 2);
-    std::string folder = base();
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
     return folder + path;
 }

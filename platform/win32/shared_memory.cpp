@@ -6,6 +6,8 @@
 // and programs find them; a namespace set by a host is put in front of the name.
 #include "platform/shared_memory.h"
 
+#include "process.h"
+
 #include <windows.h>
 
 #include <cctype>
@@ -75,12 +77,23 @@ std::string shared_memory_namespace() {
 // Windows removes an object with its last handle: nothing is ever left behind.
 int shared_memory_reclaim_stale() { return 0; }
 
+void local_name_space(char* out, std::size_t size) {
+    if (size == 0) return;
+    guard g;
+    const std::string& mine = shared().name_space;
+    const std::size_t n = mine.size() < size ? mine.size() : size - 1;
+    mine.copy(out, n);
+    out[n] = '\0';
+}
+
 std::string shared_memory_system_name(const std::string& name) {
     std::string plain = name;
     for (char& c : plain)
         if (c == '/' || c == '\\') c = '_';
-    guard g;
-    return shared().name_space.empty() ? plain : shared().name_space + "." + plain;
+    char name_space[128] = {};
+    if (const process_state* host = host_process()) host->name_space(name_space, sizeof name_space);
+    else local_name_space(name_space, sizeof name_space);
+    return name_space[0] == '\0' ? plain : std::string(name_space) + "." + plain;
 }
 
 shared_memory* shared_memory_create(const char* name, std::size_t size) {

@@ -7,6 +7,7 @@
 // A surface constructed directly (not by a device) is a DIB section of the same format, the
 // closest system surface with a device context.
 #include "native.h"
+#include "process.h"
 
 #include <ddraw.h>
 
@@ -47,12 +48,10 @@ std::map<surface_step, surface_result>& pending() {
     static std::map<surface_step, surface_result> faults;
     return faults;
 }
+// The failure asked for the next call of `step`, by the host of the process when there is one.
 surface_result take_failure(surface_step step) {
-    auto it = pending().find(step);
-    if (it == pending().end()) return SURFACE_OK;
-    const surface_result result = it->second;
-    pending().erase(it);
-    return result;
+    if (const process_state* host = host_process()) return host->take_surface_failure(step);
+    return local_take_surface_failure(step);
 }
 
 surface_result code(HRESULT result) { return static_cast<surface_result>(result); }
@@ -88,6 +87,14 @@ HBITMAP make_dib(int width, int height, int bytes_per_pixel, void** bits) {
 }
 
 } // namespace
+
+surface_result local_take_surface_failure(surface_step step) {
+    auto it = pending().find(step);
+    if (it == pending().end()) return SURFACE_OK;
+    const surface_result result = it->second;
+    pending().erase(it);
+    return result;
+}
 
 void surface_fail_next(surface_step step, surface_result result) {
     pending()[step] = result == SURFACE_OK ? SURFACE_ERR_GENERIC : result;
