@@ -1,5 +1,8 @@
-// The clock: the system's tick count, which the host may stop and advance by hand.
+// The clock: the system's tick count, which the host may stop and advance by hand. Every module
+// reads the host program's clock (process.h).
 #include "platform/clock.h"
+
+#include "process.h"
 
 #include <windows.h>
 
@@ -14,8 +17,13 @@ std::atomic<std::uint64_t> manual_ms{0};
 std::atomic<std::int64_t> offset_ms{0};
 
 std::uint64_t running_ms() { return GetTickCount() + static_cast<std::uint64_t>(offset_ms.load()); }
-std::uint64_t now_ms() { return manual ? manual_ms.load() : running_ms(); }
+std::uint64_t now_ms() {
+    if (const process_state* host = host_process()) return host->clock_ms();
+    return local_clock_ms();
+}
 } // namespace
+
+std::uint64_t local_clock_ms() { return manual ? manual_ms.load() : running_ms(); }
 
 std::uint32_t clock_ms() { return static_cast<std::uint32_t>(now_ms()); }
 double clock_seconds() { return static_cast<double>(now_ms()) / 1000.0; }

@@ -1,5 +1,5 @@
 // What is process-wide on the host's side. Each Windows module carries its own copy of the platform
-// layer, so the state a host drives (the foreground window, the audio output it chose and the
+// layer, so the state a host drives (its clock, the foreground window, the audio output it chose and the
 // plays it listens to, the message boxes it receives, the surface failures and key presses its
 // tests ask for, the folder paths resolve against, the namespace of named objects) is kept in the
 // host program's copy, which exports it as `panel_platform_process` (cmake/windows/panel.def). Every
@@ -16,6 +16,7 @@
 namespace platform {
 
 struct process_state {
+    std::uint64_t (*clock_ms)();
     window_handle (*foreground_window)();
     audio_backend (*audio_selected)();
     void (*audio_played)(const audio_play& play);
@@ -34,6 +35,7 @@ struct process_state {
 const process_state* host_process();
 
 // This copy's own state, as it is exported when this copy is the host program's.
+std::uint64_t local_clock_ms();
 window_handle local_foreground_window();
 audio_backend local_audio_selected();
 void local_audio_played(const audio_play& play);
