@@ -67,3 +67,16 @@ add_executable(panel ${CMAKE_SOURCE_DIR}/host/panel/main.cpp ${CMAKE_SOURCE_DIR}
 target_link_options(panel PRIVATE ${CMAKE_SOURCE_DIR}/cmake/windows/panel.def)
 target_include_directories(panel PRIVATE ${CMAKE_SOURCE_DIR}/host/panel)
 target_link_libraries(panel PRIVATE host_core)
+
+# The rest of the simulator folder: the navigation database, built by the Linux build's navdata
+# program from the same data.
+set(NAVDATA_SOURCE_DIR ${CMAKE_SOURCE_DIR}/data/ourairports)
+set(NAVDATA_OUT_DIR ${PANEL_SIM_DIR}/NavData)
+set(NAVDATA_FILES ${NAVDATA_OUT_DIR}/idx.dat ${NAVDATA_OUT_DIR}/ndb.dat ${NAVDATA_OUT_DIR}/vor.dat
+                  ${NAVDATA_OUT_DIR}/apt.dat ${NAVDATA_OUT_DIR}/int.dat)
+add_custom_command(OUTPUT ${NAVDATA_FILES}
+  COMMAND navdata ${NAVDATA_SOURCE_DIR} ${NAVDATA_OUT_DIR}
+  DEPENDS ${PANEL_HOST_TOOLS}/navdata ${NAVDATA_SOURCE_DIR}/navaids.csv ${NAVDATA_SOURCE_DIR}/runways.csv
+  COMMENT "Building the worldwide navigation database"
+  VERBATIM)
+add_custom_target(navdata_files ALL DEPENDS ${NAVDATA_FILES})

@@ -97,14 +97,47 @@ run_scenario() {
     gauge=$(basename "$(dirname "$(dirname "$scn")")")
     stem=$(basename "$scn" .scn)
     mkdir -p "$results/$gauge"
-    if wine "$out/bin/panel.exe" run "Z:$root/$scn" --sim "Z:$root/$out/sim" --out "Z:$root/$results/$gauge" \
-            --shared-namespace "scn.$gauge.$stem" >"$results/$gauge/$stem.log" 2>&1; then
+    if panel_run "$root/$scn" "$gauge" "$stem" >"$results/$gauge/$stem.log" 2>&1; then
         echo "ok $scn"
+    elif grep -q 'pixels differ from .*golden' "$results/$gauge/$stem.log" &&
+         pictures_outside_text "$scn" "$gauge" "$stem" >>"$results/$gauge/$stem.log" 2>&1; then
+        echo "ok $scn (its pictures equal the Linux build's outside text)"
     else
         echo "FAILED $scn: $(grep -m1 FAILED "$results/$gauge/$stem.log")"
     fi
 }
-export -f run_scenario
+panel_run() { # SCENARIO GAUGE STEM
+    wine "$out/bin/panel.exe" run "Z:$1" --sim "Z:$root/$out/sim" --out "Z:$root/$results/$2" \
+        --shared-namespace "scn.$2.$3"
+}
+# A display's golden pictures are the Linux build's, text and all; the Windows build's text is
+# GDI's and may differ by a pixel. Such a scenario passes when, run without its picture
+# expectations, all else holds, and each of its pictures equals the golden one outside text: the
+# pictures are drawn once with text and once without (PANEL_CANVAS_NO_TEXT), each from the
+# scenario with only its picture expectations (which then write the pictures), and compared by
+# scripts/picture_outside_text.py.
+pictures_outside_text() { # SCENARIO GAUGE STEM
+    local scn=$1 gauge=$2 stem=$3 folder work golden copy result=0
+    folder=$(dirname "$scn")
+    work="$results/$gauge/$stem.pictures"
+    rm -rf "$work"
+    mkdir -p "$work"
+    for copy in others text bare; do cp -r "$folder" "$work/$copy"; done
+    goldens=$(awk '/^expect picture /{print $5}' "$scn" | sort -u)
+    grep -v '^expect picture ' "$scn" >"$work/others/$stem.scn"
+    awk '!/^expect / || /^expect picture /' "$scn" >"$work/text/$stem.scn"
+    cp "$work/text/$stem.scn" "$work/bare/$stem.scn"
+    for golden in $goldens; do rm -f "$work/text/$golden" "$work/bare/$golden"; done
+    panel_run "$root/$work/others/$stem.scn" "$gauge" "$stem" || result=1
+    PANEL_UPDATE_PICTURES=1 panel_run "$root/$work/text/$stem.scn" "$gauge" "$stem" || result=1
+    PANEL_CANVAS_NO_TEXT=1 PANEL_UPDATE_PICTURES=1 panel_run "$root/$work/bare/$stem.scn" "$gauge" "$stem" || result=1
+    for golden in $goldens; do
+        printf '%s: ' "$golden"
+        python3 scripts/picture_outside_text.py "$work/text/$golden" "$work/bare/$golden" "$folder/$golden" || result=1
+    done
+    return $result
+}
+export -f run_scenario panel_run pictures_outside_text
 export root out results
 ls gauges/*/tests/*.scn | xargs -P 6 -I{} bash -c 'run_scenario {}' | tee "$results/summary.txt"
 if grep -q '^FAILED' "$results/summary.txt"; then failed=1; fi

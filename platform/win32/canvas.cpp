@@ -138,7 +138,14 @@ bool canvas::arc(int left, int top, int right, int bottom, int x_start, int y_st
 bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
     return ExtFloodFill(dc(this), x, y, border, mode) != 0;
 }
+// With PANEL_CANVAS_NO_TEXT=1 in the environment no text is drawn: the checks of the Windows
+// build find which pixels of a picture are text by drawing it once with and once without.
 bool canvas::text_out(int x, int y, const char* text, int length) {
+    static const bool no_text = [] {
+        char value[4] = {};
+        return GetEnvironmentVariableA("PANEL_CANVAS_NO_TEXT", value, sizeof value) == 1 && value[0] == '1';
+    }();
+    if (no_text) return text != nullptr;
     return text != nullptr && TextOutA(dc(this), x, y, text, length) != 0;
 }
 

@@ -77,4 +77,32 @@ bool file_remove(const char* windows_path) {
     return windows_path != nullptr && DeleteFileA(path_resolve(windows_path).c_str()) != 0;
 }
 
+std::string folder_make_temporary(const std::string& prefix) {
+    char temporary[MAX_PATH];
+    const DWORD n = GetTempPathA(MAX_PATH, temporary);
+    if (n == 0 || n >= MAX_PATH) return {};
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string folder = std::string(temporary) + prefix + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
+
+// Symbolic links came with later Windows versions than the simulator's: the call is looked up, so
+// that the modules (which carry this file) still load where it is missing.
+bool path_link(const std::string& target, const std::string& link) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    using create_link = BOOLEAN(WINAPI*)(const char*, const char*, DWORD);
+    const auto create = reinterpret_cast<create_link>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    const DWORD folder_flag = 0x1; // SYMBOLIC_LINK_FLAG_DIRECTORY
+    if (create != nullptr && create(link.c_str(), target.c_str(), folder ? folder_flag : 0)) return true;
+    return !folder && CopyFileA(target.c_str(), link.c_str(), TRUE);
+}
+
 } // namespace platform

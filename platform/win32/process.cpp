@@ -10,6 +10,7 @@ extern "C" const platform::process_state panel_platform_process = {
     platform::local_message_box,       platform::local_take_surface_failure, platform::local_keys_fed,
     platform::local_key_poll,          platform::local_key_is_down,     platform::local_path_base,
     platform::local_name_space,
+    platform::local_thread_started,
 };
 
 namespace platform {

@@ -1,7 +1,8 @@
 // What is process-wide on the host's side. Each Windows module carries its own copy of the platform
 // layer, so the state a host drives (its clock, the foreground window, the audio output it chose and the
 // plays it listens to, the message boxes it receives, the surface failures and key presses its
-// tests ask for, the folder paths resolve against, the namespace of named objects) is kept in the
+// tests ask for, the folder paths resolve against, the namespace of named objects, the threads it
+// waits for) is kept in the
 // host program's copy, which exports it as `panel_platform_process` (cmake/windows/panel.def). Every
 // copy finds it in the program it runs in; in the simulator there is none, and each copy uses the
 // system's services alone.
@@ -29,6 +30,8 @@ struct process_state {
     bool (*key_is_down)(int key);
     void (*path_base)(char* out, std::size_t size);
     void (*name_space)(char* out, std::size_t size);
+    // A thread started by any copy: the host keeps a handle of it for thread_wait_all.
+    void (*thread_started)(void* thread_handle);
 };
 
 // The host program's state; nullptr in a process whose program exports none (the simulator).
@@ -46,5 +49,6 @@ key_state local_key_poll(int key);
 bool local_key_is_down(int key);
 void local_path_base(char* out, std::size_t size);
 void local_name_space(char* out, std::size_t size);
+void local_thread_started(void* thread_handle);
 
 } // namespace platform

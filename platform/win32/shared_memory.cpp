@@ -129,6 +129,12 @@ void shared_memory_close(shared_memory* handle) {
     delete handle;
 }
 
+std::size_t shared_memory_granularity() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwAllocationGranularity;
+}
+
 std::size_t shared_memory_size(const shared_memory* handle) { return handle ? handle->size : 0; }
 
 void* shared_memory_map(shared_memory* handle, view_access access) {

@@ -1,7 +1,11 @@
 // The background thread: CreateThread, SetThreadPriority, WaitForSingleObject.
 #include "platform/thread.h"
 
+#include "process.h"
+
 #include <windows.h>
+
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +16,17 @@ struct thread {
 };
 
 namespace {
+// Handles of the threads started in the process, for thread_wait_all (the host's copy keeps them).
+struct started_threads {
+    CRITICAL_SECTION section;
+    std::vector<HANDLE> handles;
+    started_threads() { InitializeCriticalSection(&section); }
+};
+started_threads& started() {
+    static started_threads kept;
+    return kept;
+}
+
 DWORD WINAPI thread_main(void* start) {
     thread* t = static_cast<thread*>(start);
     t->routine(t->argument);
@@ -27,7 +42,29 @@ thread* thread_start(thread_routine routine, void* argument) {
         delete t;
         return nullptr;
     }
+    HANDLE kept = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), t->handle, GetCurrentProcess(), &kept, SYNCHRONIZE, FALSE, 0)) {
+        if (const process_state* host = host_process()) host->thread_started(kept);
+        else local_thread_started(kept);
+    }
     return t;
+}
+
+void local_thread_started(void* thread_handle) {
+    EnterCriticalSection(&started().section);
+    started().handles.push_back(static_cast<HANDLE>(thread_handle));
+    LeaveCriticalSection(&started().section);
+}
+
+void thread_wait_all() {
+    EnterCriticalSection(&started().section);
+    std::vector<HANDLE> handles;
+    handles.swap(started().handles);
+    LeaveCriticalSection(&started().section);
+    for (HANDLE h : handles) {
+        WaitForSingleObject(h, INFINITE);
+        CloseHandle(h);
+    }
 }
 
 bool thread_set_priority(thread* handle, thread_priority priority) {
