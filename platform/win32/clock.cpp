@@ -16,7 +16,13 @@ std::atomic<std::uint64_t> manual_ms{0};
 // Added to the tick count so that leaving manual mode goes on from the manual time.
 std::atomic<std::int64_t> offset_ms{0};
 
-std::uint64_t running_ms() { return GetTickCount() + static_cast<std::uint64_t>(offset_ms.load()); }
+// Counted from this copy's start, as the Linux clock counts from the process's: a host's manual
+// clock then starts near a whole second, as its scenarios expect.
+const DWORD start_tick = GetTickCount();
+
+std::uint64_t running_ms() {
+    return static_cast<DWORD>(GetTickCount() - start_tick) + static_cast<std::uint64_t>(offset_ms.load());
+}
 std::uint64_t now_ms() {
     if (const process_state* host = host_process()) return host->clock_ms();
     return local_clock_ms();
@@ -33,7 +39,8 @@ void clock_set_manual(bool on) {
     if (on) {
         manual_ms = running_ms();
     } else {
-        offset_ms = static_cast<std::int64_t>(manual_ms.load()) - static_cast<std::int64_t>(GetTickCount());
+        offset_ms = static_cast<std::int64_t>(manual_ms.load()) -
+                    static_cast<std::int64_t>(static_cast<DWORD>(GetTickCount() - start_tick));
     }
     manual = on;
 }
