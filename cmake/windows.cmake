@@ -35,13 +35,28 @@ include(cmake/windows_gauge.cmake)
 add_subdirectory(platform)
 add_subdirectory(bmp)
 add_subdirectory(runtime)
-# The CRT display runtime without its tests (they run in the Linux build).
-file(GLOB CRT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/crt/*.cpp)
-add_library(crt_runtime STATIC ${CRT_SOURCES})
-target_link_libraries(crt_runtime PUBLIC gauge_runtime)
+add_subdirectory(crt)
 add_subdirectory(navdb)
 add_subdirectory(tuning)
+# A gauge's own test programs name GoogleTest, which is the Linux build's: stand-ins let them
+# configure, and they are left out of the build below.
+add_library(GTest::gtest INTERFACE IMPORTED)
+add_library(GTest::gtest_main INTERFACE IMPORTED)
 add_subdirectory(gauges)
+# A gauge's own test programs (GoogleTest, against the Linux host) are not built here.
+get_property(gauge_modules GLOBAL PROPERTY PANEL_GAUGES)
+file(GLOB gauge_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/gauges/*)
+foreach(dir ${gauge_dirs})
+  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(kind ${target} TYPE)
+      if(NOT target IN_LIST gauge_modules AND kind STREQUAL "EXECUTABLE")
+        set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      endif()
+    endforeach()
+  endif()
+endforeach()
 # canvas-run.exe: the canvas scenes drawn by this platform layer (DirectDraw surfaces, GDI).
 add_subdirectory(tools/canvas_run)
 # gau_check.exe: loads a module as the simulator does and checks its records and resources.

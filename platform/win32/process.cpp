@@ -11,6 +11,7 @@ extern "C" const platform::process_state panel_platform_process = {
     platform::local_key_poll,          platform::local_key_is_down,     platform::local_path_base,
     platform::local_name_space,
     platform::local_thread_started,
+    platform::local_shared_size,
 };
 
 namespace platform {

@@ -2,7 +2,7 @@
 // layer, so the state a host drives (its clock, the foreground window, the audio output it chose and the
 // plays it listens to, the message boxes it receives, the surface failures and key presses its
 // tests ask for, the folder paths resolve against, the namespace of named objects, the threads it
-// waits for) is kept in the
+// waits for, the sizes of its named objects) is kept in the
 // host program's copy, which exports it as `panel_platform_process` (cmake/windows/panel.def). Every
 // copy finds it in the program it runs in; in the simulator there is none, and each copy uses the
 // system's services alone.
@@ -32,6 +32,8 @@ struct process_state {
     void (*name_space)(char* out, std::size_t size);
     // A thread started by any copy: the host keeps a handle of it for thread_wait_all.
     void (*thread_started)(void* thread_handle);
+    // The size a named object was made with in the process; `created` records a new one's.
+    std::size_t (*shared_size)(const char* system_name, std::size_t created);
 };
 
 // The host program's state; nullptr in a process whose program exports none (the simulator).
@@ -50,5 +52,6 @@ bool local_key_is_down(int key);
 void local_path_base(char* out, std::size_t size);
 void local_name_space(char* out, std::size_t size);
 void local_thread_started(void* thread_handle);
+std::size_t local_shared_size(const char* system_name, std::size_t created);
 
 } // namespace platform

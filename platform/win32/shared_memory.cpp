@@ -25,8 +25,8 @@ namespace {
 struct state {
     CRITICAL_SECTION section;
     std::string name_space;
-    // Sizes of the objects this module created or opened, by system name: Windows reports a
-    // mapping's size only in whole pages.
+    // Sizes of the objects made in the process, by system name (kept in the host's copy where
+    // there is a host): Windows reports a mapping's size only in whole pages.
     std::map<std::string, std::size_t> sizes;
     // The views mapped here: UnmapViewOfFile of any other address inside a mapped image (a
     // module's own data) would unmap the module itself.
@@ -96,6 +96,28 @@ std::string shared_memory_system_name(const std::string& name) {
     return name_space[0] == '\0' ? plain : std::string(name_space) + "." + plain;
 }
 
+// The size an object was created with, as the process knows it (the host's copy keeps the sizes
+// of every object made in the process); `created` records it for a new object. 0: not known.
+std::size_t local_shared_size(const char* system_name, std::size_t created) {
+    guard g;
+    if (created != 0) return shared().sizes[system_name] = created;
+    auto known = shared().sizes.find(system_name);
+    return known == shared().sizes.end() ? 0 : known->second;
+}
+
+namespace {
+std::size_t process_size(const std::string& system_name, std::size_t created) {
+    if (const process_state* host = host_process()) return host->shared_size(system_name.c_str(), created);
+    return local_shared_size(system_name.c_str(), created);
+}
+
+// An object made outside the process has the size Windows reports for it (whole pages).
+std::size_t size_of(const std::string& system_name, HANDLE handle) {
+    const std::size_t known = process_size(system_name, 0);
+    return known != 0 ? known : mapped_size(handle);
+}
+} // namespace
+
 shared_memory* shared_memory_create(const char* name, std::size_t size) {
     if (name == nullptr || size == 0) return nullptr;
     const std::string system_name = shared_memory_system_name(name);
@@ -103,13 +125,7 @@ shared_memory* shared_memory_create(const char* name, std::size_t size) {
                                   static_cast<DWORD>(size), system_name.c_str());
     if (h == nullptr) return nullptr;
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    guard g;
-    auto known = shared().sizes.find(system_name);
-    if (!existed || known == shared().sizes.end()) {
-        const std::size_t actual = existed ? mapped_size(h) : size;
-        known = shared().sizes.insert_or_assign(system_name, actual).first;
-    }
-    return new shared_memory{h, known->second};
+    return new shared_memory{h, existed ? size_of(system_name, h) : process_size(system_name, size)};
 }
 
 shared_memory* shared_memory_open(const char* name) {
@@ -117,10 +133,7 @@ shared_memory* shared_memory_open(const char* name) {
     const std::string system_name = shared_memory_system_name(name);
     HANDLE h = OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, system_name.c_str());
     if (h == nullptr) return nullptr;
-    guard g;
-    auto known = shared().sizes.find(system_name);
-    const std::size_t size = known != shared().sizes.end() ? known->second : mapped_size(h);
-    return new shared_memory{h, size};
+    return new shared_memory{h, size_of(system_name, h)};
 }
 
 void shared_memory_close(shared_memory* handle) {
