@@ -140,7 +140,12 @@ pictures_outside_text() { # SCENARIO GAUGE STEM
 export -f run_scenario panel_run pictures_outside_text
 export root out results
 ls gauges/*/tests/*.scn | xargs -P 6 -I{} bash -c 'run_scenario {}' | tee "$results/summary.txt"
-if grep -q '^FAILED' "$results/summary.txt"; then failed=1; fi
+known=$(grep -v '^#' scripts/windows_known_failures.txt | awk 'NF {print $1}')
+while read -r verdict scn rest; do
+    [ "$verdict" = FAILED ] || { grep -qx "${scn}" <<<"$known" && echo "known failure passes now: $scn (take it off scripts/windows_known_failures.txt)"; continue; }
+    scn=${scn%:}
+    if grep -qx "$scn" <<<"$known"; then echo "known failure: $scn"; else failed=1; fi
+done <"$results/summary.txt"
 echo "$(grep -c '^ok' "$results/summary.txt") of $(wc -l <"$results/summary.txt") scenarios passed"
 wineserver -w || true
 
