@@ -92,9 +92,11 @@ echo "== every gauge's scenarios against the Windows modules under wine (panel.e
 results="$out/scenario-output"
 rm -rf "$results"
 mkdir -p "$results"
-run_scenario() {
+run_scenario() { # SCENARIO [WINDOWS SIMULATOR FOLDER] [LINUX SIMULATOR FOLDER]
     local scn=$1 gauge stem
-    gauge=$(basename "$(dirname "$(dirname "$scn")")")
+    sim="${2:-$out/sim}"
+    linux_sim="${3:-build/default/sim}"
+    gauge=${scn#gauges/}; gauge=${gauge%%/*}
     stem=$(basename "$scn" .scn)
     mkdir -p "$results/$gauge"
     if panel_run "$root/$scn" "$gauge" "$stem" >"$results/$gauge/$stem.log" 2>&1; then
@@ -107,39 +109,45 @@ run_scenario() {
     fi
 }
 panel_run() { # SCENARIO GAUGE STEM
-    wine "$out/bin/panel.exe" run "Z:$1" --sim "Z:$root/$out/sim" --out "Z:$root/$results/$2" \
+    wine "$out/bin/panel.exe" run "Z:$1" --sim "Z:$root/$sim" --out "Z:$root/$results/$2" \
         --shared-namespace "scn.$2.$3"
 }
 # A display's golden pictures are the Linux build's, text and all; the Windows build's text is
-# GDI's and may differ by a pixel. Such a scenario passes when, run without its picture
-# expectations, all else holds, and each of its pictures equals the golden one outside text: the
-# pictures are drawn once with text and once without (PANEL_CANVAS_NO_TEXT), each from the
-# scenario with only its picture expectations (which then write the pictures), and compared by
-# scripts/picture_outside_text.py.
+# GDI's and may differ by a pixel or a glyph's shape. Such a scenario passes when, run without its
+# picture expectations, all else holds, and each of its pictures equals the Linux build's outside
+# text: both builds draw them without text (PANEL_CANVAS_NO_TEXT), each from the scenario with only
+# its picture expectations (which then write the pictures), and they must be equal pixel for pixel.
 pictures_outside_text() { # SCENARIO GAUGE STEM
-    local scn=$1 gauge=$2 stem=$3 folder work golden copy result=0
-    folder=$(dirname "$scn")
+    local scn=$1 gauge=$2 stem=$3 tests relative here work golden copy goldens result=0
+    tests="gauges/$gauge/tests"
+    relative=${scn#"$tests"/}
+    here=$(dirname "$relative")
     work="$results/$gauge/$stem.pictures"
     rm -rf "$work"
     mkdir -p "$work"
-    for copy in others text bare; do cp -r "$folder" "$work/$copy"; done
+    for copy in others windows linux; do cp -r "$tests" "$work/$copy"; done
     goldens=$(awk '/^expect picture /{print $5}' "$scn" | sort -u)
-    grep -v '^expect picture ' "$scn" >"$work/others/$stem.scn"
-    awk '!/^expect / || /^expect picture /' "$scn" >"$work/text/$stem.scn"
-    cp "$work/text/$stem.scn" "$work/bare/$stem.scn"
-    for golden in $goldens; do rm -f "$work/text/$golden" "$work/bare/$golden"; done
-    panel_run "$root/$work/others/$stem.scn" "$gauge" "$stem" || result=1
-    PANEL_UPDATE_PICTURES=1 panel_run "$root/$work/text/$stem.scn" "$gauge" "$stem" || result=1
-    PANEL_CANVAS_NO_TEXT=1 PANEL_UPDATE_PICTURES=1 panel_run "$root/$work/bare/$stem.scn" "$gauge" "$stem" || result=1
+    grep -v '^expect picture ' "$scn" >"$work/others/$relative"
+    awk '!/^expect / || /^expect picture /' "$scn" >"$work/windows/$relative"
+    cp "$work/windows/$relative" "$work/linux/$relative"
+    for golden in $goldens; do rm -f "$work/windows/$here/$golden" "$work/linux/$here/$golden"; done
+    panel_run "$root/$work/others/$relative" "$gauge" "$stem" || result=1
+    PANEL_CANVAS_NO_TEXT=1 PANEL_UPDATE_PICTURES=1 panel_run "$root/$work/windows/$relative" "$gauge" "$stem" || result=1
+    PANEL_CANVAS_NO_TEXT=1 PANEL_UPDATE_PICTURES=1 build/default/bin/panel run "$work/linux/$relative" \
+        --sim "$linux_sim" --out "$results/$gauge" || result=1
     for golden in $goldens; do
-        printf '%s: ' "$golden"
-        python3 scripts/picture_outside_text.py "$work/text/$golden" "$work/bare/$golden" "$folder/$golden" || result=1
+        printf '%s without text: ' "$golden"
+        python3 scripts/bmp_diff.py "$work/windows/$here/$golden" "$work/linux/$here/$golden" || result=1
     done
     return $result
 }
 export -f run_scenario panel_run pictures_outside_text
-export root out results
+export root out results sim linux_sim
 ls gauges/*/tests/*.scn | xargs -P 6 -I{} bash -c 'run_scenario {}' | tee "$results/summary.txt"
+# The navigation display's database error, on a simulator folder whose NavData lacks apt.dat.
+run_scenario gauges/crt_nd/tests/without_airports/database_error.scn "$out/gauges/crt_nd/sim_without_airports" \
+    build/default/gauges/crt_nd/sim_without_airports |
+    tee -a "$results/summary.txt"
 known=$(grep -v '^#' scripts/windows_known_failures.txt | awk 'NF {print $1}')
 while read -r verdict scn rest; do
     [ "$verdict" = FAILED ] || { grep -qx "${scn}" <<<"$known" && echo "known failure passes now: $scn (take it off scripts/windows_known_failures.txt)"; continue; }

@@ -139,7 +139,7 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
     return ExtFloodFill(dc(this), x, y, border, mode) != 0;
 }
 // With PANEL_CANVAS_NO_TEXT=1 in the environment no text is drawn: the checks of the Windows
-// build find which pixels of a picture are text by drawing it once with and once without.
+// build compare its pictures with the Linux build's outside text by drawing both without.
 bool canvas::text_out(int x, int y, const char* text, int length) {
     static const bool no_text = [] {
         char value[4] = {};
