@@ -42,6 +42,6 @@ void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = 
 } // namespace
 
 const element_kind icon_kind = {ELEMENT_ICON, "icon",
-                                vars, install, update, draw, reach_pictures, release};
+                                vars, install, update, draw, reach_pictures, release, nullptr};
 
 } // namespace host

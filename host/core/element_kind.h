@@ -37,7 +37,16 @@ struct element_kind {
     void (*reach)(const element_state& state, int* right, int* bottom);
     // Clears the gauge's pointers into the host's record at kill; nullptr for none.
     void (*release)(element_header& e);
+    // Adds to `look` what the element's drawing depends on beyond the host's record of it
+    // (a string's text and colours); nullptr for kinds drawn from that record alone.
+    void (*look)(const element_state& state, std::vector<unsigned char>& look);
 };
+
+// Adds the bytes of a value to a look.
+template <class T> void add_to_look(std::vector<unsigned char>& look, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    look.insert(look.end(), bytes, bytes + sizeof value);
+}
 
 // The kind of an element type, or nullptr for a type the host does not know.
 const element_kind* element_kind_of(u32 type);

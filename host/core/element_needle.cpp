@@ -38,6 +38,6 @@ void draw(image& canvas, element_state& state, bool) {
 
 // A needle turns about its position and is left out of the reach.
 const element_kind needle_kind = {ELEMENT_NEEDLE, "needle",
-                                  vars, install, update, draw, nullptr, nullptr};
+                                  vars, install, update, draw, nullptr, nullptr, nullptr};
 
 } // namespace host

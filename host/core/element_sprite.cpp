@@ -63,10 +63,15 @@ void draw(image& canvas, element_state& state, bool) {
     blit(canvas, *mask, inside.x, inside.y, false);
 }
 
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    const auto& s = element_as<sprite_element>(state);
+    add_to_look(look, s.texture_scale_x), add_to_look(look, s.texture_scale_y);
+}
+
 } // namespace
 
 // A sprite turns about its position and is left out of the reach.
 const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite",
-                                  vars, install, update, draw, nullptr, nullptr};
+                                  vars, install, update, draw, nullptr, nullptr, look};
 
 } // namespace host

@@ -22,6 +22,6 @@ void release(element_header& e) { reinterpret_cast<static_element&>(e).picture =
 } // namespace
 
 const element_kind static_kind = {ELEMENT_STATIC, "static picture",
-                                  nullptr, install, nullptr, draw, reach_pictures, release};
+                                  nullptr, install, nullptr, draw, reach_pictures, release, nullptr};
 
 } // namespace host

@@ -199,6 +199,7 @@ u32 panel::service_install(element_header* root, u32 parameter) {
     gauge->beyond = reach_x > gauge->canvas.width || reach_y > gauge->canvas.height
                         ? image(reach_x, reach_y)
                         : image();
+    gauge->must_draw = true;
     return 1;
 }
 

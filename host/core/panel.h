@@ -75,6 +75,11 @@ struct gauge_instance {
     // caption group), in the same gauge pixels from (0, 0); pure black where nothing is drawn and
     // over the root picture. Empty when every element lies on the root picture.
     image beyond;
+    // Times the tree was drawn anew, and what it showed then: a gauge whose elements show the same
+    // as at its last drawing is not drawn again (renderer.cpp).
+    std::uint64_t drawings = 0;
+    std::vector<unsigned char> drawn_look;
+    bool must_draw = true; // the canvas was made anew
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()

@@ -12,15 +12,36 @@
 namespace host {
 namespace {
 
+bool visible(panel& host, const element_header& e) {
+    const auto* state = static_cast<const element_state*>(e.host_state);
+    return state != nullptr && state->kind != nullptr && !(e.image_flags & IMAGE_HIDDEN) &&
+           !host.hidden_by_failure(e);
+}
+
 void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool root, int depth) {
     if (e == nullptr || depth > 64) return;
     auto* state = static_cast<element_state*>(e->host_state);
-    const bool visible = state != nullptr && state->kind != nullptr &&
-                         !(e->image_flags & IMAGE_HIDDEN) && !host.hidden_by_failure(*e);
-    if (visible) state->kind->draw(gauge.canvas, *state, root);
+    if (visible(host, *e)) state->kind->draw(gauge.canvas, *state, root);
     if (e->children != nullptr)
         for (element_header** child = e->children; *child != nullptr; ++child)
             draw_element(host, gauge, *child, false, depth + 1);
+}
+
+// What the gauge's drawing depends on: for every element whether it is drawn, where, and what it
+// shows (values, the picture chosen, offsets, turns, texts and colours).
+void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned char>& look) {
+    look.clear();
+    for (const auto& state : gauge.elements) {
+        const element_header& e = *state->element;
+        const bool drawn = visible(host, e);
+        add_to_look(look, drawn);
+        if (!drawn) continue;
+        add_to_look(look, e.position), add_to_look(look, e.pivot), add_to_look(look, e.image_flags);
+        add_to_look(look, state->shown), add_to_look(look, state->needle_angle);
+        add_to_look(look, state->icon_index), add_to_look(look, state->sprite_angle);
+        add_to_look(look, state->offset_x), add_to_look(look, state->offset_y);
+        if (state->kind->look != nullptr) state->kind->look(*state, look);
+    }
 }
 
 void draw_tree(panel& host, gauge_instance& gauge) {
@@ -32,6 +53,12 @@ void draw_tree(panel& host, gauge_instance& gauge) {
 } // namespace
 
 void render_gauge(panel& host, gauge_instance& gauge) {
+    thread_local std::vector<unsigned char> look;
+    gauge_look(host, gauge, look);
+    if (!gauge.must_draw && look == gauge.drawn_look) return; // it shows what it showed
+    gauge.must_draw = false;
+    gauge.drawn_look.swap(look);
+    ++gauge.drawings;
     if (gauge.beyond.width <= 0) {
         draw_tree(host, gauge);
         return;

@@ -129,8 +129,8 @@ TEST_F(LayoutFixture, ReportsMissingAndUnsafePictures) {
         panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
         std::string problems = joined(layout.problems());
         EXPECT_NE(problems.find(c.problem), std::string::npos) << c.file << ": " << problems;
-        EXPECT_EQ(layout.windows()[0].background.width, 640); // a grey stand-in picture
-        EXPECT_EQ(layout.windows()[0].background.at(0, 0), 0x505050u);
+        EXPECT_EQ(layout.windows()[0].background->width, 640); // a grey stand-in picture
+        EXPECT_EQ(layout.windows()[0].background->at(0, 0), 0x505050u);
     }
 }
 
