@@ -39,9 +39,11 @@ void draw(image& canvas, element_state& state, bool root) {
 
 void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = nullptr; }
 
+void look(const element_state& state, std::vector<unsigned char>& look) { add_to_look(look, state.icon_index); }
+
 } // namespace
 
 const element_kind icon_kind = {ELEMENT_ICON, "icon",
-                                vars, install, update, draw, reach_pictures, release, nullptr};
+                                vars, install, update, draw, reach_pictures, release, look};
 
 } // namespace host

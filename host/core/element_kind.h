@@ -37,8 +37,9 @@ struct element_kind {
     void (*reach)(const element_state& state, int* right, int* bottom);
     // Clears the gauge's pointers into the host's record at kill; nullptr for none.
     void (*release)(element_header& e);
-    // Adds to `look` what the element's drawing depends on beyond the host's record of it
-    // (a string's text and colours); nullptr for kinds drawn from that record alone.
+    // Adds to `look` what the element's drawing depends on besides its position, flags and
+    // pictures: what it shows as drawn (a needle's angle, an icon's picture, a slider's whole
+    // pixel offsets, a string's text and colours); nullptr for a static picture.
     void (*look)(const element_state& state, std::vector<unsigned char>& look);
 };
 
@@ -83,6 +84,9 @@ inline bool axis_used(const module_var& var, element_callback callback) {
 template <class Axis> double scaled_axis(Axis& axis) {
     return axis_used(axis.var, axis.callback) ? axis_value(axis.var, axis.callback) * axis.scale : 0;
 }
+
+// A slider's or moving picture's offsets as drawn: whole pixels.
+void look_at_whole_offsets(const element_state& state, std::vector<unsigned char>& look);
 
 template <class Element> Element& element_as(element_state& state) {
     return *reinterpret_cast<Element*>(state.element);

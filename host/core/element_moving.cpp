@@ -74,6 +74,6 @@ void reach(const element_state& state, int* right, int* bottom) {
 } // namespace
 
 const element_kind moving_kind = {ELEMENT_MOVING, "moving picture",
-                                  vars, install, update, draw, reach, nullptr, nullptr};
+                                  vars, install, update, draw, reach, nullptr, look_at_whole_offsets};
 
 } // namespace host

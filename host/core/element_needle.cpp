@@ -34,10 +34,14 @@ void draw(image& canvas, element_state& state, bool) {
     draw_transformed(canvas, *state.pictures[0], at);
 }
 
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    add_to_look(look, state.needle_angle);
+}
+
 } // namespace
 
 // A needle turns about its position and is left out of the reach.
 const element_kind needle_kind = {ELEMENT_NEEDLE, "needle",
-                                  vars, install, update, draw, nullptr, nullptr, nullptr};
+                                  vars, install, update, draw, nullptr, nullptr, look};
 
 } // namespace host

@@ -31,6 +31,6 @@ void draw(image& canvas, element_state& state, bool) {
 } // namespace
 
 const element_kind slider_kind = {ELEMENT_SLIDER, "slider",
-                                  vars, install, update, draw, reach_pictures, nullptr, nullptr};
+                                  vars, install, update, draw, reach_pictures, nullptr, look_at_whole_offsets};
 
 } // namespace host

@@ -66,6 +66,7 @@ void draw(image& canvas, element_state& state, bool) {
 void look(const element_state& state, std::vector<unsigned char>& look) {
     const auto& s = element_as<sprite_element>(state);
     add_to_look(look, s.texture_scale_x), add_to_look(look, s.texture_scale_y);
+    add_to_look(look, state.offset_x), add_to_look(look, state.offset_y), add_to_look(look, state.sprite_angle);
 }
 
 } // namespace

@@ -525,6 +525,24 @@ image scaled_within(const image& source, int x, int y, int w, int h, const platf
     return scale_piece(source, columns, rows, see_through);
 }
 
+// The rectangles clipped to `bounds`, those that overlap joined into one, so that no screen pixel
+// is composed twice.
+void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect& bounds) {
+    for (platform::rect& r : rects) r = r.intersected(bounds);
+    std::erase_if(rects, [](const platform::rect& r) { return r.empty(); });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (rects[i].intersected(rects[j]).empty()) continue;
+                rects[i] = {std::min(rects[i].left, rects[j].left), std::min(rects[i].top, rects[j].top),
+                            std::max(rects[i].right, rects[j].right), std::max(rects[i].bottom, rects[j].bottom)};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const image> panel_layout::scaled_background(const std::shared_ptr<const image>& picture,
@@ -599,11 +617,7 @@ void panel_layout::compose_rect(const platform::rect& r) {
     }
 }
 
-void panel_layout::recompose_all() {
-    for (panel_window& w : windows_)
-        for (gauge_piece& piece : w.pieces) piece.valid = false;
-    composed_stacking_.clear();
-}
+void panel_layout::recompose_all() { composed_stacking_.clear(); }
 
 const image& panel_layout::compose(int width, int height) {
     changed_.clear();
@@ -624,12 +638,8 @@ const image& panel_layout::compose(int width, int height) {
         for (std::size_t i = 0; i < window.gauges.size(); ++i) update_piece(window, i);
     }
     if (whole) changed_.assign(1, platform::rect{0, 0, w, h});
-    const platform::rect screen{0, 0, w, h};
-    for (platform::rect& r : changed_) {
-        r = r.intersected(screen);
-        if (!r.empty()) compose_rect(r);
-    }
-    std::erase_if(changed_, [](const platform::rect& r) { return r.empty(); });
+    merge_overlapping(changed_, platform::rect{0, 0, w, h});
+    for (const platform::rect& r : changed_) compose_rect(r);
     composed_stacking_ = stacking_;
     return screen_;
 }

@@ -139,7 +139,7 @@ public:
     // The rectangles of the screen the last compose changed (the whole screen after a change of
     // size or of the open windows).
     const std::vector<platform::rect>& changed() const { return changed_; }
-    // Takes every gauge as changed: the next compose scales and lays them all again.
+    // The next compose lays the whole screen again from the pieces it keeps.
     void recompose_all();
 
     // Screen pixel -> window and gauge, for a screen of the size compose was last given.

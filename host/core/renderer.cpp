@@ -28,7 +28,7 @@ void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool ro
 }
 
 // What the gauge's drawing depends on: for every element whether it is drawn, where, and what it
-// shows (values, the picture chosen, offsets, turns, texts and colours).
+// shows as its kind draws it (the picture chosen, offsets, turns, texts and colours).
 void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned char>& look) {
     look.clear();
     for (const auto& state : gauge.elements) {
@@ -37,9 +37,6 @@ void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned c
         add_to_look(look, drawn);
         if (!drawn) continue;
         add_to_look(look, e.position), add_to_look(look, e.pivot), add_to_look(look, e.image_flags);
-        add_to_look(look, state->shown), add_to_look(look, state->needle_angle);
-        add_to_look(look, state->icon_index), add_to_look(look, state->sprite_angle);
-        add_to_look(look, state->offset_x), add_to_look(look, state->offset_y);
         if (state->kind->look != nullptr) state->kind->look(*state, look);
     }
 }
