@@ -27,8 +27,8 @@ std::string out_folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     if (text.find_first_of("/\\") != std::string::npos || size > 4096) return 0;
-    platform::path_set_base(PANEL_SIM_DIR);
-    host::panel panel(PANEL_SIM_DIR);
+    platform::path_set_base(SCENARIO_SIM_DIR);
+    host::panel panel(SCENARIO_SIM_DIR);
     host::scenario_run_text(panel, text, "fuzz.scn", out_folder());
     return 0;
 }

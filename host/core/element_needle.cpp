@@ -3,7 +3,8 @@
 #include "element_kind.h"
 
 #include "draw.h"
-#include "needle_calibration.h"
+
+#include "runtime/needle_scale.h" // the arithmetic the artwork prints the scales with
 
 #include <cmath>
 
@@ -14,14 +15,18 @@ element_vars vars(element_header& e) { return {&reinterpret_cast<needle_element&
 
 void install(panel& host, gauge_instance& gauge, element_state& state) {
     add_picture(host, gauge, state);
-    calibrate_needle(element_as<needle_element>(state));
+    auto& n = element_as<needle_element>(state);
+    if (n.calibration != nullptr) needle_scale_angles(n.calibration, n.point_count, n.header.position);
 }
 
 void update(element_state& state) {
     auto& n = element_as<needle_element>(state);
     double v = axis_value(n.var, n.callback);
     state.shown = v;
-    state.needle_angle = needle_angle(n, v);
+    // Without a table the value is the angle in degrees.
+    state.needle_angle = n.calibration == nullptr || n.point_count == 0
+                             ? v
+                             : needle_scale_direction(n.calibration, n.point_count, v);
 }
 
 void draw(image& canvas, element_state& state, bool) {

@@ -234,7 +234,8 @@ TEST(shared_memory_reclaim_test, RemovesWhatDeadRunsLeftAndOnlyThat) {
     ASSERT_GT(running, 0);
     const std::string chosen = "srt-chosen-" + std::to_string(getpid());
     ASSERT_GT(child_holding("Rec", chosen.c_str(), true, &named), 0);
-    ASSERT_TRUE(named_object_exists(dead) && named_object_exists(alive) && named_object_exists(named));
+    // (A panel run in parallel may already have taken the dead one.)
+    ASSERT_TRUE(named_object_exists(alive) && named_object_exists(named));
 
     // A panel run in parallel may take the dead one first: the outcome counts, not the count.
     shared_memory_reclaim_stale();

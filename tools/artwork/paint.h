@@ -46,7 +46,7 @@ public:
             return from_colour_.mix(to_colour_, static_cast<float>(std::clamp(t, 0.0, 1.0)));
         }
         case kind::radial: {
-            double t = length_ > 0 ? (p - from_).length() / length_ : 1;
+            double t = length_ > 0 ? length(p - from_) / length_ : 1;
             return from_colour_.mix(to_colour_, static_cast<float>(std::clamp(t, 0.0, 1.0)));
         }
         case kind::stripes: {

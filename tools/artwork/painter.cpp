@@ -101,7 +101,7 @@ void painter::stroke_rounded_rect(rect r, double radius, double line_width, cons
 }
 
 void painter::fill_circle(point centre, double radius, const paint& p) {
-    auto distance = [&](point s) { return (s - centre).length() - radius; };
+    auto distance = [&](point s) { return length(s - centre) - radius; };
     fill_shape(circle_bounds(centre, radius), [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
@@ -111,12 +111,12 @@ void painter::stroke_circle(point centre, double radius, double line_width, cons
 
 void painter::fill_ring(point centre, double inner, double outer, const paint& p) {
     auto distance = [&](point s) {
-        double d = (s - centre).length();
+        double d = length(s - centre);
         return std::max(inner - d, d - outer);
     };
     fill_shape(circle_bounds(centre, outer),
                [&](point s) {
-                   double d = (s - centre).length();
+                   double d = length(s - centre);
                    return d >= inner && d <= outer;
                },
                distance, p);
@@ -129,7 +129,7 @@ void painter::fill_arc(point centre, double inner, double outer, double from_deg
     if (sweep <= 0) return;
     fill_shape(circle_bounds(centre, outer),
                [&](point s) {
-                   double d = (s - centre).length();
+                   double d = length(s - centre);
                    if (d < inner || d > outer) return false;
                    double a = std::fmod(degrees_of(s - centre) - from_degrees, 360.0);
                    if (a < 0) a += 360;
@@ -167,9 +167,9 @@ void painter::fill_polygon(std::span<const point> points, const paint& p) {
 void painter::draw_line(point a, point b, double line_width, line_cap cap, const paint& p) {
     double half = line_width / 2;
     point d = b - a;
-    double length = d.length();
-    if (length == 0 && cap == line_cap::butt) return;
-    point along = length > 0 ? d * (1 / length) : point{1, 0};
+    const double run = length(d);
+    if (run == 0 && cap == line_cap::butt) return;
+    point along = run > 0 ? d * (1 / run) : point{1, 0};
     double extend = cap == line_cap::square ? half : 0;
     rect area{std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::abs(d.x) + line_width,
               std::abs(d.y) + line_width};
@@ -179,10 +179,10 @@ void painter::draw_line(point a, point b, double line_width, line_cap cap, const
                    double t = dot(v, along);
                    double across = std::abs(v.x * along.y - v.y * along.x);
                    if (cap == line_cap::round) {
-                       double c = std::clamp(t, 0.0, length);
-                       return (v - along * c).length() <= half;
+                       double c = std::clamp(t, 0.0, run);
+                       return length(v - along * c) <= half;
                    }
-                   return t >= -extend && t <= length + extend && across <= half;
+                   return t >= -extend && t <= run + extend && across <= half;
                },
                p);
 }

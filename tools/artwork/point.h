@@ -1,22 +1,19 @@
-// A point in picture space: x to the right, y downwards, in pixels. Pixel (i, j) covers the square
+// A point in picture space, in the project's one geometry (platform/geometry.h) with fractional
+// coordinates: x to the right, y downwards, in pixels. Pixel (i, j) covers the square
 // [i, i + 1) x [j, j + 1), so its centre is (i + 0.5, j + 0.5).
 #pragma once
+
+#include "platform/geometry.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace artwork {
 
-struct point {
-    double x = 0;
-    double y = 0;
+using point = platform::basic_point<double>;
 
-    friend point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
-    friend point operator-(point a, point b) { return {a.x - b.x, a.y - b.y}; }
-    friend point operator*(point a, double k) { return {a.x * k, a.y * k}; }
-    friend double dot(point a, point b) { return a.x * b.x + a.y * b.y; }
-    double length() const { return std::hypot(x, y); }
-};
+constexpr double dot(point a, point b) { return a.x * b.x + a.y * b.y; }
+inline double length(point p) { return std::hypot(p.x, p.y); }
 
 // The point `radius` away from `centre` in the direction `degrees`, measured clockwise on screen
 // from +x (the way the host turns needles).
