@@ -83,25 +83,26 @@ int box_filter::end_source() const {
 
 namespace {
 
-// The four sums of one pass: red, green and blue times weight over the opaque source pixels,
-// and the opaque weight.
-struct sums {
-    std::uint32_t r = 0, g = 0, b = 0, opaque = 0;
+// The sums of one pass, one plane each: red, green and blue times weight over the opaque source
+// pixels, and the opaque weight.
+struct sum_planes {
+    std::vector<std::uint32_t> r, g, b, opaque;
+    explicit sum_planes(std::size_t n) : r(n), g(n), b(n), opaque(n) {}
 };
 
-// The covered colour of one target pixel from its sums, as the see-through mix needs it:
-// coverage (0..255) in the top byte over 0x00RRGGBB.
-std::uint32_t covered(const sums& s, std::uint32_t area) {
-    if (s.opaque == 0) return 0;
-    if (s.opaque == 65536 && area == 65536) { // the common case: no division
-        return 0xFF000000u | (std::min<std::uint32_t>(255, (s.r + 32768) >> 16) << 16) |
-               (std::min<std::uint32_t>(255, (s.g + 32768) >> 16) << 8) |
-               std::min<std::uint32_t>(255, (s.b + 32768) >> 16);
+// The covered colour of one target pixel from its sums: coverage (0..255) in the top byte over
+// 0x00RRGGBB.
+std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t opaque, std::uint32_t area) {
+    if (opaque == 0) return 0;
+    if (opaque == 65536 && area == 65536) { // the common case: no division
+        return 0xFF000000u | (std::min<std::uint32_t>(255, (r + 32768) >> 16) << 16) |
+               (std::min<std::uint32_t>(255, (g + 32768) >> 16) << 8) |
+               std::min<std::uint32_t>(255, (b + 32768) >> 16);
     }
-    auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + s.opaque / 2) / s.opaque); };
+    auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque); };
     const std::uint32_t coverage =
-        area == 0 ? 255 : static_cast<std::uint32_t>((255ull * s.opaque + area / 2) / area);
-    return (coverage << 24) | (channel(s.r) << 16) | (channel(s.g) << 8) | channel(s.b);
+        area == 0 ? 255 : static_cast<std::uint32_t>((255ull * opaque + area / 2) / area);
+    return (coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
 } // namespace
@@ -122,61 +123,101 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     }
     // Across first: each source row the rows' spans use, summed into the target's columns.
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
-    std::vector<sums> across(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w));
+    const std::size_t stride = static_cast<std::size_t>(w);
+    sum_planes across(static_cast<std::size_t>(row_count) * stride);
     for (int j = 0; j < row_count; ++j) {
         const std::uint32_t* line = source.row(first_row + j);
-        sums* out = &across[static_cast<std::size_t>(j) * static_cast<std::size_t>(w)];
+        const std::size_t base = static_cast<std::size_t>(j) * stride;
         for (int x = 0; x < w; ++x) {
             const box_filter::span& column = columns.spans[static_cast<std::size_t>(x)];
             const int* weight = &columns.weights[static_cast<std::size_t>(column.offset)];
-            sums s;
+            std::uint32_t r = 0, g = 0, b = 0, opaque = 0;
             for (int i = 0; i < column.count; ++i) {
                 const std::uint32_t c = line[column.source + i];
-                if (see_through && c == 0) continue;
-                const std::uint32_t k = static_cast<std::uint32_t>(weight[i]);
-                s.r += ((c >> 16) & 0xFF) * k, s.g += ((c >> 8) & 0xFF) * k, s.b += (c & 0xFF) * k;
-                s.opaque += k;
+                const std::uint32_t k = see_through && c == 0 ? 0 : static_cast<std::uint32_t>(weight[i]);
+                r += ((c >> 16) & 0xFF) * k, g += ((c >> 8) & 0xFF) * k, b += (c & 0xFF) * k;
+                opaque += k;
             }
-            out[x] = s;
+            across.r[base + x] = r, across.g[base + x] = g, across.b[base + x] = b, across.opaque[base + x] = opaque;
         }
     }
     // Then down: the target rows from the summed source rows.
-    std::vector<sums> down(static_cast<std::size_t>(w));
+    sum_planes down(stride);
+    std::vector<std::uint32_t> column_total(stride);
+    for (int x = 0; x < w; ++x)
+        column_total[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(columns.spans[static_cast<std::size_t>(x)].total);
     for (int y = 0; y < h; ++y) {
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
-        std::fill(down.begin(), down.end(), sums{});
+        std::uint32_t* dr = down.r.data();
+        std::uint32_t* dg = down.g.data();
+        std::uint32_t* db = down.b.data();
+        std::uint32_t* dopaque = down.opaque.data();
+        std::fill(down.r.begin(), down.r.end(), 0u), std::fill(down.g.begin(), down.g.end(), 0u);
+        std::fill(down.b.begin(), down.b.end(), 0u), std::fill(down.opaque.begin(), down.opaque.end(), 0u);
         for (int j = 0; j < row.count; ++j) {
             const std::uint32_t k = static_cast<std::uint32_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
-            const sums* in = &across[static_cast<std::size_t>(row.source + j - first_row) * static_cast<std::size_t>(w)];
+            const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
+            const std::uint32_t* ar = across.r.data() + base;
+            const std::uint32_t* ag = across.g.data() + base;
+            const std::uint32_t* ab = across.b.data() + base;
+            const std::uint32_t* aopaque = across.opaque.data() + base;
             for (int x = 0; x < w; ++x) {
-                down[static_cast<std::size_t>(x)].r += in[x].r * k;
-                down[static_cast<std::size_t>(x)].g += in[x].g * k;
-                down[static_cast<std::size_t>(x)].b += in[x].b * k;
-                down[static_cast<std::size_t>(x)].opaque += in[x].opaque * k;
+                dr[x] += ar[x] * k, dg[x] += ag[x] * k, db[x] += ab[x] * k, dopaque[x] += aopaque[x] * k;
             }
         }
         std::uint32_t* to = piece.row(y);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t area =
-                static_cast<std::uint32_t>(row.total * columns.spans[static_cast<std::size_t>(x)].total);
-            to[x] = covered(down[static_cast<std::size_t>(x)], area);
-        }
+        const std::uint32_t row_total = static_cast<std::uint32_t>(row.total);
+        for (int x = 0; x < w; ++x)
+            to[x] = covered(dr[x], dg[x], db[x], dopaque[x], row_total * column_total[static_cast<std::size_t>(x)]);
     }
     return piece;
 }
 
-void lay_piece(const image& piece, image& target, int x0, int y0, const platform::rect& clip) {
-    const int left = std::max({x0, clip.left, 0}), right = std::min({x0 + piece.width, clip.right, target.width});
-    const int top = std::max({y0, clip.top, 0}), bottom = std::min({y0 + piece.height, clip.bottom, target.height});
-    if (left >= right) return;
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* from = piece.row(y - y0) + (left - x0);
-        std::uint32_t* to = target.row(y) + left;
-        for (int x = 0; x < right - left; ++x) {
-            const std::uint32_t c = from[x], coverage = c >> 24;
-            if (coverage == 255) to[x] = c & 0xFFFFFF;
-            else if (coverage != 0) to[x] = blend(to[x], c & 0xFFFFFF, coverage);
+piece piece_of(const image& covered) {
+    piece result;
+    result.colour = image(covered.width, covered.height);
+    result.coverage.assign(covered.pixels.size(), 0);
+    for (int y = 0; y < covered.height; ++y) {
+        const std::uint32_t* from = covered.row(y);
+        std::uint32_t* colour = result.colour.row(y);
+        std::uint8_t* coverage = &result.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(covered.width)];
+        for (int x = 0; x < covered.width;) {
+            const std::uint32_t first = from[x] >> 24;
+            if (first == 0) {
+                ++x;
+                continue;
+            }
+            // A run of whole cover, or of partial cover.
+            const bool whole = first == 255;
+            piece::run run{y, x, 0, whole};
+            for (; x < covered.width && (from[x] >> 24) != 0 && ((from[x] >> 24) == 255) == whole; ++x) {
+                colour[x] = from[x] & 0xFFFFFF;
+                coverage[x] = static_cast<std::uint8_t>(from[x] >> 24);
+            }
+            run.length = x - run.x;
+            result.runs.push_back(run);
         }
+    }
+    return result;
+}
+
+void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip) {
+    const platform::rect bounds = clip.intersected({0, 0, target.width, target.height});
+    for (const piece::run& run : p.runs) {
+        const int y = y0 + run.y;
+        if (y < bounds.top) continue;
+        if (y >= bounds.bottom) break;
+        const int left = std::max(x0 + run.x, bounds.left), right = std::min(x0 + run.x + run.length, bounds.right);
+        if (left >= right) continue;
+        const std::uint32_t* from = p.colour.row(run.y) + (left - x0);
+        std::uint32_t* to = target.row(y) + left;
+        if (run.whole) {
+            std::memcpy(to, from, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint8_t* coverage =
+            &p.coverage[static_cast<std::size_t>(run.y) * static_cast<std::size_t>(p.colour.width) + (left - x0)];
+        for (int x = 0; x < right - left; ++x) to[x] = blend(to[x], from[x], coverage[x]);
     }
 }
 
@@ -208,8 +249,7 @@ void scale_box(const image& source, image& target, int x0, int y0, int w, int h,
     if (left >= right || top >= bottom) return;
     const box_filter columns(source.width, w, static_cast<int>(left), static_cast<int>(right - left));
     const box_filter rows(source.height, h, static_cast<int>(top), static_cast<int>(bottom - top));
-    const image piece = scale_piece(source, columns, rows, see_through);
-    lay_piece(piece, target, static_cast<int>(x0 + left), static_cast<int>(y0 + top),
+    lay_piece(piece_of(scale_piece(source, columns, rows, see_through)), target, static_cast<int>(x0 + left), static_cast<int>(y0 + top),
               platform::rect{0, 0, target.width, target.height});
 }
 

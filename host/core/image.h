@@ -71,9 +71,24 @@ struct box_filter {
 // nothing, and a target pixel partly over black is covered in part.
 image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through);
 
-// Lays a piece from scale_piece with its top left corner at (x0, y0) of `target`, within `clip`:
-// covered pixels replace the target's, partly covered ones are mixed.
-void lay_piece(const image& piece, image& target, int x0, int y0, const platform::rect& clip);
+// A picture ready to lay over another: its colours and coverage, and the runs of each row that it
+// covers, whole (copied) or in part (mixed).
+struct piece {
+    struct run {
+        int y = 0, x = 0, length = 0;
+        bool whole = false;
+    };
+    image colour;                       // 0x00RRGGBB
+    std::vector<std::uint8_t> coverage; // 0..255 per pixel
+    std::vector<run> runs;              // row by row, left to right
+};
+
+// The piece of a picture from scale_piece.
+piece piece_of(const image& covered);
+
+// Lays a piece with its top left corner at (x0, y0) of `target`, within `clip`: whole runs are
+// copied, partly covering ones mixed.
+void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip);
 
 // Copies `source` with its top left corner at (x0, y0) of `target`, within `clip`, row by row.
 void copy_rect(const image& source, image& target, int x0, int y0, const platform::rect& clip);

@@ -513,7 +513,7 @@ platform::rect scaled_place(const gauge_instance& g, double scale) {
 
 // `source` scaled to the w x h rectangle at (x, y), only where it falls within `bounds`: the
 // scaled piece and where it lies.
-image scaled_within(const image& source, int x, int y, int w, int h, const platform::rect& bounds,
+piece scaled_within(const image& source, int x, int y, int w, int h, const platform::rect& bounds,
                     bool see_through, platform::rect* at) {
     *at = platform::rect::sized(x, y, w, h).intersected(bounds);
     if (at->empty() || source.width <= 0 || source.height <= 0) {
@@ -522,7 +522,7 @@ image scaled_within(const image& source, int x, int y, int w, int h, const platf
     }
     const box_filter columns(source.width, w, at->left - x, at->width());
     const box_filter rows(source.height, h, at->top - y, at->height());
-    return scale_piece(source, columns, rows, see_through);
+    return piece_of(scale_piece(source, columns, rows, see_through));
 }
 
 // The rectangles clipped to `bounds`, those that overlap joined into one, so that no screen pixel
@@ -601,7 +601,16 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
 
 // One rectangle of the screen from the open windows' pieces, bottom window first.
 void panel_layout::compose_rect(const platform::rect& r) {
-    fill_rect(screen_, r, SCREEN_COLOUR);
+    // The view outside only where the bottom window leaves it: above, below, left and right.
+    const platform::rect under = stacking_.empty() ? platform::rect{} : rect_of(stacking_.front()).intersected(r);
+    if (under.empty()) {
+        fill_rect(screen_, r, SCREEN_COLOUR);
+    } else {
+        fill_rect(screen_, {r.left, r.top, r.right, under.top}, SCREEN_COLOUR);
+        fill_rect(screen_, {r.left, under.bottom, r.right, r.bottom}, SCREEN_COLOUR);
+        fill_rect(screen_, {r.left, under.top, under.left, under.bottom}, SCREEN_COLOUR);
+        fill_rect(screen_, {under.right, under.top, r.right, under.bottom}, SCREEN_COLOUR);
+    }
     for (int index : stacking_) {
         const panel_window& w = windows_[static_cast<std::size_t>(index)];
         const platform::rect on_screen = rect_of(index);

@@ -80,14 +80,14 @@ panel_config panel_config_read(const std::string& path);
 
 // A gauge scaled to its place on a window's picture at the screen's scale, kept until the gauge
 // is drawn again or moves: its picture and what it draws beyond it, each clipped to the window's
-// picture, as pieces of scale_piece.
+// picture.
 struct gauge_piece {
     std::uint64_t drawing = 0;  // the gauge's drawings when it was scaled
     platform::rect place;       // the gauge's rectangle on the window's picture
     double scale = 0;
     bool valid = false;
     platform::rect at, beyond_at; // where the pieces lie on the window's picture
-    image pixels, beyond;
+    piece pixels, beyond;
 };
 
 // A window of the built panel.
