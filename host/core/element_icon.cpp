@@ -29,12 +29,12 @@ void update(element_state& state) {
     state.icon_index = v > -1.0 && v < 2147483647.0 ? static_cast<int>(v) : -1;
 }
 
-void draw(image& canvas, element_state& state, bool root) {
+void draw(image& canvas, element_state& state, bool root, platform::point origin) {
     const element_header& e = *state.element;
     // An index at or beyond the picture count draws nothing, like a negative one.
     int k = state.icon_index;
     if (k >= 0 && k < static_cast<int>(state.pictures.size()) && state.pictures[k])
-        blit(canvas, *state.pictures[k], e.position.x, e.position.y, root);
+        blit(canvas, *state.pictures[k], e.position.x - origin.x, e.position.y - origin.y, root);
 }
 
 void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = nullptr; }

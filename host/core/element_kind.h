@@ -30,8 +30,9 @@ struct element_kind {
     void (*install)(panel& host, gauge_instance& gauge, element_state& state);
     // Sets what the element shows from its variables, refreshed just before.
     void (*update)(element_state& state);
-    // Draws the element into the canvas; `root` draws its picture whole, black included.
-    void (*draw)(image& canvas, element_state& state, bool root);
+    // Draws the element into the canvas, whose top left pixel is gauge pixel `origin`; `root`
+    // draws its picture whole, black included.
+    void (*draw)(image& canvas, element_state& state, bool root, platform::point origin);
     // Widens (*right, *bottom) to the far edges of what the element draws unturned and unmoved;
     // nullptr for kinds that turn about their position (needles, sprites).
     void (*reach)(const element_state& state, int* right, int* bottom);

@@ -76,9 +76,9 @@ bool selected_range(const string_element& s, u32 selection, int* first, int* las
     return false;
 }
 
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
-    const int bx = s.header.position.x, by = s.header.position.y;
+    const int bx = s.header.position.x - origin.x, by = s.header.position.y - origin.y;
     const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
     if (s.background_colour != 0) fill_rect(canvas, bx, by, bw, bh, rgb_from_bgr(s.background_colour));
     if (s.text == nullptr || bh <= 0) return;

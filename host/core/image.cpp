@@ -107,11 +107,14 @@ std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 
 } // namespace
 
-image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through) {
+image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                  platform::point origin) {
     const int w = static_cast<int>(columns.spans.size()), h = static_cast<int>(rows.spans.size());
     image piece(w, h);
     if (w == 0 || h == 0) return piece;
-    if (columns.source_size == columns.target_size && rows.source_size == rows.target_size) {
+    const bool whole_source = origin == platform::point{} && columns.source_size == source.width &&
+                              rows.source_size == source.height;
+    if (whole_source && columns.source_size == columns.target_size && rows.source_size == rows.target_size) {
         // Scale 1: whole rows, black marked see-through.
         for (int y = 0; y < h; ++y) {
             const std::uint32_t* from = source.row(rows.first_target + y) + columns.first_target;
@@ -125,8 +128,20 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
     const std::size_t stride = static_cast<std::size_t>(w);
     sum_planes across(static_cast<std::size_t>(row_count) * stride);
+    std::vector<std::uint32_t> black_line;
     for (int j = 0; j < row_count; ++j) {
-        const std::uint32_t* line = source.row(first_row + j);
+        // Source pixels outside the picture are black.
+        const int y = first_row + j - origin.y;
+        const std::uint32_t* line = nullptr;
+        if (y >= 0 && y < source.height && whole_source) {
+            line = source.row(y);
+        } else {
+            black_line.assign(static_cast<std::size_t>(columns.end_source()), 0);
+            if (y >= 0 && y < source.height)
+                for (int x = std::max(0, origin.x); x < std::min(columns.end_source(), origin.x + source.width); ++x)
+                    black_line[static_cast<std::size_t>(x)] = source.at(x - origin.x, y);
+            line = black_line.data();
+        }
         const std::size_t base = static_cast<std::size_t>(j) * stride;
         for (int x = 0; x < w; ++x) {
             const box_filter::span& column = columns.spans[static_cast<std::size_t>(x)];

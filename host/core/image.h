@@ -68,8 +68,10 @@ struct box_filter {
 // The part of `source` scaled by the two filters: one pixel per target pixel of theirs, with its
 // coverage (0..255) in the top byte over 0x00RRGGBB. The filters' weights are applied separably,
 // across then down, in integer arithmetic. With `see_through`, pure black source pixels cover
-// nothing, and a target pixel partly over black is covered in part.
-image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through);
+// nothing, and a target pixel partly over black is covered in part. The filters' source pixel
+// (s, t) is pixel (s - origin.x, t - origin.y) of `source`; those outside it are black.
+image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                  platform::point origin = {});
 
 // A picture ready to lay over another: its colours and coverage, and the runs of each row that it
 // covers, whole (copied) or in part (mixed).

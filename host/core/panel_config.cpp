@@ -586,15 +586,7 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
     const platform::rect bounds{0, 0, window.scaled->width, window.scaled->height};
     piece.pixels = scaled_within(g.canvas, place.left, place.top, place.width(), place.height(), bounds,
                                  true, &piece.at);
-    if (g.beyond.width > 0 && g.canvas.width > 0 && g.canvas.height > 0) {
-        // At the picture's own scale, so that gauge pixel (u, v) lands where it does on the gauge.
-        const double sx = static_cast<double>(place.width()) / g.canvas.width;
-        const double sy = static_cast<double>(place.height()) / g.canvas.height;
-        piece.beyond = scaled_within(g.beyond, place.left, place.top,
-                                     static_cast<int>(std::lround(g.beyond.width * sx)),
-                                     static_cast<int>(std::lround(g.beyond.height * sy)), bounds, true,
-                                     &piece.beyond_at);
-    }
+    piece.beyond = beyond_piece(g, place, bounds, &piece.beyond_at);
     mark(piece.at);
     mark(piece.beyond_at);
 }
