@@ -123,6 +123,23 @@ TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
     platform::clock_set_manual(false);
 }
 
+// The signs panel's captions lie far outside its 150 x 65 picture: what it draws there is kept in a
+// picture of the caption group's size, not of everything from the gauge's corner to the captions.
+TEST(Redraw, WhatLiesBeyondAGaugeIsBoundedToItsElements) {
+    platform::path_set_base(PANEL_SIM);
+    default_panel p;
+    const host::gauge_instance* signs = p.host.find("signs_panel");
+    ASSERT_NE(signs, nullptr);
+    EXPECT_EQ(signs->beyond_origin.x, 669);
+    EXPECT_EQ(signs->beyond_origin.y, 1085);
+    EXPECT_LE(signs->beyond.width, 113);
+    EXPECT_LE(signs->beyond.height, 58);
+    for (const auto& g : p.host.gauges())
+        if (g.get() != signs) {
+            EXPECT_EQ(g->beyond.width, 0) << g->name;
+        }
+}
+
 // The float sampler the fixed-point one replaced: nine samples per pixel, each mapped afresh.
 void draw_transformed_float(host::image& canvas, const host::picture& pic, const host::placement& at) {
     const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
