@@ -188,31 +188,44 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     return piece;
 }
 
-piece piece_of(const image& covered) {
-    piece result;
-    result.colour = image(covered.width, covered.height);
-    result.coverage.assign(covered.pixels.size(), 0);
-    for (int y = 0; y < covered.height; ++y) {
-        const std::uint32_t* from = covered.row(y);
-        std::uint32_t* colour = result.colour.row(y);
-        std::uint8_t* coverage = &result.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(covered.width)];
-        for (int x = 0; x < covered.width;) {
-            const std::uint32_t first = from[x] >> 24;
-            if (first == 0) {
+void piece::find_runs() {
+    runs.clear();
+    const int w = colour.width;
+    for (int y = 0; y < colour.height; ++y) {
+        const std::uint8_t* cover = &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        for (int x = 0; x < w;) {
+            if (cover[x] == 0) {
                 ++x;
                 continue;
             }
             // A run of whole cover, or of partial cover.
-            const bool whole = first == 255;
-            piece::run run{y, x, 0, whole};
-            for (; x < covered.width && (from[x] >> 24) != 0 && ((from[x] >> 24) == 255) == whole; ++x) {
-                colour[x] = from[x] & 0xFFFFFF;
-                coverage[x] = static_cast<std::uint8_t>(from[x] >> 24);
-            }
-            run.length = x - run.x;
-            result.runs.push_back(run);
+            const bool whole = cover[x] == 255;
+            run r{y, x, 0, whole};
+            while (x < w && cover[x] != 0 && (cover[x] == 255) == whole) ++x;
+            r.length = x - r.x;
+            runs.push_back(r);
         }
     }
+}
+
+void piece::put(const image& covered, int x0, int y0) {
+    for (int y = 0; y < covered.height; ++y) {
+        const std::uint32_t* from = covered.row(y);
+        std::uint32_t* to = colour.row(y0 + y) + x0;
+        std::uint8_t* cover = &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) + x0];
+        for (int x = 0; x < covered.width; ++x) {
+            to[x] = from[x] & 0xFFFFFF;
+            cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
+        }
+    }
+}
+
+piece piece_of(const image& covered) {
+    piece result;
+    result.colour = image(covered.width, covered.height);
+    result.coverage.assign(covered.pixels.size(), 0);
+    result.put(covered, 0, 0);
+    result.find_runs();
     return result;
 }
 

@@ -83,6 +83,10 @@ struct piece {
     image colour;                       // 0x00RRGGBB
     std::vector<std::uint8_t> coverage; // 0..255 per pixel
     std::vector<run> runs;              // row by row, left to right
+
+    // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after.
+    void put(const image& covered, int x0, int y0);
+    void find_runs();
 };
 
 // The piece of a picture from scale_piece.

@@ -84,6 +84,9 @@ struct gauge_instance {
     std::uint64_t drawings = 0;
     std::vector<unsigned char> drawn_look;
     bool must_draw = true; // the canvas was made anew
+    // The part of the canvas the last drawing changed (empty: none), and the canvas before it.
+    platform::rect changed;
+    image before;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()

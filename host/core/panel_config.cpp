@@ -505,6 +505,21 @@ platform::rect panel_layout::rect_of(int index) const {
 
 namespace {
 
+// The pixels of a gauge placed at `place` whose boxes meet the part `changed` of its canvas.
+platform::rect scaled_part(const platform::rect& changed, const image& canvas, const platform::rect& place) {
+    if (changed.empty()) return {};
+    auto first = [](int source, int size, int target) {
+        return std::max(0, static_cast<int>(static_cast<std::int64_t>(source) * target / size) - 1);
+    };
+    auto end = [](int source, int size, int target) {
+        return std::min(target, static_cast<int>(static_cast<std::int64_t>(source) * target / size) + 2);
+    };
+    return {place.left + first(changed.left, canvas.width, place.width()),
+            place.top + first(changed.top, canvas.height, place.height()),
+            place.left + end(changed.right, canvas.width, place.width()),
+            place.top + end(changed.bottom, canvas.height, place.height())};
+}
+
 // A gauge's rectangle on its window's picture at the screen's scale.
 platform::rect scaled_place(const gauge_instance& g, double scale) {
     auto at = [&](int v) { return static_cast<int>(std::lround(v * scale)); };
@@ -573,6 +588,19 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
             changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
                                               r.right + on_screen.left, r.bottom + on_screen.top});
     };
+    if (shown && piece.valid && piece.drawing + 1 == g.drawings && piece.place == place && piece.scale == scale_ &&
+        g.beyond.width <= 0) {
+        // Drawn once since: only the part of the piece over what that drawing changed.
+        piece.drawing = g.drawings;
+        const platform::rect part = scaled_part(g.changed, g.canvas, place).intersected(piece.at);
+        if (part.empty() || piece.pixels.colour.width != piece.at.width()) return;
+        const box_filter columns(g.canvas.width, place.width(), part.left - place.left, part.width());
+        const box_filter rows(g.canvas.height, place.height(), part.top - place.top, part.height());
+        piece.pixels.put(scale_piece(g.canvas, columns, rows, true), part.left - piece.at.left, part.top - piece.at.top);
+        piece.pixels.find_runs();
+        mark(part);
+        return;
+    }
     if (piece.valid) {
         mark(piece.at);
         mark(piece.beyond_at);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -41,6 +42,21 @@ void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned c
     }
 }
 
+// The box of the pixels that differ between two pictures of one size.
+platform::rect changed_part(const image& a, const image& b) {
+    platform::rect box{a.width, a.height, 0, 0};
+    for (int y = 0; y < a.height; ++y) {
+        const std::uint32_t* p = a.row(y);
+        const std::uint32_t* q = b.row(y);
+        if (std::memcmp(p, q, static_cast<std::size_t>(a.width) * sizeof *p) == 0) continue;
+        int left = 0, right = a.width;
+        while (p[left] == q[left]) ++left;
+        while (p[right - 1] == q[right - 1]) --right;
+        box = {std::min(box.left, left), std::min(box.top, y), std::max(box.right, right), y + 1};
+    }
+    return box.empty() ? platform::rect{} : box;
+}
+
 void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::point origin) {
     if (gauge.elements.empty()) return;
     canvas.fill(0);
@@ -53,10 +69,17 @@ void render_gauge(panel& host, gauge_instance& gauge) {
     thread_local std::vector<unsigned char> look;
     gauge_look(host, gauge, look);
     if (!gauge.must_draw && look == gauge.drawn_look) return; // it shows what it showed
-    gauge.must_draw = false;
     gauge.drawn_look.swap(look);
     ++gauge.drawings;
+    const bool first = gauge.must_draw || gauge.before.width != gauge.canvas.width ||
+                       gauge.before.height != gauge.canvas.height;
+    gauge.must_draw = false;
+    std::swap(gauge.before, gauge.canvas);
+    if (gauge.canvas.width != gauge.before.width || gauge.canvas.height != gauge.before.height)
+        gauge.canvas = image(gauge.before.width, gauge.before.height);
     draw_tree(host, gauge, gauge.canvas, {});
+    gauge.changed = first || gauge.beyond.width > 0 ? platform::rect{0, 0, gauge.canvas.width, gauge.canvas.height}
+                                                     : changed_part(gauge.before, gauge.canvas);
     if (gauge.beyond.width <= 0) return;
     // The tree reaches beyond the root picture: drawn again into the picture of what lies there,
     // which keeps only what falls outside the root picture.
