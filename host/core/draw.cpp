@@ -138,9 +138,17 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         if (first > last) continue;
         fixed cu = to_fixed(row_u + first * du_dx), cv = to_fixed(row_v + first * dv_dx);
         std::uint32_t* out = &canvas.at(0, y);
+        // The window's row: its 8-bit pixels straight, other formats through the picture.
+        const picture* mask = inside != nullptr ? inside->mask : nullptr;
+        const std::uint8_t* mask_row =
+            mask != nullptr && mask->record.bytes_per_pixel == 1
+                ? mask->pixels.data() + static_cast<std::size_t>(y - inside->y) * mask->record.pitch
+                : nullptr;
         for (int x = first; x <= last; ++x, cu += step_u, cv += step_v) {
             if (cu < lo || cv < lo || cu > hi_u || cv > hi_v) continue;
-            if (inside != nullptr && !inside->lets_through(x, y)) continue;
+            if (mask_row != nullptr ? mask->palette[mask_row[x - inside->x]] != 0
+                                    : mask != nullptr && !inside->lets_through(x, y))
+                continue;
             // All nine samples on one texture pixel: that pixel, whole.
             const fixed u_min = cu + grid.du_min, v_min = cv + grid.dv_min;
             const fixed u_max = cu + grid.du_max, v_max = cv + grid.dv_max;
@@ -152,9 +160,10 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
                 continue;
             }
             unsigned r = 0, g = 0, b = 0, hits = 0;
+            const bool all_inside = tex.inside(u_min, v_min) && tex.inside(u_max, v_max);
             for (int i = 0; i < SAMPLES * SAMPLES; ++i) {
                 const fixed u = cu + grid.du[i], v = cv + grid.dv[i];
-                if (!tex.inside(u, v)) continue;
+                if (!all_inside && !tex.inside(u, v)) continue;
                 const std::uint32_t c = tex.at(u, v);
                 if (c == 0) continue;
                 r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF;

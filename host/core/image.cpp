@@ -87,7 +87,10 @@ namespace {
 // pixels, and the opaque weight.
 struct sum_planes {
     std::vector<std::uint32_t> r, g, b, opaque;
-    explicit sum_planes(std::size_t n) : r(n), g(n), b(n), opaque(n) {}
+    // Room for n sums, kept from call to call: the passes write every sum they read.
+    void hold(std::size_t n) {
+        if (r.size() < n) r.resize(n), g.resize(n), b.resize(n), opaque.resize(n);
+    }
 };
 
 // The covered colour of one target pixel from its sums: coverage (0..255) in the top byte over
@@ -127,7 +130,8 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     // Across first: each source row the rows' spans use, summed into the target's columns.
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
     const std::size_t stride = static_cast<std::size_t>(w);
-    sum_planes across(static_cast<std::size_t>(row_count) * stride);
+    thread_local sum_planes across, down;
+    across.hold(static_cast<std::size_t>(row_count) * stride);
     std::vector<std::uint32_t> black_line;
     for (int j = 0; j < row_count; ++j) {
         // Source pixels outside the picture are black.
@@ -157,7 +161,7 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
         }
     }
     // Then down: the target rows from the summed source rows.
-    sum_planes down(stride);
+    down.hold(stride);
     std::vector<std::uint32_t> column_total(stride);
     for (int x = 0; x < w; ++x)
         column_total[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(columns.spans[static_cast<std::size_t>(x)].total);
@@ -167,8 +171,8 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
         std::uint32_t* dg = down.g.data();
         std::uint32_t* db = down.b.data();
         std::uint32_t* dopaque = down.opaque.data();
-        std::fill(down.r.begin(), down.r.end(), 0u), std::fill(down.g.begin(), down.g.end(), 0u);
-        std::fill(down.b.begin(), down.b.end(), 0u), std::fill(down.opaque.begin(), down.opaque.end(), 0u);
+        std::fill_n(dr, stride, 0u), std::fill_n(dg, stride, 0u), std::fill_n(db, stride, 0u);
+        std::fill_n(dopaque, stride, 0u);
         for (int j = 0; j < row.count; ++j) {
             const std::uint32_t k = static_cast<std::uint32_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
@@ -188,10 +192,14 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     return piece;
 }
 
-void piece::find_runs() {
-    runs.clear();
+void piece::find_runs(int top, int bottom) {
+    bottom = std::min(bottom, colour.height);
+    auto row_at = [&](int y) {
+        return std::lower_bound(runs.begin(), runs.end(), y, [](const run& r, int row) { return r.y < row; });
+    };
+    std::vector<run> found;
     const int w = colour.width;
-    for (int y = 0; y < colour.height; ++y) {
+    for (int y = std::max(0, top); y < bottom; ++y) {
         const std::uint8_t* cover = &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         for (int x = 0; x < w;) {
             if (cover[x] == 0) {
@@ -203,9 +211,11 @@ void piece::find_runs() {
             run r{y, x, 0, whole};
             while (x < w && cover[x] != 0 && (cover[x] == 255) == whole) ++x;
             r.length = x - r.x;
-            runs.push_back(r);
+            found.push_back(r);
         }
     }
+    const auto at = runs.erase(row_at(top), row_at(bottom));
+    runs.insert(at, found.begin(), found.end());
 }
 
 void piece::put(const image& covered, int x0, int y0) {
@@ -225,7 +235,7 @@ piece piece_of(const image& covered) {
     result.colour = image(covered.width, covered.height);
     result.coverage.assign(covered.pixels.size(), 0);
     result.put(covered, 0, 0);
-    result.find_runs();
+    result.find_runs(0, covered.height);
     return result;
 }
 

@@ -84,9 +84,10 @@ struct piece {
     std::vector<std::uint8_t> coverage; // 0..255 per pixel
     std::vector<run> runs;              // row by row, left to right
 
-    // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after.
+    // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after for
+    // the rows it changed.
     void put(const image& covered, int x0, int y0);
-    void find_runs();
+    void find_runs(int top, int bottom);
 };
 
 // The piece of a picture from scale_piece.

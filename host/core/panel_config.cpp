@@ -597,7 +597,7 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
         const box_filter columns(g.canvas.width, place.width(), part.left - place.left, part.width());
         const box_filter rows(g.canvas.height, place.height(), part.top - place.top, part.height());
         piece.pixels.put(scale_piece(g.canvas, columns, rows, true), part.left - piece.at.left, part.top - piece.at.top);
-        piece.pixels.find_runs();
+        piece.pixels.find_runs(part.top - piece.at.top, part.bottom - piece.at.top);
         mark(part);
         return;
     }
