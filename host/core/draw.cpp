@@ -38,20 +38,18 @@ struct sample_grid {
     }
 };
 
-// The colours of a picture's pixels as rows of 0x00RRGGBB, read straight from its rows.
+// The colours of a picture's pixels, 0x00RRGGBB, at fixed-point picture coordinates.
 struct texture {
-    const picture& pic;
+    const std::uint32_t* colours;
+    std::size_t stride;
     fixed width, height; // fixed point
 
     explicit texture(const picture& p)
-        : pic(p), width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
+        : colours(p.colours()), stride(p.width()), width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
           height(static_cast<fixed>(p.height()) << FIXED_SHIFT) {}
     bool inside(fixed u, fixed v) const { return u >= 0 && v >= 0 && u < width && v < height; }
     std::uint32_t at(fixed u, fixed v) const {
-        const u32 x = static_cast<u32>(u >> FIXED_SHIFT), y = static_cast<u32>(v >> FIXED_SHIFT);
-        if (pic.record.bytes_per_pixel == 1)
-            return pic.palette[pic.pixels[static_cast<std::size_t>(y) * pic.record.pitch + x]];
-        return pic.rgb(x, y);
+        return colours[static_cast<std::size_t>(v >> FIXED_SHIFT) * stride + static_cast<std::size_t>(u >> FIXED_SHIFT)];
     }
 };
 

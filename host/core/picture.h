@@ -45,6 +45,20 @@ struct picture {
     }
     // Pure black is see-through in child pictures.
     bool see_through(u32 x, u32 y) const { return rgb(x, y) == 0; }
+
+    // Every pixel as 0x00RRGGBB, row after row without padding, made on first use: for the
+    // pictures only the host reads (needles' and sprites' textures), which never change.
+    const std::uint32_t* colours() const {
+        if (colours_.empty() && width() > 0 && height() > 0) {
+            colours_.resize(static_cast<std::size_t>(width()) * height());
+            for (u32 y = 0; y < height(); ++y)
+                for (u32 x = 0; x < width(); ++x) colours_[static_cast<std::size_t>(y) * width() + x] = rgb(x, y);
+        }
+        return colours_.data();
+    }
+
+private:
+    mutable std::vector<std::uint32_t> colours_;
 };
 
 // Decodes an 8-bit DIB (info header, 256-entry colour table, pixels, bottom-up or top-down) into
