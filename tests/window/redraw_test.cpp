@@ -112,10 +112,31 @@ TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
     platform::clock_set_manual(true);
     p.host.frame();
     p.host.frame();
+    // What each gauge's elements show, element by element.
+    auto shown = [&] {
+        std::map<std::string, std::vector<std::vector<unsigned char>>> result;
+        const auto all = looks(p.host);
+        for (const auto& g : p.host.gauges())
+            for (const auto& e : g->elements)
+                result[g->name].push_back(all.count(e.get()) ? all.at(e.get()) : std::vector<unsigned char>{});
+        return result;
+    };
+    int unchanged = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        std::map<std::string, std::uint64_t> drawings;
+        for (const auto& g : p.host.gauges()) drawings[g->name] = g->drawings;
+        const auto before = shown();
+        p.host.frame();
+        const auto after = shown();
+        for (const auto& g : p.host.gauges()) {
+            if (before.at(g->name) != after.at(g->name)) continue; // a display with a new picture
+            ++unchanged;
+            EXPECT_EQ(g->drawings, drawings[g->name]) << g->name;
+        }
+    }
+    EXPECT_GT(unchanged, 5 * 15); // most of the panel stands still
     std::map<std::string, std::uint64_t> drawings;
     for (const auto& g : p.host.gauges()) drawings[g->name] = g->drawings;
-    p.host.frame();
-    for (const auto& g : p.host.gauges()) EXPECT_EQ(g->drawings, drawings[g->name]) << g->name;
     p.host.vars().set_number(61, 250); // the airspeed: the standby airspeed indicator's needle
     p.host.frame();
     EXPECT_EQ(p.host.find("standby_airspeed")->drawings, drawings["standby_airspeed"] + 1);
