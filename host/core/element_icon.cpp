@@ -41,7 +41,20 @@ void draw(image& canvas, element_state& state, bool root, platform::point origin
 
 void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = nullptr; }
 
-void look(const element_state& state, std::vector<unsigned char>& look) { add_to_look(look, state.icon_index); }
+// What the chosen picture holds, not which it is: a display that draws into its icon's pictures
+// (the CRT displays, which flip between two) shows something new only when the pixels change. A
+// gauge that writes into an icon's picture is so drawn again too.
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    const int k = state.icon_index;
+    const bool drawn = k >= 0 && k < static_cast<int>(state.pictures.size()) && state.pictures[k];
+    add_to_look(look, drawn);
+    if (!drawn) return;
+    const picture& pic = *state.pictures[k];
+    add_to_look(look, pic.record.width), add_to_look(look, pic.record.height);
+    look.insert(look.end(), pic.pixels.begin(), pic.pixels.end());
+    const auto* palette = reinterpret_cast<const unsigned char*>(pic.palette.data());
+    look.insert(look.end(), palette, palette + sizeof pic.palette);
+}
 
 } // namespace
 
