@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -73,20 +74,16 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     const int u0 = std::max(0, -x0), u1 = std::min(w, canvas.width - x0);
     const int v0 = std::max(0, -y0), v1 = std::min(h, canvas.height - y0);
     if (u0 >= u1) return;
+    const std::uint32_t* colours = pic.current_colours();
     for (int v = v0; v < v1; ++v) {
-        std::uint32_t* out = &canvas.at(0, y0 + v);
-        if (pic.record.bytes_per_pixel == 1) {
-            const std::uint8_t* row = pic.pixels.data() + static_cast<std::size_t>(v) * pic.record.pitch;
-            for (int u = u0; u < u1; ++u) {
-                const std::uint32_t c = pic.palette[row[u]];
-                if (opaque || c != 0) out[x0 + u] = c;
-            }
-        } else {
-            for (int u = u0; u < u1; ++u) {
-                const std::uint32_t c = pic.rgb(static_cast<u32>(u), static_cast<u32>(v));
-                if (opaque || c != 0) out[x0 + u] = c;
-            }
+        std::uint32_t* out = canvas.row(y0 + v);
+        const std::uint32_t* row = colours + static_cast<std::size_t>(v) * static_cast<std::size_t>(w);
+        if (opaque) {
+            std::memcpy(out + x0 + u0, row + u0, static_cast<std::size_t>(u1 - u0) * sizeof *row);
+            continue;
         }
+        for (int u = u0; u < u1; ++u)
+            if (row[u] != 0) out[x0 + u] = row[u];
     }
 }
 

@@ -49,16 +49,24 @@ struct picture {
     // Every pixel as 0x00RRGGBB, row after row without padding, made on first use: for the
     // pictures only the host reads (needles' and sprites' textures), which never change.
     const std::uint32_t* colours() const {
-        if (colours_.empty() && width() > 0 && height() > 0) {
-            colours_.resize(static_cast<std::size_t>(width()) * height());
-            for (u32 y = 0; y < height(); ++y)
-                for (u32 x = 0; x < width(); ++x) colours_[static_cast<std::size_t>(y) * width() + x] = rgb(x, y);
-        }
+        if (colours_.empty()) make_colours();
+        return colours_.data();
+    }
+    // The same for a picture the gauge may write into: made again when its pixels changed.
+    const std::uint32_t* current_colours() const {
+        if (colours_.empty() || colours_from_ != pixels) make_colours();
         return colours_.data();
     }
 
 private:
+    void make_colours() const {
+        colours_.resize(static_cast<std::size_t>(width()) * height());
+        for (u32 y = 0; y < height(); ++y)
+            for (u32 x = 0; x < width(); ++x) colours_[static_cast<std::size_t>(y) * width() + x] = rgb(x, y);
+        colours_from_ = pixels;
+    }
     mutable std::vector<std::uint32_t> colours_;
+    mutable std::vector<std::uint8_t> colours_from_; // the pixels colours_ was made from
 };
 
 // Decodes an 8-bit DIB (info header, 256-entry colour table, pixels, bottom-up or top-down) into
