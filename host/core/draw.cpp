@@ -88,8 +88,12 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
 }
 
 void draw_transformed(image& canvas, const picture& pic, const placement& at, const window* inside) {
-    double corners[4][2] = {{0, 0}, {double(pic.width()), 0}, {0, double(pic.height())},
-                            {double(pic.width()), double(pic.height())}};
+    // Only the picture's box of pixels that are not black can cover a canvas pixel: samples
+    // elsewhere are see-through.
+    const picture::box& box = pic.opaque_box();
+    if (box.right <= box.left) return;
+    const double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    double corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
     for (auto& c : corners) {
         double x, y;
@@ -107,7 +111,6 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         x1 = std::min(x1, inside->x + static_cast<int>(inside->mask->width()) - 1);
         y1 = std::min(y1, inside->y + static_cast<int>(inside->mask->height()) - 1);
     }
-    const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
     // The placement is affine: step picture coordinates across the canvas instead of mapping
     // every sample afresh.
     double u00, v00, u10, v10, u01, v01;
@@ -118,8 +121,10 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
     // A canvas pixel whose centre maps farther than this outside the picture has no sample in it.
     const double margin = 0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
     const fixed margin_f = to_fixed(margin);
-    const fixed lo = -margin_f, hi_u = (static_cast<fixed>(w) << FIXED_SHIFT) + margin_f,
-                hi_v = (static_cast<fixed>(h) << FIXED_SHIFT) + margin_f;
+    const fixed lo_u = (static_cast<fixed>(box.left) << FIXED_SHIFT) - margin_f,
+                lo_v = (static_cast<fixed>(box.top) << FIXED_SHIFT) - margin_f,
+                hi_u = (static_cast<fixed>(box.right) << FIXED_SHIFT) + margin_f,
+                hi_v = (static_cast<fixed>(box.bottom) << FIXED_SHIFT) + margin_f;
     const sample_grid grid(du_dx, du_dy, dv_dx, dv_dy);
     const texture tex(pic);
     const fixed step_u = to_fixed(du_dx), step_v = to_fixed(dv_dx);
@@ -128,8 +133,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         const double row_u = u00 + (y + 0.5) * du_dy + 0.5 * du_dx;
         const double row_v = v00 + (y + 0.5) * dv_dy + 0.5 * dv_dx;
         int first = x0, last = x1;
-        narrow_columns(row_u, du_dx, -margin, w + margin, &first, &last);
-        narrow_columns(row_v, dv_dx, -margin, h + margin, &first, &last);
+        narrow_columns(row_u, du_dx, left - margin, right + margin, &first, &last);
+        narrow_columns(row_v, dv_dx, top - margin, bottom + margin, &first, &last);
         if (first > last) continue;
         fixed cu = to_fixed(row_u + first * du_dx), cv = to_fixed(row_v + first * dv_dx);
         std::uint32_t* out = &canvas.at(0, y);
@@ -140,7 +145,7 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
                 ? mask->pixels.data() + static_cast<std::size_t>(y - inside->y) * mask->record.pitch
                 : nullptr;
         for (int x = first; x <= last; ++x, cu += step_u, cv += step_v) {
-            if (cu < lo || cv < lo || cu > hi_u || cv > hi_v) continue;
+            if (cu < lo_u || cv < lo_v || cu > hi_u || cv > hi_v) continue;
             if (mask_row != nullptr ? mask->palette[mask_row[x - inside->x]] != 0
                                     : mask != nullptr && !inside->lets_through(x, y))
                 continue;

@@ -4,6 +4,7 @@
 
 #include "runtime/gauge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cstdint>
@@ -58,7 +59,28 @@ struct picture {
         return colours_.data();
     }
 
+    // The box of the pixels that are not pure black, of a picture that never changes (as
+    // colours()); empty for an all-black picture.
+    struct box {
+        u32 left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const box& opaque_box() const {
+        if (!box_made_) {
+            const std::uint32_t* c = colours();
+            box b{width(), height(), 0, 0};
+            for (u32 y = 0; y < height(); ++y)
+                for (u32 x = 0; x < width(); ++x)
+                    if (c[static_cast<std::size_t>(y) * width() + x] != 0)
+                        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+            opaque_box_ = b.right > b.left ? b : box{};
+            box_made_ = true;
+        }
+        return opaque_box_;
+    }
+
 private:
+    mutable box opaque_box_;
+    mutable bool box_made_ = false;
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
         for (u32 y = 0; y < height(); ++y)
