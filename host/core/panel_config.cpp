@@ -619,29 +619,55 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
     mark(piece.beyond_at);
 }
 
-// One rectangle of the screen from the open windows' pieces, bottom window first.
-void panel_layout::compose_rect(const platform::rect& r) {
-    // The view outside only where the bottom window leaves it: above, below, left and right.
-    const platform::rect under = stacking_.empty() ? platform::rect{} : rect_of(stacking_.front()).intersected(r);
-    if (under.empty()) {
-        fill_rect(screen_, r, SCREEN_COLOUR);
-    } else {
-        fill_rect(screen_, {r.left, r.top, r.right, under.top}, SCREEN_COLOUR);
-        fill_rect(screen_, {r.left, under.bottom, r.right, r.bottom}, SCREEN_COLOUR);
-        fill_rect(screen_, {r.left, under.top, under.left, under.bottom}, SCREEN_COLOUR);
-        fill_rect(screen_, {under.right, under.top, r.right, under.bottom}, SCREEN_COLOUR);
+namespace {
+
+// The parts of `a` outside `b`: at most four rectangles.
+void subtract(const platform::rect& a, const platform::rect& b, std::vector<platform::rect>& out) {
+    const platform::rect cut = a.intersected(b);
+    if (cut.empty()) {
+        out.push_back(a);
+        return;
     }
-    for (int index : stacking_) {
+    const platform::rect parts[] = {{a.left, a.top, a.right, cut.top},
+                                    {a.left, cut.bottom, a.right, a.bottom},
+                                    {a.left, cut.top, cut.left, cut.bottom},
+                                    {cut.right, cut.top, a.right, cut.bottom}};
+    for (const platform::rect& part : parts)
+        if (!part.empty()) out.push_back(part);
+}
+
+} // namespace
+
+// One rectangle of the screen from the open windows' pieces, bottom window first; each window
+// only where no window above it covers the rectangle (a window's picture covers its rectangle).
+void panel_layout::compose_rect(const platform::rect& r) {
+    std::vector<platform::rect> parts{r}, rest;
+    for (auto above = stacking_.rbegin(); above != stacking_.rend(); ++above) {
+        rest.clear();
+        for (const platform::rect& part : parts) subtract(part, rect_of(*above), rest);
+        parts.swap(rest);
+    }
+    for (const platform::rect& part : parts) fill_rect(screen_, part, SCREEN_COLOUR);
+    for (std::size_t i = 0; i < stacking_.size(); ++i) {
+        const int index = stacking_[i];
         const panel_window& w = windows_[static_cast<std::size_t>(index)];
         const platform::rect on_screen = rect_of(index);
-        const platform::rect clip = on_screen.intersected(r);
-        if (clip.empty()) continue;
-        copy_rect(*w.scaled, screen_, on_screen.left, on_screen.top, clip);
-        for (const gauge_piece& piece : w.pieces) {
-            if (!piece.valid) continue;
-            lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left, on_screen.top + piece.at.top, clip);
-            lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
-                      on_screen.top + piece.beyond_at.top, clip);
+        // What of the rectangle this window shows: its own part, less the windows above.
+        parts.assign(1, on_screen.intersected(r));
+        if (parts[0].empty()) continue;
+        for (std::size_t j = i + 1; j < stacking_.size() && !parts.empty(); ++j) {
+            rest.clear();
+            for (const platform::rect& part : parts) subtract(part, rect_of(stacking_[j]), rest);
+            parts.swap(rest);
+        }
+        for (const platform::rect& clip : parts) {
+            copy_rect(*w.scaled, screen_, on_screen.left, on_screen.top, clip);
+            for (const gauge_piece& piece : w.pieces) {
+                if (!piece.valid) continue;
+                lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left, on_screen.top + piece.at.top, clip);
+                lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
+                          on_screen.top + piece.beyond_at.top, clip);
+            }
         }
     }
 }
