@@ -7,15 +7,22 @@
 #include <windows.h>
 
 #include <map>
+#include <new>
 #include <string_view>
 
 namespace platform {
 
 namespace {
-// Resource loads per module, for resource_load_count.
-std::map<module_handle, std::size_t>& load_counts() {
-    static std::map<module_handle, std::size_t> counts;
-    return counts;
+// Resource loads per module, for resource_load_count. Never destroyed: a module unregisters from
+// its library destructor, which its runtime runs at unload after the function-local statics of
+// its own copy of this layer are gone (erasing from a destroyed map frees its node twice). Kept in
+// static storage rather than on the heap, so that a module's copy, emptied by its unregister,
+// leaves nothing behind at each unload.
+using count_map = std::map<module_handle, std::size_t>;
+count_map& load_counts() {
+    alignas(count_map) static unsigned char storage[sizeof(count_map)];
+    static count_map* counts = new (storage) count_map;
+    return *counts;
 }
 
 // Bitmaps are stored under the system's own bitmap type; other types by their names.
