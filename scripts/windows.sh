@@ -148,7 +148,7 @@ ls gauges/*/tests/*.scn | xargs -P 6 -I{} bash -c 'run_scenario {}' | tee "$resu
 run_scenario gauges/crt_nd/tests/without_airports/database_error.scn "$out/gauges/crt_nd/sim_without_airports" \
     build/default/gauges/crt_nd/sim_without_airports |
     tee -a "$results/summary.txt"
-known=$(grep -v '^#' scripts/windows_known_failures.txt | awk 'NF {print $1}')
+known=$(awk '!/^#/ && NF {print $1}' scripts/windows_known_failures.txt)
 while read -r verdict scn rest; do
     [ "$verdict" = FAILED ] || { grep -qx "${scn}" <<<"$known" && echo "known failure passes now: $scn (take it off scripts/windows_known_failures.txt)"; continue; }
     scn=${scn%:}
