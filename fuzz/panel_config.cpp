@@ -25,7 +25,7 @@ const std::string& empty_folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     host::panel_config config = host::panel_config_parse(text, "fuzz.cfg");
-    host::panel host(empty_folder());
+    static host::panel host(empty_folder()); // holds no gauge between inputs: none can load
     host::panel_layout layout(host, config, empty_folder());
     volatile std::size_t count = config.windows.size() + layout.problems().size();
     (void)count;

@@ -324,13 +324,15 @@ void aircraft::run_position(double dt) {
 void aircraft::run_radios() {
     const double lat = aircraft_latitude(vars_), lon = aircraft_longitude(vars_);
     const double heading = read(HEADING_TRUE);
-    auto tuned = [&](const std::vector<radio_station>& list, u32 ident, long khz) {
-        return find_station(list, vars_.read_text(ident), khz);
+    auto tuned = [&](tuned_radio& radio, const std::vector<radio_station>& list, u32 ident, long khz) {
+        const std::string name = vars_.read_text(ident);
+        if (radio.khz != khz || radio.ident != name) radio = {name, khz, find_station(list, name, khz)};
+        return radio.station;
     };
     auto relative_bearing = [&](const radio_station& s) {
         return wrap(bearing_degrees(lat, lon, s.latitude, s.longitude) - heading, 360);
     };
-    if (const radio_station* s = tuned(vors_, NAV1_IDENT, nav_frequency_khz(static_cast<i32>(read(NAV1_FREQUENCY))))) {
+    if (const radio_station* s = tuned(nav1_, vors_, NAV1_IDENT, nav_frequency_khz(static_cast<i32>(read(NAV1_FREQUENCY))))) {
         double across = distance_metres(lat, lon, s->latitude, s->longitude);
         double up = read(ALTITUDE_MSL_METRES) - s->elevation_ft * FOOT;
         write(DME_DISTANCE, std::hypot(across, up) / NAUTICAL_MILE);
@@ -338,9 +340,9 @@ void aircraft::run_radios() {
         double closing = velocity_north_ * std::cos(towards) + velocity_east_ * std::sin(towards);
         write(DME_SPEED, std::abs(closing) / KNOT);
     }
-    if (const radio_station* s = tuned(vors_, NAV2_IDENT, nav_frequency_khz(static_cast<i32>(read(NAV2_FREQUENCY)))))
+    if (const radio_station* s = tuned(nav2_, vors_, NAV2_IDENT, nav_frequency_khz(static_cast<i32>(read(NAV2_FREQUENCY)))))
         write(NAV2_BEARING, relative_bearing(*s));
-    if (const radio_station* s = tuned(ndbs_, ADF_IDENT, adf_frequency_khz(static_cast<i32>(read(ADF_FREQUENCY)))))
+    if (const radio_station* s = tuned(adf_, ndbs_, ADF_IDENT, adf_frequency_khz(static_cast<i32>(read(ADF_FREQUENCY)))))
         write(ADF_BEARING, relative_bearing(*s));
 }
 

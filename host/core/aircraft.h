@@ -78,6 +78,14 @@ private:
 
     variable_store& vars_;
     std::vector<radio_station> vors_, ndbs_;
+    // The station a radio was last found tuned to, searched again only when its identifier or
+    // frequency changes: a search of the lists every step would cost more than the whole step.
+    struct tuned_radio {
+        std::string ident;
+        long khz = -1;
+        const radio_station* station = nullptr;
+    };
+    tuned_radio nav1_, nav2_, adf_;
     double remainder_ = 0;
 
     double density_ = 1.225, sound_speed_ = 340.3; // at the aircraft
