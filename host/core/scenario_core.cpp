@@ -73,8 +73,9 @@ void cmd_frame(scenario_context& c, const scenario_args& a) {
     for (long i = 0; i < n; ++i) c.host.frame();
 }
 
-// The most one `time` line advances the clock (and flies the aircraft): a day.
-constexpr int TIME_STEP_MAX_SECONDS = 86400;
+// The most one `time` line advances the clock (and flies the aircraft): an hour, about 0.1 s of
+// flying in the default build.
+constexpr int TIME_STEP_MAX_SECONDS = 3600;
 
 void cmd_time(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 1);
@@ -83,7 +84,7 @@ void cmd_time(scenario_context& c, const scenario_args& a) {
     double seconds = c.number(scenario_arg{s.substr(1)}, "seconds");
     if (seconds < 0) c.fail("time only goes forward");
     if (seconds > TIME_STEP_MAX_SECONDS)
-        c.fail("time +" + s.substr(1) + " is more than a day (" + std::to_string(TIME_STEP_MAX_SECONDS) +
+        c.fail("time +" + s.substr(1) + " is more than an hour (" + std::to_string(TIME_STEP_MAX_SECONDS) +
                " seconds) in one line");
     platform::clock_advance_ms(static_cast<std::uint64_t>(std::llround(seconds * 1000)));
 }

@@ -47,9 +47,11 @@ const bad_input scenario_cases[] = {
      "gauge standby_airspeed\nexpect no-colour standby_airspeed 5 5 3037000500 0 0 0",
      "bad.scn:2: radius '3037000500' is out of range (0 to 16384)"},
     {"a million seconds of flight", PANEL_SIM, "aircraft on\ntime +1e6",
-     "bad.scn:2: time +1e6 is more than a day (86400 seconds) in one line"},
+     "bad.scn:2: time +1e6 is more than an hour (3600 seconds) in one line"},
+    {"an hour and a second", PANEL_SIM, "time +3601",
+     "bad.scn:1: time +3601 is more than an hour (3600 seconds) in one line"},
     {"time beyond any clock", PANEL_SIM, "time +1e300",
-     "bad.scn:1: time +1e300 is more than a day (86400 seconds) in one line"},
+     "bad.scn:1: time +1e300 is more than an hour (3600 seconds) in one line"},
     {"frame count beyond 64 bits", PANEL_SIM, "frame 99999999999999999999",
      "bad.scn:1: frame count '99999999999999999999' is out of range"},
     {"failure key beyond 32 bits", PANEL_SIM, "fail 4294967297",
@@ -75,6 +77,14 @@ TEST(BadInput, ScenarioLinesAndModules) {
         std::string error = scenario_error(c.sim, c.scenario);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// The longest line flies its hour in bounded work (each simulated second costs a few
+// microseconds: the aircraft looks its radios' stations up only when they are retuned).
+TEST(BadInput, AnHourOfFlightInOneLine) {
+    EXPECT_EQ(scenario_error(PANEL_SIM, "aircraft on\nset PARKING_BRAKE 0\nset THROTTLE_1 16384\n"
+                                        "set THROTTLE_2 16384\nset PITCH -8\ntime +3600"),
+              "");
 }
 
 // The database's files as FIFOs: the open returns at once with its error status.
