@@ -23,6 +23,8 @@ void install(panel& host, gauge_instance& gauge, element_state& state) {
 void update(element_state& state) {
     auto& icon = element_as<icon_element>(state);
     double v = axis_value(icon.var, icon.callback);
+    state.value_changed = state.updated && v != state.shown;
+    state.updated = true;
     state.shown = v;
     // The picture index is the value's whole part (toward zero): -0.5 still shows picture 0,
     // a whole part below 0 (or no number at all) shows nothing.

@@ -28,6 +28,16 @@ const help_text_entry HELP_TEXTS[] = {
     {42070, "Swap standby and active frequency"},
     {42071, "Select the next field"},
     {42072, "Clear the selection"},
+    // GPS unit keys
+    {42160, "GPS: ACTIVE (steers the autopilot) or STANDBY"},
+    {42161, "GPS: course or heading to steer"},
+    {42162, "GPS: ground speed instead of the time, for four seconds"},
+    {42163, "GPS: at the end of the route (Of: standby, Ps: standby and an event, Ci: circle)"},
+    {42164, "GPS: fly the current leg only (single destination)"},
+    {42165, "GPS: minutes and seconds or decimal minutes"},
+    {42166, "GPS: next leg"},
+    {42167, "GPS: previous leg"},
+    {42168, "GPS: edit the flight plan (reloaded when the dialog closes)"},
 };
 const int HELP_TEXT_COUNT = static_cast<int>(sizeof HELP_TEXTS / sizeof HELP_TEXTS[0]);
 

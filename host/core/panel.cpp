@@ -164,6 +164,10 @@ void panel::frame() {
 void panel::send_event(u32 id, i32 parameter) {
     sent_event sent{id, parameter, current_ ? current_->name : std::string()};
     events_.push_back(sent);
+    // An event the table has no row for changes nothing; say so once, so it is never lost unseen.
+    if (event_lookup(id) == nullptr && unknown_events_.insert(id).second)
+        std::fprintf(stderr, "panel: event %u (parameter %d, from %s) has no row in the event table: nothing applied\n",
+                     id, parameter, sent.gauge.empty() ? "the host" : sent.gauge.c_str());
     event_apply(vars_, radio_selection_, id, parameter);
     if (on_event) on_event(sent);
 }

@@ -47,6 +47,8 @@ struct element_state {
     platform::font* font = nullptr; // string: the face at the size that fits its box, once chosen
     bool font_chosen = false;
     double shown = 0;              // the value the element shows after the last update
+    bool value_changed = false;    // icon: its value differs from the one before the last update
+    bool updated = false;          // icon: updated at least once, so `shown` is a value it showed
     double needle_angle = 0;       // degrees clockwise from +x
     int icon_index = -1;           // the picture drawn, -1 for none
     double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets (a sprite's along its
@@ -203,6 +205,7 @@ private:
     std::set<u32> failures_;
     std::vector<std::string> problems_;
     std::set<std::string> reported_;
+    std::set<u32> unknown_events_; // events without a table row, reported once each
     gauge_instance* current_ = nullptr;
     std::uint64_t frames_ = 0;
     std::vector<std::function<void()>> after_frame_;

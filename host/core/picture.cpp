@@ -43,4 +43,22 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
     return result;
 }
 
+bool picture_write_bmp(const picture& source, const std::string& path, std::string* error) {
+    const picture_record& r = source.record;
+    if (r.bytes_per_pixel != 1) {
+        if (error) *error = "the picture is not an 8-bit picture (" + std::to_string(8 * r.bytes_per_pixel) +
+                            " bits per pixel)";
+        return false;
+    }
+    bmp::image image;
+    image.width = static_cast<int>(r.width);
+    image.height = static_cast<int>(r.height);
+    image.palette = source.palette;
+    image.pixels.resize(image.row_bytes() * r.height);
+    for (u32 y = 0; y < r.height; ++y)
+        std::memcpy(image.pixels.data() + image.row_bytes() * y,
+                    source.pixels.data() + static_cast<std::size_t>(y) * r.pitch, r.width);
+    return bmp::write(path, image, error, bmp::PIXELS_PER_METRE_72_DPI);
+}
+
 } // namespace host

@@ -52,4 +52,8 @@ struct picture {
 std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t size,
                                         const picture_format& format, std::string* error);
 
+// Writes an 8-bit picture as a BMP file (file header, info header, its 256-entry palette, rows
+// bottom-up); false (with *error) for a 16-bit picture or a file that cannot be written.
+bool picture_write_bmp(const picture& source, const std::string& path, std::string* error);
+
 } // namespace host

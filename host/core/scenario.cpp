@@ -235,6 +235,21 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     }
     std::istringstream in(text);
     std::string line;
+    context.read_line = [&](std::string& next) {
+        if (!std::getline(in, next)) return false;
+        ++context.line;
+        return true;
+    };
+    struct finish {
+        scenario_context& c;
+        ~finish() {
+            while (!c.at_end.empty()) {
+                auto last = std::move(c.at_end.back());
+                c.at_end.pop_back();
+                last();
+            }
+        }
+    } finish_scenario{context};
     auto where = [&] { return name + ":" + std::to_string(context.line) + ": "; };
     try {
         while (std::getline(in, line)) {

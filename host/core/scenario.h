@@ -30,6 +30,7 @@ struct scenario_arg {
 };
 
 struct scenario_context;
+class aircraft;
 using scenario_args = std::vector<scenario_arg>;
 using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
 
@@ -117,9 +118,18 @@ struct scenario_context {
     // What the run's commands keep between lines; it ends with the run.
     std::map<std::string, std::string> settings;
     message_log messages;
+    // Objects a command keeps open until the scenario ends (a shared record it created), by name.
+    std::map<std::string, std::shared_ptr<void>> held;
+
+    // For commands followed by lines of their own (file NAME ... end): reads the scenario's next
+    // line as it stands, counting it in `line`; false at the end of the scenario.
+    std::function<bool(std::string&)> read_line;
+    // Run once the scenario has ended, however it ended, the last added first.
+    std::vector<std::function<void()>> at_end;
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<void> navdb;
+    std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
 };
 
 // Every command the host offers.
@@ -146,5 +156,6 @@ void add_navdb_commands(scenario_registry& registry);
 void add_placement_commands(scenario_registry& registry);
 void add_sound_commands(scenario_registry& registry);
 void add_panel_commands(scenario_registry& registry);
+void add_file_commands(scenario_registry& registry);
 
 } // namespace host

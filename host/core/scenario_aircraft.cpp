@@ -1,40 +1,67 @@
-// Scenario commands of the simulated aircraft: `aircraft on|off`, and `time +SECONDS`, which while
-// the aircraft is on also flies it in fixed steps over the seconds the clock advances.
+// Scenario commands of the simulated aircraft: `aircraft on|off`, `aircraft start ground`,
+// `aircraft start air FEET KNOTS`, `print TOKEN...`, and `time +SECONDS`, which while the aircraft
+// is on also flies it in fixed steps over the seconds the clock advances. One aircraft serves the
+// whole run (it keeps the part step and what it knows of a rotation between lines).
 #include "scenario.h"
 
 #include "aircraft.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace host {
 namespace {
 
-const char* const FLYING = "aircraft";            // "on" while the aircraft flies
-const char* const REMAINDER = "aircraft remainder"; // seconds carried to the next `time`
+const char* const FLYING = "aircraft"; // "on" while the aircraft flies
+
+aircraft& run_aircraft(scenario_context& c) {
+    if (!c.aircraft) c.aircraft = std::make_shared<aircraft>(c.host.vars(), c.host.sim_folder());
+    return *c.aircraft;
+}
 
 void cmd_aircraft(scenario_context& c, const scenario_args& a) {
-    c.need(a, 1, 1);
-    if (a[0].text != "on" && a[0].text != "off") c.fail("usage: " + c.command->usage);
-    c.settings[FLYING] = a[0].text;
+    c.need(a, 1, 4);
+    const std::string& what = a[0].text;
+    if ((what == "on" || what == "off") && a.size() == 1) {
+        c.settings[FLYING] = what;
+        return;
+    }
+    if (what != "start" || a.size() < 2) c.fail("usage: " + c.command->usage);
+    if (a[1].text == "ground" && a.size() == 2) {
+        run_aircraft(c).start_ground();
+    } else if (a[1].text == "air" && a.size() == 4) {
+        double feet = c.number(a[2], "feet"), knots = c.number(a[3], "knots");
+        if (knots <= 0) c.fail("the airspeed must be above 0 knots");
+        run_aircraft(c).start_air(feet, knots);
+    } else {
+        c.fail("usage: " + c.command->usage);
+    }
+    c.settings[FLYING] = "on";
 }
 
 // Flies the aircraft over the seconds of a `time` line the clock has just taken.
 void fly(scenario_context& c, const scenario_args& a) {
     if (c.settings[FLYING] != "on") return;
-    double seconds = c.number(scenario_arg{a[0].text.substr(1)}, "seconds");
-    aircraft plane(c.host.vars(), c.host.sim_folder());
-    plane.set_remainder(std::strtod(c.settings[REMAINDER].c_str(), nullptr));
-    plane.advance(seconds);
-    char carried[32];
-    std::snprintf(carried, sizeof carried, "%.17g", plane.remainder());
-    c.settings[REMAINDER] = carried;
+    run_aircraft(c).advance(c.number(scenario_arg{a[0].text.substr(1)}, "seconds"));
+}
+
+void cmd_print(scenario_context& c, const scenario_args& a) {
+    if (a.empty()) c.fail("usage: " + c.command->usage);
+    for (const scenario_arg& arg : a) {
+        u32 token = c.token(arg);
+        const token_info* info = token_lookup(token);
+        if (info->kind == token_kind::text)
+            std::printf("%s = \"%s\"\n", info->name, c.host.vars().read_text(token).c_str());
+        else
+            std::printf("%s = %.10g\n", info->name, c.host.vars().read_number(token));
+    }
+    std::fflush(stdout);
 }
 
 } // namespace
 
 void add_aircraft_commands(scenario_registry& r) {
-    r.add({"aircraft", "aircraft on|off", cmd_aircraft});
+    r.add({"aircraft", "aircraft on|off | aircraft start ground | aircraft start air FEET KNOTS", cmd_aircraft});
+    r.add({"print", "print TOKEN...", cmd_print});
     const scenario_command* time = r.find("time");
     if (time == nullptr) return;
     scenario_command_fn advance_clock = time->run;

@@ -265,12 +265,28 @@ void expect_events(scenario_context& c, const scenario_args& a) {
     c.events_seen = c.host.events().size();
 }
 
+// A gauge's text, in the display's Latin-1 code page, as UTF-8 (the GPS unit's degree mark 0xBA
+// reads as "º"), so that scenario files can state it as it is seen.
+std::string utf8_from_latin1(const char* text, std::size_t length) {
+    std::string utf8;
+    for (std::size_t i = 0; i < length; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 void expect_text(scenario_context& c, const scenario_args& a) {
     c.need(a, 3, 3);
     gauge_instance& g = c.gauge(a[0].text);
     element_state& e = c.element(g, a[1], {ELEMENT_STRING});
     auto* s = reinterpret_cast<string_element*>(e.element);
-    std::string shown = s->text ? std::string(s->text, strnlen(s->text, s->char_count + 1u)) : "";
+    std::string shown = s->text ? utf8_from_latin1(s->text, strnlen(s->text, s->char_count + 1u)) : "";
     if (shown != a[2].text)
         c.fail("element " + a[1].text + " of " + g.name + " shows \"" + shown + "\", expected \"" +
                a[2].text + "\"");
@@ -322,10 +338,11 @@ void expect_needle(scenario_context& c, const scenario_args& a) {
 }
 
 void expect_var(scenario_context& c, const scenario_args& a) {
-    c.need(a, 2, 2);
+    c.need(a, 2, 3);
     u32 token = c.token(a[0]);
     const token_info* info = token_lookup(token);
     if (info->kind == token_kind::text) {
+        if (a.size() == 3) c.fail("a text token takes no tolerance");
         std::string have = c.host.vars().read_text(token);
         if (have != a[1].text)
             c.fail("token " + a[0].text + " holds \"" + have + "\", expected \"" + a[1].text + "\"");
@@ -333,7 +350,9 @@ void expect_var(scenario_context& c, const scenario_args& a) {
     }
     double want = c.number(a[1], "value");
     double have = c.host.vars().read_number(token);
-    if (std::fabs(have - want) > 1e-6 * std::max(1.0, std::fabs(want))) {
+    double tolerance = a.size() == 3 ? c.number(a[2], "tolerance") : 1e-6 * std::max(1.0, std::fabs(want));
+    if (tolerance < 0) c.fail("the tolerance must not be negative");
+    if (!(std::fabs(have - want) <= tolerance)) {
         char message[160];
         std::snprintf(message, sizeof message, "token %s holds %.10g, expected %s", a[0].text.c_str(), have,
                       a[1].text.c_str());
@@ -425,7 +444,7 @@ void add_core_commands(scenario_registry& r) {
     r.add({"expect highlight", "expect highlight NAME N FIRST LAST", expect_highlight});
     r.add({"expect icon", "expect icon NAME N VALUE", expect_icon});
     r.add({"expect needle", "expect needle NAME N DEGREES [TOLERANCE]", expect_needle});
-    r.add({"expect var", "expect var TOKEN VALUE", expect_var});
+    r.add({"expect var", "expect var TOKEN VALUE [TOLERANCE]", expect_var});
     r.add({"expect pixel", "expect pixel NAME X Y R G B [TOLERANCE]", expect_pixel});
     r.add({"expect cursor", "expect cursor NAME X Y CURSOR [HELP_ID]", expect_cursor});
     r.add({"expect error", "expect error \"TEXT\" COMMAND...", expect_fails});

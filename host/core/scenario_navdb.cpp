@@ -6,6 +6,7 @@
 #include "navdb/nav_query.h"
 
 #include "platform/path.h"
+#include "platform/thread.h"
 #include "runtime/tokens.h"
 
 #include <algorithm>
@@ -146,9 +147,17 @@ void expect_navdb(scenario_context& c, const scenario_args& a) {
     }
 }
 
+// The navigation display's own scan runs on its thread; a scenario waits for it before the frame
+// that shows its lists.
+void wait_threads(scenario_context& c, const scenario_args& a) {
+    c.need(a, 0, 0);
+    platform::thread_wait_all();
+}
+
 } // namespace
 
 void add_navdb_commands(scenario_registry& r) {
+    r.add({"wait threads", "wait threads", wait_threads});
     r.add({"navdb open", "navdb open", navdb_open});
     r.add({"navdb close", "navdb close", navdb_close});
     r.add({"navdb scan", "navdb scan RANGE [low]", navdb_scan});

@@ -1,5 +1,5 @@
 // Scenario expectations on where the host places moving pictures: the offsets of sliders, moving
-// pictures and sprites, the turn of sprites, and colours that must not show in an area.
+// pictures and sprites, the turn of sprites, and colours that must or must not show in an area.
 #include "scenario.h"
 
 #include <cmath>
@@ -39,8 +39,9 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
     }
 }
 
-void expect_no_colour(scenario_context& c, const scenario_args& a) {
-    // expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]: no pixel of the disc has the colour
+// The first pixel, row by row, of the disc NAME CX CY RADIUS that has the colour R G B
+// [TOLERANCE]; false when none has.
+bool colour_in_disc(scenario_context& c, const scenario_args& a, long* found_x, long* found_y) {
     c.need(a, 7, 8);
     gauge_instance& g = c.gauge(a[0].text);
     long cx = c.integer(a[1], "x"), cy = c.integer(a[2], "y");
@@ -57,13 +58,32 @@ void expect_no_colour(scenario_context& c, const scenario_args& a) {
             long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
             if (std::labs(hr - r) <= tolerance && std::labs(hg - gr) <= tolerance &&
                 std::labs(hb - b) <= tolerance) {
-                char message[160];
-                std::snprintf(message, sizeof message, "pixel %ld %ld of %s is %ld %ld %ld", x, y,
-                              g.name.c_str(), hr, hg, hb);
-                c.fail(message);
+                *found_x = x;
+                *found_y = y;
+                return true;
             }
         }
     }
+    return false;
+}
+
+void expect_no_colour(scenario_context& c, const scenario_args& a) {
+    // expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]: no pixel of the disc has the colour
+    long x = 0, y = 0;
+    if (colour_in_disc(c, a, &x, &y)) {
+        char message[160];
+        std::snprintf(message, sizeof message, "pixel %ld %ld of %s is %s %s %s", x, y,
+                      a[0].text.c_str(), a[4].text.c_str(), a[5].text.c_str(), a[6].text.c_str());
+        c.fail(message);
+    }
+}
+
+void expect_colour(scenario_context& c, const scenario_args& a) {
+    // expect colour NAME CX CY RADIUS R G B [TOLERANCE]: some pixel of the disc has the colour
+    long x = 0, y = 0;
+    if (!colour_in_disc(c, a, &x, &y))
+        c.fail("no pixel within " + a[3].text + " of " + a[1].text + " " + a[2].text + " of " +
+               a[0].text + " is " + a[4].text + " " + a[5].text + " " + a[6].text);
 }
 
 } // namespace
@@ -72,6 +92,7 @@ void add_placement_commands(scenario_registry& r) {
     r.add({"expect offset", "expect offset NAME N X Y [TOLERANCE]", expect_offset});
     r.add({"expect turn", "expect turn NAME N DEGREES [TOLERANCE]", expect_turn});
     r.add({"expect no-colour", "expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]", expect_no_colour});
+    r.add({"expect colour", "expect colour NAME CX CY RADIUS R G B [TOLERANCE]", expect_colour});
 }
 
 } // namespace host

@@ -15,6 +15,7 @@ scenario_registry& scenario_commands() {
         add_placement_commands(r);
         add_sound_commands(r);
         add_panel_commands(r);
+        add_file_commands(r);
         add_crt_commands(r);
         add_aircraft_commands(r);
         return r;

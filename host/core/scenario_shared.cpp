@@ -95,9 +95,23 @@ void write_shared(scenario_context& c, const scenario_args& a) {
     std::memcpy(record.at(), text.c_str(), text.size() + 1);
 }
 
+void create_shared(scenario_context& c, const scenario_args& a) {
+    // create shared NAME SIZE: the record made as its owner makes it (zero-filled, or the existing
+    // one), held open until the scenario ends
+    c.need(a, 2, 2);
+    const long size = c.integer(a[1], "size");
+    if (size <= 0) c.fail("a shared record needs a size above 0");
+    platform::shared_memory* handle = platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
+    if (handle == nullptr) c.fail("shared record " + a[0].text + " cannot be created");
+    c.held["shared " + a[0].text] = std::shared_ptr<void>(handle, [](void* h) {
+        platform::shared_memory_close(static_cast<platform::shared_memory*>(h));
+    });
+}
+
 } // namespace
 
 void add_shared_commands(scenario_registry& r) {
+    r.add({"create shared", "create shared NAME SIZE", create_shared});
     r.add({"expect shared", "expect shared NAME OFFSET \"TEXT\"", expect_shared});
     r.add({"write shared", "write shared NAME OFFSET \"TEXT\"", write_shared});
 }

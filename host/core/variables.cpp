@@ -19,11 +19,25 @@ struct fixed_point_token {
 };
 constexpr fixed_point_token fixed_point_tokens[] = {{71, 32}, {72, 16}};
 
+// The word is the value's two's-complement pattern modulo 2^64, so a longitude of 180 degrees
+// and more (2^63 and up once shifted) and a southern latitude both keep their bits. Converting
+// such a value through a signed 64-bit integer would overflow.
 void update_fixed_word(variable& v) {
     if (v.fixed_shift == 0) return;
-    double scaled = std::ldexp(v.value.real, v.fixed_shift);
-    v.fixed_word = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+    constexpr double TWO_64 = 18446744073709551616.0;
+    double scaled = std::trunc(std::ldexp(v.value.real, v.fixed_shift));
+    double wrapped = std::fmod(scaled, TWO_64);
+    if (wrapped < 0) wrapped += TWO_64;
+    v.fixed_word = wrapped >= TWO_64 ? 0 : static_cast<std::uint64_t>(wrapped);
 }
+
+// Tokens that hold the same setting as another: whenever the first is set, the second takes its
+// value (the GPS unit reads the autopilot's selected heading, 107, as 282).
+struct mirrored_token {
+    u32 token;
+    u32 mirror;
+};
+constexpr mirrored_token mirrored_tokens[] = {{107, 282}};
 
 } // namespace
 
@@ -91,6 +105,9 @@ bool variable_store::set_number(u32 token, double value) {
         v->value.real = value;
         update_fixed_word(*v);
     }
+    for (const mirrored_token& m : mirrored_tokens)
+        if (m.token == token)
+            if (variable* mirror = find(m.mirror)) mirror->value = v->value;
     return true;
 }
 

@@ -6,7 +6,8 @@
 // the variable's text buffer (TEXT_CAPACITY bytes, zero-filled after the text); the value field of
 // a text variable reads 0. The aircraft's latitude and longitude (tokens 71 and 72) are read through
 // their storage as 64-bit fixed-point words (latitude x 2^32, longitude x 2^16), which the host
-// keeps beside the double.
+// keeps beside the double. Token 282 is the selected heading (107) as the GPS unit reads it: it
+// takes 107's value whenever 107 is set.
 #pragma once
 
 #include "runtime/gauge.h"

@@ -1,5 +1,7 @@
 #include "show.h"
 
+#include "core/aircraft.h"
+#include "core/flight_script.h"
 #include "core/panel_config.h"
 #include "window/panel_window.h"
 #include "window/sound_output.h"
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -20,8 +23,9 @@ constexpr const char* DEFAULT_PNG = "panel.png";
 constexpr double DEFAULT_SECONDS = 5; // panel time before the picture: the CRTs are past start-up
 
 struct show_options {
-    std::string sim, cfg, png;
+    std::string sim, cfg, png, fly;
     double seconds = DEFAULT_SECONDS;
+    bool seconds_given = false;
     int width = 0, height = 0;
     std::vector<int> open; // window numbers to open at the start
 };
@@ -29,7 +33,7 @@ struct show_options {
 int usage() {
     std::fprintf(stderr,
                  "usage: panel show [--cfg FILE] [--sim DIR] [--png FILE] [--seconds N] [--size WxH]\n"
-                 "                  [--open WINDOW]...\n");
+                 "                  [--open WINDOW]... [--fly FILE]\n");
     return 2;
 }
 
@@ -43,7 +47,8 @@ bool parse(const std::vector<std::string>& args, show_options* o) {
             if (a == "--cfg") o->cfg = v;
             else if (a == "--sim") o->sim = v;
             else if (a == "--png") o->png = v;
-            else if (a == "--seconds") o->seconds = std::stod(v);
+            else if (a == "--seconds") o->seconds = std::stod(v), o->seconds_given = true;
+            else if (a == "--fly") o->fly = v;
             else if (a == "--open") o->open.push_back(std::stoi(v));
             else if (a == "--size") {
                 if (std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2) return false;
@@ -55,15 +60,36 @@ bool parse(const std::vector<std::string>& args, show_options* o) {
     return o->seconds >= 0 && o->width >= 0 && o->height >= 0;
 }
 
-// Runs the panel for `seconds` of its own time at the panel rate, then writes the screen.
+constexpr double LONGEST_FLIGHT_SECONDS = 4 * 3600; // a script that never ends stops here
+
+// Runs the panel for `seconds` of its own time at the panel rate, then writes the screen. With a
+// flight script the aircraft flies it, to its end unless --seconds says otherwise.
 int render_png(host::panel& panel, host::panel_layout& layout, const show_options& o,
                const std::string& path) {
     host::sound_output_none();
     platform::clock_set_manual(true);
-    const long frames = std::lround(o.seconds * host::PANEL_FRAMES_PER_SECOND);
+    std::shared_ptr<host::aircraft> plane;
+    std::unique_ptr<host::flight_script> script;
+    if (!o.fly.empty()) {
+        plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
+        script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
+    }
+    const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
+    const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
+    const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;
     for (long i = 0; i < frames; ++i) {
         platform::clock_advance_ms(static_cast<std::uint64_t>((i + 1) * 1000 / host::PANEL_FRAMES_PER_SECOND -
                                                               i * 1000 / host::PANEL_FRAMES_PER_SECOND));
+        if (script && !script->advance(frame_seconds)) {
+            platform::clock_set_manual(false);
+            if (script->failed()) {
+                std::fprintf(stderr, "panel: %s\n", script->message().c_str());
+                return 1;
+            }
+            if (!o.seconds_given) break;
+            script.reset();
+        }
+        if (plane) plane->advance(frame_seconds);
         panel.frame();
     }
     platform::clock_set_manual(false);
@@ -102,7 +128,12 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
                 if (layout.windows()[i].config.number == number && !layout.is_open(static_cast<int>(i)))
                     layout.toggle(number);
         if (!o.png.empty()) return render_png(panel, layout, o, o.png);
-        host::window_result result = host::window_run(panel, layout, {"A320 panel", o.width, o.height});
+        host::window_options window{"A320 panel", o.width, o.height};
+        if (!o.fly.empty()) {
+            window.flight_script = host::flight_script_read(o.fly);
+            window.flight_script_name = o.fly;
+        }
+        host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),
                          fs::absolute(DEFAULT_PNG).c_str());

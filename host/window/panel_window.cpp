@@ -5,6 +5,7 @@
 #include "tooltip.h"
 
 #include "core/aircraft.h"
+#include "core/flight_script.h"
 #include "core/help_texts.h"
 
 #include "platform/clock.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace host {
 namespace {
@@ -68,10 +70,35 @@ SDL_Cursor* drawn_cursor(const char* const* rows) {
     return SDL_CreateCursor(data, mask, 16, 16, 7, 7);
 }
 
+// Every variable's value, to go back to (text variables by their text).
+struct saved_variable {
+    u32 token;
+    double number;
+    std::string text;
+};
+std::vector<saved_variable> save_variables(variable_store& vars) {
+    std::vector<saved_variable> saved;
+    for (const token_info& info : token_table())
+        saved.push_back({info.token, vars.read_number(info.token),
+                         info.kind == token_kind::text ? vars.read_text(info.token) : std::string()});
+    return saved;
+}
+void restore_variables(variable_store& vars, const std::vector<saved_variable>& saved) {
+    for (const saved_variable& v : saved)
+        if (token_lookup(v.token)->kind == token_kind::text)
+            vars.set_text(v.token, v.text);
+        else
+            vars.set_number(v.token, v.number);
+}
+
+constexpr int KEY_PERIOD = 190;
+
 class window_loop {
 public:
-    window_loop(panel& host, panel_layout& layout, SDL_Window* window, std::string title)
-        : host_(host), layout_(layout), window_(window), title_(std::move(title)) {}
+    window_loop(panel& host, panel_layout& layout, SDL_Window* window, const window_options& options)
+        : host_(host), layout_(layout), window_(window), options_(options), start_(save_variables(host.vars())) {
+        start_flight();
+    }
 
     ~window_loop() {
         for (auto& [number, cursor] : cursors_) SDL_FreeCursor(cursor);
@@ -88,7 +115,8 @@ public:
             now = static_cast<double>(SDL_GetTicks64());
             if (now < next || !running_) continue;
             if (!paused_) {
-                if (flying_) aircraft_.advance(FRAME_MS / 1000);
+                fly_script();
+                aircraft_->advance(FRAME_MS / 1000);
                 host_.frame();
             }
             for (const std::string& problem : host_.take_problems())
@@ -100,6 +128,23 @@ public:
     }
 
 private:
+    // The flight from its start: a new aircraft, and the script from its first line.
+    void start_flight() {
+        aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
+        script_.reset();
+        if (!options_.flight_script.empty())
+            script_ = std::make_unique<flight_script>(host_, aircraft_, options_.flight_script, options_.flight_script_name);
+    }
+
+    void fly_script() {
+        if (!script_ || script_->advance(FRAME_MS / 1000)) return;
+        if (script_->failed())
+            std::fprintf(stderr, "panel: %s\n", script_->message().c_str());
+        else
+            std::fprintf(stderr, "panel: the flight script %s has ended\n", options_.flight_script_name.c_str());
+        script_.reset();
+    }
+
     void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_QUIT: running_ = false; break;
@@ -132,11 +177,13 @@ private:
         if (vk < 0 || vk == platform::KEY_SHIFT || vk == platform::KEY_CONTROL) return;
         if (!down) {
             platform::key_release(vk);
+            if (vk == KEY_PERIOD) aircraft_->set_brakes(false);
             return;
         }
         platform::key_press(vk);
-        if (event.repeat) return;
         host_key_action action = host_key(vk, shift, ctrl);
+        if (event.repeat && !host_key_repeats(action)) return;
+        if (apply_flight_key(action, host_.vars())) return;
         switch (action.what) {
         case host_key_action::toggle_window:
             release();
@@ -147,20 +194,18 @@ private:
             platform::clock_set_manual(paused_);
             show_title();
             break;
-        case host_key_action::toggle_aircraft:
-            flying_ = !flying_;
-            show_title();
+        case host_key_action::reset_flight:
+            restore_variables(host_.vars(), start_);
+            start_flight();
             break;
-        case host_key_action::toggle_parking_brake:
-            host_.vars().set_number(token::PARKING_BRAKE, host_.vars().read_number(token::PARKING_BRAKE) != 0 ? 0 : 1);
-            break;
+        case host_key_action::brakes: aircraft_->set_brakes(true); break;
         case host_key_action::quit: running_ = false; break;
-        case host_key_action::none: break;
+        default: break;
         }
     }
 
     void show_title() {
-        std::string title = title_ + (paused_ ? " (paused)" : "") + (flying_ ? "" : " (aircraft stopped)");
+        std::string title = options_.title + (paused_ ? " (paused)" : "");
         SDL_SetWindowTitle(window_, title.c_str());
     }
 
@@ -229,11 +274,12 @@ private:
     panel& host_;
     panel_layout& layout_;
     SDL_Window* window_;
-    std::string title_;
+    window_options options_;
+    std::vector<saved_variable> start_; // the variables as the window opened
     bool running_ = true;
     bool paused_ = false;
-    aircraft aircraft_{host_.vars(), host_.sim_folder()};
-    bool flying_ = true;
+    std::shared_ptr<aircraft> aircraft_;
+    std::unique_ptr<flight_script> script_;
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;
     int rest_x_ = -1, rest_y_ = -1;
@@ -255,18 +301,105 @@ void initial_size(const panel_layout& layout, const window_options& options, int
 
 } // namespace
 
+namespace {
+
+// The simulator's flying keys, by virtual-key code (without Shift or Ctrl).
+struct flying_key {
+    int virtual_key;
+    host_key_action::kind what;
+    int amount;
+};
+constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, KEY_F1 = 112, KEY_SLASH = 191;
+constexpr flying_key FLYING_KEYS[] = {
+    {KEYPAD_8, host_key_action::pitch, +1},    {KEYPAD_2, host_key_action::pitch, -1},
+    {KEYPAD_4, host_key_action::bank, +2},     {KEYPAD_6, host_key_action::bank, -2},
+    {KEY_F1, host_key_action::throttle, -2},   {KEY_F1 + 1, host_key_action::throttle, -1},
+    {KEY_F1 + 2, host_key_action::throttle, +1}, {KEY_F1 + 3, host_key_action::throttle, +2},
+    {KEY_F1 + 4, host_key_action::flaps, -2},  {KEY_F1 + 5, host_key_action::flaps, -1},
+    {KEY_F1 + 6, host_key_action::flaps, +1},  {KEY_F1 + 7, host_key_action::flaps, +2},
+    {KEY_SLASH, host_key_action::spoilers, 0}, {KEY_PERIOD, host_key_action::brakes, 0},
+};
+
+using token::PITCH, token::BANK, token::PARKING_BRAKE, token::SPOILERS, token::FLAPS;
+constexpr u32 THROTTLES[] = {token::THROTTLE_1, token::THROTTLE_2};
+constexpr double PITCH_LIMIT = 30, BANK_LIMIT = 60;
+constexpr double THROTTLE_FULL = 16384, THROTTLE_REVERSE = -4096, THROTTLE_STEP = THROTTLE_FULL / 16;
+constexpr double FLAP_DETENTS[] = {0, 4096, 8192, 12288, 16383};
+constexpr double SPOILERS_FULL = 16383;
+
+// The next flap detent up (-1) or down (+1) from a lever position.
+double next_detent(double flaps, int direction) {
+    if (direction > 0) {
+        for (double d : FLAP_DETENTS)
+            if (d > flaps + 0.5) return d;
+        return FLAP_DETENTS[std::size(FLAP_DETENTS) - 1];
+    }
+    for (auto d = std::rbegin(FLAP_DETENTS); d != std::rend(FLAP_DETENTS); ++d)
+        if (*d < flaps - 0.5) return *d;
+    return FLAP_DETENTS[0];
+}
+
+} // namespace
+
 host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
     constexpr int ESCAPE = 27;
     if (shift && !ctrl && virtual_key >= '1' && virtual_key <= '9')
         return {host_key_action::toggle_window, virtual_key - '1'};
     if (!shift && !ctrl && virtual_key == 'P') return {host_key_action::pause};
-    if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::toggle_aircraft};
-    constexpr int PERIOD = 190;
-    if (!shift && ctrl && virtual_key == PERIOD) return {host_key_action::toggle_parking_brake};
+    if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::reset_flight};
+    if (!shift && ctrl && virtual_key == KEY_PERIOD) return {host_key_action::toggle_parking_brake};
     if (!shift && !ctrl && virtual_key == ESCAPE) return {host_key_action::quit};
     if (!shift && ctrl && virtual_key == 'Q') return {host_key_action::quit};
+    if (!shift && !ctrl)
+        for (const flying_key& k : FLYING_KEYS)
+            if (k.virtual_key == virtual_key) return {k.what, 0, k.amount};
     return {};
 }
+
+bool host_key_repeats(const host_key_action& action) {
+    switch (action.what) {
+    case host_key_action::pitch:
+    case host_key_action::bank: return true;
+    case host_key_action::throttle:
+    case host_key_action::flaps: return action.amount == -1 || action.amount == 1;
+    default: return false;
+    }
+}
+
+bool apply_flight_key(const host_key_action& action, variable_store& vars) {
+    auto step = [&vars](u32 token, double by, double low, double high) {
+        vars.set_number(token, std::clamp(vars.read_number(token) + by, low, high));
+    };
+    // A hand on the stick takes the aircraft from the autopilot, as a push on the side stick does.
+    if (action.what == host_key_action::pitch || action.what == host_key_action::bank) vars.set_number(token::AP_MASTER, 0);
+    switch (action.what) {
+    case host_key_action::pitch: step(PITCH, action.amount, -PITCH_LIMIT, PITCH_LIMIT); return true;
+    case host_key_action::bank: step(BANK, action.amount, -BANK_LIMIT, BANK_LIMIT); return true;
+    case host_key_action::throttle:
+        for (u32 t : THROTTLES) {
+            if (action.amount == -2) vars.set_number(t, 0);
+            else if (action.amount == 2) vars.set_number(t, THROTTLE_FULL);
+            else step(t, action.amount * THROTTLE_STEP, THROTTLE_REVERSE, THROTTLE_FULL);
+        }
+        return true;
+    case host_key_action::flaps: {
+        double flaps = vars.read_number(FLAPS);
+        double to = action.amount == -2  ? FLAP_DETENTS[0]
+                    : action.amount == 2 ? FLAP_DETENTS[std::size(FLAP_DETENTS) - 1]
+                                         : next_detent(flaps, action.amount);
+        vars.set_number(FLAPS, to);
+        return true;
+    }
+    case host_key_action::spoilers:
+        vars.set_number(SPOILERS, vars.read_number(SPOILERS) > 0 ? 0 : SPOILERS_FULL);
+        return true;
+    case host_key_action::toggle_parking_brake:
+        vars.set_number(PARKING_BRAKE, vars.read_number(PARKING_BRAKE) != 0 ? 0 : 1);
+        return true;
+    default: return false;
+    }
+}
+
 
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
@@ -298,7 +431,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     SDL_ShowWindow(window);
     sound_output_attach();
     {
-        window_loop loop(host, layout, window, options.title);
+        window_loop loop(host, layout, window, options);
         loop.run();
     }
     sound_output_detach();

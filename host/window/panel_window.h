@@ -4,7 +4,16 @@
 //
 //   Shift+1 ... Shift+9   open or close panel window Window00 ... Window08
 //   P                     pause (the panel and its clock stand still) and go on
-//   F                     stop the simulated aircraft (it flies by default) and let it fly again
+//   F                     reset the flight to its start (the variables as the window opened, and
+//                         the flight script, if any, from its first line)
+//   keypad 8 / 2          pitch nose down / nose up, a degree a press (held: repeated)
+//   keypad 4 / 6          bank left / right, two degrees a press (pitch and bank keys disengage
+//                         the autopilot, as a push on the side stick does)
+//   F1 F2 F3 F4           throttles cut, decrease, increase (1/16 of the travel a press), full;
+//                         decreasing from idle goes into reverse
+//   F5 F6 F7 F8           flaps up, up a detent, down a detent, full
+//   /                     spoilers out or in
+//   .                     wheel brakes while held; Ctrl+. sets or releases the parking brake
 //   Escape, Ctrl+Q        quit
 #pragma once
 
@@ -17,6 +26,7 @@ namespace host {
 struct window_options {
     std::string title = "A320 panel";
     int width = 0, height = 0; // 0: the first panel window's picture, fitted to the desktop
+    std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
 };
 
 enum class window_outcome {
@@ -34,9 +44,19 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
 
 // What a host key does; none for a key that is the gauges' alone.
 struct host_key_action {
-    enum kind { none, toggle_window, pause, quit, toggle_aircraft, toggle_parking_brake } what = none;
+    enum kind {
+        none, toggle_window, pause, quit, reset_flight, toggle_parking_brake,
+        pitch, bank, throttle, flaps, spoilers, brakes,
+    } what = none;
     int window = 0; // toggle_window: the window number
+    int amount = 0; // pitch, bank: degrees (nose down, left wing down positive); throttle, flaps:
+                    // -2 cut or up, -1 decrease or retract, +1 increase or extend, +2 full
 };
 host_key_action host_key(int virtual_key, bool shift, bool ctrl);
+// Whether a held key repeats the action (pitch, bank, throttle and flap steps do).
+bool host_key_repeats(const host_key_action& action);
+// Applies a flying key to the variables (pitch, bank, throttle, flaps, spoilers, parking brake;
+// pitch and bank disengage the autopilot); false for any other action.
+bool apply_flight_key(const host_key_action& action, variable_store& vars);
 
 } // namespace host

@@ -119,8 +119,12 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
     if (entries != mapped_palette_) {
         mapped_.clear();
         mapped_palette_ = entries;
+        last_valid_ = false;
     }
-    if (auto it = mapped_.find(colour); it != mapped_.end()) return it->second;
+    if (last_valid_ && colour == last_colour_) return last_value_;
+    last_colour_ = colour;
+    last_valid_ = true;
+    if (auto it = mapped_.find(colour); it != mapped_.end()) return last_value_ = it->second;
     // The nearest entry; the first of equally near ones.
     std::uint32_t best = 0;
     if (entries != nullptr) {
@@ -134,7 +138,7 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
         }
     }
     mapped_.emplace(colour, best);
-    return best;
+    return last_value_ = best;
 }
 
 void canvas::rebuild_clip_rows() {
@@ -196,8 +200,28 @@ void canvas::trace_segment(point from, point to, int* dash_pos) {
 }
 
 void canvas::draw_pen_path(const std::vector<point>& pixels) {
+    // A step to a neighbouring pixel (every step of an arc) is a one-pixel segment: its first
+    // pixel is drawn, as trace_segment would, without walking it as a line.
+    const bool drawn = pen_ && pen_->style != PEN_NULL;
+    const std::uint32_t ink = drawn ? pixel_value(pen_->colour) : 0;
+    const bool dotted = drawn && pen_->style == PEN_DOT;
+    const bool gaps = dotted && background_mode_ == BACKGROUND_OPAQUE;
+    const std::uint32_t gap = gaps ? pixel_value(background_) : 0;
     int dash = 0;
-    for (std::size_t i = 1; i < pixels.size(); ++i) trace_segment(pixels[i - 1], pixels[i], &dash);
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+        const point from = pixels[i - 1], to = pixels[i];
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            trace_segment(from, to, &dash);
+            continue;
+        }
+        if (dx == 0 && dy == 0) continue; // no step, nothing drawn
+        if (drawn) {
+            if (!dotted || dash < DOT_ON) plot(from.x, from.y, ink);
+            else if (gaps) plot(from.x, from.y, gap);
+        }
+        dash = (dash + 1) % DOT_PERIOD;
+    }
 }
 
 bool canvas::move_to(int x, int y, point* previous) {

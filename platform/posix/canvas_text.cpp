@@ -32,6 +32,7 @@ text_layout lay_out_text(font_object& font, const char* text, int length, point 
     else if (align & ALIGN_BOTTOM) baseline = origin.y - font.descent;
 
     layout.cell = {x, baseline - font.ascent, x + width, baseline + font.descent};
+    layout.glyphs.reserve(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
         const glyph_image& g = font.face->glyph(from_code_page(static_cast<unsigned char>(text[i])), false);
         layout.glyphs.push_back({x + g.left, baseline - g.top, &g});

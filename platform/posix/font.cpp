@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -76,6 +77,9 @@ std::string font_file_for(const std::string& requested, int weight) {
 struct font::impl {
     FT_Face face = nullptr;
     std::map<std::pair<char32_t, bool>, glyph_image> glyphs;
+    // Monochrome glyphs of the first 256 characters (all that text in the Latin-1 code page
+    // reaches), found without a search; the map's entries never move.
+    std::array<const glyph_image*, 256> mono_latin1{};
     ~impl() {
         if (face) {
             std::lock_guard guard(library_lock);
@@ -124,8 +128,13 @@ int font::win_descent_units() const {
 }
 
 const glyph_image& font::glyph(char32_t ch, bool antialias) {
+    const bool direct = !antialias && ch < impl_->mono_latin1.size();
+    if (direct && impl_->mono_latin1[ch] != nullptr) return *impl_->mono_latin1[ch];
     auto key = std::make_pair(ch, antialias);
-    if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) return it->second;
+    if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) {
+        if (direct) impl_->mono_latin1[ch] = &it->second;
+        return it->second;
+    }
     glyph_image image;
     FT_Face face = impl_->face;
     // The advance is the one hinting for grey rendering gives (as GDI's advance widths); a
@@ -155,7 +164,9 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
             }
         }
     }
-    return impl_->glyphs.emplace(key, std::move(image)).first->second;
+    const glyph_image& made = impl_->glyphs.emplace(key, std::move(image)).first->second;
+    if (direct) impl_->mono_latin1[ch] = &made;
+    return made;
 }
 
 int font::text_width(const std::string& text) {

@@ -255,6 +255,13 @@ void shared_memory_close(shared_memory* handle) {
     delete handle;
 }
 
+std::size_t shared_memory_granularity() {
+    constexpr std::size_t WINDOWS_GRANULARITY = 64 * 1024;
+    long page = sysconf(_SC_PAGESIZE);
+    std::size_t unit = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    return (WINDOWS_GRANULARITY + unit - 1) / unit * unit;
+}
+
 std::size_t shared_memory_size(const shared_memory* handle) {
     return handle ? handle->object->size : 0;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace platform {
@@ -24,6 +25,11 @@ struct thread {
 
 namespace {
 
+// Threads whose routine has not returned yet, for thread_wait_all.
+std::mutex running_guard;
+std::condition_variable running_changed;
+int running_count = 0;
+
 constexpr int NICE_NORMAL = 0;
 constexpr int NICE_LOWEST = 19;
 
@@ -39,8 +45,13 @@ void* thread_main(void* raw) {
         if (self->wanted_nice != NICE_NORMAL) apply_nice(self->tid, self->wanted_nice);
     }
     self->routine(self->argument);
-    std::lock_guard hold(self->guard); // a priority change never reaches a thread on its way out
-    self->running.store(false, std::memory_order_release);
+    {
+        std::lock_guard hold(self->guard); // a priority change never reaches a thread on its way out
+        self->running.store(false, std::memory_order_release);
+    }
+    std::lock_guard hold(running_guard);
+    --running_count;
+    running_changed.notify_all();
     return nullptr;
 }
 
@@ -51,7 +62,13 @@ thread* thread_start(thread_routine routine, void* argument) {
     auto* handle = new thread;
     handle->routine = routine;
     handle->argument = argument;
+    {
+        std::lock_guard hold(running_guard);
+        ++running_count;
+    }
     if (::pthread_create(&handle->id, nullptr, thread_main, handle) != 0) {
+        std::lock_guard hold(running_guard);
+        --running_count;
         delete handle;
         return nullptr;
     }
@@ -70,6 +87,11 @@ bool thread_set_priority(thread* handle, thread_priority priority) {
 
 bool thread_running(const thread* handle) {
     return handle != nullptr && handle->running.load(std::memory_order_acquire);
+}
+
+void thread_wait_all() {
+    std::unique_lock hold(running_guard);
+    running_changed.wait(hold, [] { return running_count == 0; });
 }
 
 void thread_join(thread* handle) {

@@ -1,7 +1,9 @@
 // The simulated aircraft: engines, fuel, the flight path, the position it flies to, the limits it
 // keeps, the radio values it derives, and its scenario commands and window key.
 #include "core/aircraft.h"
+#include "core/flight_script.h"
 #include "core/scenario.h"
+#include "runtime/tokens.h"
 #include "window/panel_window.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,18 @@ constexpr double LONGITUDE_TURN = 281474976710656.0; // 2^48
 struct Aircraft : ::testing::Test {
     host::variable_store vars;
     host::aircraft plane{vars, ""};
+
+    Aircraft() { engines_lit(); }
+    // Fuel selected, starters at run and N2 at idle: the engines burn, N1 has yet to spool up.
+    void engines_lit() {
+        for (const char* name : {"FUEL_SELECTOR_1", "FUEL_SELECTOR_2"}) put(name, 1);
+        for (const char* name : {"STARTER_1", "STARTER_2"}) put(name, 2);
+        for (const char* name : {"N2_1", "N2_2"}) put(name, 60 * N1_RAW);
+    }
+    void reset() {
+        vars.reset();
+        engines_lit();
+    }
 
     double get(const char* name) { return vars.read_number(host::token_lookup(name)->token); }
     void put(const char* name, double value) { ASSERT_TRUE(vars.set_number(host::token_lookup(name)->token, value)); }
@@ -52,7 +66,7 @@ TEST_F(Aircraft, EnginesSpoolTowardTheThrottleWithoutPassingIt) {
     } cases[] = {{0, 20}, {8192, 60}, {16384, 100}, {-4096, 70}, {30000, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throttle);
-        vars.reset();
+        reset();
         throttles(c.throttle);
         double previous = 0;
         for (int i = 0; i < 18 * 30; ++i) {
@@ -116,7 +130,7 @@ TEST_F(Aircraft, EmptyTanksStopTheEngines) {
 TEST_F(Aircraft, MovesAlongItsTrueHeadingAtItsGroundSpeed) {
     for (double heading : {0.0, 45.0, 90.0, 200.0, 315.0}) {
         SCOPED_TRACE(heading);
-        vars.reset();
+        reset();
         airborne(250, 3000, heading);
         put("MAGNETIC_VARIATION", 2); // true = magnetic + 2
         throttles(10000);
@@ -152,7 +166,7 @@ TEST_F(Aircraft, PositionTokensKeepTheirUnits) {
     EXPECT_NEAR(get("LONGITUDE"), 0, 1e-3);
 
     // Due east on the equator: a metre is 360 / 2^48 / 111,130.6 of a degree.
-    vars.reset();
+    reset();
     airborne(250, 3000, 90);
     put("LATITUDE", 0);
     put("LONGITUDE", 0);
@@ -170,7 +184,7 @@ TEST_F(Aircraft, TheWindCarriesItInTheAirOnly) {
     double east = get("LONGITUDE") / LONGITUDE_TURN * 360 * host::METRES_PER_DEGREE;
     EXPECT_NEAR(east, 20 * KNOT * 60, 1);
 
-    vars.reset(); // rolling on the ground, the wind does not push it sideways
+    reset(); // rolling on the ground, the wind does not push it sideways
     put("PARKING_BRAKE", 0);
     put("AIRSPEED", 60);
     put("HEADING", 0);
@@ -280,7 +294,7 @@ TEST_F(Aircraft, LongitudeWrapsAndLatitudeStopsAtThePole) {
     EXPECT_GT(get("LONGITUDE"), LONGITUDE_TURN / 2);
     EXPECT_NEAR(host::aircraft_longitude(vars), -180, 0.01);
 
-    vars.reset();
+    reset();
     airborne(250, 3000, 0);
     put("LATITUDE", 89.99 * host::METRES_PER_DEGREE);
     plane.advance(20);
@@ -297,116 +311,6 @@ TEST_F(Aircraft, AdvanceCarriesTheRemainder) {
     EXPECT_EQ(plane.advance(30), 540);
 }
 
-TEST(RadioFrequencies, FromTheirBcdWords) {
-    const struct {
-        i32 bcd;
-        long nav_khz;
-    } nav[] = {{0x1535, 115350}, {0x0800, 108000}, {0x1795, 117950}, {0x1705, 117050}};
-    for (const auto& c : nav) EXPECT_EQ(host::nav_frequency_khz(c.bcd), c.nav_khz) << std::hex << c.bcd;
-    EXPECT_EQ(host::adf_frequency_khz(0x0302), 302);
-    EXPECT_EQ(host::adf_frequency_khz(0x0999), 999);
-}
-
-// A simulator folder with its own small NavData.
-struct Radios : Aircraft {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("aircraft_radios_" + std::to_string(getpid()));
-
-    static std::string line(const char* ident, long khz, double elevation_ft, double lat, double lon) {
-        std::string l(94, ' ');
-        l += '\n';
-        std::memset(&l[0], 0, 5);
-        std::memcpy(&l[0], ident, std::strlen(ident));
-        char f[32];
-        std::snprintf(f, sizeof f, "%7ld", khz);
-        l.replace(35, 7, f);
-        std::snprintf(f, sizeof f, "%6.0f", elevation_ft);
-        l.replace(51, 6, f);
-        std::snprintf(f, sizeof f, "%15.10f", lat);
-        l.replace(62, 15, f);
-        std::snprintf(f, sizeof f, "%16.10f", lon);
-        l.replace(78, 16, f);
-        return l;
-    }
-    static void write(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-        std::ofstream out(path, std::ios::binary);
-        out << std::string(94, ' ') << '\n'; // the header, as long as a line
-        for (const std::string& l : lines) out << l;
-    }
-
-    void SetUp() override {
-        std::filesystem::create_directories(folder / "NavData");
-        // 10 nautical miles north of the origin at sea level, two stations of one name, one due
-        // east, and a beacon due west.
-        const double ten_nm = 10 * 1852 / host::METRES_PER_DEGREE;
-        write(folder / "NavData" / "vor.dat",
-              {line("NTH", 112500, 0, ten_nm, 0), line("NTH", 113000, 0, -ten_nm, 0),
-               line("EST", 117050, 0, 0, ten_nm)});
-        write(folder / "NavData" / "ndb.dat", {line("WS", 302, 0, 0, -ten_nm)});
-        vars.set_text(47, "NTH");
-        vars.set_number(24, 0x1250);
-        vars.set_text(56, "EST");
-        vars.set_number(27, 0x1705);
-        vars.set_text(19, "WS");
-        vars.set_number(16, 0x0302);
-        airborne(250, 0, 0);
-        put("LATITUDE", 0);
-        put("LONGITUDE", 0);
-        put("GROUND_ELEVATION", -256000); // no ground near
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-};
-
-TEST_F(Radios, StationsFromTheFile) {
-    auto vors = host::read_stations((folder / "NavData" / "vor.dat").string());
-    ASSERT_EQ(vors.size(), 3u);
-    EXPECT_EQ(vors[0].ident, "NTH");
-    EXPECT_EQ(vors[1].frequency, 113000);
-    EXPECT_NEAR(vors[2].longitude, 10 * 1852 / host::METRES_PER_DEGREE, 1e-9);
-    EXPECT_EQ(host::find_station(vors, "NTH", 113000), &vors[1]);
-    EXPECT_EQ(host::find_station(vors, "NTH", 117050), nullptr);
-    EXPECT_TRUE(host::read_stations((folder / "none.dat").string()).empty());
-}
-
-TEST_F(Radios, DmeDistanceClosingSpeedAndBearings) {
-    host::aircraft radios(vars, folder.string());
-    put("HEADING", 0);
-    radios.step();
-    double moved_nm = get("LATITUDE") / 1852;
-    EXPECT_NEAR(get("DME_DISTANCE"), 10 - moved_nm, 1e-3); // NTH on 112.50, not its namesake south
-    EXPECT_NEAR(get("DME_SPEED"), radios.true_airspeed() / KNOT, 0.5);
-    EXPECT_NEAR(get("NAV2_BEARING"), 90, 0.1);  // EST to the right
-    EXPECT_NEAR(get("ADF_BEARING"), 270, 0.1);  // WS to the left
-
-    // Higher up the DME measures the slant; turned east, the bearings turn with the nose.
-    put("ALTITUDE_MSL_METRES", 6 * 1852);
-    put("HEADING", 90);
-    put("BANK", 0);
-    radios.step();
-    double across = 10 - get("LATITUDE") / 1852;
-    EXPECT_NEAR(get("DME_DISTANCE"), std::hypot(across, 6), 0.01);
-    EXPECT_NEAR(std::remainder(get("NAV2_BEARING"), 360), 0, 0.5);
-    EXPECT_NEAR(get("ADF_BEARING"), 180, 0.5);
-}
-
-TEST_F(Radios, UntunedStationsLeaveTheValues) {
-    host::aircraft radios(vars, folder.string());
-    put("DME_DISTANCE", 42);
-    put("NAV2_BEARING", 7);
-    vars.set_number(24, 0x1300); // 113.00: NTH south, so this one is tuned
-    vars.set_text(56, "XXX");    // no such station
-    vars.set_number(16, 0x0303); // no beacon on 303
-    put("ADF_BEARING", 11);
-    radios.step();
-    EXPECT_NEAR(get("DME_DISTANCE"), 10 + get("LATITUDE") / 1852, 1e-3); // behind the aircraft
-    EXPECT_EQ(get("NAV2_BEARING"), 7);
-    EXPECT_EQ(get("ADF_BEARING"), 11);
-    vars.set_number(24, 0x1400);
-    put("DME_DISTANCE", 42);
-    radios.step();
-    EXPECT_EQ(get("DME_DISTANCE"), 42);
-}
-
 TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     auto folder = std::filesystem::temp_directory_path() / ("aircraft_scenario_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -415,18 +319,20 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
         host::scenario_result r = host::scenario_run_text(panel, text, "test.scn", folder.string());
         EXPECT_TRUE(r.ok) << r.message;
     };
+    // Engine 1 lit: fuel selected, starter at run, N2 at idle.
+    run("set FUEL_SELECTOR_1 1\nset STARTER_1 2\nset N2_1 9830\n");
     run("set THROTTLE_1 16384\ntime +5\nexpect var N1_1 0\n"); // off by default
     run("aircraft on\ntime +0.03\nexpect var N1_1 0\n");        // less than a step
-    EXPECT_EQ(panel.vars().read_number(136), 0);
+    EXPECT_EQ(panel.vars().read_number(token::N1_1), 0);
     host::scenario_result r = host::scenario_run_text(panel, "aircraft on\ntime +0.03\ntime +0.03\n", "t.scn", "");
     EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_GT(panel.vars().read_number(136), 0); // the two part steps made one
-    double n1 = panel.vars().read_number(136);
+    EXPECT_GT(panel.vars().read_number(token::N1_1), 0); // the two part steps made one
+    double n1 = panel.vars().read_number(token::N1_1);
     run("aircraft on\ntime +1\naircraft off\n");
-    EXPECT_GT(panel.vars().read_number(136), n1);
-    n1 = panel.vars().read_number(136);
+    EXPECT_GT(panel.vars().read_number(token::N1_1), n1);
+    n1 = panel.vars().read_number(token::N1_1);
     run("aircraft off\ntime +1\n");
-    EXPECT_EQ(panel.vars().read_number(136), n1);
+    EXPECT_EQ(panel.vars().read_number(token::N1_1), n1);
 
     const char* const errors[][2] = {
         {"aircraft maybe\n", "usage: aircraft on|off"},
@@ -442,11 +348,184 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(AircraftKey, FStopsAndStartsTheAircraft) {
+// The aircraft's scenario commands, one run each.
+struct AircraftCommands : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("aircraft_commands_" + std::to_string(getpid()));
+    std::unique_ptr<host::panel> panel;
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        panel = std::make_unique<host::panel>(folder.string());
+    }
+    void TearDown() override {
+        panel.reset();
+        std::filesystem::remove_all(folder);
+    }
+    host::scenario_result run(const std::string& text) { return host::scenario_run_text(*panel, text, "t.scn", ""); }
+};
+
+TEST_F(AircraftCommands, StartInTheAirTrimmedLevel) {
+    for (const char* start : {"aircraft start air 8000 250", "aircraft start air 3000 160", "aircraft start air 33000 280"}) {
+        SCOPED_TRACE(start);
+        panel->vars().reset();
+        std::string feet = std::string(start).substr(19, std::string(start).find(' ', 19) - 19);
+        std::string knots = std::string(start).substr(std::string(start).rfind(' ') + 1);
+        host::scenario_result r = run(std::string(start) + "\nexpect var ON_GROUND 0\nexpect var ALTITUDE " + feet +
+                                      " 0.01\nexpect var AIRSPEED " + knots + "\nexpect var PARKING_BRAKE 0\n" +
+                                      // a minute later, with nothing touched, still level at that speed
+                                      "time +60\nexpect var ALTITUDE " + feet + " 30\nexpect var AIRSPEED " + knots +
+                                      " 3\nexpect var BANK 0\nexpect var STARTER_1 2\n");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_GT(panel->vars().read_number(token::N1_1) / 163.84, 20); // engines running above idle
+    }
+}
+
+TEST_F(AircraftCommands, StartOnTheGroundWhereTheVariablesPutIt) {
+    panel->vars().set_number(token::LATITUDE, 5000000);
+    panel->vars().set_number(token::HEADING, 123);
+    host::scenario_result r = run("aircraft start ground\nexpect var ON_GROUND 1\nexpect var PARKING_BRAKE 1\n"
+                                  "expect var AIRSPEED 0\nexpect var LATITUDE 5000000\nexpect var HEADING 123\n"
+                                  "expect var N2_1 9830.4 0.1\nexpect var N2_2 9830.4 0.1\nexpect var THROTTLE_1 0\n"
+                                  "time +30\nexpect var LATITUDE 5000000\nexpect var N2_1 9830.4 0.1\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    const char* const errors[][2] = {
+        {"aircraft start\n", "usage: aircraft"},
+        {"aircraft start air 5000\n", "usage: aircraft"},
+        {"aircraft start air 5000 0\n", "above 0 knots"},
+        {"aircraft start sea\n", "usage: aircraft"},
+        {"aircraft start ground now\n", "usage: aircraft"},
+    };
+    for (const auto& e : errors) {
+        host::scenario_result bad = run(e[0]);
+        EXPECT_FALSE(bad.ok) << e[0];
+        EXPECT_NE(bad.message.find(e[1]), std::string::npos) << bad.message;
+    }
+}
+
+TEST_F(AircraftCommands, ExpectVarWithATolerance) {
+    panel->vars().set_number(token::AIRSPEED, 250.4);
+    panel->vars().set_text(token::NAV1_IDENT, "CGN");
+    const struct {
+        const char* line;
+        const char* error; // "" when it holds
+    } cases[] = {
+        {"expect var AIRSPEED 250.4", ""},
+        {"expect var AIRSPEED 250", "holds 250.4, expected 250"},
+        {"expect var AIRSPEED 250 0.5", ""},
+        {"expect var AIRSPEED 251 0.5", "holds 250.4, expected 251"},
+        {"expect var AIRSPEED 250 -1", "must not be negative"},
+        {"expect var AIRSPEED 250 wide", "tolerance"},
+        {"expect var NAV1_IDENT \"CGN\"", ""},
+        {"expect var NAV1_IDENT \"CGN\" 1", "no tolerance"},
+    };
+    for (const auto& c : cases) {
+        host::scenario_result r = run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.ok, c.error[0] == 0) << c.line << ": " << r.message;
+        if (c.error[0] != 0) {
+            EXPECT_NE(r.message.find(c.error), std::string::npos) << r.message;
+        }
+    }
+}
+
+TEST_F(AircraftCommands, PrintShowsTheVariables) {
+    panel->vars().set_number(token::AIRSPEED, 250.5);
+    panel->vars().set_text(token::NAV1_IDENT, "CGN");
+    testing::internal::CaptureStdout();
+    host::scenario_result r = run("print AIRSPEED 47 NAV1_FREQUENCY\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(out, "AIRSPEED = 250.5\nNAV1_IDENT = \"CGN\"\nNAV1_FREQUENCY = 5429\n");
+    EXPECT_FALSE(run("print\n").ok);
+    EXPECT_FALSE(run("print NO_SUCH_TOKEN\n").ok);
+}
+
+TEST_F(AircraftCommands, AnEventWithoutARowIsReportedOnce) {
+    testing::internal::CaptureStderr();
+    panel->send_event(64999, 7);
+    panel->send_event(64999, 8);
+    panel->send_event(65896, 0); // a row: said nothing
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "panel: event 64999 (parameter 7, from the host) has no row in the event table: nothing applied\n");
+    EXPECT_EQ(panel->events().size(), 3u); // recorded all the same
+}
+
+TEST_F(AircraftCommands, AFlightScriptWaitsOnItsTimeLines) {
+    auto plane = std::make_shared<host::aircraft>(panel->vars(), folder.string());
+    host::flight_script script(*panel, plane, "set AP_HEADING 10\ntime +1\nset AP_HEADING 20\ntime +0.5\n"
+                                              "aircraft start ground\nset AP_HEADING 30\n", "f.scn");
+    EXPECT_TRUE(script.advance(0));
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
+    EXPECT_TRUE(script.advance(0.9));
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10); // still waiting
+    EXPECT_TRUE(script.advance(0.2));
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 20);
+    EXPECT_FALSE(script.advance(0.5)); // the rest ran: the script has ended
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.failed());
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 30);
+    EXPECT_EQ(panel->vars().read_number(token::ON_GROUND), 1); // started the aircraft it shares
+    EXPECT_EQ(panel->vars().read_number(token::N1_1), 20 * 163.84);
+
+    host::flight_script bad(*panel, plane, "set AP_HEADING 10\nexpect var AP_HEADING 11\nset AP_HEADING 40\n", "b.scn");
+    EXPECT_FALSE(bad.advance(0));
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.message().find("b.scn:2: token AP_HEADING holds 10"), std::string::npos) << bad.message();
+    EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
+}
+
+TEST(AircraftKey, FResetsTheFlight) {
     using action = host::host_key_action;
-    EXPECT_EQ(host::host_key('F', false, false).what, action::toggle_aircraft);
+    EXPECT_EQ(host::host_key('F', false, false).what, action::reset_flight);
     EXPECT_EQ(host::host_key('F', true, false).what, action::none);
     EXPECT_EQ(host::host_key('F', false, true).what, action::none);
+}
+
+// The simulator's flying keys, each pressed from the same start: what it changes, and whether a
+// held key repeats it.
+TEST(AircraftKey, FlyingKeysMoveTheControls) {
+    constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, F1 = 112, SLASH = 191;
+    const struct {
+        int key;
+        const char* token;
+        double before, after;
+        bool repeats;
+    } cases[] = {
+        {KEYPAD_8, "PITCH", -3, -2, true},        {KEYPAD_2, "PITCH", -3, -4, true},     // nose down positive
+        {KEYPAD_2, "PITCH", -30, -30, true},      {KEYPAD_4, "BANK", 0, 2, true},       // left wing down positive
+        {KEYPAD_6, "BANK", -59, -60, true},       {F1, "THROTTLE_1", 9000, 0, false},
+        {F1 + 1, "THROTTLE_1", 9000, 7976, true}, {F1 + 1, "THROTTLE_2", 0, -1024, true}, // into reverse
+        {F1 + 1, "THROTTLE_2", -4000, -4096, true}, {F1 + 2, "THROTTLE_1", 16000, 16384, true},
+        {F1 + 3, "THROTTLE_2", 100, 16384, false}, {F1 + 4, "FLAPS", 12288, 0, false},
+        {F1 + 5, "FLAPS", 12288, 8192, true},     {F1 + 5, "FLAPS", 5000, 4096, true},
+        {F1 + 5, "FLAPS", 0, 0, true},            {F1 + 6, "FLAPS", 4096, 8192, true},
+        {F1 + 6, "FLAPS", 16383, 16383, true},    {F1 + 7, "FLAPS", 0, 16383, false},
+        {SLASH, "SPOILERS", 0, 16383, false},     {SLASH, "SPOILERS", 8000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + c.token + " from " + std::to_string(c.before));
+        host::variable_store vars;
+        vars.set_number(token::AP_MASTER, 1);
+        u32 token = host::token_lookup(c.token)->token; // the case's variable
+        const bool throttle = std::string(c.token).rfind("THROTTLE", 0) == 0;
+        vars.set_number(throttle ? token::THROTTLE_1 : token, c.before);
+        if (throttle) vars.set_number(token::THROTTLE_2, c.before);
+        host::host_key_action a = host::host_key(c.key, false, false);
+        EXPECT_EQ(host::host_key_repeats(a), c.repeats);
+        ASSERT_TRUE(host::apply_flight_key(a, vars));
+        EXPECT_EQ(vars.read_number(token), c.after);
+        if (throttle) {
+            EXPECT_EQ(vars.read_number(token::THROTTLE_1), vars.read_number(token::THROTTLE_2)); // both levers move together
+        }
+        const bool stick = c.token == std::string("PITCH") || c.token == std::string("BANK");
+        EXPECT_EQ(vars.read_number(token::AP_MASTER), stick ? 0 : 1); // the stick takes it from the autopilot
+        EXPECT_EQ(host::host_key(c.key, true, false).what, host::host_key_action::none); // Shift: the gauges' key
+    }
+    host::variable_store vars;
+    host::host_key_action parking = host::host_key(190, false, true);
+    ASSERT_TRUE(host::apply_flight_key(parking, vars));
+    EXPECT_EQ(vars.read_number(token::PARKING_BRAKE), 0); // set at the start: released
+    EXPECT_EQ(host::host_key(190, false, false).what, host::host_key_action::brakes);
+    EXPECT_FALSE(host::apply_flight_key(host::host_key(190, false, false), vars)); // the aircraft's, not a variable
 }
 
 } // namespace

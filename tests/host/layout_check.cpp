@@ -3,5 +3,6 @@
 #include "runtime/gauge.h"
 #include "runtime/host.h"
 #include "runtime/elements.h"
+#include "gauges/gps_unit/gps_format.h"
 
 static_assert(sizeof(void*) == 4, "this check must be compiled for a 32-bit target");

@@ -234,7 +234,8 @@ TEST(HostKeys, SubPanelsPauseAndQuit) {
         {'P', true, false, action::none, 0},          {27, false, false, action::quit, 0},
         {'Q', false, true, action::quit, 0},          {'Q', false, false, action::none, 0},
         {9, true, false, action::none, 0}, // Shift+Tab belongs to the displays
-        {190, false, true, action::toggle_parking_brake, 0}, {190, false, false, action::none, 0},
+        {190, false, true, action::toggle_parking_brake, 0}, {190, false, false, action::brakes, 0},
+        {190, true, false, action::none, 0},
     };
     for (const auto& c : cases) {
         action a = host::host_key(c.key, c.shift, c.ctrl);

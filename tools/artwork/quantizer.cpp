@@ -84,24 +84,54 @@ int distance(std::uint32_t a, std::uint32_t b) {
     return d;
 }
 
-} // namespace
+// The colour of every covered pixel (0 marks a see-through one: covered colours are never 0).
+std::vector<std::uint32_t> covered_colours(const canvas& drawn, colour backdrop) {
+    std::vector<std::uint32_t> shape(std::size_t(drawn.width()) * drawn.height(), 0);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.coverage(x, y) >= SEE_THROUGH_BELOW)
+                shape[std::size_t(y) * drawn.width() + x] = to_rgb(drawn.over(x, y, backdrop));
+    return shape;
+}
 
-indexed_picture quantize(const canvas& drawn, colour backdrop) {
+indexed_picture empty_picture(const canvas& drawn) {
     indexed_picture out;
     out.width = drawn.width();
     out.height = drawn.height();
     out.indices.assign(std::size_t(out.width) * out.height, 0);
+    return out;
+}
 
-    // The colour of every covered pixel (0 marks a see-through one: covered colours are never 0).
-    std::vector<std::uint32_t> shape(out.indices.size(), 0);
+} // namespace
+
+indexed_picture quantize_to_palette(const canvas& drawn, colour backdrop,
+                                    const std::array<std::uint32_t, 256>& palette) {
+    indexed_picture out = empty_picture(drawn);
+    out.palette = palette;
+    out.palette[0] = 0;
+    const std::vector<std::uint32_t> shape = covered_colours(drawn, backdrop);
+    std::unordered_map<std::uint32_t, std::uint8_t> nearest;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 0) continue;
+        auto [it, fresh] = nearest.try_emplace(shape[i], 0);
+        if (fresh) {
+            int best = -1;
+            for (int e = 1; e < 256; ++e)
+                if (palette[e] != 0 && (best < 0 || distance(palette[e], shape[i]) < distance(palette[best], shape[i])))
+                    best = e;
+            it->second = std::uint8_t(best < 0 ? 0 : best);
+        }
+        out.indices[i] = it->second;
+    }
+    return out;
+}
+
+indexed_picture quantize(const canvas& drawn, colour backdrop) {
+    indexed_picture out = empty_picture(drawn);
+    const std::vector<std::uint32_t> shape = covered_colours(drawn, backdrop);
     std::unordered_map<std::uint32_t, std::size_t> counts;
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            if (drawn.coverage(x, y) >= SEE_THROUGH_BELOW) {
-                std::uint32_t rgb = to_rgb(drawn.over(x, y, backdrop));
-                shape[std::size_t(y) * out.width + x] = rgb;
-                ++counts[rgb];
-            }
+    for (std::uint32_t rgb : shape)
+        if (rgb != 0) ++counts[rgb];
 
     std::vector<weighted_colour> colours;
     for (auto [rgb, n] : counts) colours.push_back({rgb, n});

@@ -10,6 +10,7 @@
 #include "colour.h"
 #include "indexed_picture.h"
 
+#include <array>
 #include <cstdint>
 
 namespace artwork {
@@ -17,5 +18,10 @@ namespace artwork {
 constexpr std::uint32_t DARKEST_SHAPE_RGB = 0x080808;
 
 indexed_picture quantize(const canvas& drawn, colour backdrop);
+
+// The same with a fixed colour table (entry 0 black): covered pixels take the nearest entry that
+// is not pure black, and the picture keeps the table as it is.
+indexed_picture quantize_to_palette(const canvas& drawn, colour backdrop,
+                                    const std::array<std::uint32_t, 256>& palette);
 
 } // namespace artwork

@@ -12,6 +12,8 @@
 
 #include "runtime/layout.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,11 @@ struct picture_plan {
     void (*draw)(painter&) = nullptr;
     // What the picture will be drawn over: its antialiased edges are blended into this colour.
     colour backdrop = colour::rgb(0x161616);
+    // A colour table of its own (0x00RRGGBB, entry 0 black): every covered pixel takes its nearest
+    // non-black entry. Pictures that must share one table (a CRT display's background and icon
+    // pictures, whose pixels the display exchanges) name the same table. nullptr: the table is
+    // chosen from the picture.
+    const std::array<std::uint32_t, 256>* palette = nullptr;
 };
 
 // Picture k of a layout entry (an icon's pictures are id + 3k), at the size the layout gives it.

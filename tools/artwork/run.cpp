@@ -11,7 +11,8 @@ indexed_picture render(const picture_plan& plan) {
     canvas drawn(plan.width, plan.height);
     painter p(drawn);
     plan.draw(p);
-    return quantize(drawn, plan.backdrop);
+    return plan.palette != nullptr ? quantize_to_palette(drawn, plan.backdrop, *plan.palette)
+                                   : quantize(drawn, plan.backdrop);
 }
 
 int run(std::string_view deliverable_name, const std::string& outdir, std::ostream& errors) {

@@ -193,6 +193,10 @@ private:
     point position_;
     const void* mapped_palette_ = nullptr;
     std::unordered_map<colour_ref, std::uint32_t> mapped_;
+    // The colour mapped last and its value: most calls ask for the colour of the call before.
+    colour_ref last_colour_ = 0;
+    std::uint32_t last_value_ = 0;
+    bool last_valid_ = false;
 };
 
 } // namespace platform

@@ -49,6 +49,10 @@ shared_memory* shared_memory_open(const char* name);
 // Closes a handle (nullptr is ignored). The object goes when its last handle and view close.
 void shared_memory_close(shared_memory* handle);
 
+// The granularity in which the system hands out mappings: 64 KiB, as on the real platform (a
+// multiple of every page size in use here). Records that must be one such unit large ask for it.
+std::size_t shared_memory_granularity();
+
 // The object's size in bytes (0 for nullptr).
 std::size_t shared_memory_size(const shared_memory* handle);
 

@@ -27,4 +27,8 @@ bool thread_running(const thread* handle);
 // Waits for the routine to return and releases the handle; nullptr is allowed.
 void thread_join(thread* handle);
 
+// Host side: waits until the routine of every thread started so far has returned (their owners
+// still join them), so that a test sees a gauge's background work finished.
+void thread_wait_all();
+
 } // namespace platform

@@ -1,0 +1,102 @@
+// The aircraft's radios: NAV1, NAV2 and the ADF receive the stations of the navigation database
+// whose frequency they are tuned to and that are in range, and give what the panel shows of them.
+//
+// Range: a station is received while it is no farther than its class allows (VOR and DME 130 nm,
+// NDB 75 nm, localizer 25 nm within 35 degrees of its front course) and no farther than the radio
+// horizon, 10 nm + 1.23 x the square root of the aircraft's height in feet above the station.
+// Of several stations on the tuned frequency the nearest received one is taken.
+//
+// NAV1: identifier (text), status (0x08 nothing received, 0x01 DME, 0x80 localizer), course
+// deviation on +-127 (positive: the course lies to the right; full scale 10 degrees of a VOR
+// radial, 2.5 degrees of a localizer), TO/FROM (0x01 to, 0x04 from, 0 nothing), DME slant distance
+// and the closing or opening speed; on a localizer with a runway in the database also the
+// glideslope (3 degrees from 1,000 ft past the threshold, deviation on +-127 for 0.7 degrees,
+// positive: the path lies below) and the marker beacons at 4 nm, 0.6 nm and 0.15 nm before the
+// threshold. NAV2: identifier, status and the bearing relative to the nose. ADF: identifier, in-use
+// flag and relative bearing. The database does not tell a VOR from a VOR-DME: every VOR and DME
+// line gives a distance. VOR radials are measured from the station's own declination where the
+// database gives one; the aircraft's magnetic variation is that of the nearest station that gives
+// one.
+#pragma once
+
+#include "variables.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A radio station of NavData's vor.dat or ndb.dat.
+struct radio_station {
+    std::string ident;  // up to 5 characters
+    char kind = 0;      // 'V' VOR, 'D' DME, 'I' localizer, 'N' NDB
+    long frequency = 0; // kHz (115350 for 115.35 MHz)
+    double latitude = 0, longitude = 0; // degrees, north and east positive
+    double elevation_ft = 0;
+    bool has_declination = false;
+    double declination = 0;       // degrees east
+    double localizer_course = 0;  // magnetic degrees, localizers only
+};
+
+// One runway end of apt.dat: its threshold and the true heading of a landing there.
+struct runway_end {
+    double latitude = 0, longitude = 0;
+    double heading = 0;
+};
+
+// Reads a station file (vor.dat or ndb.dat, columns in navdb/nav_format.h). A missing file gives
+// none.
+std::vector<radio_station> read_stations(const std::string& path);
+
+// Both ends of every runway of apt.dat.
+std::vector<runway_end> read_runway_ends(const std::string& path);
+
+// The station with that identifier and frequency; nullptr when there is none.
+const radio_station* find_station(const std::vector<radio_station>& stations, const std::string& ident,
+                                  long frequency);
+
+// Frequencies of the radio tokens in kHz: NAV (BCD without the leading 1) and ADF (BCD kHz; the
+// tuned frequency adds the extension word's thousands and tenths in extended mode).
+long nav_frequency_khz(i32 bcd);
+long adf_frequency_khz(i32 bcd);
+double adf_tuned_khz(variable_store& vars);
+
+// Great-circle distance in metres and initial true bearing in degrees, on the sphere the latitude
+// token measures (METRES_PER_DEGREE along a meridian).
+constexpr double METRES_PER_DEGREE = 1.0 / 8.998425275576774e-6;
+double distance_metres(double lat1, double lon1, double lat2, double lon2);
+double bearing_degrees(double lat1, double lon1, double lat2, double lon2);
+// The point `metres` from (lat, lon) along the true bearing.
+void move_along(double lat, double lon, double bearing, double metres, double* lat2, double* lon2);
+
+// The aircraft's position in degrees, from tokens 71 and 72.
+double aircraft_latitude(variable_store& vars);
+double aircraft_longitude(variable_store& vars); // -180 .. 180
+
+class radio_set {
+public:
+    explicit radio_set(const std::string& sim_folder); // "": no stations
+    // Writes every radio token from the aircraft's position and its velocity over the ground.
+    void run(variable_store& vars, double velocity_north, double velocity_east);
+
+    const std::vector<radio_station>& vors() const { return vors_; }
+
+private:
+    const radio_station* received(variable_store& vars, const std::vector<radio_station>& list, long khz,
+                                  bool nav) const;
+    void run_nav1(variable_store& vars, double velocity_north, double velocity_east);
+    void run_localizer(variable_store& vars, const radio_station& s);
+    void run_nav2(variable_store& vars);
+    void run_adf(variable_store& vars);
+    void run_variation(variable_store& vars);
+
+    std::vector<radio_station> vors_, ndbs_;
+    std::vector<runway_end> runway_ends_;
+    // The station whose declination is the variation, looked up again once the aircraft has
+    // moved 5 nm from where it was last looked up.
+    const radio_station* variation_station_ = nullptr;
+    double variation_lat_ = 1000, variation_lon_ = 1000;
+};
+
+} // namespace host

@@ -1,0 +1,57 @@
+#include "flight_script.h"
+
+#include "aircraft.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+flight_script::flight_script(panel& host, std::shared_ptr<aircraft> plane, const std::string& text,
+                             const std::string& name)
+    : context_{host, name, 0, ""} {
+    context_.aircraft = std::move(plane);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+}
+
+bool flight_script::advance(double seconds) {
+    if (failed()) return false;
+    waiting_ -= seconds;
+    const scenario_registry& registry = scenario_commands();
+    while (waiting_ <= 0 && next_ < lines_.size()) {
+        context_.line = static_cast<int>(next_ + 1);
+        const std::string& line = lines_[next_++];
+        try {
+            scenario_args args = scenario_split(line);
+            if (args.empty()) continue;
+            std::size_t words = 0;
+            const scenario_command* command = registry.lookup(args, &words);
+            if (command == nullptr) throw scenario_error(registry.unknown(args));
+            scenario_args rest(args.begin() + static_cast<long>(words), args.end());
+            if (command->name == "time") { // flown by the front end; the script waits
+                if (rest.size() != 1 || rest[0].text.empty() || rest[0].text[0] != '+')
+                    throw scenario_error("usage: " + command->usage);
+                double wait = context_.number(scenario_arg{rest[0].text.substr(1)}, "seconds");
+                if (wait < 0) throw scenario_error("time only goes forward");
+                waiting_ += wait;
+                continue;
+            }
+            context_.run(*command, rest);
+        } catch (const std::exception& e) {
+            message_ = context_.file + ":" + std::to_string(context_.line) + ": " + e.what();
+            return false;
+        }
+    }
+    return !finished();
+}
+
+std::string flight_script_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw host_error(path + ": cannot read the flight script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace host
