@@ -75,6 +75,14 @@ gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int 
         host.unload(g);
         throw;
     }
+    // The panel picture holds every gauge, so a gauge's far edge bounds its size.
+    if (g.x + g.width > PANEL_COORDINATE_MAX || g.y + g.height > PANEL_COORDINATE_MAX) {
+        std::string where = std::to_string(g.x) + " " + std::to_string(g.y) + ", " +
+                            std::to_string(g.width) + " x " + std::to_string(g.height);
+        host.unload(g);
+        fail(name + " at " + where + " pixels reaches beyond the panel picture's " +
+             std::to_string(PANEL_COORDINATE_MAX) + " pixels");
+    }
     return g;
 }
 
