@@ -1,5 +1,7 @@
 // The module loader: opens a gauge module, checks that it is one, links it to the host's services
-// and gives it back at unload.
+// and gives it back at unload. The checks catch a module file or records that are malformed (cut
+// short, records of the wrong size, null routines, an unclosed gauge list); a module is native
+// code in the host's process, so none of them holds against one written to do harm.
 #include "panel.h"
 
 #include "platform/library.h"
