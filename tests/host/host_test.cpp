@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -255,6 +256,18 @@ TEST(HostVariables, EachTokenKeepsItsKind) {
     std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var.value) + 4, 4);
     EXPECT_EQ(high, 0u);
     EXPECT_EQ(var.kind, static_cast<u32>(host::token_kind::integer));
+
+    // Whole-number values wrap to their low 32 bits; beyond 64 bits (and NaN) they read 0.
+    const struct {
+        double value;
+        i32 stored;
+    } words[] = {{4294967297.0, 1}, {-1, -1}, {1e30, 0}, {-1e300, 0}, {std::nan(""), 0}};
+    for (const auto& w : words) {
+        ASSERT_TRUE(vars.set_number(integer->token, w.value));
+        module_var word{.token = integer->token};
+        ASSERT_TRUE(vars.fill(word));
+        EXPECT_EQ(word.value.integer, w.stored) << w.value;
+    }
 
     ASSERT_TRUE(vars.set_number(61, 123.25));
     module_var real{.token = 61};

@@ -57,6 +57,8 @@ const bad_input scenario_cases[] = {
      "bad.scn:1: time +1e300 is more than an hour (3600 seconds) in one line"},
     {"frame count beyond 64 bits", PANEL_SIM, "frame 99999999999999999999",
      "bad.scn:1: frame count '99999999999999999999' is out of range"},
+    {"aircraft started beyond its envelope", PANEL_SIM, "aircraft start air 1e300 250",
+     "bad.scn:1: an aircraft starts in the air at -2000 to 100000 feet and up to 2000 knots"},
     {"failure key beyond 32 bits", PANEL_SIM, "fail 4294967297",
      "bad.scn:1: failure key '4294967297' is out of range (0 to 4294967295)"},
     {"token number that wraps to a known one", PANEL_SIM, "set 4294967357 1",
