@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +24,10 @@ const std::string& host_folder() {
         if (made == nullptr) made = mkdtemp(on_disk);
         std::string path = made ? made : "/tmp";
         platform::path_set_base(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(host_folder(), ignored);
+        });
         return path;
     }();
     return folder;
