@@ -17,20 +17,21 @@ namespace {
 // A folder of its own, made the host folder, that holds the configuration file: in memory where
 // the machine has a memory file system, as a file is written for every input.
 const std::string& host_folder() {
-    static const std::string folder = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string* folder = [] {
         char in_memory[] = "/dev/shm/fuzz-panel-key-XXXXXX";
         char on_disk[] = "/tmp/fuzz-panel-key-XXXXXX";
         const char* made = mkdtemp(in_memory);
         if (made == nullptr) made = mkdtemp(on_disk);
-        std::string path = made ? made : "/tmp";
-        platform::path_set_base(path);
+        auto* path = new std::string(made ? made : "/tmp");
+        platform::path_set_base(*path);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(host_folder(), ignored);
         });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 } // namespace
