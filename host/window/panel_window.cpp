@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace host {
 namespace {
@@ -257,18 +258,38 @@ private:
         if (it->second != nullptr && it->second != SDL_GetCursor()) SDL_SetCursor(it->second);
     }
 
+    // The window's surface updated only where the screen changed; whole while a help text is
+    // shown or has just gone, or when the surface is new.
     void present() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        image screen = layout_.compose(surface->w, surface->h);
+        const image& screen = layout_.compose(surface->w, surface->h);
         const char* help = help_text(help_id_);
-        if (help != nullptr && held_ == nullptr && SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS)
-            tooltip_draw(screen, pointer_x_, pointer_y_, help);
+        const bool tooltip = help != nullptr && held_ == nullptr && SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
+        const bool whole = tooltip || tooltip_shown_ || surface != presented_surface_ ||
+                           surface->w != screen.width || surface->h != screen.height;
+        tooltip_shown_ = tooltip;
+        presented_surface_ = surface;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(screen.width, screen.height, SDL_PIXELFORMAT_RGB888, screen.pixels.data(),
-                          screen.width * 4, surface->format->format, surface->pixels, surface->pitch);
+        std::vector<SDL_Rect> rects;
+        if (whole) {
+            image shown = screen;
+            if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, help);
+            SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
+                              shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
+        } else {
+            const int bytes = surface->format->BytesPerPixel;
+            for (const platform::rect& r : layout_.changed()) {
+                SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
+                                  screen.width * 4, surface->format->format,
+                                  static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,
+                                  surface->pitch);
+                rects.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+            }
+        }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(window_);
+        if (whole) SDL_UpdateWindowSurface(window_);
+        else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
     panel& host_;
@@ -286,6 +307,8 @@ private:
     u32 help_id_ = 0;
     Uint64 rest_since_ = 0;
     std::map<i32, SDL_Cursor*> cursors_;
+    bool tooltip_shown_ = false;
+    SDL_Surface* presented_surface_ = nullptr;
 };
 
 // The first panel window's picture, made smaller when it does not fit the desktop.
