@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-all}"
 seconds="${2:-60}"
-targets=(wave picture panel_config scene scenario_line scenario navdb)
+targets=(wave picture panel_config scene scenario_line scenario navdb gps_plan panel_key pfd_config)
 [[ "$target" == all ]] || targets=("$target")
 
 packages=(clang libclang-rt-14-dev)

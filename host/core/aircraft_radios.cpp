@@ -4,6 +4,7 @@
 
 #include "navdb/nav_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -177,20 +178,42 @@ double aircraft_longitude(variable_store& vars) {
     return degrees >= 180 ? degrees - 360 : degrees;
 }
 
+namespace {
+
+// Compares a station and a frequency either way round, for equal_range.
+struct frequency_order {
+    bool operator()(const radio_station* s, long khz) const { return s->frequency < khz; }
+    bool operator()(long khz, const radio_station* s) const { return khz < s->frequency; }
+};
+
+std::vector<const radio_station*> by_frequency(const std::vector<radio_station>& stations) {
+    std::vector<const radio_station*> sorted;
+    for (const radio_station& s : stations) sorted.push_back(&s);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const radio_station* a, const radio_station* b) { return a->frequency < b->frequency; });
+    return sorted;
+}
+
+} // namespace
+
 radio_set::radio_set(const std::string& sim_folder) {
     if (sim_folder.empty()) return;
     vors_ = read_stations(sim_folder + "/NavData/vor.dat");
     ndbs_ = read_stations(sim_folder + "/NavData/ndb.dat");
     runway_ends_ = read_runway_ends(sim_folder + "/NavData/apt.dat");
+    vors_by_frequency_ = by_frequency(vors_);
+    ndbs_by_frequency_ = by_frequency(ndbs_);
 }
 
-const radio_station* radio_set::received(variable_store& vars, const std::vector<radio_station>& list, long khz,
-                                         bool nav) const {
+const radio_station* radio_set::received(variable_store& vars, const std::vector<const radio_station*>& list,
+                                         long khz, bool nav) const {
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     const radio_station* best = nullptr;
     double best_distance = 0;
-    for (const radio_station& s : list) {
-        if (s.frequency != khz || (nav && s.kind != nav_station::VOR && s.kind != nav_station::DME && s.kind != nav_station::ILS)) continue;
+    auto tuned = std::equal_range(list.begin(), list.end(), khz, frequency_order{});
+    for (auto it = tuned.first; it != tuned.second; ++it) {
+        const radio_station& s = **it;
+        if (nav && s.kind != nav_station::VOR && s.kind != nav_station::DME && s.kind != nav_station::ILS) continue;
         double d = distance_metres(lat, lon, s.latitude, s.longitude);
         if (d > station_range_metres(s) || d > horizon_metres(vars, s)) continue;
         if (s.kind == nav_station::ILS) { // only in front of the localizer, toward which the approach flies
@@ -211,7 +234,7 @@ void radio_set::run(variable_store& vars, double velocity_north, double velocity
 
 void radio_set::run_nav1(variable_store& vars, double velocity_north, double velocity_east) {
     const long khz = nav_frequency_khz(static_cast<i32>(vars.read_number(NAV1_FREQUENCY)));
-    const radio_station* s = received(vars, vors_, khz, true);
+    const radio_station* s = received(vars, vors_by_frequency_, khz, true);
     vars.set_text(NAV1_IDENT, s ? s->ident : "");
     vars.set_number(GLIDESLOPE_AVAILABLE, 0);
     vars.set_number(GLIDESLOPE_DEVIATION, 0);
@@ -301,7 +324,7 @@ void radio_set::run_localizer(variable_store& vars, const radio_station& s) {
 
 void radio_set::run_nav2(variable_store& vars) {
     const long khz = nav_frequency_khz(static_cast<i32>(vars.read_number(NAV2_FREQUENCY)));
-    const radio_station* s = received(vars, vors_, khz, true);
+    const radio_station* s = received(vars, vors_by_frequency_, khz, true);
     vars.set_text(NAV2_IDENT, s ? s->ident : "");
     vars.set_number(NAV2_STATUS, s != nullptr && s->kind != nav_station::DME ? 0 : STATUS_NONE);
     if (s == nullptr) return;
@@ -312,7 +335,7 @@ void radio_set::run_nav2(variable_store& vars) {
 
 void radio_set::run_adf(variable_store& vars) {
     const double khz = adf_tuned_khz(vars);
-    const radio_station* s = received(vars, ndbs_, std::lround(khz), false);
+    const radio_station* s = received(vars, ndbs_by_frequency_, std::lround(khz), false);
     if (s != nullptr && std::abs(s->frequency - khz) > 0.01) s = nullptr; // tuned between whole kHz
     vars.set_text(ADF_IDENT, s ? s->ident : "");
     vars.set_number(ADF_IN_USE, s ? 1 : 0);

@@ -77,14 +77,16 @@ double aircraft_longitude(variable_store& vars); // -180 .. 180
 class radio_set {
 public:
     explicit radio_set(const std::string& sim_folder); // "": no stations
+    radio_set(const radio_set&) = delete; // the frequency lists point into the station lists
+    radio_set& operator=(const radio_set&) = delete;
     // Writes every radio token from the aircraft's position and its velocity over the ground.
     void run(variable_store& vars, double velocity_north, double velocity_east);
 
     const std::vector<radio_station>& vors() const { return vors_; }
 
 private:
-    const radio_station* received(variable_store& vars, const std::vector<radio_station>& list, long khz,
-                                  bool nav) const;
+    const radio_station* received(variable_store& vars, const std::vector<const radio_station*>& list,
+                                  long khz, bool nav) const;
     void run_nav1(variable_store& vars, double velocity_north, double velocity_east);
     void run_localizer(variable_store& vars, const radio_station& s);
     void run_nav2(variable_store& vars);
@@ -92,6 +94,9 @@ private:
     void run_variation(variable_store& vars);
 
     std::vector<radio_station> vors_, ndbs_;
+    // The same stations by frequency (file order within one), so that a step looks only at the
+    // stations of the tuned frequency instead of the whole lists.
+    std::vector<const radio_station*> vors_by_frequency_, ndbs_by_frequency_;
     std::vector<runway_end> runway_ends_;
     // The station whose declination is the variation, looked up again once the aircraft has
     // moved 5 nm from where it was last looked up.

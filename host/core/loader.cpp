@@ -1,14 +1,48 @@
 // The module loader: opens a gauge module, checks that it is one, links it to the host's services
-// and gives it back at unload.
+// and gives it back at unload. The checks catch a module file or records that are malformed (cut
+// short, records of the wrong size, null routines, an unclosed gauge list); a module is native
+// code in the host's process, so none of them holds against one written to do harm.
 #include "panel.h"
 
+#include "platform/library.h"
 #include "platform/module.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 namespace host {
+namespace {
+
+// An exported record is read as the host's type only when the module's symbol table gives it
+// exactly that size: a smaller one would be read past its end.
+template <class Reject>
+void check_record_size(const void* record, const char* name, std::size_t expected, Reject reject) {
+    std::size_t size = platform::library_symbol_size(record);
+    if (size != expected)
+        reject(std::string(name) + " is " + std::to_string(size) + " bytes, a gauge module's is " +
+               std::to_string(expected));
+}
+
+// The first of the seven routine slots of a gauge header that is null; empty when none is.
+std::string null_routine(const gauge_header& h) {
+    const std::pair<const void*, const char*> slots[] = {
+        {reinterpret_cast<const void*>(h.query), "query"},
+        {reinterpret_cast<const void*>(h.install), "install"},
+        {reinterpret_cast<const void*>(h.initialize), "initialize"},
+        {reinterpret_cast<const void*>(h.update), "update"},
+        {reinterpret_cast<const void*>(h.generate), "generate"},
+        {reinterpret_cast<const void*>(h.draw), "draw"},
+        {reinterpret_cast<const void*>(h.kill), "kill"},
+    };
+    for (const auto& [routine, name] : slots)
+        if (routine == nullptr) return name;
+    return {};
+}
+
+} // namespace
 
 gauge_instance& panel::load(const std::string& name) {
     if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
@@ -25,6 +59,8 @@ gauge_instance& panel::load(const std::string& name) {
     };
     if (linkage == nullptr) reject("not a gauge module (no Linkage)");
     if (imports == nullptr) reject("not a gauge module (no ImportTable)");
+    check_record_size(linkage, "Linkage", sizeof(gauge_linkage), reject);
+    check_record_size(imports, "ImportTable", sizeof(gauge_import_table), reject);
     if (linkage->module_id != MODULE_ID) {
         char why[64];
         std::snprintf(why, sizeof why, "wrong module id 0x%X (a gauge module has 0x%X)",
@@ -34,8 +70,12 @@ gauge_instance& panel::load(const std::string& name) {
     if (imports->host.id != SERVICE_TABLE_ID) reject("ImportTable has no service table entry");
     gauge_header* header = linkage->gauges[0];
     if (header == nullptr) reject("Linkage lists no gauge");
+    if (linkage->gauges[std::size(linkage->gauges) - 1] != nullptr)
+        reject("Linkage's gauge list is not closed by 0 (a module holds one gauge)");
     if (header->version != GAUGE_HEADER_VERSION)
         reject("gauge header version " + std::to_string(header->version) + ", expected 610");
+    if (std::string slot = null_routine(*header); !slot.empty())
+        reject("gauge header's " + slot + " routine is null (a gauge has all seven)");
     if (header->elements == nullptr || header->elements[0] == nullptr)
         reject("gauge has no root element");
     if (header->elements[0]->element_type != ELEMENT_STATIC)

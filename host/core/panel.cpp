@@ -83,12 +83,18 @@ gauge_instance* panel::owner(element_header* root) {
 void panel::place(gauge_instance& gauge, int x, int y, int width) {
     gauge.x = x;
     gauge.y = y;
-    if (width <= 0)
-        width = static_cast<int>(std::lround(gauge.header->size_x_mm * pixels_per_mm));
-    gauge.width = std::max(1, width);
-    int gw = gauge.gauge_width() > 0 ? gauge.gauge_width() : gauge.width;
-    int gh = gauge.gauge_height() > 0 ? gauge.gauge_height() : gauge.width;
-    gauge.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(gh) * gauge.width / gw)));
+    double w = std::max(1.0, width > 0 ? width : std::round(gauge.header->size_x_mm * pixels_per_mm));
+    double gw = gauge.gauge_width() > 0 ? gauge.gauge_width() : w;
+    double gh = gauge.gauge_height() > 0 ? gauge.gauge_height() : w;
+    double h = std::max(1.0, std::round(gh * w / gw));
+    if (!(w <= PANEL_COORDINATE_MAX && h <= PANEL_COORDINATE_MAX)) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0f x %.0f", w, h);
+        throw host_error(gauge.path + ": placed at " + size + " pixels, beyond " +
+                         std::to_string(PANEL_COORDINATE_MAX) + " on a side");
+    }
+    gauge.width = static_cast<int>(w);
+    gauge.height = static_cast<int>(h);
 }
 
 void panel::install(gauge_instance& gauge, u32 parameter) {

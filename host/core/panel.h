@@ -31,6 +31,10 @@ struct host_error : std::runtime_error {
 
 struct element_kind;
 
+// The farthest a gauge is placed from its window's origin, and the widest and tallest it is
+// scaled to, in pixels.
+constexpr int PANEL_COORDINATE_MAX = 16384;
+
 // The host's record of one element, reached through the element's host_state field.
 struct element_state {
     element_header* element = nullptr;
@@ -125,6 +129,8 @@ public:
     u32 query(gauge_instance& gauge);
     void kill(gauge_instance& gauge);
     void unload(gauge_instance& gauge); // kills first when installed; removes it from the panel
+    // Throws host_error when the size (given, or from the gauge's millimetres) or the height that
+    // follows from the gauge's proportions is beyond PANEL_COORDINATE_MAX.
     void place(gauge_instance& gauge, int x, int y, int width = 0);
 
     gauge_instance* find(const std::string& name);

@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t MISSING_PICTURE_GREY = 0x505050;
 constexpr std::uint32_t SCREEN_COLOUR = 0x1C2A3A; // where no window is open: the view outside
 constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
-constexpr int MAX_GAUGES_IN_MODULE = 64;
 
 std::string trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(" \t");
@@ -397,8 +396,8 @@ std::string module_file_name(const std::string& sim_folder, const std::string& n
 // The gauge of that name in a module: the name as written, else the one that differs only in case.
 gauge_header* gauge_named(gauge_linkage& linkage, const std::string& wanted, std::string* held) {
     gauge_header* by_case = nullptr;
-    for (int i = 0; i < MAX_GAUGES_IN_MODULE && linkage.gauges[i] != nullptr; ++i) {
-        gauge_header* h = linkage.gauges[i];
+    for (gauge_header* h : linkage.gauges) { // the loader saw the list closed inside the record
+        if (h == nullptr) break;
         std::string name = h->name ? h->name : "";
         if (name == wanted) return h;
         if (by_case == nullptr && lower(name) == lower(wanted)) by_case = h;

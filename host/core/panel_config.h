@@ -39,8 +39,8 @@ namespace host {
 
 // The simulator's panel rate.
 constexpr int PANEL_FRAMES_PER_SECOND = 18;
-// Limits of a panel.cfg: gauge positions and sizes in picture pixels, window numbers, widths.
-constexpr int PANEL_COORDINATE_MAX = 16384;
+// Limits of a panel.cfg: gauge positions and sizes in picture pixels (PANEL_COORDINATE_MAX),
+// window numbers, widths.
 constexpr int WINDOW_NUMBER_MAX = 99;
 constexpr double SIZE_MM_MIN = 1, SIZE_MM_MAX = 100000;
 

@@ -69,7 +69,20 @@ gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int 
     g.x = x;
     g.y = y;
     g.width = width;
-    host.install(g);
+    try {
+        host.install(g);
+    } catch (const host_error&) {
+        host.unload(g);
+        throw;
+    }
+    // The panel picture holds every gauge, so a gauge's far edge bounds its size.
+    if (g.x + g.width > PANEL_COORDINATE_MAX || g.y + g.height > PANEL_COORDINATE_MAX) {
+        std::string where = std::to_string(g.x) + " " + std::to_string(g.y) + ", " +
+                            std::to_string(g.width) + " x " + std::to_string(g.height);
+        host.unload(g);
+        fail(name + " at " + where + " pixels reaches beyond the panel picture's " +
+             std::to_string(PANEL_COORDINATE_MAX) + " pixels");
+    }
     return g;
 }
 
@@ -91,12 +104,15 @@ gauge_instance& scenario_context::gauge(const std::string& name) const {
     return *g;
 }
 
-long scenario_context::integer(const scenario_arg& arg, const char* what) const {
+long scenario_context::integer(const scenario_arg& arg, const char* what, long min, long max) const {
     const std::string& s = arg.text;
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(s.c_str(), &end, 0); // decimal, 0x hexadecimal
-    if (s.empty() || *end != '\0' || errno == ERANGE) fail(std::string("bad ") + what + " '" + s + "'");
+    if (s.empty() || *end != '\0') fail(std::string("bad ") + what + " '" + s + "'");
+    if (errno == ERANGE || value < min || value > max)
+        fail(std::string(what) + " '" + s + "' is out of range (" + std::to_string(min) + " to " +
+             std::to_string(max) + ")");
     return value;
 }
 
@@ -112,20 +128,31 @@ double scenario_context::number(const scenario_arg& arg, const char* what) const
     return value;
 }
 
-u32 scenario_context::token(const scenario_arg& arg) const {
-    const token_info* info = nullptr;
+namespace {
+
+// A token or event number, decimal or 0x hexadecimal, that fits in 32 bits; false for text.
+bool id_number(const std::string& text, u32* id) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
     char* end = nullptr;
-    unsigned long n = std::strtoul(arg.text.c_str(), &end, 0);
-    if (!arg.text.empty() && *end == '\0') info = token_lookup(static_cast<u32>(n));
-    else info = token_lookup(arg.text);
+    unsigned long n = std::strtoul(text.c_str(), &end, 0);
+    if (*end != '\0' || errno == ERANGE || n > UINT32_MAX) return false;
+    *id = static_cast<u32>(n);
+    return true;
+}
+
+} // namespace
+
+u32 scenario_context::token(const scenario_arg& arg) const {
+    u32 n = 0;
+    const token_info* info = id_number(arg.text, &n) ? token_lookup(n) : token_lookup(arg.text);
     if (info == nullptr) fail("unknown token '" + arg.text + "' (the host's token table does not list it)");
     return info->token;
 }
 
 u32 scenario_context::event_id(const scenario_arg& arg) const {
-    char* end = nullptr;
-    unsigned long n = std::strtoul(arg.text.c_str(), &end, 0);
-    if (!arg.text.empty() && *end == '\0') return static_cast<u32>(n);
+    u32 n = 0;
+    if (id_number(arg.text, &n)) return n;
     const event_info* info = event_lookup(arg.text);
     if (info == nullptr) fail("unknown event '" + arg.text + "'");
     return info->id;
@@ -145,9 +172,9 @@ void scenario_context::need(const scenario_args& args, std::size_t min, std::siz
 
 void scenario_context::colour(std::uint32_t have, const scenario_args& args, std::size_t first,
                               const std::string& what) const {
-    long r = integer(args[first], "red"), g = integer(args[first + 1], "green"),
-         b = integer(args[first + 2], "blue");
-    long tolerance = args.size() > first + 3 ? integer(args[first + 3], "tolerance") : 0;
+    long r = integer(args[first], "red", 0, 255), g = integer(args[first + 1], "green", 0, 255),
+         b = integer(args[first + 2], "blue", 0, 255);
+    long tolerance = args.size() > first + 3 ? integer(args[first + 3], "tolerance", 0, 255) : 0;
     long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
     if (std::labs(hr - r) > tolerance || std::labs(hg - g) > tolerance ||
         std::labs(hb - b) > tolerance) {

@@ -9,6 +9,7 @@
 
 #include "panel.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,13 @@ struct scenario_context {
     // Helpers for commands.
     [[noreturn]] void fail(const std::string& message) const;
     gauge_instance& gauge(const std::string& name) const;
-    long integer(const scenario_arg& arg, const char* what) const;
+    // A whole number, decimal or 0x hexadecimal, within min..max (by default the range of the
+    // 32-bit int most arguments land in).
+    long integer(const scenario_arg& arg, const char* what, long min = INT32_MIN,
+                 long max = INT32_MAX) const;
+    long unsigned32(const scenario_arg& arg, const char* what) const {
+        return integer(arg, what, 0, UINT32_MAX);
+    }
     double number(const scenario_arg& arg, const char* what) const;
     u32 token(const scenario_arg& arg) const;    // number or table name
     u32 event_id(const scenario_arg& arg) const; // number or table name

@@ -18,6 +18,10 @@ aircraft& run_aircraft(scenario_context& c) {
     return *c.aircraft;
 }
 
+// Where the flight model holds: from below sea level to far above the aircraft's ceiling, up to
+// well past its fastest.
+constexpr int START_FEET_MIN = -2000, START_FEET_MAX = 100000, START_KNOTS_MAX = 2000;
+
 void cmd_aircraft(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 4);
     const std::string& what = a[0].text;
@@ -31,6 +35,10 @@ void cmd_aircraft(scenario_context& c, const scenario_args& a) {
     } else if (a[1].text == "air" && a.size() == 4) {
         double feet = c.number(a[2], "feet"), knots = c.number(a[3], "knots");
         if (knots <= 0) c.fail("the airspeed must be above 0 knots");
+        if (feet < START_FEET_MIN || feet > START_FEET_MAX || knots > START_KNOTS_MAX)
+            c.fail("an aircraft starts in the air at " + std::to_string(START_FEET_MIN) + " to " +
+                   std::to_string(START_FEET_MAX) + " feet and up to " + std::to_string(START_KNOTS_MAX) +
+                   " knots");
         run_aircraft(c).start_air(feet, knots);
     } else {
         c.fail("usage: " + c.command->usage);

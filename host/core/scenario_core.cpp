@@ -35,12 +35,11 @@ void cmd_gauge(scenario_context& c, const scenario_args& a) {
     int x = 0, y = 0, width = 0;
     for (std::size_t i = 1; i < a.size(); ++i) {
         if (a[i].text == "at" && i + 2 < a.size()) {
-            x = static_cast<int>(c.integer(a[i + 1], "x"));
-            y = static_cast<int>(c.integer(a[i + 2], "y"));
+            x = static_cast<int>(c.integer(a[i + 1], "x", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
+            y = static_cast<int>(c.integer(a[i + 2], "y", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
             i += 2;
         } else if (a[i].text == "width" && i + 1 < a.size()) {
-            width = static_cast<int>(c.integer(a[i + 1], "width"));
-            if (width <= 0) c.fail("width must be positive");
+            width = static_cast<int>(c.integer(a[i + 1], "width", 1, PANEL_COORDINATE_MAX));
             ++i;
         } else {
             c.fail("usage: " + c.command->usage);
@@ -58,7 +57,12 @@ void cmd_set(scenario_context& c, const scenario_args& a) {
         c.host.vars().set_text(token, a[1].text);
     } else {
         if (a[1].quoted) c.fail("token " + a[0].text + " holds a number, not text");
-        c.host.vars().set_number(token, c.number(a[1], "value"));
+        double value = c.number(a[1], "value");
+        // A whole-number token holds a 32-bit word, written signed or unsigned.
+        if (info->kind == token_kind::integer && !(value >= INT32_MIN && value <= UINT32_MAX))
+            c.fail("value '" + a[1].text + "' is out of range for token " + a[0].text + " (" +
+                   std::to_string(INT32_MIN) + " to " + std::to_string(UINT32_MAX) + ")");
+        c.host.vars().set_number(token, value);
     }
 }
 
@@ -69,12 +73,19 @@ void cmd_frame(scenario_context& c, const scenario_args& a) {
     for (long i = 0; i < n; ++i) c.host.frame();
 }
 
+// The most one `time` line advances the clock (and flies the aircraft): an hour, about 0.1 s of
+// flying in the default build.
+constexpr int TIME_STEP_MAX_SECONDS = 3600;
+
 void cmd_time(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 1);
     std::string s = a[0].text;
     if (s.empty() || s[0] != '+') c.fail("usage: " + c.command->usage);
     double seconds = c.number(scenario_arg{s.substr(1)}, "seconds");
     if (seconds < 0) c.fail("time only goes forward");
+    if (seconds > TIME_STEP_MAX_SECONDS)
+        c.fail("time +" + s.substr(1) + " is more than an hour (" + std::to_string(TIME_STEP_MAX_SECONDS) +
+               " seconds) in one line");
     platform::clock_advance_ms(static_cast<std::uint64_t>(std::llround(seconds * 1000)));
 }
 
@@ -140,7 +151,7 @@ void cmd_key(scenario_context& c, const scenario_args& a) {
 
 void cmd_generate(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
-    c.host.generate(c.gauge(a[0].text), a.size() == 2 ? static_cast<u32>(c.integer(a[1], "parameter")) : 0);
+    c.host.generate(c.gauge(a[0].text), a.size() == 2 ? static_cast<u32>(c.unsigned32(a[1], "parameter")) : 0);
 }
 
 void cmd_kill(scenario_context& c, const scenario_args& a) {
@@ -197,12 +208,12 @@ void cmd_pictures(scenario_context& c, const scenario_args& a) {
 
 void cmd_fail(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 1);
-    c.host.failures().insert(static_cast<u32>(c.integer(a[0], "failure key")));
+    c.host.failures().insert(static_cast<u32>(c.unsigned32(a[0], "failure key")));
 }
 
 void cmd_repair(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 1);
-    c.host.failures().erase(static_cast<u32>(c.integer(a[0], "failure key")));
+    c.host.failures().erase(static_cast<u32>(c.unsigned32(a[0], "failure key")));
 }
 
 void cmd_echo(scenario_context&, const scenario_args& a) {
@@ -217,7 +228,8 @@ void expect_event(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
     u32 id = c.event_id(a[0]);
     bool with_param = a.size() == 2;
-    i32 param = with_param ? static_cast<i32>(c.integer(a[1], "parameter")) : 0;
+    // A 32-bit word, written signed or unsigned.
+    i32 param = with_param ? static_cast<i32>(static_cast<u32>(c.integer(a[1], "parameter", INT32_MIN, UINT32_MAX))) : 0;
     const auto& events = c.host.events();
     for (std::size_t i = c.events_seen; i < events.size(); ++i) {
         if (events[i].id == id && (!with_param || events[i].parameter == param)) {
@@ -367,7 +379,7 @@ void expect_cursor(scenario_context& c, const scenario_args& a) {
     if (hit.cursor != cursor)
         c.fail("cursor over " + a[1].text + " " + a[2].text + " is " + std::to_string(hit.cursor) +
                ", expected " + a[3].text);
-    if (a.size() == 5 && hit.help_id != static_cast<u32>(c.integer(a[4], "help id")))
+    if (a.size() == 5 && hit.help_id != static_cast<u32>(c.unsigned32(a[4], "help id")))
         c.fail("help id over " + a[1].text + " " + a[2].text + " is " + std::to_string(hit.help_id) +
                ", expected " + a[4].text);
 }

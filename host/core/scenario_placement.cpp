@@ -44,10 +44,11 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
 bool colour_in_disc(scenario_context& c, const scenario_args& a, long* found_x, long* found_y) {
     c.need(a, 7, 8);
     gauge_instance& g = c.gauge(a[0].text);
-    long cx = c.integer(a[1], "x"), cy = c.integer(a[2], "y"), radius = c.integer(a[3], "radius");
-    if (radius < 0) c.fail("radius must not be negative");
-    long r = c.integer(a[4], "red"), gr = c.integer(a[5], "green"), b = c.integer(a[6], "blue");
-    long tolerance = a.size() == 8 ? c.integer(a[7], "tolerance") : 0;
+    long cx = c.integer(a[1], "x"), cy = c.integer(a[2], "y");
+    long radius = c.integer(a[3], "radius", 0, PANEL_COORDINATE_MAX);
+    long r = c.integer(a[4], "red", 0, 255), gr = c.integer(a[5], "green", 0, 255),
+         b = c.integer(a[6], "blue", 0, 255);
+    long tolerance = a.size() == 8 ? c.integer(a[7], "tolerance", 0, 255) : 0;
     for (long y = cy - radius; y <= cy + radius; ++y) {
         for (long x = cx - radius; x <= cx + radius; ++x) {
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;

@@ -100,7 +100,10 @@ bool variable_store::set_number(u32 token, double value) {
     if (v->info->kind == token_kind::integer) {
         v->value.real = 0;
         // Whole-number variables hold 32-bit patterns (BCD, bit sets): wrap like the simulator.
-        v->value.integer = static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
+        // Beyond the 64-bit range (and NaN) the processor's conversion gives 2^63, whose low 32
+        // bits are 0.
+        const bool fits = value > -9223372036854775808.0 && value < 9223372036854775808.0;
+        v->value.integer = fits ? static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value))) : 0;
     } else {
         v->value.real = value;
         update_fixed_word(*v);

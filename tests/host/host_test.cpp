@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -28,17 +32,50 @@ TEST(HostLoading, RejectsWhatIsNotAGaugeModule) {
     panel p(FIXTURE_SIM);
     struct {
         const char* module;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"no_linkage", "no_linkage.gau: not a gauge module (no Linkage)"},
         {"wrong_id", "wrong_id.gau: wrong module id 0x12 (a gauge module has 0x13)"},
         {"missing", "missing.gau: no such gauge module"},
+        {"short_linkage", "short_linkage.gau: Linkage is 4 bytes, a gauge module's is " +
+                              std::to_string(sizeof(gauge_linkage))},
+        {"short_imports", "short_imports.gau: ImportTable is 4 bytes, a gauge module's is " +
+                              std::to_string(sizeof(gauge_import_table))},
+        {"open_list", "open_list.gau: Linkage's gauge list is not closed by 0 (a module holds one gauge)"},
+        {"null_install", "null_install.gau: gauge header's install routine is null"},
     };
     for (const auto& c : cases) {
         std::string error = load_error(p, c.module);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.module << ": " << error;
     }
     EXPECT_TRUE(p.gauges().empty());
+}
+
+// A module file cut short is refused before the dynamic loader maps segments past its end.
+TEST(HostLoading, RejectsAModuleCutShort) {
+    namespace fs = std::filesystem;
+    const fs::path sim = fs::path(testing::TempDir()) / "cut_short_sim";
+    fs::create_directories(sim / "Gauges");
+    std::ifstream in(std::string(FIXTURE_SIM) + "/Gauges/elements.gau", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 4096u);
+    struct {
+        std::size_t size;
+        const char* message;
+    } cases[] = {
+        {4096, "reaches past the end of the file (4096 bytes): the file is cut short"}, // 1st page
+        {2048, "reaches past the end of the file (2048 bytes): the file is cut short"},
+        {100, "its program header table lies past the end of the file (100 bytes)"},
+        {10, "cut.gau: not a loadable module"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(sim / "Gauges" / "cut.gau", std::ios::binary | std::ios::trunc)
+            .write(whole.data(), static_cast<std::streamsize>(c.size));
+        panel p(sim.string());
+        std::string error = load_error(p, "cut");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.size << " bytes: " << error;
+        EXPECT_TRUE(p.gauges().empty());
+    }
 }
 
 TEST(HostLoading, ReportsBadAndMissingPicturesNamingTheModule) {
@@ -219,6 +256,18 @@ TEST(HostVariables, EachTokenKeepsItsKind) {
     std::memcpy(&high, reinterpret_cast<const unsigned char*>(&var.value) + 4, 4);
     EXPECT_EQ(high, 0u);
     EXPECT_EQ(var.kind, static_cast<u32>(host::token_kind::integer));
+
+    // Whole-number values wrap to their low 32 bits; beyond 64 bits (and NaN) they read 0.
+    const struct {
+        double value;
+        i32 stored;
+    } words[] = {{4294967297.0, 1}, {-1, -1}, {1e30, 0}, {-1e300, 0}, {std::nan(""), 0}};
+    for (const auto& w : words) {
+        ASSERT_TRUE(vars.set_number(integer->token, w.value));
+        module_var word{.token = integer->token};
+        ASSERT_TRUE(vars.fill(word));
+        EXPECT_EQ(word.value.integer, w.stored) << w.value;
+    }
 
     ASSERT_TRUE(vars.set_number(61, 123.25));
     module_var real{.token = 61};
