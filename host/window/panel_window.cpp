@@ -238,10 +238,30 @@ private:
         }
     }
 
+    // Full screen as a window without borders over the whole display, and back to the window's
+    // place and size: it needs nothing of the window manager (there may be none).
     void toggle_fullscreen() {
-        fullscreen_ = !fullscreen_;
         release();
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // The key's release may be lost while the window changes; without this the next press of
+        // it would read as a repeat.
+        SDL_ResetKeyboard();
+        platform::key_reset();
+        if (!fullscreen_) {
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            fullscreen_ = true;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        } else {
+            fullscreen_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
     }
 
     void show_title() {
@@ -422,6 +442,7 @@ private:
     platform::point grab_; // the pointer from the moved window's top left corner
     int shown_w_ = 0, shown_h_ = 0; // the size the screen was last shown at
     bool fullscreen_ = false;
+    SDL_Rect windowed_{}; // the window's place and size before it went full screen
     Uint64 rest_since_ = 0;
     std::map<i32, SDL_Cursor*> cursors_;
 };
