@@ -156,9 +156,12 @@ bool event_apply(variable_store& vars, radio_selection& selection, u32 id, i32 p
     case effect::set_value: next = info->step; break;
     case effect::toggle: next = now != 0 ? 0 : 1; break;
     case effect::wrap_add: next = wrapped(now + info->step, info->low, info->high); break;
+    case effect::set_param_scaled: next = parameter * info->step; break;
     default: return false;
     }
-    if (info->operation != effect::toggle) next = std::clamp(next, info->low, info->high);
+    // A wrapped value lies in low .. high + 1 already (359.5 stays 359.5).
+    if (info->operation != effect::toggle && info->operation != effect::wrap_add)
+        next = std::clamp(next, info->low, info->high);
     if (!vars.set_number(info->token, next)) return false;
     update_followers(vars, info->token);
     return true;

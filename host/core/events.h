@@ -28,6 +28,7 @@ enum class effect : std::uint32_t {
     wrap_add,     // token += step, wrapping from high to low and back (clock hours, minutes)
     selected,     // the selected item one step up (step > 0) or down (step < 0)
     release,      // no item is selected any more
+    set_param_scaled, // token = the event's parameter x step (a unit conversion), within the limits
 };
 
 struct event_info {

@@ -12,7 +12,7 @@ const help_text_entry HELP_TEXTS[] = {
     {42030, "Course (NAV1 OBS)"},
     {42031, "Autopilot heading"},
     {42032, "Autopilot altitude"},
-    {42039, "Autopilot airspeed"},
+    {42039, "Autopilot speed (knots or Mach)"},
     {42049, "Autopilot vertical speed"},
     // Radio and clock panel
     {42060, "NAV1: left key selects the active frequency, right key the standby; click digits to tune"},

@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <utility>
 
@@ -18,6 +19,25 @@ namespace {
 // A dotted pen: 3 pixels on, 3 off, counted along the whole path of one drawing call.
 constexpr int DOT_PERIOD = 6;
 constexpr int DOT_ON = 3;
+
+// open[i] = 1 where pixels[i] differs from `value`, else 0, for i in [from, to): eight bytes at a
+// time (each byte of the difference folded onto its lowest bit), the rest one by one.
+void mark_not_equal(const std::uint8_t* pixels, std::uint8_t* open, int from, int to, std::uint8_t value) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    const std::uint64_t repeated = value * ONES;
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        std::uint64_t d = word ^ repeated;
+        d |= (d >> 4) & 0x0F0F0F0F0F0F0F0Full;
+        d |= (d >> 2) & 0x0303030303030303ull;
+        d |= (d >> 1) & ONES;
+        d &= ONES;
+        std::memcpy(open + i, &d, 8);
+    }
+    for (; i < to; ++i) open[i] = pixels[i] != value;
+}
 
 int colour_distance(colour_ref colour, const palette_entry& entry) {
     const int dr = static_cast<int>(colour & 0xFF) - entry.red;
@@ -143,12 +163,31 @@ std::uint32_t canvas::pixel_value(colour_ref colour) {
 
 void canvas::rebuild_clip_rows() {
     const int width = target_.width(), height = target_.height();
-    clip_rows_.assign(static_cast<std::size_t>(height), {});
-    region visible = clip_ ? *clip_ : region(rect{0, 0, width, height});
-    visible.intersect({0, 0, width, height});
-    for (const rect& r : visible.rects())
-        for (int y = r.top; y < r.bottom; ++y) clip_rows_[static_cast<std::size_t>(y)].emplace_back(r.left, r.right);
-    for (auto& spans : clip_rows_) std::sort(spans.begin(), spans.end());
+    // The clip's rectangles do not overlap; each is cut to the surface.
+    std::vector<rect> cut;
+    auto add = [&](const rect& r) {
+        const rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+        if (c.left < c.right && c.top < c.bottom) cut.push_back(c);
+    };
+    if (clip_) {
+        for (const rect& r : clip_->rects()) add(r);
+    } else {
+        add({0, 0, width, height});
+    }
+    // Counted per row, then laid out row after row.
+    clip_row_start_.assign(static_cast<std::size_t>(height) + 1, 0);
+    for (const rect& c : cut)
+        for (int y = c.top; y < c.bottom; ++y) ++clip_row_start_[static_cast<std::size_t>(y) + 1];
+    for (int y = 0; y < height; ++y) clip_row_start_[static_cast<std::size_t>(y) + 1] += clip_row_start_[static_cast<std::size_t>(y)];
+    clip_spans_.resize(static_cast<std::size_t>(clip_row_start_.back()));
+    std::vector<int> next(clip_row_start_.begin(), clip_row_start_.end() - 1);
+    for (const rect& c : cut)
+        for (int y = c.top; y < c.bottom; ++y) clip_spans_[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {c.left, c.right};
+    for (int y = 0; y < height; ++y) {
+        auto first = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y)];
+        auto last = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y) + 1];
+        if (last - first > 1) std::sort(first, last);
+    }
 }
 
 inline void canvas::plot(int x, int y, std::uint32_t value) {
@@ -160,7 +199,7 @@ void canvas::fill_span_with_brush(int y, int x0, int x1) {
     const std::uint32_t paint = pixel_value(brush_->colour);
     const bool fill_gaps = brush_->kind == brush_kind::hatch && background_mode_ == BACKGROUND_OPAQUE;
     const std::uint32_t gap = fill_gaps ? pixel_value(background_) : 0;
-    for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)]) {
+    for (const auto& [begin, end] : clip_row(y)) {
         const int from = std::max(x0, begin), to = std::min(x1, end);
         if (brush_->kind == brush_kind::solid) {
             target_.store_run(y, from, to, paint);
@@ -274,11 +313,24 @@ bool canvas::arc(int left, int top, int right, int bottom, int x_start, int y_st
 bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
     if (mode != FLOOD_FILL_BORDER) return false;
     const std::uint32_t border_value = pixel_value(border);
-    auto inside = [&](int px, int py) {
-        return clipped_in(px, py) && target_.load(px, py) != border_value;
+    if (!clipped_in(x, y) || target_.load(x, y) == border_value) return false;
+    const int width = target_.width();
+    // A pixel may be filled when it lies inside the clip and is not of the border colour.
+    const bool wide = target_.bytes_per_pixel() == 2;
+    auto row_open = [&](int row, std::uint8_t* open) {
+        std::fill(open, open + width, std::uint8_t{0});
+        const std::uint8_t* pixels = target_.row_pixels(row);
+        for (const auto& [begin, end] : clip_row(row)) {
+            const int from = std::max(begin, 0), to = std::min(end, width);
+            if (wide) {
+                for (int i = from; i < to; ++i)
+                    open[i] = static_cast<std::uint32_t>(pixels[2 * i] | (pixels[2 * i + 1] << 8)) != border_value;
+            } else {
+                mark_not_equal(pixels, open, from, to, static_cast<std::uint8_t>(border_value));
+            }
+        }
     };
-    if (!inside(x, y)) return false;
-    for (const fill_span& span : flood_spans(x, y, target_.width(), target_.height(), inside))
+    for (const fill_span& span : flood_spans(x, y, width, target_.height(), row_open))
         fill_span_with_brush(span.y, span.left, span.right);
     return true;
 }

@@ -67,16 +67,6 @@ object_table& table() {
     return instance;
 }
 
-// Hatch patterns, 8 x 8 pixels from the surface origin; bit 0x80 is column 0.
-constexpr std::uint8_t hatch_rows[6][8] = {
-    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00}, // horizontal
-    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, // vertical
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // forward diagonal
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // back diagonal
-    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08}, // cross
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal cross
-};
-
 // GDI's ascent and descent: the Windows cell metrics scaled to the em, rounded.
 int scaled(int units, int em, int units_per_em) {
     return static_cast<int>((static_cast<long long>(units) * em + units_per_em / 2) / units_per_em);
@@ -84,11 +74,6 @@ int scaled(int units, int em, int units_per_em) {
 
 } // namespace
 
-bool brush_object::paints(int x, int y) const {
-    if (kind == brush_kind::solid) return true;
-    if (kind == brush_kind::null) return false;
-    return (hatch_rows[hatch][y & 7] & (0x80 >> (x & 7))) != 0;
-}
 
 pen_handle create_pen(int style, int width, colour_ref colour) {
     (void)width;

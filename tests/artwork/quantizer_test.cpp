@@ -16,7 +16,7 @@ int channel(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF)
 
 TEST(Quantizer, UntouchedPixelsAreIndexZeroAndEntryZeroIsBlack) {
     canvas drawn(20, 10);
-    painter(drawn).fill_rect({10, 0, 10, 10}, colour::rgb(0x4080C0));
+    painter(drawn).fill_rect(rect::sized(10, 0, 10, 10), colour::rgb(0x4080C0));
     indexed_picture q = quantize(drawn, BACKDROP);
     EXPECT_EQ(q.palette[0], 0u);
     for (int y = 0; y < 10; ++y)
@@ -35,9 +35,9 @@ TEST(Quantizer, UntouchedPixelsAreIndexZeroAndEntryZeroIsBlack) {
 TEST(Quantizer, BlackShapePixelsBecomeADarkNonBlackEntry) {
     canvas drawn(12, 4);
     painter p(drawn);
-    p.fill_rect({0, 0, 4, 4}, colour::rgb(0x000000));
-    p.fill_rect({4, 0, 4, 4}, colour::rgb(0x030201));
-    p.fill_rect({8, 0, 4, 4}, colour::rgb(0x400000));
+    p.fill_rect(rect::sized(0, 0, 4, 4), colour::rgb(0x000000));
+    p.fill_rect(rect::sized(4, 0, 4, 4), colour::rgb(0x030201));
+    p.fill_rect(rect::sized(8, 0, 4, 4), colour::rgb(0x400000));
     indexed_picture q = quantize(drawn, colour::rgb(0x000000));
     for (int x = 0; x < 12; ++x) {
         SCOPED_TRACE(x);
@@ -84,6 +84,23 @@ TEST(Quantizer, ManyColoursMapToNearbyEntries) {
         }
     EXPECT_GT(distinct.size(), 200u); // the palette is put to use
     EXPECT_LE(worst, 16);
+}
+
+// A fixed table stays as given: pixels take its nearest non-black entry, untouched ones index 0,
+// and a table's unused (black) entries are never chosen for a dark shape.
+TEST(Quantizer, AFixedTableKeepsItsEntriesAndMapsToTheNearest) {
+    std::array<std::uint32_t, 256> table{};
+    table[3] = 0x000080; // navy
+    table[7] = 0xFF8000; // orange
+    canvas drawn(9, 1);
+    painter p(drawn);
+    p.fill_rect(rect::sized(0, 0, 3, 1), colour::rgb(0xF07010));
+    p.fill_rect(rect::sized(3, 0, 3, 1), colour::rgb(0x000000));
+    indexed_picture q = quantize_to_palette(drawn, BACKDROP, table);
+    EXPECT_EQ(q.palette, table);
+    EXPECT_EQ(q.index(1, 0), 7);
+    EXPECT_EQ(q.index(4, 0), 3);
+    EXPECT_EQ(q.index(7, 0), 0);
 }
 
 } // namespace

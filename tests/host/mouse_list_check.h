@@ -13,9 +13,10 @@ struct expected_rect {
     i32 x, y, w, h, cursor;
     u32 flags, event;
     bool function; // a mouse function is set
+    u32 help = 0;
 };
 
-// Cursors of region ends and of the list end are not compared; help ids are all 0.
+// Cursors of region ends and of the list end are not compared.
 template <std::size_t N>
 void expect_mouse_list(const mouse_rect* r, const expected_rect (&expected)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -29,7 +30,7 @@ void expect_mouse_list(const mouse_rect* r, const expected_rect (&expected)[N]) 
         if (e.type != MOUSE_END && e.type != MOUSE_LIST_END) {
             EXPECT_EQ(r[i].cursor, e.cursor);
         }
-        EXPECT_EQ(r[i].help_id, 0u);
+        EXPECT_EQ(r[i].help_id, e.help);
         EXPECT_EQ(r[i].flags, e.flags);
         EXPECT_EQ(r[i].event_id, e.event);
         EXPECT_EQ(r[i].function != nullptr, e.function);

@@ -14,11 +14,11 @@ void fill_exact(painter& p, rect r, colour c) {
 
 void draw_crt_background(painter& p, const crt_colours& colours) {
     const rect all = p.bounds();
-    const double strip_y = all.height - 1;
-    fill_exact(p, {0, 0, all.width, strip_y}, colours.background);
-    for (int x = 0; x < int(all.width); ++x) {
+    const double strip_y = all.height() - 1;
+    fill_exact(p, rect::sized(0, 0, all.width(), strip_y), colours.background);
+    for (int x = 0; x < int(all.width()); ++x) {
         colour c = x < COLOUR_STRIP_SLOTS ? colours.slots[x] : colours.background;
-        fill_exact(p, {double(x), strip_y, 1, 1}, c);
+        fill_exact(p, rect::sized(double(x), strip_y, 1, 1), c);
     }
 }
 

@@ -32,8 +32,8 @@ platform::font& font_for(const text_style& style) {
 // Signed distance from p to the edge of a rounded rectangle (negative inside).
 double rounded_rect_distance(point p, rect r, double radius) {
     point c = r.centre();
-    double qx = std::abs(p.x - c.x) - (r.width / 2 - radius);
-    double qy = std::abs(p.y - c.y) - (r.height / 2 - radius);
+    double qx = std::abs(p.x - c.x) - (r.width() / 2 - radius);
+    double qy = std::abs(p.y - c.y) - (r.height() / 2 - radius);
     double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
     return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
@@ -44,7 +44,7 @@ double degrees_of(point d) {
 }
 
 rect circle_bounds(point centre, double radius) {
-    return {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    return rect::sized(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
 }
 
 } // namespace
@@ -53,14 +53,14 @@ painter::painter(canvas& target) : target_(target), clip_(bounds()) {}
 
 template <typename Inside, typename Distance>
 void painter::fill_shape(rect area, Inside inside, Distance distance, const paint& p) {
-    int x0 = std::max({0, int(std::floor(area.x)), int(std::floor(clip_.x))});
-    int y0 = std::max({0, int(std::floor(area.y)), int(std::floor(clip_.y))});
-    int x1 = std::min({width(), int(std::ceil(area.right())), int(std::ceil(clip_.right()))});
-    int y1 = std::min({height(), int(std::ceil(area.bottom())), int(std::ceil(clip_.bottom()))});
+    int x0 = std::max({0, int(std::floor(area.left)), int(std::floor(clip_.left))});
+    int y0 = std::max({0, int(std::floor(area.top)), int(std::floor(clip_.top))});
+    int x1 = std::min({width(), int(std::ceil(area.right)), int(std::ceil(clip_.right))});
+    int y1 = std::min({height(), int(std::ceil(area.bottom)), int(std::ceil(clip_.bottom))});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             point centre{x + 0.5, y + 0.5};
-            bool clipped = x < clip_.x || x + 1 > clip_.right() || y < clip_.y || y + 1 > clip_.bottom();
+            bool clipped = x < clip_.left || x + 1 > clip_.right || y < clip_.top || y + 1 > clip_.bottom;
             double d = distance(centre);
             if (d >= HALF_DIAGONAL) continue; // wholly outside
             if (d <= -HALF_DIAGONAL && !clipped) {
@@ -150,7 +150,7 @@ void painter::fill_polygon(std::span<const point> points, const paint& p) {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
         y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     }
-    fill_shape({x0, y0, x1 - x0, y1 - y0},
+    fill_shape(rect::sized(x0, y0, x1 - x0, y1 - y0),
                [&](point s) {
                    int winding = 0;
                    for (std::size_t i = 0; i < points.size(); ++i) {
@@ -171,8 +171,8 @@ void painter::draw_line(point a, point b, double line_width, line_cap cap, const
     if (run == 0 && cap == line_cap::butt) return;
     point along = run > 0 ? d * (1 / run) : point{1, 0};
     double extend = cap == line_cap::square ? half : 0;
-    rect area{std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::abs(d.x) + line_width,
-              std::abs(d.y) + line_width};
+    rect area = rect::sized(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
+                            std::abs(d.x) + line_width, std::abs(d.y) + line_width);
     fill_shape(area,
                [&](point s) {
                    point v = s - a;

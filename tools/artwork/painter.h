@@ -29,7 +29,7 @@ public:
 
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }
-    rect bounds() const { return {0, 0, double(width()), double(height())}; }
+    rect bounds() const { return rect::sized(0, 0, double(width()), double(height())); }
 
     // Drawing stays inside `r` until the clip is cleared.
     void set_clip(rect r) { clip_ = r; }

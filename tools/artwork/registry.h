@@ -47,7 +47,7 @@ inline picture_plan picture(const picture_layout& layout, void (*draw)(painter&)
 
 // A box of a gauge's layout in picture space.
 constexpr rect rect_of(const box_layout& box) {
-    return {double(box.x), double(box.y), double(box.width), double(box.height)};
+    return rect::sized(double(box.x), double(box.y), double(box.width), double(box.height));
 }
 constexpr point point_of(gauge_point p) { return {double(p.x), double(p.y)}; }
 

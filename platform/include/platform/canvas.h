@@ -164,10 +164,22 @@ public:
 
 private:
     bool clipped_in(int x, int y) const {
-        if (y < 0 || y >= static_cast<int>(clip_rows_.size())) return false;
-        for (const auto& [begin, end] : clip_rows_[static_cast<std::size_t>(y)])
+        if (y < 0 || y + 1 >= static_cast<int>(clip_row_start_.size())) return false;
+        for (const auto& [begin, end] : clip_row(y))
             if (x >= begin && x < end) return true;
         return false;
+    }
+    // The x spans of row y inside the clip, in order (y must lie on the surface).
+    struct span_list {
+        const std::pair<int, int>* first;
+        const std::pair<int, int>* last;
+        const std::pair<int, int>* begin() const { return first; }
+        const std::pair<int, int>* end() const { return last; }
+    };
+    span_list clip_row(int y) const {
+        const std::pair<int, int>* spans = clip_spans_.data();
+        return {spans + clip_row_start_[static_cast<std::size_t>(y)],
+                spans + clip_row_start_[static_cast<std::size_t>(y) + 1]};
     }
     void plot(int x, int y, std::uint32_t value);
     void fill_rect_with_brush(const rect& area);
@@ -184,8 +196,10 @@ private:
     brush_handle brush_handle_;
     font_handle font_handle_;
     std::unique_ptr<region> clip_;
-    // Per surface row, the x spans inside the clip: [begin, end) pairs.
-    std::vector<std::vector<std::pair<int, int>>> clip_rows_;
+    // The x spans inside the clip, [begin, end) pairs row after row: those of row y are
+    // clip_spans_[clip_row_start_[y] .. clip_row_start_[y + 1]), in order.
+    std::vector<std::pair<int, int>> clip_spans_;
+    std::vector<int> clip_row_start_;
     int background_mode_ = BACKGROUND_OPAQUE;
     colour_ref background_ = rgb(255, 255, 255);
     colour_ref text_colour_ = rgb(0, 0, 0);

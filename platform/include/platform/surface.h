@@ -171,6 +171,8 @@ public:
     }
     // The pixels [x0, x1) of row y (inside the surface) set to one value.
     void store_run(int y, int x0, int x1, std::uint32_t value);
+    // The first byte of row y (inside the surface), for reading a row at a time.
+    const std::uint8_t* row_pixels(int y) const { return address(0, y); }
 
 private:
     friend class draw_device;

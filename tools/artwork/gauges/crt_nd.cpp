@@ -25,10 +25,10 @@ void draw_background(painter& p) { draw_crt_background(p, strip_colours()); }
 
 void draw_startup(painter& p) {
     const double w = SCREEN.width, h = SCREEN.height;
-    p.fill_rect({0, 0, w, 1}, entry(GREY));
-    p.fill_rect({0, h - 1, w, 1}, entry(GREY));
-    p.fill_rect({0, 0, 1, h}, entry(GREY));
-    p.fill_rect({w - 1, 0, 1, h}, entry(GREY));
+    p.fill_rect(rect::sized(0, 0, w, 1), entry(GREY));
+    p.fill_rect(rect::sized(0, h - 1, w, 1), entry(GREY));
+    p.fill_rect(rect::sized(0, 0, 1, h), entry(GREY));
+    p.fill_rect(rect::sized(w - 1, 0, 1, h), entry(GREY));
 }
 
 picture_plan on_palette(picture_plan plan) {

@@ -122,7 +122,7 @@ void draw_memo_area(painter& p) {
 
 void draw_background(painter& p) {
     p.fill(SCREEN);
-    p.stroke_rounded_rect({0.5, 0.5, 265, 248}, 4, 1.0, SCREEN_EDGE);
+    p.stroke_rounded_rect(rect::sized(0.5, 0.5, 265, 248), 4, 1.0, SCREEN_EDGE);
     draw_engine_part(p);
     draw_top_right(p);
     draw_memo_area(p);

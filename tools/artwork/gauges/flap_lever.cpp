@@ -36,7 +36,7 @@ void draw_lever_slot(painter& p) {
 }
 
 // Seen from above: a light grey knob with grip ridges and a white index line across its middle.
-void draw_handle(painter& p) { draw_grip(p, {11, 2, 28, 26}, 3.5, {6, 9, 21, 24}, 15); }
+void draw_handle(painter& p) { draw_grip(p, rect::sized(11, 2, 28, 26), 3.5, {6, 9, 21, 24}, 15); }
 
 const registration pictures{
     "flap_lever",

@@ -23,7 +23,7 @@ constexpr colour SCREW = colour::rgb(0x8A9098);
 constexpr colour LEGEND = colour::rgb(0x00FF00);
 
 rect key_rect(layout::box b) {
-    return {double(b.x), double(b.y), double(b.width), double(b.height)};
+    return rect::sized(double(b.x), double(b.y), double(b.width), double(b.height));
 }
 
 // Every key of the unit: the twelve line-select keys and the five below the screen.
@@ -40,7 +40,7 @@ void for_each_key(Draw draw) {
 
 void draw_key(painter& p, rect key) {
     p.fill_rounded_rect(key.inflated(1.5), 3, KEY_SHADOW);
-    p.fill_rounded_rect(key, 2.5, paint::linear({key.x, key.y}, KEY_TOP, {key.x, key.bottom()}, KEY_BOTTOM));
+    p.fill_rounded_rect(key, 2.5, paint::linear({key.left, key.top}, KEY_TOP, {key.left, key.bottom}, KEY_BOTTOM));
 }
 
 void draw_screw(painter& p, point centre) {
@@ -52,7 +52,7 @@ void draw_screw(painter& p, point centre) {
 void draw_unit(painter& p) {
     double w = p.width(), h = p.height();
     p.fill(BODY_EDGE);
-    p.fill_rounded_rect({1, 1, w - 2, h - 2}, 5,
+    p.fill_rounded_rect(rect::sized(1, 1, w - 2, h - 2), 5,
                         paint::linear({0, 0}, BODY_TOP, {0, h}, BODY_BOTTOM));
     rect screen = key_rect(layout::SCREEN);
     p.fill_rounded_rect(screen.inflated(1.0), 1.5, BEZEL);
@@ -73,24 +73,24 @@ void draw_triangle(painter& p, point a, point b, point c) {
 void draw_lower_legend(painter& p, rect key, int which) {
     point c = key.centre();
     switch (which) {
-    case 0: p.fill_rect({c.x - 3, c.y - 3, 6, 6}, LEGEND); break;
+    case 0: p.fill_rect(rect::sized(c.x - 3, c.y - 3, 6, 6), LEGEND); break;
     case 1: draw_triangle(p, {c.x - 4, c.y - 2.5}, {c.x + 4, c.y - 2.5}, {c.x, c.y + 3}); break;
     case 2:
         draw_triangle(p, {c.x - 7, c.y}, {c.x - 1.5, c.y - 3.5}, {c.x - 1.5, c.y + 3.5});
         draw_triangle(p, {c.x + 7, c.y}, {c.x + 1.5, c.y - 3.5}, {c.x + 1.5, c.y + 3.5});
         break;
     case 3:
-        p.fill_rect({c.x - 4, c.y - 0.75, 8, 1.5}, LEGEND);
-        p.fill_rect({c.x - 0.75, c.y - 4, 1.5, 8}, LEGEND);
+        p.fill_rect(rect::sized(c.x - 4, c.y - 0.75, 8, 1.5), LEGEND);
+        p.fill_rect(rect::sized(c.x - 0.75, c.y - 4, 1.5, 8), LEGEND);
         break;
-    default: p.fill_rect({c.x - 4, c.y - 0.75, 8, 1.5}, LEGEND); break;
+    default: p.fill_rect(rect::sized(c.x - 4, c.y - 0.75, 8, 1.5), LEGEND); break;
     }
 }
 
 // A line-select key carries a dash pointing at its screen row.
 void draw_side_legend(painter& p, rect key) {
     point c = key.centre();
-    p.fill_rect({c.x - 5, c.y - 0.75, 10, 1.5}, LEGEND);
+    p.fill_rect(rect::sized(c.x - 5, c.y - 0.75, 10, 1.5), LEGEND);
 }
 
 void draw_legends(painter& p) {

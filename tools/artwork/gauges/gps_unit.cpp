@@ -34,35 +34,35 @@ void rule(painter& p, double y) {
 
 void draw_screen(painter& p) {
     p.fill(SCREEN);
-    p.stroke_rounded_rect({0.5, 0.5, double(p.width()) - 1, double(p.height()) - 1}, 5, 1.0, SCREEN_EDGE);
+    p.stroke_rounded_rect(rect::sized(0.5, 0.5, double(p.width()) - 1, double(p.height()) - 1), 5, 1.0, SCREEN_EDGE);
 
     // Title: the key that opens the flight-plan dialog.
     rect title = rect_of(layout::TITLE_KEY);
-    title.height -= 1;
+    title.bottom -= 1;
     key(p, title, "");
     p.draw_text("GPS   FLIGHT PLAN", {128, 15}, TITLE, text_align::centre, GREEN);
     rule(p, 27.5);
 
     // The leg and its waypoint.
-    key(p, {9, 31, 37, 18}, "Leg:");
+    key(p, rect::sized(9, 31, 37, 18), "Leg:");
     p.draw_text("Id:", {147, 40}, CAPTION, text_align::centre, GREEN);
-    key(p, {9, 74, 48, 18}, "Lat:");
-    key(p, {9, 95, 48, 18}, "Long:");
+    key(p, rect::sized(9, 74, 48, 18), "Lat:");
+    key(p, rect::sized(9, 95, 48, 18), "Long:");
     rule(p, 118.5);
 
     // Course or heading to steer, time (or ground speed), distance.
-    key(p, {9, 123, 43, 18}, "HDG:");
-    key(p, {110, 123, 46, 18}, "ETA:");
+    key(p, rect::sized(9, 123, 43, 18), "HDG:");
+    key(p, rect::sized(110, 123, 46, 18), "ETA:");
     rule(p, 146.5);
     p.draw_text("Dist to leg:", {12, 162}, CAPTION, text_align::left, GREEN);
 
     // The aircraft's position: the Lat: key switches the coordinate format.
-    key(p, {9, 176, 48, 18}, "Lat:");
+    key(p, rect::sized(9, 176, 48, 18), "Lat:");
     p.draw_text("Long:", {33, 203}, CAPTION, text_align::centre, GREEN);
     rule(p, 219.5);
 
     // Status and the end-of-route mode (its figure is the key).
-    key(p, {9, 229, 66, 20}, "Status:");
+    key(p, rect::sized(9, 229, 66, 20), "Status:");
     p.stroke_rounded_rect(rect_of(layout::END_MODE).inflated(2.5), 3, 1.0, KEY_EDGE);
 }
 

@@ -14,7 +14,7 @@ using namespace artwork;
 using namespace artwork::overhead;
 
 // The key's frame reaches beyond the click box (10, 15, 30 x 30) on every side.
-constexpr rect KEY{8, 13, 34, 34};
+constexpr rect KEY = rect::sized(8, 13, 34, 34);
 constexpr colour GREY = colour::rgb(0x8C9298);
 constexpr point CAPTION_AT{25, 37};
 

@@ -15,7 +15,7 @@ constexpr colour PANEL = colour::rgb(0x3C4148);
 void draw_dark(painter&) {}
 
 void draw_lit(painter& p) {
-    const rect lens{24, 7.5, 46, 44};
+    const rect lens = rect::sized(24, 7.5, 46, 44);
     p.fill_rounded_rect(lens.inflated(2), 4, colour::rgb(0x1A1C1F));
     p.fill_rounded_rect(lens, 3,
                         paint::radial(lens.centre() + point{-4, -5}, 34, colour::rgb(0xFF4A3A),

@@ -14,8 +14,8 @@ void draw_legend(painter& p, const char* text, point centre, int em) {
 }
 
 void draw_key(painter& p, rect key, colour face) {
-    p.fill_rounded_rect(key, 2, paint::linear({key.x, key.y}, colour::rgb(0xB8BEC4),
-                                              {key.x, key.bottom()}, colour::rgb(0x4A5056)));
+    p.fill_rounded_rect(key, 2, paint::linear({key.left, key.top}, colour::rgb(0xB8BEC4),
+                                              {key.left, key.bottom}, colour::rgb(0x4A5056)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, face);
 }
 
@@ -26,7 +26,7 @@ void draw_key_outline(painter& p, rect key) {
 void draw_lens(painter& p, const char* legend, bool lit, colour light) {
     rect lens = p.bounds().inflated(-2);
     if (lit) {
-        p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), lens.width / 1.6,
+        p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), lens.width() / 1.6,
                                                      light.mix(colour::rgb(0xFFFFFF), 0.35f),
                                                      light.scaled(0.7f)));
         p.draw_text(legend, lens.centre(), {.family = "Arial", .weight = 700, .em = 7},

@@ -28,7 +28,7 @@ void caption(painter& p, const char* text, point centre, const text_style& style
 
 // A surface lit from above.
 void surface(painter& p, rect r, colour c) {
-    p.fill_rect(r, paint::linear({r.x, r.y}, c.mix(colour::rgb(0xFFFFFF), 0.07f), {r.x, r.bottom()},
+    p.fill_rect(r, paint::linear({r.left, r.top}, c.mix(colour::rgb(0xFFFFFF), 0.07f), {r.left, r.bottom},
                                  c.scaled(0.9f)));
 }
 
@@ -36,8 +36,8 @@ void surface(painter& p, rect r, colour c) {
 void bezel(painter& p, rect r, double margin, double radius) {
     rect outer = r.inflated(margin);
     p.fill_rounded_rect(outer.inflated(1), radius + 1, colour::rgb(0x0E1012));
-    p.fill_rounded_rect(outer, radius, paint::linear({outer.x, outer.y}, BEZEL.mix(colour::rgb(0xFFFFFF), 0.12f),
-                                                     {outer.x, outer.bottom()}, BEZEL.scaled(0.8f)));
+    p.fill_rounded_rect(outer, radius, paint::linear({outer.left, outer.top}, BEZEL.mix(colour::rgb(0xFFFFFF), 0.12f),
+                                                     {outer.left, outer.bottom}, BEZEL.scaled(0.8f)));
     p.fill_rect(r, RECESS);
 }
 
@@ -58,26 +58,26 @@ void screws_at_corners(painter& p, double inset) {
 void draw_main_panel(painter& p) {
     surface(p, p.bounds(), PANEL_GREY);
     // Glareshield with the control panel, the flight director knob and the master warning.
-    rect glareshield{0, 0, double(p.width()), 128};
+    rect glareshield = rect::sized(0, 0, double(p.width()), 128);
     p.fill_rect(glareshield, paint::linear({0, 0}, GLARESHIELD.mix(colour::rgb(0xFFFFFF), 0.05f), {0, 128},
                                            GLARESHIELD.scaled(0.8f)));
-    p.fill_rect({0, 126, double(p.width()), 2}, colour::rgb(0x0C0E10));
-    bezel(p, {150, 10, 707, 108}, 4, 4);
+    p.fill_rect(rect::sized(0, 126, double(p.width()), 2), colour::rgb(0x0C0E10));
+    bezel(p, rect::sized(150, 10, 707, 108), 4, 4);
     p.fill_circle({70, 70}, 27, colour::rgb(0x30353B)); // behind the knob
     caption(p, "FD", {70, 112});
-    bezel(p, {890, 34, 94, 59}, 3, 3);
+    bezel(p, rect::sized(890, 34, 94, 59), 3, 3);
     caption(p, "MASTER WARN", {937, 108});
 
     // The two CRT displays and the engine display.
-    bezel(p, {24, 140, 256, 256}, 6, 6);
-    bezel(p, {296, 140, 256, 256}, 6, 6);
-    bezel(p, {568, 140, 266, 249}, 6, 6);
+    bezel(p, rect::sized(24, 140, 256, 256), 6, 6);
+    bezel(p, rect::sized(296, 140, 256, 256), 6, 6);
+    bezel(p, rect::sized(568, 140, 266, 249), 6, 6);
     caption(p, "PFD", {152, 410});
     caption(p, "ND", {424, 410});
     caption(p, "ENGINE", {701, 403});
 
     // Standby instruments, and the barometric knob below the altimeter.
-    for (double top : {140.0, 314.0, 488.0}) bezel(p, {850, top, 164, top == 488.0 ? 166.0 : 164.0}, 3, 10);
+    for (double top : {140.0, 314.0, 488.0}) bezel(p, rect::sized(850, top, 164, top == 488.0 ? 166.0 : 164.0), 3, 10);
     point knob{932, 674.5};
     p.fill_circle(knob, 13, colour::rgb(0x0E1012));
     p.fill_circle(knob, 12, paint::radial(knob + point{-3, -3}, 14, colour::rgb(0x6A7078), colour::rgb(0x22262A)));
@@ -92,20 +92,20 @@ void draw_main_panel(painter& p) {
         const char* name;
     } switches[] = {{40, "AVIONICS"}, {110, "GPS"}, {180, "JOYSTICK"}};
     for (const auto& s : switches) {
-        bezel(p, {s.x, 440, 50, 50}, 3, 3);
+        bezel(p, rect::sized(s.x, 440, 50, 50), 3, 3);
         caption(p, s.name, {s.x + 25, 504}, SMALL);
     }
-    p.fill_rect({556, 436, 72, 188}, RECESS);
+    p.fill_rect(rect::sized(556, 436, 72, 188), RECESS);
     caption(p, "SPEED BRAKE", {592, 428});
     const struct {
         double y;
         const char* name;
     } spoiler_buttons[] = {{440, "RET"}, {485, "ARM"}, {598, "FULL"}};
     for (const auto& b : spoiler_buttons) {
-        p.fill_rounded_rect({626, b.y + 1, 22, 20}, 3, BEZEL);
+        p.fill_rounded_rect(rect::sized(626, b.y + 1, 22, 20), 3, BEZEL);
         caption(p, b.name, {637, b.y + 11}, {.family = "Arial", .weight = 700, .em = 7});
     }
-    p.fill_rect({676, 436, 67, 180}, RECESS);
+    p.fill_rect(rect::sized(676, 436, 67, 180), RECESS);
 
     // What the keys open.
     p.draw_text("Shift+2 OVERHEAD   Shift+3 PEDESTAL   Shift+4 GPS   P PAUSE", {24, 688}, SMALL,
@@ -119,24 +119,24 @@ void draw_overhead(painter& p) {
     surface(p, p.bounds(), OVERHEAD_GREY);
     p.stroke_rounded_rect(p.bounds().inflated(-1), 3, 2, OVERHEAD_GREY.scaled(0.5f));
     // Lights, engine start, signs, heaters, fuel: each panel carries its own legends.
-    const rect panels[] = {{20, 20, 300, 156}, {330, 20, 292, 156}, {20, 196, 300, 130},
-                           {340, 196, 164, 130}, {41, 346, 558, 130}};
+    const rect panels[] = {rect::sized(20, 20, 300, 156), rect::sized(330, 20, 292, 156), rect::sized(20, 196, 300, 130),
+                           rect::sized(340, 196, 164, 130), rect::sized(41, 346, 558, 130)};
     for (const rect& place : panels) p.stroke_rounded_rect(place.inflated(2), 3, 1.5, OVERHEAD_GREY.scaled(0.55f));
     screws_at_corners(p, 8);
 }
 
 void draw_pedestal(painter& p) {
     surface(p, p.bounds(), PEDESTAL_GREY);
-    bezel(p, {24, 40, 280, 222}, 4, 4);
+    bezel(p, rect::sized(24, 40, 280, 222), 4, 4);
     caption(p, "RADIO", {164, 24});
-    p.fill_rect({326, 12, 369, 335}, RECESS);
+    p.fill_rect(rect::sized(326, 12, 369, 335), RECESS);
     screws_at_corners(p, 8);
 }
 
 void draw_gps(painter& p) {
     p.fill_rounded_rect(p.bounds(), 12, paint::linear({0, 0}, colour::rgb(0x3A4046), {0, double(p.height())},
                                                       colour::rgb(0x1E2226)));
-    p.fill_rect({20, 22, 260, 266}, colour::rgb(0x0A0C0E));
+    p.fill_rect(rect::sized(20, 22, 260, 266), colour::rgb(0x0A0C0E));
     caption(p, "GPS", {150, 299});
     screws_at_corners(p, 8);
 }

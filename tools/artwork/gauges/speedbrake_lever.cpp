@@ -34,7 +34,7 @@ void draw_lever_slot(painter& p) {
 }
 
 // Seen from above: a grey grip with ridges and a white index line across its middle.
-void draw_handle(painter& p) { draw_grip(p, {15, 6, 30, 24}, 3.5, {10, 13, 23, 26}, 18); }
+void draw_handle(painter& p) { draw_grip(p, rect::sized(15, 6, 30, 24), 3.5, {10, 13, 23, 26}, 18); }
 
 const registration pictures{
     "speedbrake_lever",

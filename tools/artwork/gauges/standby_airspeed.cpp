@@ -82,7 +82,7 @@ void draw_scale(painter& p) {
 void draw_window(painter& p, rect box) {
     p.fill_rounded_rect(box.inflated(2), 2.5, colour::rgb(0x060606));
     p.stroke_rounded_rect(box.inflated(1.4), 2, 1.4,
-                          paint::linear({box.x, box.y}, colour::rgb(0x55575B), {box.x, box.bottom()},
+                          paint::linear({box.left, box.top}, colour::rgb(0x55575B), {box.left, box.bottom},
                                         WINDOW_FRAME));
     p.fill_rect(box, WINDOW);
 }
@@ -91,7 +91,7 @@ void draw_windows(painter& p) {
     draw_window(p, MACH_BOX);
     draw_window(p, AIRSPEED_BOX);
     // The Mach digits are hundredths: the decimal point is printed on the face, on their baseline.
-    p.fill_circle({MACH_BOX.x - 4.5, MACH_BOX.y + 15.5}, 1.6, MARKING);
+    p.fill_circle({MACH_BOX.left - 4.5, MACH_BOX.top + 15.5}, 1.6, MARKING);
     p.draw_text("IAS", {CENTRE.x, 46},
                 {.family = "Arial", .weight = 700, .em = 11}, text_align::centre, MARKING);
 }

@@ -54,7 +54,7 @@ void draw_scale(painter& p) {
 void draw_window_frame(painter& p, rect box) {
     p.fill_rounded_rect(box.inflated(2.2), 2.5, colour::rgb(0x060606));
     p.stroke_rounded_rect(box.inflated(1.4), 2, 1.3,
-                          paint::linear({box.x, box.y}, colour::rgb(0x55575B), {box.x, box.bottom()},
+                          paint::linear({box.left, box.top}, colour::rgb(0x55575B), {box.left, box.bottom},
                                         colour::rgb(0x7A7C80)));
     p.fill_rect(box, WINDOW);
 }

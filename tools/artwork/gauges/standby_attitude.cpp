@@ -89,14 +89,14 @@ void draw_aircraft(painter& p, const gauge_space& g) {
         p.fill_polygon(edge, OUTLINE);
         p.fill_polygon(wing, AIRCRAFT);
     }
-    p.fill_rect({c.x - 4.2, c.y - 4.2, 8.4, 8.4}, OUTLINE);
-    p.fill_rect({c.x - 3, c.y - 3, 6, 6}, AIRCRAFT);
+    p.fill_rect(rect::sized(c.x - 4.2, c.y - 4.2, 8.4, 8.4), OUTLINE);
+    p.fill_rect(rect::sized(c.x - 3, c.y - 3, 6, 6), AIRCRAFT);
 }
 
 // Picture 1000: the whole case; the card covers its opening.
 void draw_face(painter& p) {
     const gauge_space g{{0, 0}};
-    p.fill_rounded_rect({0, 0, 302, 302}, 14, case_paint(g));
+    p.fill_rounded_rect(rect::sized(0, 0, 302, 302), 14, case_paint(g));
     for (point screw : {point{17, 17}, point{285, 17}, point{17, 285}, point{285, 285}}) {
         p.fill_circle(screw, 7, colour::rgb(0x0E0E0F));
         p.fill_circle(screw, 6, paint::radial(screw + point{-2, -2}, 8, colour::rgb(0x8A8C90),
@@ -125,8 +125,8 @@ void draw_case_front(painter& p) {
 void draw_card(painter& p) {
     const double horizon = CARD_PIVOT.y + (CENTRE.y - CARD_CENTRE.y) * CARD_SCALE;
     const double middle = CARD_PIVOT.x + (CENTRE.x - CARD_CENTRE.x) * CARD_SCALE;
-    p.fill_rect({0, 0, 256, horizon}, SKY);
-    p.fill_rect({0, horizon, 256, 256 - horizon}, GROUND);
+    p.fill_rect(rect::sized(0, 0, 256, horizon), SKY);
+    p.fill_rect(rect::sized(0, horizon, 256, 256 - horizon), GROUND);
     p.draw_line({0, horizon}, {256, horizon}, 1.4, line_cap::butt, MARKING);
     const double per_degree = layout::CARD_PIXELS_PER_DEGREE * CARD_SCALE;
     for (int degrees = 5; degrees <= 40; degrees += 5) {

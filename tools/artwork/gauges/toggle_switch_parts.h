@@ -10,9 +10,9 @@
 namespace artwork::toggle {
 
 // The key (bezel and face) within the 50 x 50 button picture; the click box is its face.
-constexpr rect KEY{12.5, 12.5, 23, 33};
+constexpr rect KEY = rect::sized(12.5, 12.5, 23, 33);
 // The strip within the indicator picture (20 x 20).
-constexpr rect STRIP{2, 3, 16, 5};
+constexpr rect STRIP = rect::sized(2, 3, 16, 5);
 
 // The button with its strip unlit where the indicator lies over it, and `caption` (may be empty)
 // in white on the face below it.

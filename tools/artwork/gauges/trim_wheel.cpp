@@ -19,7 +19,7 @@ constexpr colour INDEX = colour::rgb(0xF2C21C);
 
 // Windows of the moving strips (the moving elements' positions and their masks' sizes).
 constexpr rect window_of(gauge_point at, const picture_layout& mask) {
-    return {double(at.x), double(at.y), double(mask.width), double(mask.height)};
+    return rect::sized(double(at.x), double(at.y), double(mask.width), double(mask.height));
 }
 constexpr rect LEFT_WHEEL = window_of(layout::LEFT_WHEEL_AT, layout::LEFT_WHEEL_MASK);
 constexpr rect RIGHT_WHEEL = window_of(layout::RIGHT_WHEEL_AT, layout::RIGHT_WHEEL_MASK);
@@ -44,7 +44,7 @@ void draw_recess(painter& p, rect window) {
 
 void draw_lever_slot(painter& p, double x) {
     draw_slot(p, x, TOGA_Y - 12, MAX_REVERSE_Y + 12, 10);
-    p.fill_rect({x - 1.5, IDLE_Y + 6, 3, MAX_REVERSE_Y - IDLE_Y - 6}, REVERSE);
+    p.fill_rect(rect::sized(x - 1.5, IDLE_Y + 6, 3, MAX_REVERSE_Y - IDLE_Y - 6), REVERSE);
     for (double y : {TOGA_Y, FLX_Y, CL_Y, IDLE_Y, MAX_REVERSE_Y}) {
         const paint& mark = y > IDLE_Y ? paint(REVERSE) : paint(MARKING);
         p.draw_line({x - 26, y}, {x - 8, y}, 1.6, line_cap::butt, mark);
@@ -69,8 +69,8 @@ void draw_pedestal(painter& p) {
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) draw_recess(p, scale);
     const text_style caption{.family = "Arial", .weight = 700, .em = 7};
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) {
-        p.draw_text("PITCH", {scale.centre().x, scale.y - 16}, caption, text_align::centre, MARKING);
-        p.draw_text("TRIM", {scale.centre().x, scale.y - 8}, caption, text_align::centre, MARKING);
+        p.draw_text("PITCH", {scale.centre().x, scale.top - 16}, caption, text_align::centre, MARKING);
+        p.draw_text("TRIM", {scale.centre().x, scale.top - 8}, caption, text_align::centre, MARKING);
     }
     for (double x : LEVER_X) draw_lever_slot(p, x);
     draw_detent_labels(p, LEVER_X[0] - 34, text_align::right);
@@ -112,12 +112,12 @@ void draw_scale_window(painter& p) {
 // 250 pixels so that the turning shows.
 void draw_wheel_surface(painter& p) {
     p.fill(paint::linear({0, 0}, colour::rgb(0x2A2C30), {10, 0}, colour::rgb(0x70747A)));
-    p.fill_rect({10, 0, 10, 7500}, paint::linear({10, 0}, colour::rgb(0x70747A), {20, 0},
+    p.fill_rect(rect::sized(10, 0, 10, 7500), paint::linear({10, 0}, colour::rgb(0x70747A), {20, 0},
                                                  colour::rgb(0x2A2C30)));
     for (double y = 3; y < 7500; y += 8)
         p.draw_line({1, y}, {19, y}, 1.4, line_cap::butt, colour::rgb(0x1C1D20));
     for (double y = 125; y < 7500; y += 250)
-        p.fill_rect({2, y - 4, 16, 8}, MARKING);
+        p.fill_rect(rect::sized(2, y - 4, 16, 8), MARKING);
 }
 
 void draw_nothing(painter&) {}
@@ -125,11 +125,11 @@ void draw_nothing(painter&) {}
 // Seen from above: the grip across the lever with its index line, the reverse latch in front of
 // it and the red autothrust disconnect button on the outboard end.
 void draw_lever(painter& p, bool button_left) {
-    p.fill_rounded_rect({14, 2, 35, 7}, 3, colour::rgb(0x55595F));
-    draw_grip(p, {2, 11, 59, 23}, 5.5, {}, 22.5);
+    p.fill_rounded_rect(rect::sized(14, 2, 35, 7), 3, colour::rgb(0x55595F));
+    draw_grip(p, rect::sized(2, 11, 59, 23), 5.5, {}, 22.5);
     p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 4.5, colour::rgb(0x1A0505));
     p.fill_circle({button_left ? 8.5 : 54.5, 22.5}, 3.6, REVERSE);
-    p.fill_rect({27, 36, 9, 9}, colour::rgb(0x202226));
+    p.fill_rect(rect::sized(27, 36, 9, 9), colour::rgb(0x202226));
 }
 
 void draw_lever_1(painter& p) { draw_lever(p, true); }
