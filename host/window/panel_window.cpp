@@ -409,7 +409,7 @@ private:
             shown_h_ = surface->h;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            if (dragging_ < 0 && (SDL_GetMouseFocus() == window_)) move(x, y);
+            if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
         for (int index : layout_.stacking())
             if (index != 0)

@@ -120,6 +120,11 @@ void x_client::wheel(unsigned long window, int x, int y, int notches) {
     XFlush(d);
 }
 
+void x_client::resize(unsigned long window, int width, int height) {
+    XResizeWindow(impl_->display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(impl_->display, False);
+}
+
 void x_client::size(unsigned long window, int* width, int* height) {
     XWindowAttributes a;
     *width = *height = 0;

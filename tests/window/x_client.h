@@ -28,6 +28,8 @@ public:
     void drag(unsigned long window, int from_x, int from_y, int to_x, int to_y);
     // Turns the wheel `notches` notches over (x, y): away from the person (up) when positive.
     void wheel(unsigned long window, int x, int y, int notches);
+    // Resizes the window as a window manager would, waiting until the server has done it.
+    void resize(unsigned long window, int width, int height);
     // The window's size as the server has it.
     void size(unsigned long window, int* width, int* height);
     // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), holds them `hold_ms`,

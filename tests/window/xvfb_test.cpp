@@ -380,6 +380,24 @@ TEST_F(PanelWindow, TooltipNamesTheEventOfABoxWithoutHelp) {
     EXPECT_EQ(expect_window_shows(w, expected), "") << "the event's name beside the pointer";
 }
 
+// The pointer resting on the switch with its help text, then the window made half as large: what
+// lies under the pointer now is the panel beside the switch, and the help text goes.
+TEST_F(PanelWindow, TooltipFollowsThePointerAfterAResize) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    EXPECT_EQ(expect_window_shows_headless(w), "");
+    host::image with_help = headless();
+    host::tooltip_draw(with_help, 100, 100, host::help_text(42004));
+    x_->move(w, 100, 100);
+    ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text on the switch";
+    x_->resize(w, WINDOW_W / 2, WINDOW_H / 2);
+    host_.frame();
+    const host::image smaller = layout_->compose(WINDOW_W / 2, WINDOW_H / 2);
+    ASSERT_EQ(layout_->locate(100, 100).hit.child, nullptr) << "the switch is still under the pointer";
+    whole_window_ = true;
+    EXPECT_EQ(expect_window_shows(w, smaller), "") << "no help text once the switch has moved away";
+}
+
 // F11 and Alt+Enter: the window fills the screen and comes back to its size.
 TEST_F(PanelWindow, FullScreenByF11AndAltEnter) {
     unsigned long w = wait_for_window();
