@@ -28,6 +28,7 @@ cmake --build --preset fuzz -j "$(nproc)" --target fuzzers >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" # no audio device is probed
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 status=0
 for t in "${targets[@]}"; do

@@ -306,8 +306,15 @@ void toggle_nd_mode(nd_display& d) {
     if (d.map_mode != 0) request_scan(1);
 }
 
+// A scan that published asks for a redraw as soon as the display next looks: the frame that draws
+// its lists leaves the other tests, the toggle key among them, to the frame after.
+void take_scan_redraw(nd_display& d) {
+    if (nav_db_take_redraw(d.db)) d.redraw_pending = 1;
+}
+
 double HOST_CALL nd_icon_callback(module_var*) {
     nd_display& d = nd;
+    take_scan_redraw(d);
     if (nd_link.linked()) {
         read_link(d);
         if (poll_shortcuts(d) || d.redraw_pending) return d.icon_frame;
@@ -364,7 +371,7 @@ void hold_or_link(nd_display& d) {
 u32 HOST_CALL nd_update() {
     nd_display& d = nd;
     host_elements_update(frame_root());
-    if (nav_db_take_redraw(d.db)) d.redraw_pending = 1;
+    take_scan_redraw(d);
     hold_or_link(d);
     poll_database(d);
     if (d.redraw_pending && d.crt.context != nullptr) nd_draw(d);

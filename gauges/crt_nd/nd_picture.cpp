@@ -337,7 +337,8 @@ void draw_airports(nd_display& d, const map_frame& m) {
         turn(p[2], p[0].x, p[0].y, 180.0 - heading);
         char label[LABEL_SIZE] = {};
         nav_db_identifier(d.db, NAV_FILE_APT, e.line, label);
-        if (d.nd_range < 20) nav_db_runway_designators(d.db, e.line, label + 6, label + 10);
+        // Designators at ranges 10 and 20, none from 40 up.
+        if (d.nd_range <= 20) nav_db_runway_designators(d.db, e.line, label + 6, label + 10);
         turn_with_map(d, m, p);
         if (!visible(d, p[0])) return;
         if (std::memcmp(label, last_airport, 5) == 0) std::memset(label, 0, 5);

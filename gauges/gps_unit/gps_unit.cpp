@@ -225,6 +225,7 @@ double HOST_CALL show_aircraft_lon(double value) {
         v = FULL_TURN_HUNDREDTHS - v;
     }
     fill_coordinate(aircraft_lon, hemisphere, v);
+    com_record.aircraft_lon = aircraft_lon;
     show_coordinate(aircraft_lon_text, aircraft_lon, false);
     return value;
 }
@@ -238,6 +239,7 @@ double HOST_CALL show_aircraft_lat(double value) {
         v = -v;
     }
     fill_coordinate(aircraft_lat, hemisphere, v);
+    com_record.aircraft_lat = aircraft_lat;
     show_coordinate(aircraft_lat_text, aircraft_lat, true);
     return value;
 }

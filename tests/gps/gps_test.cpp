@@ -137,6 +137,32 @@ TEST_F(gps_test, SecondProgramReadsThePlanAndTheStatusAndSeesTheUnitStop) {
     EXPECT_EQ(status, 2) << "the unit and this program were the last holders";
 }
 
+// The aircraft's position strings keep the status record's copy of the position: the record that
+// the unit writes at kill holds where the aircraft was at the last update, not at the last cycle.
+TEST_F(gps_test, StatusWrittenAtKillHoldsThePositionOfTheLastUpdate) {
+    run(std::string("file Pelto-GPS.dat unterminated\n") + CHECKSUM_PLAN +
+        "end\n"
+        "gauge gps_unit\n"
+        "set LATITUDE 5556526\n"
+        "set LONGITUDE 0\n"
+        "frame 18\n");
+    int status = -1;
+    std::vector<std::string> lines = read_records(&status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(has_line(lines, "position N 50 0 0 0.0005|E 0 0 0 0.0000")) << joined(lines);
+
+    platform::shared_memory* plan = platform::shared_memory_open("PeltoGPS98_PGR_IPC");
+    platform::shared_memory* com = platform::shared_memory_open("PeltoGPS98_COM_IPC");
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(com, nullptr);
+    run("set LATITUDE 0\nframe 2\nexpect text gps_unit 10 \"N  0\xC2\xBA" "00'00\\\"\"\nkill gps_unit\n");
+    lines = read_records(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has_line(lines, "position N 0 0 0 0.0000|E 0 0 0 0.0000")) << joined(lines);
+    platform::shared_memory_close(plan);
+    platform::shared_memory_close(com);
+}
+
 TEST_F(gps_test, ChecksumCountsTheKeptCharactersOnlyAndIsZeroWithoutAValidPlan) {
     struct row {
         const char* options;
