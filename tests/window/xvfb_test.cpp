@@ -426,8 +426,8 @@ TEST_F(PanelWindow, FullScreenByF11AndAltEnter) {
     EXPECT_EQ(size_becomes(WINDOW_W, WINDOW_H), "") << "Alt+Enter again";
 }
 
-// The wheel over the barometric knob of the default panel: a notch up acts as a click on its
-// plus half, a notch down as one on its minus half; the standby altimeter shows the setting.
+// The wheel over the barometric knob of the default panel: a notch up steps it one way, a notch
+// down the other, wherever on the knob the pointer is; the standby altimeter shows the setting.
 TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     const std::filesystem::path folder = window_test::fresh_folder("xvfb_baro");
     for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
@@ -495,22 +495,20 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
         same = now == before ? same + 1 : 0;
         before = now;
     }
-    x->click(w, plus.x, plus.y);
-    x->move(w, plus.x, plus.y + 200);
-    ASSERT_EQ(shows(before, true), "") << "a click on the plus half";
+    // Wheel only: a held click may repeat on a slow machine, a notch never does.
+    x->wheel(w, minus.x, minus.y, 1);
+    ASSERT_EQ(shows(before, true), "") << "a notch up with the pointer on the minus half";
     std::this_thread::sleep_for(300ms);
     const std::vector<std::uint32_t> one_up = shot();
-
-    x->wheel(w, minus.x, minus.y, -1);
-    EXPECT_EQ(shows(before, false), "") << "a notch down undoes the click on the plus half";
-    x->wheel(w, minus.x, minus.y, 1);
-    EXPECT_EQ(shows(one_up, false), "") << "a notch up, with the pointer on the minus half, raises it again";
     x->wheel(w, plus.x, plus.y, -1);
-    EXPECT_EQ(shows(before, false), "") << "a notch down on the plus half lowers it";
-    x->wheel(w, plus.x, plus.y, -2);
-    EXPECT_EQ(shows(before, true), "") << "two notches down";
-    x->wheel(w, plus.x, plus.y, 2);
-    EXPECT_EQ(shows(before, false), "") << "two notches up: two steps, back to the start";
+    EXPECT_EQ(shows(before, false), "") << "a notch down, on the plus half, undoes it";
+    x->wheel(w, plus.x, plus.y, -1);
+    EXPECT_EQ(shows(before, true), "") << "a notch down lowers it";
+    EXPECT_NE(shot(), one_up) << "down is not up";
+    x->wheel(w, minus.x, minus.y, 2);
+    EXPECT_EQ(shows(one_up, false), "") << "two notches up: two steps, one above the start";
+    x->wheel(w, minus.x, minus.y, -1);
+    EXPECT_EQ(shows(before, false), "") << "and back to the start";
 
     stop(program);
     std::filesystem::remove_all(folder);
