@@ -181,6 +181,11 @@ private:
             else move(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEWHEEL:
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            // Where the wheel turned, which the last motion may not have told yet.
+            pointer_x_ = event.wheel.mouseX;
+            pointer_y_ = event.wheel.mouseY;
+#endif
             wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             break;
         case SDL_WINDOWEVENT:

@@ -449,7 +449,13 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     platform::point plus{-1, -1}, minus{-1, -1};
     region altimeter{"altimeter", 0, 0, 0, 0};
     for (const host::gauge_instance* g : layout.windows()[0].gauges) {
-        if (g->name == "standby_altimeter") altimeter = {"altimeter", g->x, g->y, g->width, g->height};
+        if (g->name == "standby_altimeter") {
+            // The left two thirds of its setting's box (44, 80, 60 x 22 of its own pixels), clear of the
+            // needles that sweep over the box's right end.
+            const double f = static_cast<double>(g->width) / g->gauge_width();
+            altimeter = {"altimeter setting", g->x + static_cast<int>(44 * f), g->y + static_cast<int>(80 * f),
+                         static_cast<int>(40 * f), static_cast<int>(22 * f)};
+        }
         if (g->name != "baro") continue;
         for (int y = g->y; y < g->y + g->height; ++y)
             for (int px = g->x; px < g->x + g->width; ++px) {
@@ -490,7 +496,7 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     };
     // Steady first: the standby instruments are past their start.
     std::vector<std::uint32_t> before = shot();
-    for (int same = 0; same < 10; std::this_thread::sleep_for(100ms)) {
+    for (int same = 0; same < 30; std::this_thread::sleep_for(100ms)) {
         std::vector<std::uint32_t> now = shot();
         same = now == before ? same + 1 : 0;
         before = now;
