@@ -16,7 +16,8 @@ constexpr double METRES_TO_FEET = 3.280839895013123;
 constexpr double METRES_PER_UNIT = 0.00390625; // ground elevation is in 1/256 metre
 constexpr double PIXELS_PER_FOOT_OF_H = 0.0008333333333333334; // 1/1200
 constexpr double VS_MARK_STEP = 0.2617993877991667;            // 15 degrees
-constexpr double VS_RADIANS_PER_UNIT = 0.014925373134328358 * 0.017453292519944444; // 1/67 degree
+constexpr double VS_DEGREES_PER_FOOT_PER_MINUTE = 0.014925373134328358; // 1/67
+constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
 constexpr double VS_NEEDLE_LIMIT = 1.570796326795;
 
 struct tape {
@@ -176,7 +177,7 @@ void draw_vertical_speed(const tape& t) {
             if (i == 5) d.text(R + 11, a.y + d.g.scale_h / 2, "6");
         }
     }
-    double a = d.value(VERTICAL_SPEED) * d.vs_factor * VS_RADIANS_PER_UNIT;
+    double a = d.value(VERTICAL_SPEED) * d.vs_factor * VS_DEGREES_PER_FOOT_PER_MINUTE * RADIANS_PER_DEGREE;
     a = std::clamp(a, -VS_NEEDLE_LIMIT, VS_NEEDLE_LIMIT);
     point tip = start;
     rotate_point(tip, pivot.x, pivot.y, -a);

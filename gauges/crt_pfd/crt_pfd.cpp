@@ -114,7 +114,6 @@ bool redraw_pending = false;
 u32 redraw_regions = 0;
 int icon_frame = 0;
 bool regenerate_pending = true;
-bool show_pending = false; // a full drawing made without a new icon value
 
 double HOST_CALL pfd_icon_callback(module_var*);
 
@@ -174,8 +173,7 @@ double HOST_CALL pfd_icon_callback(module_var*) {
     follow_pass_data();
     if (panel_key_pressed(pfd_toggle_key)) toggle_fd_mode();
     test_variables();
-    if (redraw_pending || show_pending) icon_frame = icon_frame_flip(icon_frame);
-    show_pending = false;
+    if (redraw_pending) icon_frame = icon_frame_flip(icon_frame);
     return icon_frame;
 }
 
@@ -302,9 +300,6 @@ u32 HOST_CALL pfd_update() {
         clear(display.g.whole);
         redraw_pending = true;
         redraw_regions = 0xFF;
-        // The change detector gives the icon a new value at the next frame, so that the host
-        // shows this picture even when nothing changes after it.
-        show_pending = true;
         break;
     case startup_phase::running: break;
     }

@@ -31,19 +31,34 @@ void update(element_state& state) {
     state.icon_index = v > -1.0 && v < 2147483647.0 ? static_cast<int>(v) : -1;
 }
 
-void draw(image& canvas, element_state& state, bool root) {
+void draw(image& canvas, element_state& state, bool root, platform::point origin) {
     const element_header& e = *state.element;
     // An index at or beyond the picture count draws nothing, like a negative one.
     int k = state.icon_index;
     if (k >= 0 && k < static_cast<int>(state.pictures.size()) && state.pictures[k])
-        blit(canvas, *state.pictures[k], e.position.x, e.position.y, root);
+        blit(canvas, *state.pictures[k], e.position.x - origin.x, e.position.y - origin.y, root);
 }
 
 void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = nullptr; }
 
+// What the chosen picture holds, not which it is: a display that draws into its icon's pictures
+// (the CRT displays, which flip between two) shows something new only when the pixels change. A
+// gauge that writes into an icon's picture is so drawn again too.
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    const int k = state.icon_index;
+    const bool drawn = k >= 0 && k < static_cast<int>(state.pictures.size()) && state.pictures[k];
+    add_to_look(look, drawn);
+    if (!drawn) return;
+    const picture& pic = *state.pictures[k];
+    add_to_look(look, pic.record.width), add_to_look(look, pic.record.height);
+    look.insert(look.end(), pic.pixels.begin(), pic.pixels.end());
+    const auto* palette = reinterpret_cast<const unsigned char*>(pic.palette.data());
+    look.insert(look.end(), palette, palette + sizeof pic.palette);
+}
+
 } // namespace
 
 const element_kind icon_kind = {ELEMENT_ICON, "icon",
-                                vars, install, update, draw, reach_pictures, release};
+                                vars, install, update, draw, reach_pictures, release, look};
 
 } // namespace host

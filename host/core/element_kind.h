@@ -30,14 +30,25 @@ struct element_kind {
     void (*install)(panel& host, gauge_instance& gauge, element_state& state);
     // Sets what the element shows from its variables, refreshed just before.
     void (*update)(element_state& state);
-    // Draws the element into the canvas; `root` draws its picture whole, black included.
-    void (*draw)(image& canvas, element_state& state, bool root);
+    // Draws the element into the canvas, whose top left pixel is gauge pixel `origin`; `root`
+    // draws its picture whole, black included.
+    void (*draw)(image& canvas, element_state& state, bool root, platform::point origin);
     // Widens (*right, *bottom) to the far edges of what the element draws unturned and unmoved;
     // nullptr for kinds that turn about their position (needles, sprites).
     void (*reach)(const element_state& state, int* right, int* bottom);
     // Clears the gauge's pointers into the host's record at kill; nullptr for none.
     void (*release)(element_header& e);
+    // Adds to `look` what the element's drawing depends on besides its position, flags and
+    // pictures: what it shows as drawn (a needle's angle, an icon's picture, a slider's whole
+    // pixel offsets, a string's text and colours); nullptr for a static picture.
+    void (*look)(const element_state& state, std::vector<unsigned char>& look);
 };
+
+// Adds the bytes of a value to a look.
+template <class T> void add_to_look(std::vector<unsigned char>& look, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    look.insert(look.end(), bytes, bytes + sizeof value);
+}
 
 // The kind of an element type, or nullptr for a type the host does not know.
 const element_kind* element_kind_of(u32 type);
@@ -74,6 +85,9 @@ inline bool axis_used(const module_var& var, element_callback callback) {
 template <class Axis> double scaled_axis(Axis& axis) {
     return axis_used(axis.var, axis.callback) ? axis_value(axis.var, axis.callback) * axis.scale : 0;
 }
+
+// A slider's or moving picture's offsets as drawn: whole pixels.
+void look_at_whole_offsets(const element_state& state, std::vector<unsigned char>& look);
 
 template <class Element> Element& element_as(element_state& state) {
     return *reinterpret_cast<Element*>(state.element);

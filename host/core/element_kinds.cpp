@@ -3,6 +3,7 @@
 #include "platform/module.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -43,6 +44,10 @@ void reach_picture(const element_header& e, const picture* pic, int* right, int*
 
 void reach_pictures(const element_state& state, int* right, int* bottom) {
     for (const auto& pic : state.pictures) reach_picture(*state.element, pic.get(), right, bottom);
+}
+
+void look_at_whole_offsets(const element_state& state, std::vector<unsigned char>& look) {
+    add_to_look(look, std::lround(state.offset_x)), add_to_look(look, std::lround(state.offset_y));
 }
 
 } // namespace host

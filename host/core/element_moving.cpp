@@ -43,11 +43,11 @@ void update(element_state& state) {
 }
 
 // The offsets place the picture's top-left corner relative to the window's.
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const element_header& e = *state.element;
     if (state.pictures.size() < 2 || !state.pictures[0] || !state.pictures[1]) return;
     const picture& pic = *state.pictures[0];
-    const window inside{state.pictures[1].get(), e.position.x, e.position.y};
+    const window inside{state.pictures[1].get(), e.position.x - origin.x, e.position.y - origin.y};
     int ox = static_cast<int>(std::lround(state.offset_x));
     int oy = static_cast<int>(std::lround(state.offset_y));
     for (u32 v = 0; v < inside.mask->height(); ++v) {
@@ -74,6 +74,6 @@ void reach(const element_state& state, int* right, int* bottom) {
 } // namespace
 
 const element_kind moving_kind = {ELEMENT_MOVING, "moving picture",
-                                  vars, install, update, draw, reach, nullptr};
+                                  vars, install, update, draw, reach, nullptr, look_at_whole_offsets};
 
 } // namespace host

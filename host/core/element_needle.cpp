@@ -29,20 +29,24 @@ void update(element_state& state) {
                              : needle_scale_direction(n.calibration, n.point_count, v);
 }
 
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const element_header& e = *state.element;
     if (state.pictures.empty() || !state.pictures[0]) return;
     double a = state.needle_angle * M_PI / 180.0;
     // Pixel centres: picture pixel (px, py) lands on the centre of canvas pixel (x, y).
-    placement at{e.position.x + 0.5, e.position.y + 0.5, e.pivot.x + 0.5, e.pivot.y + 0.5,
+    placement at{e.position.x - origin.x + 0.5, e.position.y - origin.y + 0.5, e.pivot.x + 0.5, e.pivot.y + 0.5,
                  std::cos(a), std::sin(a), 1.0, 1.0};
     draw_transformed(canvas, *state.pictures[0], at);
+}
+
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    add_to_look(look, state.needle_angle);
 }
 
 } // namespace
 
 // A needle turns about its position and is left out of the reach.
 const element_kind needle_kind = {ELEMENT_NEEDLE, "needle",
-                                  vars, install, update, draw, nullptr, nullptr};
+                                  vars, install, update, draw, nullptr, nullptr, look};
 
 } // namespace host

@@ -21,16 +21,16 @@ void update(element_state& state) {
     state.offset_y = scaled_axis(s.y);
 }
 
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const element_header& e = *state.element;
     if (!state.pictures.empty() && state.pictures[0])
-        blit(canvas, *state.pictures[0], e.position.x + static_cast<int>(std::lround(state.offset_x)),
-             e.position.y + static_cast<int>(std::lround(state.offset_y)), false);
+        blit(canvas, *state.pictures[0], e.position.x - origin.x + static_cast<int>(std::lround(state.offset_x)),
+             e.position.y - origin.y + static_cast<int>(std::lround(state.offset_y)), false);
 }
 
 } // namespace
 
 const element_kind slider_kind = {ELEMENT_SLIDER, "slider",
-                                  vars, install, update, draw, reach_pictures, nullptr};
+                                  vars, install, update, draw, reach_pictures, nullptr, look_at_whole_offsets};
 
 } // namespace host

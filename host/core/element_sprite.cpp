@@ -35,15 +35,15 @@ void update(element_state& state) {
 // texture's pivot lands there, moved by the axis offsets along the turned axes, so the horizon
 // card slides across its own horizon line whatever the bank. A texture scale is texture pixels
 // per gauge pixel (0.45 draws a 256-pixel card 569 gauge pixels wide).
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const auto& s = element_as<sprite_element>(state);
     if (state.pictures.size() < 2 || !state.pictures[0]) return;
     const picture& texture = *state.pictures[0];
     const picture* mask = state.pictures[1].get();
     double a = state.sprite_angle * M_PI / 180.0;
     double cos_a = std::cos(a), sin_a = std::sin(a);
-    double cx = s.header.position.x + texture.width() / 2.0;
-    double cy = s.header.position.y + texture.height() / 2.0;
+    double cx = s.header.position.x - origin.x + texture.width() / 2.0;
+    double cy = s.header.position.y - origin.y + texture.height() / 2.0;
     double scale_x = s.texture_scale_x > 0 ? 1.0 / s.texture_scale_x : 1.0;
     double scale_y = s.texture_scale_y > 0 ? 1.0 / s.texture_scale_y : 1.0;
     placement at{cx + state.offset_x * cos_a - state.offset_y * sin_a,
@@ -57,16 +57,22 @@ void draw(image& canvas, element_state& state, bool) {
     auto centred = [](int position, u32 outer, u32 inner) {
         return position + static_cast<int>(std::floor((static_cast<double>(outer) - inner) / 2));
     };
-    window inside{mask, centred(s.header.position.x, texture.width(), mask->width()),
-                  centred(s.header.position.y, texture.height(), mask->height())};
+    window inside{mask, centred(s.header.position.x - origin.x, texture.width(), mask->width()),
+                  centred(s.header.position.y - origin.y, texture.height(), mask->height())};
     draw_transformed(canvas, texture, at, &inside);
     blit(canvas, *mask, inside.x, inside.y, false);
+}
+
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    const auto& s = element_as<sprite_element>(state);
+    add_to_look(look, s.texture_scale_x), add_to_look(look, s.texture_scale_y);
+    add_to_look(look, state.offset_x), add_to_look(look, state.offset_y), add_to_look(look, state.sprite_angle);
 }
 
 } // namespace
 
 // A sprite turns about its position and is left out of the reach.
 const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite",
-                                  vars, install, update, draw, nullptr, nullptr};
+                                  vars, install, update, draw, nullptr, nullptr, look};
 
 } // namespace host

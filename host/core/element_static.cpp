@@ -11,10 +11,10 @@ void install(panel& host, gauge_instance& gauge, element_state& state) {
     element_as<static_element>(state).picture = pic ? &pic->record : nullptr;
 }
 
-void draw(image& canvas, element_state& state, bool root) {
+void draw(image& canvas, element_state& state, bool root, platform::point origin) {
     const element_header& e = *state.element;
     if (!state.pictures.empty() && state.pictures[0])
-        blit(canvas, *state.pictures[0], e.position.x, e.position.y, root);
+        blit(canvas, *state.pictures[0], e.position.x - origin.x, e.position.y - origin.y, root);
 }
 
 void release(element_header& e) { reinterpret_cast<static_element&>(e).picture = nullptr; }
@@ -22,6 +22,6 @@ void release(element_header& e) { reinterpret_cast<static_element&>(e).picture =
 } // namespace
 
 const element_kind static_kind = {ELEMENT_STATIC, "static picture",
-                                  nullptr, install, nullptr, draw, reach_pictures, release};
+                                  nullptr, install, nullptr, draw, reach_pictures, release, nullptr};
 
 } // namespace host

@@ -76,9 +76,9 @@ bool selected_range(const string_element& s, u32 selection, int* first, int* las
     return false;
 }
 
-void draw(image& canvas, element_state& state, bool) {
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
-    const int bx = s.header.position.x, by = s.header.position.y;
+    const int bx = s.header.position.x - origin.x, by = s.header.position.y - origin.y;
     const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
     if (s.background_colour != 0) fill_rect(canvas, bx, by, bw, bh, rgb_from_bgr(s.background_colour));
     if (s.text == nullptr || bh <= 0) return;
@@ -133,9 +133,24 @@ void reach(const element_state& state, int* right, int* bottom) {
 
 void release(element_header& e) { reinterpret_cast<string_element&>(e).text = nullptr; }
 
+void look(const element_state& state, std::vector<unsigned char>& look) {
+    const auto& s = element_as<string_element>(state);
+    add_to_look(look, s.box_width), add_to_look(look, s.box_height), add_to_look(look, s.placement);
+    add_to_look(look, s.background_colour), add_to_look(look, s.text_colour);
+    add_to_look(look, s.highlight_colour);
+    add_to_look(look, s.highlight_first), add_to_look(look, s.highlight_last);
+    int first = -1, last = -1;
+    const panel* host = active_panel();
+    selected_range(s, host ? host->simulator_selection() : 0, &first, &last);
+    add_to_look(look, first), add_to_look(look, last);
+    const std::size_t length = s.text ? strnlen(s.text, s.char_count + 1u) : 0;
+    add_to_look(look, length);
+    if (length > 0) look.insert(look.end(), s.text, s.text + length);
+}
+
 } // namespace
 
 const element_kind string_kind = {ELEMENT_STRING, "string",
-                                  vars, install, update, draw, reach, release};
+                                  vars, install, update, draw, reach, release, look};
 
 } // namespace host

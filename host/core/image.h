@@ -1,6 +1,8 @@
 // An RGB picture the host draws into (0x00RRGGBB per pixel), and PNG output.
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ struct image {
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
     void fill(std::uint32_t colour) { pixels.assign(pixels.size(), colour); }
 };
 
@@ -40,6 +44,63 @@ inline std::uint32_t rgb_from_bgr(std::uint32_t bgr) {
 
 // Writes an 8-bit RGB PNG; false (with *error) on failure.
 bool png_write(const std::string& path, const image& picture, std::string* error);
+
+// Area averaging (box filter) along one axis from source_size pixels to target_size, for the
+// `count` target pixels from `first` on (only those, however large the target): the source
+// pixels each covers with their shares in 1/256, adding up to 256 for a whole target pixel.
+struct box_filter {
+    struct span {
+        int source = 0; // first source pixel
+        int count = 0;  // source pixels
+        int offset = 0; // of their weights in `weights`
+        int total = 0;  // of their weights
+    };
+    int source_size = 0, target_size = 0, first_target = 0;
+    std::vector<span> spans; // one per target pixel
+    std::vector<int> weights;
+
+    box_filter() = default;
+    box_filter(int source_size, int target_size, int first, int count);
+    int first_source() const; // the source pixels the spans use: [first_source, end_source)
+    int end_source() const;
+};
+
+// The part of `source` scaled by the two filters: one pixel per target pixel of theirs, with its
+// coverage (0..255) in the top byte over 0x00RRGGBB. The filters' weights are applied separably,
+// across then down, in integer arithmetic. With `see_through`, pure black source pixels cover
+// nothing, and a target pixel partly over black is covered in part. The filters' source pixel
+// (s, t) is pixel (s - origin.x, t - origin.y) of `source`; those outside it are black.
+image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                  platform::point origin = {});
+
+// A picture ready to lay over another: its colours and coverage, and the runs of each row that it
+// covers, whole (copied) or in part (mixed).
+struct piece {
+    struct run {
+        int y = 0, x = 0, length = 0;
+        bool whole = false;
+    };
+    image colour;                       // 0x00RRGGBB
+    std::vector<std::uint8_t> coverage; // 0..255 per pixel
+    std::vector<run> runs;              // row by row, left to right
+
+    // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after for
+    // the rows it changed.
+    void put(const image& covered, int x0, int y0);
+    void find_runs(int top, int bottom);
+};
+
+// The piece of a picture from scale_piece.
+piece piece_of(const image& covered);
+
+// Lays a piece with its top left corner at (x0, y0) of `target`, within `clip`: whole runs are
+// copied, partly covering ones mixed.
+void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip);
+
+// Copies `source` with its top left corner at (x0, y0) of `target`, within `clip`, row by row.
+void copy_rect(const image& source, image& target, int x0, int y0, const platform::rect& clip);
+
+void fill_rect(image& target, const platform::rect& r, std::uint32_t colour);
 
 // Scales `source` into the rectangle (x, y, w, h) of `target` by area averaging (box filter).
 void image_scale_into(const image& source, image& target, int x, int y, int w, int h);

@@ -197,13 +197,23 @@ u32 panel::service_install(element_header* root, u32 parameter) {
     gauge->canvas = background ? image(static_cast<int>(background->width()),
                                        static_cast<int>(background->height()))
                                : image(1, 1);
-    int reach_x = gauge->canvas.width, reach_y = gauge->canvas.height;
-    for (auto& state : gauge->elements)
-        if (state->kind != nullptr && state->kind->reach != nullptr)
-            state->kind->reach(*state, &reach_x, &reach_y);
-    gauge->beyond = reach_x > gauge->canvas.width || reach_y > gauge->canvas.height
-                        ? image(reach_x, reach_y)
-                        : image();
+    // What lies beyond the root picture: the box of the elements that reach past its edges.
+    platform::rect beyond;
+    for (auto& state : gauge->elements) {
+        if (state->kind == nullptr || state->kind->reach == nullptr) continue;
+        int right = 0, bottom = 0;
+        state->kind->reach(*state, &right, &bottom);
+        if (right <= gauge->canvas.width && bottom <= gauge->canvas.height) continue;
+        const platform::rect box{std::max(0, state->element->position.x), std::max(0, state->element->position.y),
+                                 right, bottom};
+        if (box.empty()) continue;
+        beyond = beyond.empty() ? box
+                                : platform::rect{std::min(beyond.left, box.left), std::min(beyond.top, box.top),
+                                                 std::max(beyond.right, box.right), std::max(beyond.bottom, box.bottom)};
+    }
+    gauge->beyond = beyond.empty() ? image() : image(beyond.width(), beyond.height());
+    gauge->beyond_origin = beyond.empty() ? platform::point{} : beyond.top_left();
+    gauge->must_draw = true;
     return 1;
 }
 

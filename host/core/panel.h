@@ -74,9 +74,19 @@ struct gauge_instance {
     std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
     image canvas; // the gauge drawn in its own pixel space
     // What the tree draws beyond the root picture, to its right and below (the signs panel's
-    // caption group), in the same gauge pixels from (0, 0); pure black where nothing is drawn and
-    // over the root picture. Empty when every element lies on the root picture.
+    // caption group), from gauge pixel beyond_origin, bounded to the elements that lie there;
+    // pure black where nothing is drawn and over the root picture. Empty when every element lies
+    // on the root picture.
     image beyond;
+    platform::point beyond_origin;
+    // Times the tree was drawn anew, and what it showed then: a gauge whose elements show the same
+    // as at its last drawing is not drawn again (renderer.cpp).
+    std::uint64_t drawings = 0;
+    std::vector<unsigned char> drawn_look;
+    bool must_draw = true; // the canvas was made anew
+    // The part of the canvas the last drawing changed (empty: none), and the canvas before it.
+    platform::rect changed;
+    image before;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
@@ -222,5 +232,9 @@ void render_gauge(panel& host, gauge_instance& gauge);
 // Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale
 // of the gauge drawn into (x, y, w, h) of `target`, so each element lands where it falls there.
 void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h);
+// What a gauge placed at `place` draws beyond its root picture, scaled as draw_beyond lays it,
+// only where it falls within `bounds`: the piece and where it lies (*at).
+piece beyond_piece(const gauge_instance& gauge, const platform::rect& place, const platform::rect& bounds,
+                   platform::rect* at);
 
 } // namespace host

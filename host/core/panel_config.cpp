@@ -346,6 +346,7 @@ bool bmp_read(const std::string& path, image* result, std::string* error) {
 
 panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
     : host_(host), problems_(config.problems) {
+    std::map<std::string, std::shared_ptr<const image>> pictures; // by file: one copy each
     for (const cfg_window& wc : config.windows) {
         panel_window window;
         window.config = wc;
@@ -355,15 +356,22 @@ panel_layout::panel_layout(panel& host, const panel_config& config, const std::s
         } else if (!is_plain_name(wc.file)) {
             problem(config.name + ": " + wc.title + ": picture '" + wc.file +
                     "' must be a file name in the folder of the panel configuration");
-        } else if (!bmp_read((std::filesystem::path(panel_folder) / wc.file).string(),
-                             &window.background, &why)) {
-            problem(why);
+        } else if (auto known = pictures.find(lower(wc.file)); known != pictures.end()) {
+            window.background = known->second;
+        } else {
+            auto picture = std::make_shared<image>();
+            if (bmp_read((std::filesystem::path(panel_folder) / wc.file).string(), picture.get(), &why))
+                window.background = pictures[lower(wc.file)] = std::move(picture);
+            else
+                problem(why);
         }
-        if (window.background.width == 0)
-            window.background = image(MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT, MISSING_PICTURE_GREY);
-        window.pixels_per_mm = wc.size_mm > 0 ? window.background.width / wc.size_mm : 0;
+        if (window.background == nullptr)
+            window.background = std::make_shared<const image>(MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT,
+                                                              MISSING_PICTURE_GREY);
+        window.pixels_per_mm = wc.size_mm > 0 ? window.background->width / wc.size_mm : 0;
         windows_.push_back(std::move(window));
         for (const cfg_gauge& line : wc.gauges) place_gauge(host, windows_.back(), line, config.name);
+        windows_.back().pieces.resize(windows_.back().gauges.size());
         if (wc.visible) stacking_.push_back(static_cast<int>(windows_.size()) - 1);
     }
     for (std::string& p : host.take_problems()) problem(p);
@@ -470,12 +478,12 @@ bool panel_layout::is_open(int index) const {
 }
 
 int panel_layout::screen_width(double scale) const {
-    int w = windows_.empty() ? MISSING_PICTURE_WIDTH : windows_[0].background.width;
+    int w = windows_.empty() ? MISSING_PICTURE_WIDTH : windows_[0].background->width;
     return std::max(1, static_cast<int>(std::lround(w * scale)));
 }
 
 int panel_layout::screen_height(double scale) const {
-    int h = windows_.empty() ? MISSING_PICTURE_HEIGHT : windows_[0].background.height;
+    int h = windows_.empty() ? MISSING_PICTURE_HEIGHT : windows_[0].background->height;
     return std::max(1, static_cast<int>(std::lround(h * scale)));
 }
 
@@ -487,8 +495,8 @@ double panel_layout::scale_for(int width, int height) const {
 
 platform::rect panel_layout::rect_of(int index) const {
     const panel_window& w = windows_[static_cast<std::size_t>(index)];
-    int width = std::max(1, static_cast<int>(std::lround(w.background.width * scale_)));
-    int height = std::max(1, static_cast<int>(std::lround(w.background.height * scale_)));
+    int width = std::max(1, static_cast<int>(std::lround(w.background->width * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(w.background->height * scale_)));
     if (w.moved)
         return platform::rect::sized(static_cast<int>(std::lround(w.place.x * scale_)),
                                      static_cast<int>(std::lround(w.place.y * scale_)), width, height);
@@ -502,30 +510,203 @@ void panel_layout::move_window(int index, platform::point at) {
     panel_window& w = windows_[static_cast<std::size_t>(index)];
     w.moved = true;
     w.place = at;
+    recompose_all();
 }
 
-image panel_layout::compose(int width, int height) {
-    screen_w_ = std::max(1, width);
-    screen_h_ = std::max(1, height);
-    scale_ = scale_for(screen_w_, screen_h_);
-    image screen(screen_w_, screen_h_, SCREEN_COLOUR);
-    for (int index : stacking_) {
-        const panel_window& w = windows_[static_cast<std::size_t>(index)];
-        platform::rect r = rect_of(index);
-        image picture(r.width(), r.height());
-        image_scale_into(w.background, picture, 0, 0, r.width(), r.height());
-        for (const gauge_instance* g : w.gauges) {
-            if (!g->installed || g->canvas.width <= 0) continue;
-            int left = static_cast<int>(std::lround(g->x * scale_));
-            int top = static_cast<int>(std::lround(g->y * scale_));
-            int right = static_cast<int>(std::lround((g->x + g->width) * scale_));
-            int bottom = static_cast<int>(std::lround((g->y + g->height) * scale_));
-            image_scale_over(g->canvas, picture, left, top, right - left, bottom - top);
-            draw_beyond(*g, picture, left, top, right - left, bottom - top);
-        }
-        image_scale_into(picture, screen, r.left, r.top, r.width(), r.height());
+namespace {
+
+// The pixels of a gauge placed at `place` whose boxes meet the part `changed` of its canvas.
+platform::rect scaled_part(const platform::rect& changed, const image& canvas, const platform::rect& place) {
+    if (changed.empty()) return {};
+    auto first = [](int source, int size, int target) {
+        return std::max(0, static_cast<int>(static_cast<std::int64_t>(source) * target / size) - 1);
+    };
+    auto end = [](int source, int size, int target) {
+        return std::min(target, static_cast<int>(static_cast<std::int64_t>(source) * target / size) + 2);
+    };
+    return {place.left + first(changed.left, canvas.width, place.width()),
+            place.top + first(changed.top, canvas.height, place.height()),
+            place.left + end(changed.right, canvas.width, place.width()),
+            place.top + end(changed.bottom, canvas.height, place.height())};
+}
+
+// A gauge's rectangle on its window's picture at the screen's scale.
+platform::rect scaled_place(const gauge_instance& g, double scale) {
+    auto at = [&](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return {at(g.x), at(g.y), at(g.x + g.width), at(g.y + g.height)};
+}
+
+// `source` scaled to the w x h rectangle at (x, y), only where it falls within `bounds`: the
+// scaled piece and where it lies.
+piece scaled_within(const image& source, int x, int y, int w, int h, const platform::rect& bounds,
+                    bool see_through, platform::rect* at) {
+    *at = platform::rect::sized(x, y, w, h).intersected(bounds);
+    if (at->empty() || source.width <= 0 || source.height <= 0) {
+        *at = {};
+        return {};
     }
-    return screen;
+    const box_filter columns(source.width, w, at->left - x, at->width());
+    const box_filter rows(source.height, h, at->top - y, at->height());
+    return piece_of(scale_piece(source, columns, rows, see_through));
+}
+
+// The rectangles clipped to `bounds`, those that overlap joined into one, so that no screen pixel
+// is composed twice.
+void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect& bounds) {
+    for (platform::rect& r : rects) r = r.intersected(bounds);
+    std::erase_if(rects, [](const platform::rect& r) { return r.empty(); });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (rects[i].intersected(rects[j]).empty()) continue;
+                rects[i] = {std::min(rects[i].left, rects[j].left), std::min(rects[i].top, rects[j].top),
+                            std::max(rects[i].right, rects[j].right), std::max(rects[i].bottom, rects[j].bottom)};
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const image> panel_layout::scaled_background(const std::shared_ptr<const image>& picture,
+                                                             int w, int h) {
+    auto key = std::make_tuple(picture.get(), w, h);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) return it->second;
+    const box_filter columns(picture->width, w, 0, w), rows(picture->height, h, 0, h);
+    image piece = scale_piece(*picture, columns, rows, false);
+    for (std::uint32_t& c : piece.pixels) c &= 0xFFFFFF;
+    return scaled_[key] = std::make_shared<const image>(std::move(piece));
+}
+
+// Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed; the
+// screen rectangles it covered and covers are marked changed.
+void panel_layout::update_piece(panel_window& window, std::size_t index) {
+    const gauge_instance& g = *window.gauges[index];
+    gauge_piece& piece = window.pieces[index];
+    const platform::rect place = scaled_place(g, scale_);
+    const bool shown = g.installed && g.canvas.width > 0;
+    if (piece.valid == shown && (!shown || (piece.drawing == g.drawings && piece.place == place &&
+                                            piece.scale == scale_)))
+        return;
+    const int window_index = static_cast<int>(&window - windows_.data());
+    const platform::rect on_screen = rect_of(window_index);
+    auto mark = [&](const platform::rect& r) {
+        if (!r.empty())
+            changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
+                                              r.right + on_screen.left, r.bottom + on_screen.top});
+    };
+    if (shown && piece.valid && piece.drawing + 1 == g.drawings && piece.place == place && piece.scale == scale_ &&
+        g.beyond.width <= 0) {
+        // Drawn once since: only the part of the piece over what that drawing changed.
+        piece.drawing = g.drawings;
+        const platform::rect part = scaled_part(g.changed, g.canvas, place).intersected(piece.at);
+        if (part.empty() || piece.pixels.colour.width != piece.at.width()) return;
+        const box_filter columns(g.canvas.width, place.width(), part.left - place.left, part.width());
+        const box_filter rows(g.canvas.height, place.height(), part.top - place.top, part.height());
+        piece.pixels.put(scale_piece(g.canvas, columns, rows, true), part.left - piece.at.left, part.top - piece.at.top);
+        piece.pixels.find_runs(part.top - piece.at.top, part.bottom - piece.at.top);
+        mark(part);
+        return;
+    }
+    if (piece.valid) {
+        mark(piece.at);
+        mark(piece.beyond_at);
+    }
+    piece = gauge_piece{};
+    piece.valid = shown;
+    if (!shown) return;
+    piece.drawing = g.drawings;
+    piece.place = place;
+    piece.scale = scale_;
+    const platform::rect bounds{0, 0, window.scaled->width, window.scaled->height};
+    piece.pixels = scaled_within(g.canvas, place.left, place.top, place.width(), place.height(), bounds,
+                                 true, &piece.at);
+    piece.beyond = beyond_piece(g, place, bounds, &piece.beyond_at);
+    mark(piece.at);
+    mark(piece.beyond_at);
+}
+
+namespace {
+
+// The parts of `a` outside `b`: at most four rectangles.
+void subtract(const platform::rect& a, const platform::rect& b, std::vector<platform::rect>& out) {
+    const platform::rect cut = a.intersected(b);
+    if (cut.empty()) {
+        out.push_back(a);
+        return;
+    }
+    const platform::rect parts[] = {{a.left, a.top, a.right, cut.top},
+                                    {a.left, cut.bottom, a.right, a.bottom},
+                                    {a.left, cut.top, cut.left, cut.bottom},
+                                    {cut.right, cut.top, a.right, cut.bottom}};
+    for (const platform::rect& part : parts)
+        if (!part.empty()) out.push_back(part);
+}
+
+} // namespace
+
+// One rectangle of the screen from the open windows' pieces, bottom window first; each window
+// only where no window above it covers the rectangle (a window's picture covers its rectangle).
+void panel_layout::compose_rect(const platform::rect& r) {
+    std::vector<platform::rect> parts{r}, rest;
+    for (auto above = stacking_.rbegin(); above != stacking_.rend(); ++above) {
+        rest.clear();
+        for (const platform::rect& part : parts) subtract(part, rect_of(*above), rest);
+        parts.swap(rest);
+    }
+    for (const platform::rect& part : parts) fill_rect(screen_, part, SCREEN_COLOUR);
+    for (std::size_t i = 0; i < stacking_.size(); ++i) {
+        const int index = stacking_[i];
+        const panel_window& w = windows_[static_cast<std::size_t>(index)];
+        const platform::rect on_screen = rect_of(index);
+        // What of the rectangle this window shows: its own part, less the windows above.
+        parts.assign(1, on_screen.intersected(r));
+        if (parts[0].empty()) continue;
+        for (std::size_t j = i + 1; j < stacking_.size() && !parts.empty(); ++j) {
+            rest.clear();
+            for (const platform::rect& part : parts) subtract(part, rect_of(stacking_[j]), rest);
+            parts.swap(rest);
+        }
+        for (const platform::rect& clip : parts) {
+            copy_rect(*w.scaled, screen_, on_screen.left, on_screen.top, clip);
+            for (const gauge_piece& piece : w.pieces) {
+                if (!piece.valid) continue;
+                lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left, on_screen.top + piece.at.top, clip);
+                lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
+                          on_screen.top + piece.beyond_at.top, clip);
+            }
+        }
+    }
+}
+
+void panel_layout::recompose_all() { composed_stacking_.clear(); }
+
+const image& panel_layout::compose(int width, int height) {
+    changed_.clear();
+    const int w = std::max(1, width), h = std::max(1, height);
+    const bool resized = w != screen_w_ || h != screen_h_ || screen_.width != w;
+    screen_w_ = w;
+    screen_h_ = h;
+    scale_ = scale_for(screen_w_, screen_h_);
+    if (resized) {
+        screen_ = image(w, h, SCREEN_COLOUR);
+        scaled_.clear();
+    }
+    const bool whole = resized || composed_stacking_ != stacking_;
+    for (int index : stacking_) {
+        panel_window& window = windows_[static_cast<std::size_t>(index)];
+        const platform::rect r = rect_of(index);
+        window.scaled = scaled_background(window.background, r.width(), r.height());
+        for (std::size_t i = 0; i < window.gauges.size(); ++i) update_piece(window, i);
+    }
+    if (whole) changed_.assign(1, platform::rect{0, 0, w, h});
+    merge_overlapping(changed_, platform::rect{0, 0, w, h});
+    for (const platform::rect& r : changed_) compose_rect(r);
+    composed_stacking_ = stacking_;
+    return screen_;
 }
 
 void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const {

@@ -28,7 +28,11 @@
 
 #include "platform/geometry.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace host {
@@ -74,12 +78,27 @@ panel_config panel_config_parse(const std::string& text, const std::string& name
 // Reads and parses a file; an unreadable file gives no windows and one problem.
 panel_config panel_config_read(const std::string& path);
 
+// A gauge scaled to its place on a window's picture at the screen's scale, kept until the gauge
+// is drawn again or moves: its picture and what it draws beyond it, each clipped to the window's
+// picture.
+struct gauge_piece {
+    std::uint64_t drawing = 0;  // the gauge's drawings when it was scaled
+    platform::rect place;       // the gauge's rectangle on the window's picture
+    double scale = 0;
+    bool valid = false;
+    platform::rect at, beyond_at; // where the pieces lie on the window's picture
+    piece pixels, beyond;
+};
+
 // A window of the built panel.
 struct panel_window {
     cfg_window config;
-    image background;                     // the window's picture (grey when its file is missing)
+    std::shared_ptr<const image> background; // the window's picture (grey when its file is
+                                             // missing), one copy for windows that share it
     double pixels_per_mm = 0;             // picture width / size_mm
     std::vector<gauge_instance*> gauges;  // installed gauges, in drawing order
+    std::vector<gauge_piece> pieces;      // one per gauge
+    std::shared_ptr<const image> scaled;  // the background at the screen's scale
     bool moved = false;                   // placed by the pilot at `place`, not by its position code
     platform::point place;                // top left, in pixels of the first window's picture
 };
@@ -122,7 +141,15 @@ public:
     void move_window(int index, platform::point at);
     // Where a window lies on the screen compose was last given.
     platform::rect window_rect(int index) const { return rect_of(index); }
-    image compose(int width, int height);
+    // The screen of w x h pixels: only what changed since the last call is composed again (the
+    // rectangles of gauges drawn since, or moved), from the backgrounds scaled once per screen
+    // size and the gauges scaled once per drawing.
+    const image& compose(int width, int height);
+    // The rectangles of the screen the last compose changed (the whole screen after a change of
+    // size or of the open windows).
+    const std::vector<platform::rect>& changed() const { return changed_; }
+    // The next compose lays the whole screen again from the pieces it keeps.
+    void recompose_all();
 
     // Screen pixel -> window and gauge, for a screen of the size compose was last given.
     screen_point locate(int x, int y);
@@ -133,6 +160,9 @@ private:
     void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                      const std::string& config_name);
     platform::rect rect_of(int index) const; // on the current screen
+    void update_piece(panel_window& window, std::size_t index);
+    void compose_rect(const platform::rect& r);
+    std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture, int w, int h);
     void problem(const std::string& text) { problems_.push_back(text); }
 
     panel& host_;
@@ -141,6 +171,11 @@ private:
     std::vector<std::string> problems_;
     int screen_w_ = 0, screen_h_ = 0;
     double scale_ = 1;
+    image screen_;
+    std::vector<int> composed_stacking_; // the open windows the screen shows
+    std::vector<platform::rect> changed_;
+    // Backgrounds at a screen's scale, by picture and size: windows sharing a picture share them.
+    std::map<std::tuple<const image*, int, int>, std::shared_ptr<const image>> scaled_;
 };
 
 // Reads a BMP file (8-bit with a colour table, as the artwork generator writes them).

@@ -4,6 +4,7 @@
 
 #include "runtime/gauge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cstdint>
@@ -45,6 +46,49 @@ struct picture {
     }
     // Pure black is see-through in child pictures.
     bool see_through(u32 x, u32 y) const { return rgb(x, y) == 0; }
+
+    // Every pixel as 0x00RRGGBB, row after row without padding, made on first use: for the
+    // pictures only the host reads (needles' and sprites' textures), which never change.
+    const std::uint32_t* colours() const {
+        if (colours_.empty()) make_colours();
+        return colours_.data();
+    }
+    // The same for a picture the gauge may write into: made again when its pixels changed.
+    const std::uint32_t* current_colours() const {
+        if (colours_.empty() || colours_from_ != pixels) make_colours();
+        return colours_.data();
+    }
+
+    // The box of the pixels that are not pure black, of a picture that never changes (as
+    // colours()); empty for an all-black picture.
+    struct box {
+        u32 left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const box& opaque_box() const {
+        if (!box_made_) {
+            const std::uint32_t* c = colours();
+            box b{width(), height(), 0, 0};
+            for (u32 y = 0; y < height(); ++y)
+                for (u32 x = 0; x < width(); ++x)
+                    if (c[static_cast<std::size_t>(y) * width() + x] != 0)
+                        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+            opaque_box_ = b.right > b.left ? b : box{};
+            box_made_ = true;
+        }
+        return opaque_box_;
+    }
+
+private:
+    mutable box opaque_box_;
+    mutable bool box_made_ = false;
+    void make_colours() const {
+        colours_.resize(static_cast<std::size_t>(width()) * height());
+        for (u32 y = 0; y < height(); ++y)
+            for (u32 x = 0; x < width(); ++x) colours_[static_cast<std::size_t>(y) * width() + x] = rgb(x, y);
+        colours_from_ = pixels;
+    }
+    mutable std::vector<std::uint32_t> colours_;
+    mutable std::vector<std::uint8_t> colours_from_; // the pixels colours_ was made from
 };
 
 // Decodes an 8-bit DIB (info header, 256-entry colour table, pixels, bottom-up or top-down) into

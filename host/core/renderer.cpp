@@ -8,44 +8,87 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 namespace {
 
-void draw_element(panel& host, gauge_instance& gauge, element_header* e, bool root, int depth) {
-    if (e == nullptr || depth > 64) return;
-    auto* state = static_cast<element_state*>(e->host_state);
-    const bool visible = state != nullptr && state->kind != nullptr &&
-                         !(e->image_flags & IMAGE_HIDDEN) && !host.hidden_by_failure(*e);
-    if (visible) state->kind->draw(gauge.canvas, *state, root);
-    if (e->children != nullptr)
-        for (element_header** child = e->children; *child != nullptr; ++child)
-            draw_element(host, gauge, *child, false, depth + 1);
+bool visible(panel& host, const element_header& e) {
+    const auto* state = static_cast<const element_state*>(e.host_state);
+    return state != nullptr && state->kind != nullptr && !(e.image_flags & IMAGE_HIDDEN) &&
+           !host.hidden_by_failure(e);
 }
 
-void draw_tree(panel& host, gauge_instance& gauge) {
+void draw_element(panel& host, image& canvas, platform::point origin, element_header* e, bool root, int depth) {
+    if (e == nullptr || depth > 64) return;
+    auto* state = static_cast<element_state*>(e->host_state);
+    if (visible(host, *e)) state->kind->draw(canvas, *state, root, origin);
+    if (e->children != nullptr)
+        for (element_header** child = e->children; *child != nullptr; ++child)
+            draw_element(host, canvas, origin, *child, false, depth + 1);
+}
+
+// What the gauge's drawing depends on: for every element whether it is drawn, where, and what it
+// shows as its kind draws it (the picture chosen, offsets, turns, texts and colours).
+void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned char>& look) {
+    look.clear();
+    for (const auto& state : gauge.elements) {
+        const element_header& e = *state->element;
+        const bool drawn = visible(host, e);
+        add_to_look(look, drawn);
+        if (!drawn) continue;
+        add_to_look(look, e.position), add_to_look(look, e.pivot), add_to_look(look, e.image_flags);
+        if (state->kind->look != nullptr) state->kind->look(*state, look);
+    }
+}
+
+// The box of the pixels that differ between two pictures of one size.
+platform::rect changed_part(const image& a, const image& b) {
+    platform::rect box{a.width, a.height, 0, 0};
+    for (int y = 0; y < a.height; ++y) {
+        const std::uint32_t* p = a.row(y);
+        const std::uint32_t* q = b.row(y);
+        if (std::memcmp(p, q, static_cast<std::size_t>(a.width) * sizeof *p) == 0) continue;
+        int left = 0, right = a.width;
+        while (p[left] == q[left]) ++left;
+        while (p[right - 1] == q[right - 1]) --right;
+        box = {std::min(box.left, left), std::min(box.top, y), std::max(box.right, right), y + 1};
+    }
+    return box.empty() ? platform::rect{} : box;
+}
+
+void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::point origin) {
     if (gauge.elements.empty()) return;
-    gauge.canvas.fill(0);
-    draw_element(host, gauge, gauge.elements[0]->element, true, 0);
+    canvas.fill(0);
+    draw_element(host, canvas, origin, gauge.elements[0]->element, true, 0);
 }
 
 } // namespace
 
 void render_gauge(panel& host, gauge_instance& gauge) {
-    if (gauge.beyond.width <= 0) {
-        draw_tree(host, gauge);
-        return;
-    }
-    // The tree reaches beyond the root picture: draw it whole into the larger picture, then move
-    // the root picture's part of it into the canvas.
-    std::swap(gauge.canvas, gauge.beyond);
-    draw_tree(host, gauge);
-    std::swap(gauge.canvas, gauge.beyond);
-    for (int y = 0; y < gauge.canvas.height; ++y)
-        for (int x = 0; x < gauge.canvas.width; ++x) {
-            gauge.canvas.at(x, y) = gauge.beyond.at(x, y);
-            gauge.beyond.at(x, y) = 0;
-        }
+    thread_local std::vector<unsigned char> look;
+    gauge_look(host, gauge, look);
+    if (!gauge.must_draw && look == gauge.drawn_look) return; // it shows what it showed
+    gauge.drawn_look.swap(look);
+    ++gauge.drawings;
+    const bool first = gauge.must_draw || gauge.before.width != gauge.canvas.width ||
+                       gauge.before.height != gauge.canvas.height;
+    gauge.must_draw = false;
+    std::swap(gauge.before, gauge.canvas);
+    if (gauge.canvas.width != gauge.before.width || gauge.canvas.height != gauge.before.height)
+        gauge.canvas = image(gauge.before.width, gauge.before.height);
+    draw_tree(host, gauge, gauge.canvas, {});
+    gauge.changed = first || gauge.beyond.width > 0 ? platform::rect{0, 0, gauge.canvas.width, gauge.canvas.height}
+                                                     : changed_part(gauge.before, gauge.canvas);
+    if (gauge.beyond.width <= 0) return;
+    // The tree reaches beyond the root picture: drawn again into the picture of what lies there,
+    // which keeps only what falls outside the root picture.
+    draw_tree(host, gauge, gauge.beyond, gauge.beyond_origin);
+    const platform::rect root = platform::rect{0, 0, gauge.canvas.width, gauge.canvas.height}.intersected(
+        platform::rect::sized(gauge.beyond_origin.x, gauge.beyond_origin.y, gauge.beyond.width, gauge.beyond.height));
+    if (!root.empty())
+        fill_rect(gauge.beyond, {root.left - gauge.beyond_origin.x, root.top - gauge.beyond_origin.y,
+                                 root.right - gauge.beyond_origin.x, root.bottom - gauge.beyond_origin.y}, 0);
 }
 
 image panel::compose(int width, int height) {
@@ -64,14 +107,42 @@ image panel::compose(int width, int height) {
     return result;
 }
 
+piece beyond_piece(const gauge_instance& gauge, const platform::rect& place, const platform::rect& bounds,
+                   platform::rect* at) {
+    *at = {};
+    if (gauge.beyond.width <= 0 || gauge.canvas.width <= 0 || gauge.canvas.height <= 0) return {};
+    // At the root picture's scale, so that gauge pixel (u, v) lands where it does on the gauge:
+    // as the part of a picture from gauge pixel (0, 0) to the far edge of what lies beyond.
+    const double sx = static_cast<double>(place.width()) / gauge.canvas.width;
+    const double sy = static_cast<double>(place.height()) / gauge.canvas.height;
+    const platform::point o = gauge.beyond_origin;
+    const int full_w = o.x + gauge.beyond.width, full_h = o.y + gauge.beyond.height;
+    const int w = static_cast<int>(std::lround(full_w * sx)), h = static_cast<int>(std::lround(full_h * sy));
+    if (w <= 0 || h <= 0) return {};
+    // The target pixels whose boxes meet what lies beyond, and of those the ones within bounds.
+    auto first = [](int source, int full, int target) {
+        return std::max(0, static_cast<int>(static_cast<std::int64_t>(source) * target / full) - 1);
+    };
+    auto end = [](int source, int full, int target) {
+        return std::min(target, static_cast<int>(static_cast<std::int64_t>(source) * target / full) + 2);
+    };
+    platform::rect reach{place.left + first(o.x, full_w, w), place.top + first(o.y, full_h, h),
+                         place.left + end(full_w, full_w, w), place.top + end(full_h, full_h, h)};
+    *at = reach.intersected(bounds);
+    if (at->empty()) {
+        *at = {};
+        return {};
+    }
+    const box_filter columns(full_w, w, at->left - place.left, at->width());
+    const box_filter rows(full_h, h, at->top - place.top, at->height());
+    return piece_of(scale_piece(gauge.beyond, columns, rows, true, o));
+}
+
 void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h) {
-    if (gauge.beyond.width <= 0 || gauge.canvas.width <= 0 || gauge.canvas.height <= 0) return;
-    // At the root picture's scale, so that gauge pixel (u, v) lands where it does on the gauge.
-    double scale_x = static_cast<double>(w) / gauge.canvas.width;
-    double scale_y = static_cast<double>(h) / gauge.canvas.height;
-    image_scale_over(gauge.beyond, target, x, y,
-                     static_cast<int>(std::lround(gauge.beyond.width * scale_x)),
-                     static_cast<int>(std::lround(gauge.beyond.height * scale_y)));
+    platform::rect at;
+    const platform::rect bounds{0, 0, target.width, target.height};
+    const piece beyond = beyond_piece(gauge, platform::rect::sized(x, y, w, h), bounds, &at);
+    lay_piece(beyond, target, at.left, at.top, bounds);
 }
 
 } // namespace host

@@ -11,7 +11,6 @@
 
 #include "platform/path.h"
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,13 +23,13 @@ namespace fs = std::filesystem;
 constexpr const char* PRIVATE_FOLDER = "private sim folder";
 
 fs::path make_private_folder(scenario_context& c) {
-    std::string pattern = (fs::temp_directory_path() / "panel-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) c.fail("cannot make a private simulator folder");
-    fs::path folder = pattern;
+    const std::string made = platform::folder_make_temporary("panel-sim-");
+    if (made.empty()) c.fail("cannot make a private simulator folder");
+    fs::path folder = made;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(c.host.sim_folder(), ec)) {
-        fs::create_symlink(fs::absolute(entry.path()), folder / entry.path().filename(), ec);
-        if (ec) {
+        const fs::path link = folder / entry.path().filename();
+        if (!platform::path_link(fs::absolute(entry.path()).string(), link.string())) {
             fs::remove_all(folder, ec);
             c.fail("cannot link " + entry.path().string() + " into the private simulator folder");
         }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace host {
 namespace {
@@ -404,10 +405,12 @@ private:
         if (it->second != nullptr && it->second != SDL_GetCursor()) SDL_SetCursor(it->second);
     }
 
+    // The window's surface updated only where the screen changed; whole while a help text is
+    // shown or has just gone, or when the surface is new.
     void present() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        image screen = layout_.compose(surface->w, surface->h);
+        const image& screen = layout_.compose(surface->w, surface->h);
         if (surface->w != shown_w_ || surface->h != shown_h_) {
             // What lies under the pointer moved with the new size.
             shown_w_ = surface->w;
@@ -416,16 +419,39 @@ private:
             SDL_GetMouseState(&x, &y);
             if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
-        for (int index : layout_.stacking())
-            if (index != 0)
-                frame_draw(screen, layout_.window_rect(index), layout_.windows()[static_cast<std::size_t>(index)].config.title);
-        if (!tip_.empty() && held_ == nullptr && dragging_ < 0 && SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS)
-            tooltip_draw(screen, pointer_x_, pointer_y_, tip_);
+        const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
+                             SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
+        const bool frames = std::any_of(layout_.stacking().begin(), layout_.stacking().end(), [](int i) { return i != 0; });
+        // Over the screen the frames and the help text: the whole surface while either is shown
+        // (a changed gauge under one would otherwise wipe it), only what changed when neither is.
+        const bool whole = tooltip || tooltip_shown_ || frames || surface != presented_surface_ ||
+                           surface->w != screen.width || surface->h != screen.height;
+        tooltip_shown_ = tooltip;
+        presented_surface_ = surface;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(screen.width, screen.height, SDL_PIXELFORMAT_RGB888, screen.pixels.data(),
-                          screen.width * 4, surface->format->format, surface->pixels, surface->pitch);
+        std::vector<SDL_Rect> rects;
+        if (whole) {
+            image shown = screen;
+            for (int index : layout_.stacking())
+                if (index != 0)
+                    frame_draw(shown, layout_.window_rect(index),
+                               layout_.windows()[static_cast<std::size_t>(index)].config.title);
+            if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, tip_);
+            SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
+                              shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
+        } else {
+            const int bytes = surface->format->BytesPerPixel;
+            for (const platform::rect& r : layout_.changed()) {
+                SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
+                                  screen.width * 4, surface->format->format,
+                                  static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,
+                                  surface->pitch);
+                rects.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+            }
+        }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(window_);
+        if (whole) SDL_UpdateWindowSurface(window_);
+        else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
     panel& host_;
@@ -450,6 +476,8 @@ private:
     SDL_Rect windowed_{}; // the window's place and size before it went full screen
     Uint64 rest_since_ = 0;
     std::map<i32, SDL_Cursor*> cursors_;
+    bool tooltip_shown_ = false;
+    SDL_Surface* presented_surface_ = nullptr;
 };
 
 void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {

@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <climits>
 #include <utility>
@@ -335,8 +336,15 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
     return true;
 }
 
+// With PANEL_CANVAS_NO_TEXT=1 in the environment no text is drawn: the Windows build's checks
+// compare the two builds' pictures outside text by drawing them without.
 bool canvas::text_out(int x, int y, const char* text, int length) {
     if (text == nullptr || length < 0) return false;
+    static const bool no_text = [] {
+        const char* value = std::getenv("PANEL_CANVAS_NO_TEXT");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    if (no_text) return true;
     if (!font_) {
         // No font selected yet: "Arial" in 16-pixel cells, kept by the canvas alone.
         const font_handle fallback = create_font({});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -68,6 +69,16 @@ std::FILE* file_open(const char* windows_path, const char* mode) {
 bool file_remove(const char* windows_path) {
     if (windows_path == nullptr) return false;
     return std::remove(path_resolve(windows_path).c_str()) == 0;
+}
+
+std::string folder_make_temporary(const std::string& prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+bool path_link(const std::string& target, const std::string& link) {
+    return symlink(target.c_str(), link.c_str()) == 0;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // (drawing options, failure records, string colours and fonts, header words and the highlight
 // table never show in a scenario) and its 51 mouse rectangles with their help ids.
 #include "core/panel.h"
+#include "element_check.h"
 #include "mouse_list_check.h"
 
 #include "platform/audio.h"
@@ -96,14 +97,8 @@ TEST_F(mcp_panel_records, children_in_drawing_order) {
         EXPECT_EQ(e.position.y, c.y);
         EXPECT_EQ(e.image_flags, c.flags);
         EXPECT_EQ(e.children, nullptr);
-        if (c.fails) {
-            ASSERT_NE(e.failures, nullptr);
-            EXPECT_EQ(e.failures[0].failure_key, 1u);
-            EXPECT_EQ(e.failures[0].action, 3u);
-            EXPECT_EQ(e.failures[1].failure_key, 0u);
-        } else {
-            EXPECT_EQ(e.failures, nullptr);
-        }
+        if (c.fails) expect_failure_record(e, 1, 3);
+        else EXPECT_EQ(e.failures, nullptr);
         if (c.type == ELEMENT_ICON) {
             auto& icon = reinterpret_cast<icon_element&>(e);
             EXPECT_EQ(icon.var.token, c.token);
@@ -114,15 +109,7 @@ TEST_F(mcp_panel_records, children_in_drawing_order) {
             auto& s = reinterpret_cast<string_element&>(e);
             EXPECT_EQ(s.vars[0].token, c.token);
             EXPECT_EQ(s.char_count, c.count);
-            EXPECT_EQ(s.text_colour, 0x0000FFFFu);
-            EXPECT_EQ(s.background_colour, 0x00051969u);
-            EXPECT_EQ(s.highlight_colour, 0x000080FFu);
-            EXPECT_STREQ(s.font_face, "Courier New");
-            EXPECT_EQ(s.font_weight, 400u);
-            EXPECT_EQ(s.char_set, 1u);
-            EXPECT_EQ(s.placement, 0u);
-            EXPECT_EQ(s.highlight_first, -1);
-            EXPECT_EQ(s.highlight_last, -1);
+            expect_string_look(s, {0x0000FFFF, 0x00051969, 0x000080FF, "Courier New", 0});
         }
     }
 }

@@ -129,8 +129,8 @@ TEST_F(LayoutFixture, ReportsMissingAndUnsafePictures) {
         panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
         std::string problems = joined(layout.problems());
         EXPECT_NE(problems.find(c.problem), std::string::npos) << c.file << ": " << problems;
-        EXPECT_EQ(layout.windows()[0].background.width, 640); // a grey stand-in picture
-        EXPECT_EQ(layout.windows()[0].background.at(0, 0), 0x505050u);
+        EXPECT_EQ(layout.windows()[0].background->width, 640); // a grey stand-in picture
+        EXPECT_EQ(layout.windows()[0].background->at(0, 0), 0x505050u);
     }
 }
 
@@ -256,6 +256,61 @@ TEST(HelpTexts, EveryIdHasItsTextAndOthersNone) {
         EXPECT_GT(std::string(host::HELP_TEXTS[i].text).size(), 3u);
         for (int j = 0; j < i; ++j) EXPECT_NE(host::HELP_TEXTS[i].id, host::HELP_TEXTS[j].id);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Gauges at the far ends of what panel.cfg accepts, and beyond the window's picture: only what
+// falls on the picture is scaled, so composing stays quick and small, and what shows is right.
+TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
+    const struct {
+        const char* what;
+        const char* line;
+    } cases[] = {
+        {"far right and below", "gauge00=window_lamp!Fixture Lamp, 16384, 16384, 16384, 16384"},
+        {"far left and above, reaching in", "gauge00=window_lamp!Fixture Lamp, -16384, -16384, 16384, 16384"},
+        {"one pixel wide, very tall", "gauge00=window_lamp!Fixture Lamp, 50, -16384, 1, 16384"},
+        {"the largest size over the picture", "gauge00=window_lamp!Fixture Lamp, -8000, -8000, 16384, 16384"},
+    };
+    for (const auto& c : cases) {
+        auto layout = build(c.line);
+        ASSERT_TRUE(layout->problems().empty()) << c.what << ": " << joined(layout->problems());
+        host_.frame();
+        const host::image& screen = layout->compose(400, 300);
+        ASSERT_EQ(layout->windows()[0].pieces.size(), 1u);
+        const host::gauge_piece& piece = layout->windows()[0].pieces[0];
+        EXPECT_LE(piece.pixels.colour.width, 400) << c.what;  // the window's picture at scale 2
+        EXPECT_LE(piece.pixels.colour.height, 300) << c.what;
+        const host::gauge_instance& lamp = *layout->windows()[0].gauges[0];
+        // Screen (0, 0) shows the lamp's pixel there, or the window's picture where it is not.
+        const bool covered = lamp.x <= 0 && lamp.y <= 0 && lamp.x + lamp.width > 0 && lamp.y + lamp.height > 0;
+        if (covered) {
+            EXPECT_NE(screen.at(0, 0), MAIN_COLOUR) << c.what;
+        } else {
+            EXPECT_EQ(screen.at(0, 0), MAIN_COLOUR) << c.what;
+        }
+        host_.unload(*host_.find("window_lamp"));
+    }
+}
+
+// Windows that name the same picture keep one copy of it, and one copy at each screen size.
+TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        char section[64];
+        std::snprintf(section, sizeof section, "[Window%02d]\nfile=%s\nsize_mm=100\n", i, i % 2 ? "MAIN.bmp" : "main.bmp");
+        text += section;
+    }
+    panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
+    ASSERT_EQ(layout.windows().size(), 100u);
+    const host::image& screen = layout.compose(400, 300);
+    for (const host::panel_window& w : layout.windows()) {
+        EXPECT_EQ(w.background.get(), layout.windows()[0].background.get());
+        EXPECT_EQ(w.scaled.get(), layout.windows()[0].scaled.get());
+    }
+    EXPECT_EQ(screen.at(200, 150), MAIN_COLOUR);
 }
 
 } // namespace

@@ -20,4 +20,12 @@ std::FILE* file_open(const char* windows_path, const char* mode);
 // remove after path_resolve; true when the file was removed.
 bool file_remove(const char* windows_path);
 
+// Host side. A new empty folder, readable by its owner only, in the system's folder for temporary
+// files, its name `prefix` and a unique ending; "" when none could be made.
+std::string folder_make_temporary(const std::string& prefix);
+// Makes `link` (a path of this system, which must not exist) stand for `target`, a file or a
+// folder, as a symbolic link; where the system allows none for a file, a copy of it. False when
+// neither could be made.
+bool path_link(const std::string& target, const std::string& link);
+
 } // namespace platform

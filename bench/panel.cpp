@@ -1,0 +1,163 @@
+// What a frame of the default A320 panel costs with every module built and every window open, at
+// two screen sizes: a frame of the aircraft flying (values changing every frame), a frame in which
+// nothing changed, and the full composition of the screen alone; and beside them the limit, a copy
+// of one frame's memory. Each figure also comes as "x_copy", its ratio to that copy.
+#include "core/aircraft.h"
+#include "core/panel_config.h"
+
+#include "platform/clock.h"
+#include "platform/path.h"
+#include "runtime/tokens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::string PANEL_FOLDER = std::string(PANEL_SIM_DIR) + "/Aircraft/A320/Panel";
+
+// The default panel, every window open.
+struct default_panel {
+    host::panel host{PANEL_SIM_DIR};
+    host::panel_layout layout;
+    host::aircraft plane{host.vars(), PANEL_SIM_DIR};
+
+    default_panel()
+        : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
+        for (std::size_t i = 0; i < layout.windows().size(); ++i)
+            if (!layout.is_open(static_cast<int>(i))) layout.toggle(layout.windows()[i].config.number);
+        host.take_problems();
+    }
+};
+
+// The seconds one copy of a w x h frame takes, measured once per size (the median of many runs).
+double copy_seconds(int w, int h) {
+    static std::map<std::pair<int, int>, double> measured;
+    auto it = measured.find({w, h});
+    if (it != measured.end()) return it->second;
+    std::vector<std::uint32_t> from(static_cast<std::size_t>(w) * h, 0x123456), to(from.size());
+    std::vector<double> rounds;
+    for (int round = 0; round < 51; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) {
+            std::memcpy(to.data(), from.data(), from.size() * 4);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }
+        rounds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 10);
+    }
+    std::nth_element(rounds.begin(), rounds.begin() + 25, rounds.end());
+    return measured[{w, h}] = rounds[25];
+}
+
+// Times the loop and reports it also as a multiple of a frame copy ("x_copy").
+class ratio_to_copy {
+public:
+    ratio_to_copy(benchmark::State& state, int w, int h)
+        : state_(state), copy_(copy_seconds(w, h)), start_(std::chrono::steady_clock::now()) {}
+    ~ratio_to_copy() {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        state_.counters["x_copy"] = elapsed / (static_cast<double>(state_.iterations()) * copy_);
+        state_.counters["copy_us"] = copy_ * 1e6;
+    }
+
+private:
+    benchmark::State& state_;
+    double copy_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+void setup(benchmark::State& state, int* w, int* h) {
+    platform::path_set_base(PANEL_SIM_DIR);
+    *w = static_cast<int>(state.range(0));
+    *h = static_cast<int>(state.range(1));
+}
+
+void frame_copy(benchmark::State& state) {
+    int w = 0, h = 0;
+    setup(state, &w, &h);
+    std::vector<std::uint32_t> from(static_cast<std::size_t>(w) * h, 0x123456), to(from.size());
+    ratio_to_copy ratio(state, w, h);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The aircraft flies, and the instruments' values move every frame as in a turning climb.
+void panel_flying_frame(benchmark::State& state) {
+    int w = 0, h = 0;
+    setup(state, &w, &h);
+    default_panel p;
+    p.layout.compose(w, h);
+    double t = 0;
+    ratio_to_copy ratio(state, w, h);
+    for (auto _ : state) {
+        t += 1.0 / host::PANEL_FRAMES_PER_SECOND;
+        auto& vars = p.host.vars();
+        vars.set_number(token::PITCH, -5 + 3 * std::sin(t));
+        vars.set_number(token::BANK, 25 * std::sin(0.3 * t));
+        vars.set_number(token::AIRSPEED, 200 + 40 * std::sin(0.2 * t));
+        vars.set_number(token::ALTITUDE, 5000 + 900 * t);
+        vars.set_number(token::HEADING, std::fmod(85 + 6 * t, 360));
+        vars.set_number(token::VERTICAL_SPEED, 1500 + 300 * std::sin(t));
+        vars.set_number(token::N1_1, 13000 + 1000 * std::sin(t));
+        vars.set_number(token::N1_2, 13000 + 1000 * std::cos(t));
+        p.plane.advance(1.0 / host::PANEL_FRAMES_PER_SECOND);
+        p.host.frame();
+        benchmark::DoNotOptimize(p.layout.compose(w, h));
+    }
+}
+
+// Nothing changes: the clock stands still and no value moves.
+void panel_unchanged_frame(benchmark::State& state) {
+    int w = 0, h = 0;
+    setup(state, &w, &h);
+    default_panel p;
+    platform::clock_set_manual(true);
+    for (int i = 0; i < 3; ++i) {
+        p.host.frame();
+        p.layout.compose(w, h);
+    }
+    ratio_to_copy ratio(state, w, h);
+    for (auto _ : state) {
+        p.host.frame();
+        benchmark::DoNotOptimize(p.layout.compose(w, h));
+    }
+    platform::clock_set_manual(false);
+}
+
+// The whole screen composed again from the gauges' drawn pictures, every gauge taken as changed.
+void panel_composition(benchmark::State& state) {
+    int w = 0, h = 0;
+    setup(state, &w, &h);
+    default_panel p;
+    p.host.frame();
+    p.layout.compose(w, h);
+    ratio_to_copy ratio(state, w, h);
+    for (auto _ : state) {
+        p.layout.recompose_all();
+        benchmark::DoNotOptimize(p.layout.compose(w, h));
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1024, 704})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(frame_copy)->Apply(sizes);
+BENCHMARK(panel_flying_frame)->Apply(sizes);
+BENCHMARK(panel_unchanged_frame)->Apply(sizes);
+BENCHMARK(panel_composition)->Apply(sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();
