@@ -21,7 +21,7 @@ namespace {
 template <class Reject>
 void check_record_size(const void* record, const char* name, std::size_t expected, Reject reject) {
     std::size_t size = platform::library_symbol_size(record);
-    if (size != expected)
+    if (size != expected && size != platform::SYMBOL_SIZE_UNKNOWN)
         reject(std::string(name) + " is " + std::to_string(size) + " bytes, a gauge module's is " +
                std::to_string(expected));
 }

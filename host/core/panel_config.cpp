@@ -496,10 +496,20 @@ platform::rect panel_layout::rect_of(int index) const {
     const panel_window& w = windows_[static_cast<std::size_t>(index)];
     int width = std::max(1, static_cast<int>(std::lround(w.background->width * scale_)));
     int height = std::max(1, static_cast<int>(std::lround(w.background->height * scale_)));
+    if (w.moved)
+        return platform::rect::sized(static_cast<int>(std::lround(w.place.x * scale_)),
+                                     static_cast<int>(std::lround(w.place.y * scale_)), width, height);
     int column = w.config.position % 3, row = w.config.position / 3;
     int x = column == 0 ? 0 : column == 1 ? (screen_w_ - width) / 2 : screen_w_ - width;
     int y = row == 0 ? 0 : row == 1 ? (screen_h_ - height) / 2 : screen_h_ - height;
     return platform::rect::sized(x, y, width, height);
+}
+
+void panel_layout::move_window(int index, platform::point at) {
+    panel_window& w = windows_[static_cast<std::size_t>(index)];
+    w.moved = true;
+    w.place = at;
+    recompose_all();
 }
 
 namespace {

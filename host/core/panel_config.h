@@ -99,6 +99,8 @@ struct panel_window {
     std::vector<gauge_instance*> gauges;  // installed gauges, in drawing order
     std::vector<gauge_piece> pieces;      // one per gauge
     std::shared_ptr<const image> scaled;  // the background at the screen's scale
+    bool moved = false;                   // placed by the pilot at `place`, not by its position code
+    platform::point place;                // top left, in pixels of the first window's picture
 };
 
 // Where a point of the screen lands: a window, and a gauge with the point in its own pixels.
@@ -132,6 +134,13 @@ public:
     int screen_height(double scale) const;
     // The scale at which the first window fits a screen of w x h pixels.
     double scale_for(int width, int height) const;
+    double scale() const { return scale_; } // of the screen compose was last given
+
+    // Puts a window with its top left corner at `at` (pixels of the first window's picture), in
+    // place of its position code; where it lies on the screen follows the screen's scale.
+    void move_window(int index, platform::point at);
+    // Where a window lies on the screen compose was last given.
+    platform::rect window_rect(int index) const { return rect_of(index); }
     // The screen of w x h pixels: only what changed since the last call is composed again (the
     // rectangles of gauges drawn since, or moved), from the backgrounds scaled once per screen
     // size and the gauges scaled once per drawing.

@@ -104,11 +104,12 @@ gauge_instance& scenario_context::gauge(const std::string& name) const {
     return *g;
 }
 
-long scenario_context::integer(const scenario_arg& arg, const char* what, long min, long max) const {
+long long scenario_context::integer(const scenario_arg& arg, const char* what, long long min,
+                                     long long max) const {
     const std::string& s = arg.text;
     errno = 0;
     char* end = nullptr;
-    long value = std::strtol(s.c_str(), &end, 0); // decimal, 0x hexadecimal
+    long long value = std::strtoll(s.c_str(), &end, 0); // decimal, 0x hexadecimal (64 bits everywhere)
     if (s.empty() || *end != '\0') fail(std::string("bad ") + what + " '" + s + "'");
     if (errno == ERANGE || value < min || value > max)
         fail(std::string(what) + " '" + s + "' is out of range (" + std::to_string(min) + " to " +

@@ -90,9 +90,9 @@ struct scenario_context {
     gauge_instance& gauge(const std::string& name) const;
     // A whole number, decimal or 0x hexadecimal, within min..max (by default the range of the
     // 32-bit int most arguments land in).
-    long integer(const scenario_arg& arg, const char* what, long min = INT32_MIN,
-                 long max = INT32_MAX) const;
-    long unsigned32(const scenario_arg& arg, const char* what) const {
+    long long integer(const scenario_arg& arg, const char* what, long long min = INT32_MIN,
+                      long long max = INT32_MAX) const;
+    long long unsigned32(const scenario_arg& arg, const char* what) const {
         return integer(arg, what, 0, UINT32_MAX);
     }
     double number(const scenario_arg& arg, const char* what) const;

@@ -5,11 +5,14 @@
 #include "core/panel_config.h"
 #include "window/panel_window.h"
 #include "window/sound_output.h"
+#include "window/window_state.h"
 
 #include "platform/clock.h"
 #include "platform/path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,37 +30,116 @@ struct show_options {
     double seconds = DEFAULT_SECONDS;
     bool seconds_given = false;
     int width = 0, height = 0;
-    std::vector<int> open; // window numbers to open at the start
+    std::vector<int> open; // window numbers as the keys count them (Shift+N: window N)
+    bool verbose = false;
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: panel show [--cfg FILE] [--sim DIR] [--png FILE] [--seconds N] [--size WxH]\n"
-                 "                  [--open WINDOW]... [--fly FILE]\n");
+const std::vector<option_row> SHOW_OPTIONS = {
+    {"--cfg", "FILE", "the panel.cfg to show (default: the A320's, Aircraft/A320/Panel/ in the simulator folder)"},
+    {"--sim", "DIR", "the simulator folder (default: sim/ beside the program's bin/)"},
+    {"--png", "FILE", "draw the panel to a PNG picture instead of opening a window"},
+    {"--seconds", "N", "panel time before the picture, 0 or more seconds (default 5)"},
+    {"--size", "WxH", "the window's or the picture's size in pixels, 1 to 16384 each"},
+    {"--open", "N", "open window N at the start, numbered as the keys: Shift+N opens window N (repeatable)"},
+    {"--fly", "FILE", "fly a flight script (a scenario whose time +SECONDS lines wait while the aircraft flies)"},
+    {"--verbose", nullptr, "SDL's own diagnostics, and each problem of the panel.cfg line by line"},
+};
+
+// A bad command line: the message, and the exit status 2.
+int bad(const std::string& message) {
+    std::fprintf(stderr, "panel show: %s (panel help lists the options)\n", message.c_str());
     return 2;
 }
 
-bool parse(const std::vector<std::string>& args, show_options* o) {
+std::string accepted_options() {
+    std::string names;
+    for (const option_row& row : SHOW_OPTIONS) names += (names.empty() ? "" : ", ") + std::string(row.name);
+    return names;
+}
+
+// Reads the command line; 0 when it reads, else the exit status of bad().
+int parse(const std::vector<std::string>& args, show_options* o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        bool has_value = i + 1 < args.size();
-        if (!has_value) return false;
+        const option_row* row = nullptr;
+        for (const option_row& r : SHOW_OPTIONS)
+            if (a == r.name) row = &r;
+        if (row == nullptr) return bad("unknown option '" + a + "'; accepted: " + accepted_options());
+        if (row->value == nullptr) {
+            o->verbose = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return bad(a + " needs a value: " + a + " " + row->value);
         const std::string& v = args[++i];
-        try {
-            if (a == "--cfg") o->cfg = v;
-            else if (a == "--sim") o->sim = v;
-            else if (a == "--png") o->png = v;
-            else if (a == "--seconds") o->seconds = std::stod(v), o->seconds_given = true;
-            else if (a == "--fly") o->fly = v;
-            else if (a == "--open") o->open.push_back(std::stoi(v));
-            else if (a == "--size") {
-                if (std::sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2) return false;
-            } else return false;
-        } catch (const std::exception&) {
-            return false;
+        const std::string given = a + " '" + v + "'";
+        if (a == "--cfg") o->cfg = v;
+        else if (a == "--sim") o->sim = v;
+        else if (a == "--png") o->png = v;
+        else if (a == "--fly") o->fly = v;
+        else if (a == "--seconds") {
+            char* end = nullptr;
+            o->seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != 0 || !std::isfinite(o->seconds) || o->seconds < 0)
+                return bad(given + ": the seconds must be a number, 0 or more");
+            o->seconds_given = true;
+        } else if (a == "--open") {
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != 0 || n < 1 || n > host::WINDOW_NUMBER_MAX + 1)
+                return bad(given + ": the window is a number from 1, as Shift+1 opens window 1");
+            o->open.push_back(static_cast<int>(n));
+        } else if (a == "--size") {
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &o->width, &o->height, &tail) != 2 || o->width < 1 ||
+                o->height < 1 || o->width > host::PANEL_COORDINATE_MAX || o->height > host::PANEL_COORDINATE_MAX)
+                return bad(given + ": the size is WIDTHxHEIGHT in pixels, 1 to " +
+                           std::to_string(host::PANEL_COORDINATE_MAX) + " each (1280x800)");
         }
     }
-    return o->seconds >= 0 && o->width >= 0 && o->height >= 0;
+    for (const std::string* file : {&o->cfg, &o->fly})
+        if (!file->empty() && !fs::is_regular_file(*file))
+            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': no such file");
+    if (!o->sim.empty() && !fs::is_directory(o->sim)) return bad("--sim '" + o->sim + "': no such folder");
+    return 0;
+}
+
+// Opens the windows --open names by the keys' numbers; 2 (with the message) for one the panel lacks.
+int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
+    std::vector<int> keys; // the key numbers of the panel's windows
+    for (const host::panel_window& w : layout.windows()) keys.push_back(w.config.number + 1);
+    for (int number : open) {
+        if (std::find(keys.begin(), keys.end(), number) == keys.end()) {
+            std::string list;
+            for (int k : keys) list += (list.empty() ? "" : ", ") + std::to_string(k);
+            return bad("--open '" + std::to_string(number) + "': the panel has windows " + list +
+                       " (Shift+N opens window N)");
+        }
+        for (std::size_t i = 0; i < layout.windows().size(); ++i)
+            if (layout.windows()[i].config.number == number - 1 && !layout.is_open(static_cast<int>(i)))
+                layout.toggle(number - 1);
+    }
+    return 0;
+}
+
+// The panel.cfg's problems: the gauge modules that are missing in one line (each in detail with
+// --verbose), every other problem as it is.
+void report_problems(const std::vector<std::string>& problems, bool verbose) {
+    const std::string missing_mark = ": no such gauge module";
+    std::vector<std::string> missing;
+    for (const std::string& p : problems) {
+        const bool is_missing = p.size() > missing_mark.size() &&
+                                p.compare(p.size() - missing_mark.size(), missing_mark.size(), missing_mark) == 0;
+        if (is_missing) {
+            const std::string path = p.substr(0, p.size() - missing_mark.size());
+            missing.push_back(fs::path(path).stem().string());
+        }
+        if (verbose || !is_missing) std::fprintf(stderr, "panel: %s\n", p.c_str());
+    }
+    if (missing.empty()) return;
+    std::string names;
+    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+    std::fprintf(stderr, "panel: %zu gauge module%s missing: %s; the rest of the panel runs%s\n", missing.size(),
+                 missing.size() == 1 ? "" : "s", names.c_str(), verbose ? "" : " (--verbose for each line)");
 }
 
 constexpr double LONGEST_FLIGHT_SECONDS = 4 * 3600; // a script that never ends stops here
@@ -108,31 +190,33 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
 
 } // namespace
 
+const std::vector<option_row>& show_options_table() { return SHOW_OPTIONS; }
+
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim) {
     show_options o;
-    if (!parse(args, &o)) return usage();
+    if (int status = parse(args, &o)) return status;
     std::string sim = fs::absolute(o.sim.empty() ? default_sim : o.sim).string();
     std::string cfg = o.cfg.empty() ? (fs::path(sim) / DEFAULT_PANEL).string() : o.cfg;
     platform::path_set_base(sim);
     try {
         host::panel panel(sim);
         host::panel_config config = host::panel_config_read(cfg);
-        host::panel_layout layout(panel, config, fs::absolute(cfg).parent_path().string());
-        for (const std::string& problem : layout.problems()) std::fprintf(stderr, "panel: %s\n", problem.c_str());
+        const fs::path panel_folder = fs::absolute(cfg).parent_path();
+        host::panel_layout layout(panel, config, panel_folder.string());
+        report_problems(layout.problems(), o.verbose);
         if (layout.windows().empty()) {
             std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
             return 1;
         }
-        for (int number : o.open)
-            for (std::size_t i = 0; i < layout.windows().size(); ++i)
-                if (layout.windows()[i].config.number == number && !layout.is_open(static_cast<int>(i)))
-                    layout.toggle(number);
+        if (int status = open_windows(layout, o.open)) return status;
         if (!o.png.empty()) return render_png(panel, layout, o, o.png);
         host::window_options window{"A320 panel", o.width, o.height};
         if (!o.fly.empty()) {
             window.flight_script = host::flight_script_read(o.fly);
             window.flight_script_name = o.fly;
         }
+        window.state_file = (panel_folder / host::WINDOW_STATE_FILE).string();
+        window.verbose = o.verbose;
         host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),

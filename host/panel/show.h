@@ -4,5 +4,16 @@
 #include <string>
 #include <vector>
 
-// `args` are the words after "show"; returns the program's exit status.
+// An option of a command: its name, the name of its value (nullptr for none) and what it does.
+struct option_row {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+// The options of `panel show`, in the order the help lists them.
+const std::vector<option_row>& show_options_table();
+
+// `args` are the words after "show"; returns the program's exit status (2 for a bad command
+// line, with a message on stderr that names the word and says what is accepted).
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim);

@@ -1,12 +1,13 @@
 #include "panel_window.h"
 
+#include "frame.h"
 #include "key_map.h"
 #include "sound_output.h"
 #include "tooltip.h"
+#include "window_state.h"
 
 #include "core/aircraft.h"
 #include "core/flight_script.h"
-#include "core/help_texts.h"
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
 constexpr double DESKTOP_SHARE = 0.9; // the largest part of the desktop the window takes at first
+constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
+constexpr int HALF_SEARCH = 64;        // how far (gauge pixels) the wheel looks for a knob's other half
+constexpr int KEY_RETURN = 13, KEY_F11 = 122;
 
 // Cursors by the mouse boxes' cursor numbers. Knob halves get a plus and a minus of their own
 // (the system offers no minus); the others are system cursors.
@@ -96,9 +100,24 @@ constexpr int KEY_PERIOD = 190;
 
 class window_loop {
 public:
-    window_loop(panel& host, panel_layout& layout, SDL_Window* window, const window_options& options)
-        : host_(host), layout_(layout), window_(window), options_(options), start_(save_variables(host.vars())) {
+    window_loop(panel& host, panel_layout& layout, SDL_Window* window, const window_options& options,
+                window_state state)
+        : host_(host), layout_(layout), window_(window), options_(options), start_(save_variables(host.vars())),
+          state_(std::move(state)) {
         start_flight();
+        for (std::size_t i = 1; i < layout_.windows().size(); ++i) {
+            auto kept = state_.windows.find(layout_.windows()[i].config.number);
+            if (kept != state_.windows.end()) layout_.move_window(static_cast<int>(i), kept->second);
+        }
+        SDL_GetWindowSize(window_, &state_.width, &state_.height);
+    }
+
+    // Keeps the window's size and the sub-panels' places in the state file.
+    void save_state() {
+        if (options_.state_file.empty()) return;
+        std::string error;
+        if (!window_state_write(options_.state_file, state_, &error) && options_.verbose)
+            std::fprintf(stderr, "panel: %s\n", error.c_str());
     }
 
     ~window_loop() {
@@ -152,16 +171,32 @@ private:
         case SDL_KEYDOWN: key(event.key, true); break;
         case SDL_KEYUP: key(event.key, false); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) press(event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && !press_frame(event.button.x, event.button.y))
+                press(event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) release();
             break;
-        case SDL_MOUSEMOTION: move(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEMOTION:
+            if (dragging_ >= 0) drag(event.motion.x, event.motion.y);
+            else move(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            // Where the wheel turned, which the last motion may not have told yet.
+            pointer_x_ = event.wheel.mouseX;
+            pointer_y_ = event.wheel.mouseY;
+#endif
+            wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 platform::key_reset();
                 release();
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
+                state_.width = event.window.data1;
+                state_.height = event.window.data2;
             }
             break;
         default: break;
@@ -176,6 +211,10 @@ private:
         platform::key_set_modifiers(shift, ctrl);
         int vk = virtual_key(event.keysym.sym);
         if (vk < 0 || vk == platform::KEY_SHIFT || vk == platform::KEY_CONTROL) return;
+        if (vk == KEY_F11 || (vk == KEY_RETURN && (mod & KMOD_ALT) != 0)) {
+            if (down && !event.repeat) toggle_fullscreen();
+            return;
+        }
         if (!down) {
             platform::key_release(vk);
             if (vk == KEY_PERIOD) aircraft_->set_brakes(false);
@@ -205,6 +244,32 @@ private:
         }
     }
 
+    // Full screen as a window without borders over the whole display, and back to the window's
+    // place and size: it needs nothing of the window manager (there may be none).
+    void toggle_fullscreen() {
+        release();
+        // The key's release may be lost while the window changes; without this the next press of
+        // it would read as a repeat.
+        SDL_ResetKeyboard();
+        platform::key_reset();
+        if (!fullscreen_) {
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            fullscreen_ = true;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        } else {
+            fullscreen_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+
     void show_title() {
         std::string title = options_.title + (paused_ ? " (paused)" : "");
         SDL_SetWindowTitle(window_, title.c_str());
@@ -215,16 +280,92 @@ private:
         pointer_y_ = y;
         screen_point at = layout_.locate(x, y);
         if (at.gauge == nullptr || at.hit.child == nullptr) return;
+        const std::size_t sent = host_.events().size();
         host_.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);
+        // A box that sends its event from its own function says which only when clicked.
+        if (host_.events().size() > sent) sent_by_[at.hit.child] = host_.events()[sent].id;
         held_ = host_.mouse_held() ? at.gauge : nullptr;
         if (held_ != nullptr) SDL_CaptureMouse(SDL_TRUE);
     }
 
     void release() {
+        if (dragging_ >= 0) {
+            dragging_ = -1;
+            SDL_CaptureMouse(SDL_FALSE);
+            save_state();
+        }
         if (held_ == nullptr) return;
         host_.mouse_up();
         held_ = nullptr;
         SDL_CaptureMouse(SDL_FALSE);
+    }
+
+    // The open sub-panel whose title bar holds the point, the topmost first; -1 for none.
+    int frame_at(int x, int y) const {
+        const std::vector<int>& open = layout_.stacking();
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (*it != 0 && frame_bar(layout_.window_rect(*it)).contains(x, y)) return *it;
+        return -1;
+    }
+
+    // A press on a title bar: the close box closes the window, the rest of the bar moves it.
+    bool press_frame(int x, int y) {
+        const int index = frame_at(x, y);
+        if (index < 0) return false;
+        const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
+        const platform::rect r = layout_.window_rect(index);
+        layout_.toggle(number);
+        if (frame_close_box(frame_bar(r)).contains(x, y)) return true;
+        layout_.toggle(number); // opened again, on top
+        dragging_ = index;
+        grab_ = {x - r.left, y - r.top};
+        SDL_CaptureMouse(SDL_TRUE);
+        return true;
+    }
+
+    // The window being moved follows the pointer; its title bar stays on the screen.
+    void drag(int x, int y) {
+        const platform::rect r = layout_.window_rect(dragging_);
+        const int left = std::clamp(x - grab_.x, FRAME_KEEP - r.width(), std::max(0, shown_w_ - FRAME_KEEP));
+        const int top = std::clamp(y - grab_.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, shown_h_ - FRAME_KEEP));
+        const double scale = layout_.scale();
+        const platform::point at{static_cast<int>(std::lround(left / scale)), static_cast<int>(std::lround(top / scale))};
+        layout_.move_window(dragging_, at);
+        state_.windows[layout_.windows()[static_cast<std::size_t>(dragging_)].config.number] = at;
+    }
+
+    // The wheel over a knob: a click on its plus half for each notch up, on its minus half down.
+    void wheel(int notches) {
+        if (notches == 0 || held_ != nullptr || dragging_ >= 0) return;
+        screen_point at = layout_.locate(pointer_x_, pointer_y_);
+        if (at.gauge == nullptr || at.hit.child == nullptr) return;
+        if (at.hit.cursor != CURSOR_UP && at.hit.cursor != CURSOR_DOWN) return;
+        platform::point half;
+        if (!find_half(*at.gauge, {at.gauge_x, at.gauge_y}, notches > 0 ? CURSOR_UP : CURSOR_DOWN, &half)) return;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            host_.mouse_down(*at.gauge, half.x, half.y);
+            host_.mouse_up();
+        }
+    }
+
+    // The nearest point of the gauge (rings around `from`) whose mouse box shows `cursor`.
+    bool find_half(gauge_instance& gauge, platform::point from, i32 cursor, platform::point* found) {
+        auto shows = [&](int x, int y) {
+            mouse_hit hit = host_.hit_test(gauge, x, y);
+            if (hit.child == nullptr || hit.cursor != cursor) return false;
+            *found = {x, y};
+            return true;
+        };
+        if (shows(from.x, from.y)) return true;
+        for (int d = 1; d <= HALF_SEARCH; ++d) {
+            // Along the row first: the halves of a knob lie side by side.
+            if (shows(from.x - d, from.y) || shows(from.x + d, from.y)) return true;
+            for (int i = -d; i <= d; ++i)
+                if (shows(from.x + i, from.y - d) || shows(from.x + i, from.y + d) ||
+                    shows(from.x - d, from.y + i) || shows(from.x + d, from.y + i))
+                    return true;
+        }
+        return false;
     }
 
     void move(int x, int y) {
@@ -236,11 +377,17 @@ private:
             host_.mouse_move(gx, gy);
             return;
         }
-        screen_point at = layout_.locate(x, y);
-        show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
-        u32 help = at.hit.help_id;
-        if (help != help_id_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
-        help_id_ = help;
+        std::string tip;
+        if (frame_at(x, y) >= 0) {
+            show_cursor(CURSOR_NONE);
+        } else {
+            screen_point at = layout_.locate(x, y);
+            show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
+            auto sent = sent_by_.find(at.hit.child);
+            tip = control_tip(at.hit, sent != sent_by_.end() ? sent->second : 0);
+        }
+        if (tip != tip_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
+        tip_ = tip;
         rest_x_ = x;
         rest_y_ = y;
     }
@@ -264,9 +411,20 @@ private:
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
         const image& screen = layout_.compose(surface->w, surface->h);
-        const char* help = help_text(help_id_);
-        const bool tooltip = help != nullptr && held_ == nullptr && SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
-        const bool whole = tooltip || tooltip_shown_ || surface != presented_surface_ ||
+        if (surface->w != shown_w_ || surface->h != shown_h_) {
+            // What lies under the pointer moved with the new size.
+            shown_w_ = surface->w;
+            shown_h_ = surface->h;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
+        }
+        const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
+                             SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
+        const bool frames = std::any_of(layout_.stacking().begin(), layout_.stacking().end(), [](int i) { return i != 0; });
+        // Over the screen the frames and the help text: the whole surface while either is shown
+        // (a changed gauge under one would otherwise wipe it), only what changed when neither is.
+        const bool whole = tooltip || tooltip_shown_ || frames || surface != presented_surface_ ||
                            surface->w != screen.width || surface->h != screen.height;
         tooltip_shown_ = tooltip;
         presented_surface_ = surface;
@@ -274,7 +432,11 @@ private:
         std::vector<SDL_Rect> rects;
         if (whole) {
             image shown = screen;
-            if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, help);
+            for (int index : layout_.stacking())
+                if (index != 0)
+                    frame_draw(shown, layout_.window_rect(index),
+                               layout_.windows()[static_cast<std::size_t>(index)].config.title);
+            if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, tip_);
             SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
                               shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
         } else {
@@ -304,12 +466,24 @@ private:
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;
     int rest_x_ = -1, rest_y_ = -1;
-    u32 help_id_ = 0;
+    std::string tip_; // what the tooltip says where the pointer rests
+    std::map<const mouse_rect*, u32> sent_by_; // the event a click on a box was seen to send
+    window_state state_;
+    int dragging_ = -1; // the sub-panel moved by its title bar, -1: none
+    platform::point grab_; // the pointer from the moved window's top left corner
+    int shown_w_ = 0, shown_h_ = 0; // the size the screen was last shown at
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{}; // the window's place and size before it went full screen
     Uint64 rest_since_ = 0;
     std::map<i32, SDL_Cursor*> cursors_;
     bool tooltip_shown_ = false;
     SDL_Surface* presented_surface_ = nullptr;
 };
+
+void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {
+    std::fprintf(stderr, "panel: SDL: %s\n", message);
+}
+void sdl_log_nowhere(void*, int, SDL_LogPriority, const char*) {}
 
 // The first panel window's picture, made smaller when it does not fit the desktop.
 void initial_size(const panel_layout& layout, const window_options& options, int* w, int* h) {
@@ -427,6 +601,8 @@ bool apply_flight_key(const host_key_action& action, variable_store& vars) {
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         return {window_outcome::no_display, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+    // SDL's own diagnostics only when asked for.
+    SDL_LogSetOutputFunction(options.verbose ? sdl_log_to_stderr : sdl_log_nowhere, nullptr);
     // A quick click on a stepping knob steps once; held, it repeats after a third of a second.
     host.repeat_delay_frames = 6;
     // A click on the panel acts even when it is the click that brings the window to the front.
@@ -439,8 +615,13 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no display"};
     }
+    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file);
     int w = 0, h = 0;
     initial_size(layout, options, &w, &h);
+    if (options.width <= 0 && state.width > 0) {
+        w = state.width;
+        h = state.height;
+    }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
@@ -454,8 +635,9 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     SDL_ShowWindow(window);
     sound_output_attach();
     {
-        window_loop loop(host, layout, window, options);
+        window_loop loop(host, layout, window, options, std::move(state));
         loop.run();
+        loop.save_state();
     }
     sound_output_detach();
     SDL_DestroyWindow(window);

@@ -1,8 +1,11 @@
 // The panel in a window (SDL2): the open panel windows drawn at the window's size at the
 // simulator's panel rate, the mouse passed to the gauges' mouse boxes with the cursor and help
-// text they ask for, keys passed to the key state the gauges poll, and a few keys of the host's:
+// text they ask for (the wheel over a knob steps it, a notch a click on its plus or minus half),
+// sub-panels in frames the pilot moves by their title bar and closes by their close box, keys
+// passed to the key state the gauges poll, and a few keys of the host's:
 //
 //   Shift+1 ... Shift+9   open or close panel window Window00 ... Window08
+//   F11, Alt+Enter        full screen and back
 //   P                     pause (the panel and its clock stand still) and go on
 //   F                     reset the flight to its start (the variables as the window opened, and
 //                         the flight script, if any, from its first line)
@@ -27,6 +30,8 @@ struct window_options {
     std::string title = "A320 panel";
     int width = 0, height = 0; // 0: the first panel window's picture, fitted to the desktop
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
+    std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
+    bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written
 };
 
 enum class window_outcome {

@@ -1,9 +1,14 @@
 #include "tooltip.h"
 
+#include "core/events.h"
+#include "core/help_texts.h"
+
 #include "platform/font.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 namespace host {
 namespace {
@@ -23,7 +28,72 @@ void fill(image& picture, int x0, int y0, int w, int h, std::uint32_t colour) {
         for (int x = std::max(0, x0); x < std::min(picture.width, x0 + w); ++x) picture.at(x, y) = colour;
 }
 
+// Events whose names do not say what the pilot sees: the legend of the control that sends them.
+struct event_words {
+    std::string_view name, words;
+};
+constexpr event_words PANEL_WORDS[] = {
+    {"EXT_LIGHT_LEFT_TOGGLE", "Beacon light"},
+    {"EXT_LIGHT_MIDDLE_TOGGLE", "Strobe lights"},
+    {"EXT_LIGHT_RIGHT_TOGGLE", "Landing lights"},
+    {"HEATER_LEFT_TOGGLE", "Probe heat"},
+    {"HEATER_RIGHT_TOGGLE", "Window heat"},
+    {"FUEL_SELECTOR_1_0", "Engine 1 fuel: off"},
+    {"FUEL_SELECTOR_1_1", "Engine 1 fuel: all"},
+    {"FUEL_SELECTOR_1_2", "Engine 1 fuel: left tank"},
+    {"FUEL_SELECTOR_1_3", "Engine 1 fuel: right tank"},
+    {"FUEL_SELECTOR_1_6", "Engine 1 fuel: centre tank"},
+    {"FUEL_SELECTOR_2_0", "Engine 2 fuel: off"},
+    {"FUEL_SELECTOR_2_1", "Engine 2 fuel: all"},
+    {"FUEL_SELECTOR_2_2", "Engine 2 fuel: left tank"},
+    {"STARTER_1_POS_0", "Engine 1 starter: off"},
+    {"STARTER_1_POS_1", "Engine 1 starter: on"},
+    {"STARTER_1_POS_2", "Engine 1 starter: start"},
+    {"STARTER_2_POS_0", "Engine 2 starter: off"},
+    {"STARTER_2_POS_1", "Engine 2 starter: on"},
+    {"STARTER_2_POS_2", "Engine 2 starter: start"},
+    {"JOYSTICK_SWITCH", "Joystick switch"},
+};
+
+// Abbreviations in event names, spelt out; words left out ("TOGGLE": every switch toggles).
+constexpr event_words WORDS[] = {
+    {"AP", "autopilot"},  {"ALT", "altitude"},     {"HDG", "heading"},      {"SPD", "speed"},
+    {"VS", "vertical speed"}, {"VAR", "setting"},  {"INC", "increase"},     {"DEC", "decrease"},
+    {"FRACT", "fraction"}, {"XPDR", "transponder"}, {"EXT", "exterior"},   {"BARO", "altimeter setting"},
+    {"LOC", "localizer"}, {"APR", "approach"},     {"BC", "back course"},   {"NAV1", "NAV1"},
+    {"NAV2", "NAV2"},     {"COM", "COM"},          {"ADF", "ADF"},          {"GPS", "GPS"},
+    {"AUX", "auxiliary"}, {"POS", "position"},     {"TOGGLE", ""},          {"SET", "set"},
+};
+
 } // namespace
+
+int label_ascent() {
+    platform::font* font = tooltip_font();
+    return font ? font->ascent() : 0;
+}
+
+int label_width(const std::string& text) {
+    platform::font* font = tooltip_font();
+    return font ? font->text_width(text) : 0;
+}
+
+void label_draw(image& screen, int x, int baseline, const std::string& text, std::uint32_t colour) {
+    platform::font* font = tooltip_font();
+    if (font == nullptr) return;
+    int pen = x;
+    for (unsigned char c : text) {
+        const platform::glyph_image& g = font->glyph(c, true);
+        for (int v = 0; v < g.height; ++v) {
+            for (int u = 0; u < g.width; ++u) {
+                int px = pen + g.left + u, py = baseline - g.top + v;
+                unsigned coverage = g.coverage[static_cast<std::size_t>(v) * g.width + u];
+                if (coverage != 0 && screen.contains(px, py))
+                    screen.at(px, py) = blend(screen.at(px, py), colour, coverage);
+            }
+        }
+        pen += g.advance;
+    }
+}
 
 void tooltip_draw(image& screen, int x, int y, const std::string& text) {
     platform::font* font = tooltip_font();
@@ -34,20 +104,38 @@ void tooltip_draw(image& screen, int x, int y, const std::string& text) {
     int top = y + POINTER_GAP + h <= screen.height ? y + POINTER_GAP : std::max(0, y - h - 4);
     fill(screen, left, top, w, h, TOOLTIP_BORDER);
     fill(screen, left + 1, top + 1, w - 2, h - 2, TOOLTIP_FILL);
-    int pen = left + TOOLTIP_PAD;
-    const int baseline = top + TOOLTIP_PAD + font->ascent();
-    for (unsigned char c : text) {
-        const platform::glyph_image& g = font->glyph(c, true);
-        for (int v = 0; v < g.height; ++v) {
-            for (int u = 0; u < g.width; ++u) {
-                int px = pen + g.left + u, py = baseline - g.top + v;
-                unsigned coverage = g.coverage[static_cast<std::size_t>(v) * g.width + u];
-                if (coverage != 0 && screen.contains(px, py))
-                    screen.at(px, py) = blend(screen.at(px, py), TOOLTIP_TEXT, coverage);
-            }
-        }
-        pen += g.advance;
+    label_draw(screen, left + TOOLTIP_PAD, top + TOOLTIP_PAD + font->ascent(), text, TOOLTIP_TEXT);
+}
+
+std::string event_plain_words(const std::string& name) {
+    for (const event_words& row : PANEL_WORDS)
+        if (row.name == name) return std::string(row.words);
+    std::string text;
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        std::size_t end = std::min(name.find('_', at), name.size());
+        std::string word = name.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        bool spelt = false;
+        for (const event_words& row : WORDS)
+            if (row.name == word) word = std::string(row.words), spelt = true;
+        if (!spelt)
+            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += word;
     }
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string control_tip(const mouse_hit& hit, u32 sent) {
+    if (const char* help = help_text(hit.help_id)) return help;
+    if (hit.child == nullptr) return "";
+    const u32 id = hit.child->event_id != 0 ? hit.child->event_id : sent;
+    const event_info* info = id != 0 ? event_lookup(id) : nullptr;
+    return info ? event_plain_words(info->name) : "";
 }
 
 } // namespace host

@@ -1,7 +1,8 @@
-// The help text box drawn beside the pointer.
+// The help text box drawn beside the pointer, and what it says over a control.
 #pragma once
 
 #include "core/image.h"
+#include "core/panel.h"
 
 #include <string>
 
@@ -9,5 +10,19 @@ namespace host {
 
 // Draws `text` in a pale box whose top left corner sits near (x, y), kept inside the picture.
 void tooltip_draw(image& screen, int x, int y, const std::string& text);
+
+// Draws one line of text in the tooltip's face with its baseline at (x, baseline).
+void label_draw(image& screen, int x, int baseline, const std::string& text, std::uint32_t colour);
+int label_width(const std::string& text);
+int label_ascent();
+
+// An event's name in plain words: "EXT_LIGHT_MIDDLE_TOGGLE" -> "Exterior light middle",
+// "FUEL_SELECTOR_1_2" -> "Engine 1 fuel: right tank".
+std::string event_plain_words(const std::string& name);
+
+// What the tooltip says over a mouse box: its help text; without a help id, the name of the event
+// it sends (its own, else `sent`, the one a click on it was seen to send; 0 for none); "" when
+// neither says anything.
+std::string control_tip(const mouse_hit& hit, u32 sent = 0);
 
 } // namespace host

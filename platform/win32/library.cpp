@@ -39,6 +39,11 @@ void* library_symbol(library* lib, const char* symbol) {
     return reinterpret_cast<void*>(address);
 }
 
+// A DLL's export table names addresses only; the records' sizes cannot be read from it.
+std::size_t library_symbol_size(const void* address) {
+    return address != nullptr ? SYMBOL_SIZE_UNKNOWN : 0;
+}
+
 void library_close(library* lib) {
     if (lib != nullptr) FreeLibrary(reinterpret_cast<HMODULE>(lib));
 }

@@ -94,6 +94,46 @@ void x_client::click(unsigned long window, int x, int y) {
     XFlush(impl_->display);
 }
 
+void x_client::drag(unsigned long window, int from_x, int from_y, int to_x, int to_y) {
+    Display* d = impl_->display;
+    move(window, from_x, from_y);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XFlush(d);
+    constexpr int STEPS = 8;
+    for (int i = 1; i <= STEPS; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        move(window, from_x + (to_x - from_x) * i / STEPS, from_y + (to_y - from_y) * i / STEPS);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
+}
+
+void x_client::wheel(unsigned long window, int x, int y, int notches) {
+    Display* d = impl_->display;
+    move(window, x, y);
+    const unsigned button = notches > 0 ? 4 : 5; // X's wheel up and down
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
+    XFlush(d);
+}
+
+void x_client::resize(unsigned long window, int width, int height) {
+    XResizeWindow(impl_->display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(impl_->display, False);
+}
+
+void x_client::size(unsigned long window, int* width, int* height) {
+    XWindowAttributes a;
+    *width = *height = 0;
+    if (XGetWindowAttributes(impl_->display, window, &a)) {
+        *width = a.width;
+        *height = a.height;
+    }
+}
+
 void x_client::keys(unsigned long window, std::initializer_list<const char*> names, int hold_ms) {
     Display* d = impl_->display;
     XSetInputFocus(d, window, RevertToParent, CurrentTime);

@@ -24,6 +24,14 @@ public:
     // Moves the pointer to (x, y) of the window (of the root window when `window` is 0).
     void move(unsigned long window, int x, int y);
     void click(unsigned long window, int x, int y);
+    // Presses the left button at `from`, moves to `to` in steps and lets go there.
+    void drag(unsigned long window, int from_x, int from_y, int to_x, int to_y);
+    // Turns the wheel `notches` notches over (x, y): away from the person (up) when positive.
+    void wheel(unsigned long window, int x, int y, int notches);
+    // Resizes the window as a window manager would, waiting until the server has done it.
+    void resize(unsigned long window, int width, int height);
+    // The window's size as the server has it.
+    void size(unsigned long window, int* width, int* height);
     // Presses the keys in order (X key names: "Shift_L", "2", "Escape"), holds them `hold_ms`,
     // then releases them (0: every press and release reaches the window at once).
     void keys(unsigned long window, std::initializer_list<const char*> names, int hold_ms = 50);

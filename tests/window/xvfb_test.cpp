@@ -5,9 +5,12 @@
 #include "panel_folder.h"
 #include "x_client.h"
 
+#include "core/aircraft.h"
 #include "core/help_texts.h"
 #include "core/panel_config.h"
+#include "window/frame.h"
 #include "window/tooltip.h"
+#include "window/window_state.h"
 
 #include "platform/audio.h"
 #include "platform/path.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <cstring>
 #include <thread>
 
@@ -190,10 +194,12 @@ protected:
         return 0;
     }
 
-    // Regions whose pixels differ between the window and the headless picture.
-    static std::string differences(const host::image& shown, const host::image& expected) {
+    // Regions whose pixels differ between the window and the headless picture (every region of
+    // the steps, or the whole window).
+    std::string differences(const host::image& shown, const host::image& expected) const {
         std::string text;
-        for (const region& r : REGIONS) {
+        const region whole[] = {{"window", 0, 0, expected.width, expected.height}};
+        for (const region& r : whole_window_ ? std::span<const region>(whole) : std::span<const region>(REGIONS)) {
             int wrong = 0, first_x = -1, first_y = -1;
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x)
@@ -210,9 +216,15 @@ protected:
     // Waits until the window shows what the headless renderer draws now; "" when it does.
     std::string expect_window_shows_headless(unsigned long w) { return expect_window_shows(w, headless()); }
 
+    // The headless picture with the frames of the open sub-panels, as the window draws them.
     host::image headless() {
         host_.frame();
-        return layout_->compose(WINDOW_W, WINDOW_H);
+        host::image screen = layout_->compose(WINDOW_W, WINDOW_H);
+        for (int index : layout_->stacking())
+            if (index != 0)
+                host::frame_draw(screen, layout_->window_rect(index),
+                                 layout_->windows()[static_cast<std::size_t>(index)].config.title);
+        return screen;
     }
 
     // Waits until the window shows `expected`; "" when it does.
@@ -220,7 +232,7 @@ protected:
         std::string found;
         auto until = std::chrono::steady_clock::now() + PATIENCE;
         while (std::chrono::steady_clock::now() < until) {
-            found = differences(x_->screenshot(w, WINDOW_W, WINDOW_H), expected);
+            found = differences(x_->screenshot(w, expected.width, expected.height), expected);
             if (found.empty()) return "";
             std::this_thread::sleep_for(50ms);
         }
@@ -243,6 +255,7 @@ protected:
     pid_t program_ = -1;
     host::panel host_{FIXTURE_SIM};
     std::unique_ptr<host::panel_layout> layout_;
+    bool whole_window_ = false;
 };
 
 TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
@@ -307,6 +320,204 @@ TEST_F(PanelWindow, ClickThatFocusesTheWindowAndAQuickShiftAct) {
     x_->keys(w, {"Shift_L", "2"}, 0);
     layout_->toggle(1);
     EXPECT_EQ(expect_window_shows_headless(w), "") << "after Shift+2 pressed and released at once";
+}
+
+// The overhead in its frame: moved by its title bar, closed by its close box, opened again by
+// Shift+2 where it was left; its place and the window's size are kept beside panel.cfg.
+TEST_F(PanelWindow, SubPanelMovedAndClosedWithTheMouseReopensWhereItWasLeft) {
+    whole_window_ = true;
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the overhead opened in its frame";
+    const platform::rect opened = layout_->window_rect(1);
+    const platform::rect bar = host::frame_bar(opened);
+    EXPECT_EQ(bar.top, opened.top) << "at the top of the screen the title bar lies over the window's edge";
+
+    // Grabbed by its title bar 20 pixels from its left edge, let go at (150, 158): its top left
+    // corner at (130, 150) on the screen, (65, 75) on the main panel's picture at scale 2.
+    x_->drag(w, opened.left + 20, bar.top + 8, 150, 158);
+    layout_->move_window(1, {65, 75});
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "after the overhead was dragged";
+    EXPECT_EQ(layout_->window_rect(1), platform::rect::sized(130, 150, 120, 80));
+
+    const platform::rect close = host::frame_close_box(host::frame_bar(layout_->window_rect(1)));
+    x_->click(w, close.centre().x, close.centre().y);
+    x_->move(w, 5, WINDOW_H - 5);
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "after a click on the close box";
+
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "Shift+2 opens it where it was left";
+
+    x_->keys(w, {"Escape"});
+    ASSERT_EQ(wait_for(program_, 5s), 0) << program_log();
+    program_ = -1;
+    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    EXPECT_EQ(kept.width, WINDOW_W);
+    EXPECT_EQ(kept.height, WINDOW_H);
+    ASSERT_EQ(kept.windows.count(1), 1u);
+    EXPECT_EQ(kept.windows.at(1), (platform::point{65, 75}));
+    EXPECT_EQ(window_test::read_text(folder_ / "panel.cfg"), PANEL_CFG) << "panel.cfg is never written";
+}
+
+// The lamp's middle has no help id but sends the strobe lights' event: the tooltip names it.
+TEST_F(PanelWindow, TooltipNamesTheEventOfABoxWithoutHelp) {
+    whole_window_ = true;
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "");
+    // The lamp: (15, 5) on the overhead's picture, 30 pixels wide, its box (10, 10)-(20, 20).
+    const platform::rect overhead = layout_->window_rect(1);
+    const int x = overhead.left + 2 * (15 + 15), y = overhead.top + 2 * (5 + 15);
+    host::image expected = headless();
+    host::tooltip_draw(expected, x, y, "Strobe lights");
+    x_->move(w, x, y);
+    EXPECT_EQ(expect_window_shows(w, expected), "") << "the event's name beside the pointer";
+}
+
+// The pointer resting on the switch with its help text, then the window made half as large: what
+// lies under the pointer now is the panel beside the switch, and the help text goes.
+TEST_F(PanelWindow, TooltipFollowsThePointerAfterAResize) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    EXPECT_EQ(expect_window_shows_headless(w), "");
+    host::image with_help = headless();
+    host::tooltip_draw(with_help, 100, 100, host::help_text(42004));
+    x_->move(w, 100, 100);
+    ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text on the switch";
+    x_->resize(w, WINDOW_W / 2, WINDOW_H / 2);
+    host_.frame();
+    const host::image smaller = layout_->compose(WINDOW_W / 2, WINDOW_H / 2);
+    ASSERT_EQ(layout_->locate(100, 100).hit.child, nullptr) << "the switch is still under the pointer";
+    whole_window_ = true;
+    EXPECT_EQ(expect_window_shows(w, smaller), "") << "no help text once the switch has moved away";
+}
+
+// F11 and Alt+Enter: the window fills the screen and comes back to its size.
+TEST_F(PanelWindow, FullScreenByF11AndAltEnter) {
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    auto size_becomes = [&](int want_w, int want_h) {
+        int width = 0, height = 0;
+        auto until = std::chrono::steady_clock::now() + PATIENCE;
+        while (std::chrono::steady_clock::now() < until) {
+            x_->size(w, &width, &height);
+            if (width == want_w && height == want_h) return std::string();
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::to_string(width) + "x" + std::to_string(height) + "; panel said:\n" + program_log();
+    };
+    x_->keys(w, {"F11"});
+    EXPECT_EQ(size_becomes(1024, 768), "") << "F11: the whole screen";
+    EXPECT_EQ(expect_window_shows(w, [&] {
+                  host_.frame();
+                  return layout_->compose(1024, 768);
+              }()), "") << "the panel drawn at the screen's size";
+    x_->keys(w, {"F11"});
+    EXPECT_EQ(size_becomes(WINDOW_W, WINDOW_H), "") << "F11 again: back to the window";
+    x_->keys(w, {"Alt_L", "Return"});
+    EXPECT_EQ(size_becomes(1024, 768), "") << "Alt+Enter";
+    x_->keys(w, {"Alt_L", "Return"});
+    EXPECT_EQ(size_becomes(WINDOW_W, WINDOW_H), "") << "Alt+Enter again";
+}
+
+// The wheel over the barometric knob of the default panel: a notch up steps it one way, a notch
+// down the other, wherever on the knob the pointer is; the standby altimeter shows the setting.
+TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
+    const std::filesystem::path folder = window_test::fresh_folder("xvfb_baro");
+    for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    x_server server;
+    std::string why;
+    if (!server.start((folder / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+    auto x = window_test::x_client::open(server.display());
+    ASSERT_NE(x, nullptr);
+    x->move(0, 1020, 760);
+
+    // Where the knob's halves and the altimeter lie, from the same panel laid out here.
+    platform::path_set_base(PANEL_SIM);
+    platform::audio_select_backend(platform::audio_backend::test);
+    host::panel host(PANEL_SIM);
+    host::panel_layout layout(host, host::panel_config_read((folder / "panel.cfg").string()), folder.string());
+    const int width = layout.screen_width(1), height = layout.screen_height(1);
+    layout.compose(width, height);
+    platform::point plus{-1, -1}, minus{-1, -1};
+    region altimeter{"altimeter", 0, 0, 0, 0};
+    for (const host::gauge_instance* g : layout.windows()[0].gauges) {
+        if (g->name == "standby_altimeter") {
+            // The left two thirds of its setting's box (44, 80, 60 x 22 of its own pixels), clear of the
+            // needles that sweep over the box's right end.
+            const double f = static_cast<double>(g->width) / g->gauge_width();
+            altimeter = {"altimeter setting", g->x + static_cast<int>(44 * f), g->y + static_cast<int>(80 * f),
+                         static_cast<int>(40 * f), static_cast<int>(22 * f)};
+        }
+        if (g->name != "baro") continue;
+        for (int y = g->y; y < g->y + g->height; ++y)
+            for (int px = g->x; px < g->x + g->width; ++px) {
+                host::screen_point at = layout.locate(px, y);
+                if (at.hit.child == nullptr) continue;
+                if (at.hit.cursor == CURSOR_UP && plus.x < 0) plus = {px, y};
+                if (at.hit.cursor == CURSOR_DOWN && minus.x < 0) minus = {px, y};
+            }
+    }
+    ASSERT_GE(plus.x, 0) << "no plus half on the barometric knob";
+    ASSERT_GE(minus.x, 0) << "no minus half";
+    ASSERT_GT(altimeter.w, 0) << "no standby altimeter on the main panel";
+
+    const std::string log = (folder / "panel.log").string();
+    pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM,
+                           "--size", std::to_string(width) + "x" + std::to_string(height)},
+                          server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+    unsigned long w = 0;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        w = x->find_window("A320 panel");
+    ASSERT_NE(w, 0u) << window_test::read_text(log);
+
+    auto shot = [&] {
+        host::image screen = x->screenshot(w, width, height);
+        host::image part(altimeter.w, altimeter.h);
+        for (int y = 0; y < altimeter.h; ++y)
+            for (int px = 0; px < altimeter.w; ++px) part.at(px, y) = screen.at(altimeter.x + px, altimeter.y + y);
+        return part.pixels;
+    };
+    // Waits until the altimeter shows `want` (or, with `differ`, anything else); "" when it does.
+    auto shows = [&](const std::vector<std::uint32_t>& want, bool differ) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if ((shot() == want) != differ) return std::string();
+        return std::string(differ ? "the altimeter did not change" : "the altimeter shows another setting") +
+               "; panel said:\n" + window_test::read_text(log);
+    };
+    // Steady first: the standby instruments are past their start.
+    std::vector<std::uint32_t> before = shot();
+    for (int same = 0; same < 30; std::this_thread::sleep_for(100ms)) {
+        std::vector<std::uint32_t> now = shot();
+        same = now == before ? same + 1 : 0;
+        before = now;
+    }
+    // Wheel only: a held click may repeat on a slow machine, a notch never does.
+    x->wheel(w, minus.x, minus.y, 1);
+    ASSERT_EQ(shows(before, true), "") << "a notch up with the pointer on the minus half";
+    std::this_thread::sleep_for(300ms);
+    const std::vector<std::uint32_t> one_up = shot();
+    x->wheel(w, plus.x, plus.y, -1);
+    EXPECT_EQ(shows(before, false), "") << "a notch down, on the plus half, undoes it";
+    x->wheel(w, plus.x, plus.y, -1);
+    EXPECT_EQ(shows(before, true), "") << "a notch down lowers it";
+    EXPECT_NE(shot(), one_up) << "down is not up";
+    x->wheel(w, minus.x, minus.y, 2);
+    EXPECT_EQ(shows(one_up, false), "") << "two notches up: two steps, one above the start";
+    x->wheel(w, minus.x, minus.y, -1);
+    EXPECT_EQ(shows(before, false), "") << "and back to the start";
+
+    stop(program);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#include "frame.h"
+
+#include "tooltip.h"
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+constexpr std::uint32_t BAR_FILL = 0x1F3A5F, BAR_TEXT = 0xFFFFFF, BOX_FILL = 0xC42B1C, BOX_CROSS = 0xFFFFFF;
+constexpr int TEXT_INSET = 4;
+
+void fill(image& screen, const platform::rect& r, std::uint32_t colour) {
+    for (int y = std::max(0, r.top); y < std::min(screen.height, r.bottom); ++y)
+        for (int x = std::max(0, r.left); x < std::min(screen.width, r.right); ++x) screen.at(x, y) = colour;
+}
+
+} // namespace
+
+platform::rect frame_bar(const platform::rect& window) {
+    const int top = window.top >= FRAME_BAR_HEIGHT ? window.top - FRAME_BAR_HEIGHT : window.top;
+    return platform::rect::sized(window.left, top, window.width(), FRAME_BAR_HEIGHT);
+}
+
+platform::rect frame_close_box(const platform::rect& bar) {
+    const int side = std::min(bar.height(), bar.width());
+    return platform::rect::sized(bar.right - side, bar.top, side, side);
+}
+
+void frame_draw(image& screen, const platform::rect& window, const std::string& title) {
+    const platform::rect bar = frame_bar(window);
+    const platform::rect box = frame_close_box(bar);
+    fill(screen, bar, BAR_FILL);
+    fill(screen, box, BOX_FILL);
+    // The cross: two diagonals inside the box, three pixels in from its edges.
+    for (int i = 3; i < box.width() - 3; ++i) {
+        for (int x : {box.left + i, box.right - 1 - i})
+            if (screen.contains(x, box.top + i)) screen.at(x, box.top + i) = BOX_CROSS;
+    }
+    std::string text = title;
+    const int room = box.left - bar.left - 2 * TEXT_INSET;
+    while (!text.empty() && label_width(text) > room) text.pop_back();
+    const int baseline = bar.top + (bar.height() + label_ascent()) / 2 - 1;
+    label_draw(screen, bar.left + TEXT_INSET, baseline, text, BAR_TEXT);
+}
+
+} // namespace host

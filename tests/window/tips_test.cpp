@@ -1,0 +1,102 @@
+// What the window says over the controls: a help text for every help id the default panel's
+// gauges use, event names in plain words, and the file that keeps the window's state.
+#include "core/events.h"
+#include "core/help_texts.h"
+#include "core/panel_config.h"
+#include "window/tooltip.h"
+#include "window/window_state.h"
+
+#include "platform/audio.h"
+#include "platform/path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(Tips, EveryHelpIdOfTheDefaultPanelHasItsTextAndEveryEventItsName) {
+    platform::path_set_base(PANEL_SIM);
+    platform::audio_select_backend(platform::audio_backend::test);
+    host::panel host(PANEL_SIM);
+    host::panel_layout layout(host, host::panel_config_read(DEFAULT_PANEL_CFG),
+                              std::filesystem::path(DEFAULT_PANEL_CFG).parent_path().string());
+    int boxes = 0;
+    for (host::panel_window& w : layout.windows())
+        for (host::gauge_instance* g : w.gauges) {
+            if (g->rects == nullptr) continue;
+            for (const mouse_rect* r = g->rects; r->type != MOUSE_LIST_END; ++r) {
+                if (r->help_id != 0) {
+                    EXPECT_NE(host::help_text(r->help_id), nullptr) << g->name << ": help id " << r->help_id;
+                }
+                if (r->event_id != 0) {
+                    const host::event_info* info = host::event_lookup(r->event_id);
+                    ASSERT_NE(info, nullptr) << g->name << ": event " << r->event_id;
+                    EXPECT_FALSE(host::event_plain_words(info->name).empty()) << info->name;
+                }
+                boxes += r->type == MOUSE_CHILD;
+            }
+        }
+    EXPECT_GT(boxes, 50) << "the default panel's gauges were not all loaded";
+}
+
+TEST(Tips, EventNamesInPlainWords) {
+    const struct {
+        const char* name;
+        const char* words;
+    } cases[] = {
+        {"EXT_LIGHT_MIDDLE_TOGGLE", "Strobe lights"},
+        {"FUEL_SELECTOR_1_1", "Engine 1 fuel: all"},
+        {"FUEL_SELECTOR_2_0", "Engine 2 fuel: off"},
+        {"AP_ALT_VAR_INC", "Autopilot altitude setting increase"},
+        {"BARO_DEC", "Altimeter setting decrease"},
+        {"XPDR_1000_INC", "Transponder 1000 increase"},
+        {"SPOILERS_ARM", "Spoilers arm"},
+        {"AP_MASTER_TOGGLE", "Autopilot master"},
+        {"COM_FRACT_DEC", "COM fraction decrease"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::event_plain_words(c.name), c.words) << c.name;
+}
+
+// A box's help text first; without one, its own event's name, else the event a click on it sent.
+TEST(Tips, HelpTextFirstThenTheEventsName) {
+    mouse_rect with_event{.type = MOUSE_CHILD, .event_id = 65560};
+    mouse_rect with_function{.type = MOUSE_CHILD};
+    EXPECT_EQ(host::control_tip({&with_event, CURSOR_HAND, 42004}), "Flaps lever");
+    EXPECT_EQ(host::control_tip({&with_event, CURSOR_HAND, 0}), "Strobe lights");
+    EXPECT_EQ(host::control_tip({&with_function, CURSOR_HAND, 0}), "");
+    EXPECT_EQ(host::control_tip({&with_function, CURSOR_HAND, 0}, 65956), "Engine 1 fuel: all");
+    EXPECT_EQ(host::control_tip({nullptr, CURSOR_NONE, 0}), "");
+    EXPECT_EQ(host::control_tip({nullptr, CURSOR_NONE, 41984}), "Altimeter") << "a region's help";
+}
+
+TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
+    host::window_state state;
+    state.width = 1280;
+    state.height = 800;
+    state.windows[1] = {120, -40};
+    state.windows[3] = {0, 7};
+    const host::window_state back = host::window_state_parse(host::window_state_text(state));
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 800);
+    EXPECT_EQ(back.windows, state.windows);
+
+    const host::window_state bad = host::window_state_parse(
+        "size=0x600\nsize=-5x5\nwindow100=1,1\nwindowx=1,2\nwindow02=5\nwindow02=9999999,1\nrubbish\n");
+    EXPECT_EQ(bad.width, 0);
+    EXPECT_TRUE(bad.windows.empty());
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "window_state_test";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / host::WINDOW_STATE_FILE).string();
+    std::string error;
+    ASSERT_TRUE(host::window_state_write(path, state, &error)) << error;
+    EXPECT_EQ(host::window_state_read(path).windows, state.windows);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_FALSE(host::window_state_write((folder / "no" / "such" / "folder").string(), state, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(host::window_state_read((folder / "missing").string()).width, 0);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
