@@ -42,17 +42,7 @@ u32 HOST_CALL fixture_kill() {
     return frame_kill();
 }
 
-const std::vector<unsigned char> background_picture = crt_fixture::background_dib();
-const std::vector<unsigned char> startup_picture = crt_fixture::startup_dib();
-
 } // namespace
-
-const platform::resource_entry module_resources[] = {
-    {"BITMAP", CRT_BACKGROUND_PICTURE, background_picture.data(), background_picture.size()},
-    {"BITMAP", CRT_ICON_PICTURE, startup_picture.data(), startup_picture.size()},
-    {"BITMAP", CRT_ICON_PICTURE + 3, startup_picture.data(), startup_picture.size()},
-};
-const std::size_t module_resource_count = 3;
 
 gauge_header module_gauge = {.version = GAUGE_HEADER_VERSION, .name = "Fixture.CRT",
                              .elements = elements, .query = frame_query,
