@@ -97,11 +97,20 @@ void panel_flying_frame(benchmark::State& state) {
     int w = 0, h = 0;
     setup(state, &w, &h);
     default_panel p;
+    // The panel's clock moves a frame's time each frame, and the CRT displays' start-up hold
+    // is over before the timing starts: they draw their instruments, not the start-up picture.
+    platform::clock_set_manual(true);
+    const auto frame_ms = static_cast<std::uint64_t>(1000 / host::PANEL_FRAMES_PER_SECOND);
+    for (int i = 0; i < 6 * host::PANEL_FRAMES_PER_SECOND; ++i) {
+        platform::clock_advance_ms(frame_ms);
+        p.host.frame();
+    }
     p.layout.compose(w, h);
     double t = 0;
     ratio_to_copy ratio(state, w, h);
     for (auto _ : state) {
         t += 1.0 / host::PANEL_FRAMES_PER_SECOND;
+        platform::clock_advance_ms(frame_ms);
         auto& vars = p.host.vars();
         vars.set_number(token::PITCH, -5 + 3 * std::sin(t));
         vars.set_number(token::BANK, 25 * std::sin(0.3 * t));
@@ -115,6 +124,7 @@ void panel_flying_frame(benchmark::State& state) {
         p.host.frame();
         benchmark::DoNotOptimize(p.layout.compose(w, h));
     }
+    platform::clock_set_manual(false);
 }
 
 // Nothing changes: the clock stands still and no value moves.
