@@ -417,8 +417,12 @@ void copy_rect(const image& source, image& target, int x0, int y0, const platfor
 
 void fill_rect(image& target, const platform::rect& r, std::uint32_t colour) {
     const int left = std::max(r.left, 0), right = std::min(r.right, target.width);
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, target.height); ++y)
-        std::fill(target.row(y) + left, &target.at(0, y) + std::max(left, right), colour);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, target.height);
+    if (left >= right || top >= bottom) return;
+    // The first row filled, the others copied from it.
+    std::fill(target.row(top) + left, target.row(top) + right, colour);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(target.row(y) + left, target.row(top) + left, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
 }
 
 namespace {
