@@ -388,9 +388,11 @@ piece piece_of(const image& covered) {
 
 void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip) {
     const platform::rect bounds = clip.intersected({0, 0, target.width, target.height});
-    for (const piece::run& run : p.runs) {
+    auto first = std::lower_bound(p.runs.begin(), p.runs.end(), bounds.top - y0,
+                                  [](const piece::run& r, int row) { return r.y < row; });
+    for (auto it = first; it != p.runs.end(); ++it) {
+        const piece::run& run = *it;
         const int y = y0 + run.y;
-        if (y < bounds.top) continue;
         if (y >= bounds.bottom) break;
         const int left = std::max(x0 + run.x, bounds.left), right = std::min(x0 + run.x + run.length, bounds.right);
         if (left >= right) continue;
