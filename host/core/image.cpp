@@ -259,13 +259,14 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     return piece;
 }
 
-void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
-                      bool see_through, platform::point origin) {
+namespace {
+
+// The area average of `source` by the two filters, row by row: rows.row(y) gives where target row
+// y's covered pixels go, and rows.done(y) takes them.
+template <typename Rows>
+void scale_rows(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                platform::point origin, Rows&& out) {
     const int w = static_cast<int>(columns.spans.size()), h = static_cast<int>(rows.spans.size());
-    // Every pixel is written below: a picture kept from an earlier call is not cleared first.
-    piece.width = w;
-    piece.height = h;
-    piece.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     if (w == 0 || h == 0) return;
     const bool whole_source = origin == platform::point{} && columns.source_size == source.width &&
                               rows.source_size == source.height;
@@ -273,9 +274,10 @@ void scale_piece_into(image& piece, const image& source, const box_filter& colum
         // Scale 1: whole rows, black marked see-through.
         for (int y = 0; y < h; ++y) {
             const std::uint32_t* from = source.row(rows.first_target + y) + columns.first_target;
-            std::uint32_t* to = piece.row(y);
+            std::uint32_t* to = out.row(y);
             for (int x = 0; x < w; ++x)
                 to[x] = see_through && from[x] == 0 ? 0 : 0xFF000000u | from[x];
+            out.done(y);
         }
         return;
     }
@@ -316,8 +318,48 @@ void scale_piece_into(image& piece, const image& source, const box_filter& colum
             add_weighted(blue_red, &sums.blue_red[base], k, halves, j == 0);
             add_weighted(green_opaque, &sums.green_opaque[base], k, halves, j == 0);
         }
-        finish_row(blue_red, green_opaque, piece.row(y), w);
+        finish_row(blue_red, green_opaque, out.row(y), w);
+        out.done(y);
     }
+}
+
+} // namespace
+
+
+void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
+                      bool see_through, platform::point origin) {
+    // Every pixel is written: a picture kept from an earlier call is not cleared first.
+    piece.width = static_cast<int>(columns.spans.size());
+    piece.height = static_cast<int>(rows.spans.size());
+    piece.pixels.resize(static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(piece.height));
+    struct into_picture {
+        image& picture;
+        std::uint32_t* row(int y) { return picture.row(y); }
+        void done(int) {}
+    };
+    scale_rows(source, columns, rows, see_through, origin, into_picture{piece});
+}
+
+void piece::scale_in(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                     int x0, int y0) {
+    // Each row made in one kept line, then parted into colour and coverage.
+    thread_local std::vector<std::uint32_t> line;
+    line.resize(columns.spans.size());
+    struct into_piece {
+        piece& p;
+        std::vector<std::uint32_t>& line;
+        int x0, y0;
+        std::uint32_t* row(int) { return line.data(); }
+        void done(int y) {
+            std::uint32_t* to = p.colour.row(y0 + y) + x0;
+            std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(p.colour.width) + x0];
+            for (std::size_t x = 0; x < line.size(); ++x) {
+                to[x] = line[x] & 0xFFFFFF;
+                cover[x] = static_cast<std::uint8_t>(line[x] >> 24);
+            }
+        }
+    };
+    scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
 }
 
 namespace {

@@ -90,6 +90,9 @@ struct piece {
     // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after for
     // the rows it changed.
     void put(const image& covered, int x0, int y0);
+    // The same for `source` scaled by the two filters (scale_piece), without a picture between.
+    void scale_in(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
+                  int x0, int y0);
     void find_runs(int top, int bottom);
 };
 

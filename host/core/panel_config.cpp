@@ -666,9 +666,7 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
         if (seen.empty()) return;
         const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
         const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
-        thread_local image scaled;
-        scale_piece_into(scaled, g.canvas, columns, rows, true);
-        piece.pixels.put(scaled, seen.left - piece.at.left, seen.top - piece.at.top);
+        piece.pixels.scale_in(g.canvas, columns, rows, true, seen.left - piece.at.left, seen.top - piece.at.top);
         piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
         mark(seen);
     };
