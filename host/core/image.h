@@ -48,6 +48,9 @@ bool png_write(const std::string& path, const image& picture, std::string* error
 // Area averaging (box filter) along one axis from source_size pixels to target_size, for the
 // `count` target pixels from `first` on (only those, however large the target): the source
 // pixels each covers with their shares in 1/256, adding up to 256 for a whole target pixel.
+// Scaling down it averages what each target pixel covers; scaling up it is the sharpest filter
+// that does not ring: each source pixel becomes a block and only the target pixel on a seam mixes
+// the two, so edges and small legends stay one pixel sharp at any ratio.
 struct box_filter {
     struct span {
         int source = 0; // first source pixel

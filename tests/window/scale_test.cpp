@@ -111,3 +111,27 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
 }
 
 } // namespace
+
+namespace {
+
+// Scaling up, the area average turns each source pixel into a block and mixes only the one pixel
+// on a seam: a hard edge stays one pixel wide at any ratio, and a whole ratio repeats pixels.
+TEST(AreaAverage, ScalingUpKeepsEdgesSharp) {
+    host::image source(16, 1);
+    for (int x = 0; x < 16; ++x) source.at(x, 0) = x < 8 ? 0xFFFFFF : 0x000010;
+    for (int target : {16, 23, 25, 32, 37, 48}) {
+        const host::box_filter columns(16, target, 0, target), rows(1, 1, 0, 1);
+        const host::image scaled = host::scale_piece(source, columns, rows, false);
+        int mixed = 0;
+        for (int x = 0; x < target; ++x) {
+            const std::uint32_t c = scaled.at(x, 0) & 0xFFFFFF;
+            if (c != 0xFFFFFF && c != 0x000010) ++mixed;
+        }
+        EXPECT_LE(mixed, 1) << "16 -> " << target;
+        if (target % 16 == 0) {
+            EXPECT_EQ(mixed, 0) << "16 -> " << target;
+        }
+    }
+}
+
+} // namespace
