@@ -161,22 +161,45 @@ void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid
     }
 }
 
+// The end of the run of bytes from p[x] on that equal `value` (or, with `equal` false, that
+// differ from it), at most `end`: eight bytes at a time where it can.
+int run_end(const std::uint8_t* p, int x, int end, std::uint8_t value, bool equal) {
+    const std::uint64_t repeated = 0x0101010101010101ull * value;
+    for (; x + 8 <= end; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + x, sizeof word);
+        const std::uint64_t differ = word ^ repeated; // a zero byte where the byte equals value
+        const bool any_equal = ((differ - 0x0101010101010101ull) & ~differ & 0x8080808080808080ull) != 0;
+        if (equal ? differ != 0 : any_equal) break;
+    }
+    while (x < end && (p[x] == value) == equal) ++x;
+    return x;
+}
+
 // Calls draw(from, to) for each run of canvas columns from..to within [x0, x1] of canvas row y
-// where the window lets the picture through: its 8-bit pixels read straight, other formats
-// through the picture.
+// where the window lets the picture through: an 8-bit window with one see-through palette entry
+// read eight pixels at a time, others pixel by pixel.
 template <typename Draw>
 void for_see_through_runs(const window& inside, int y, int x0, int x1, Draw draw) {
     const picture& mask = *inside.mask;
-    const std::uint8_t* mask_row = mask.record.bytes_per_pixel == 1
-                                       ? mask.pixels.data() + static_cast<std::size_t>(y - inside.y) * mask.record.pitch
-                                       : nullptr;
-    auto lets_through = [&](int x) {
-        return mask_row != nullptr ? mask.palette[mask_row[x - inside.x]] == 0 : inside.lets_through(x, y);
-    };
+    if (mask.record.bytes_per_pixel == 1) {
+        const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside.y) * mask.record.pitch;
+        const int end = x1 - inside.x + 1;
+        const auto see_through = std::count(mask.palette.begin(), mask.palette.end(), 0u);
+        if (see_through == 1) {
+            const auto clear = static_cast<std::uint8_t>(std::find(mask.palette.begin(), mask.palette.end(), 0u) - mask.palette.begin());
+            for (int x = x0 - inside.x; x < end;) {
+                const int from = run_end(row, x, end, clear, false);
+                x = run_end(row, from, end, clear, true);
+                if (from < x) draw(from + inside.x, x - 1 + inside.x);
+            }
+            return;
+        }
+    }
     for (int x = x0; x <= x1;) {
-        while (x <= x1 && !lets_through(x)) ++x;
+        while (x <= x1 && !inside.lets_through(x, y)) ++x;
         const int from = x;
-        while (x <= x1 && lets_through(x)) ++x;
+        while (x <= x1 && inside.lets_through(x, y)) ++x;
         if (from < x) draw(from, x - 1);
     }
 }

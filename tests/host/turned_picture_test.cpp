@@ -176,14 +176,25 @@ const picture& needle() {
     return *p;
 }
 
-// Masks: a grey frame around a round see-through window, with a notch of frame reaching in.
+// Masks: a grey frame around a round see-through window, with a notch of frame reaching in and a
+// see-through slot along the right edge.
 unsigned mask_index(u32 x, u32 y, u32 w, u32 h) {
     const double dx = x - (w - 1) / 2.0, dy = y - (h - 1) / 2.0, r = std::min(w, h) / 2.0 - 2;
     if (x >= w / 2 - 1 && x <= w / 2 + 1 && y < h / 3) return 5;
+    if (x + 3 >= w && y > h / 4 && y < h * 3 / 4) return 0;
     return dx * dx + dy * dy <= r * r ? 0 : 5 + (x + y) % 3;
 }
 const picture& mask8() {
     static const auto p = make_picture(40, 36, 1, [](u32 x, u32 y) { return mask_index(x, y, 40, 36); });
+    return *p;
+}
+// The same window whose see-through part takes two black palette entries.
+const picture& mask8_two_blacks() {
+    static const auto p = [] {
+        auto m = make_picture(40, 36, 1, [](u32 x, u32 y) { return mask_index(x, y, 40, 36) == 0 && x % 7 < 3 ? 9u : mask_index(x, y, 40, 36); });
+        m->palette[9] = 0;
+        return m;
+    }();
     return *p;
 }
 const picture& mask16() {
@@ -229,7 +240,7 @@ std::string describe(const difference& d) {
     return out.str();
 }
 
-enum class mask_kind { none, eight_bit, sixteen_bit };
+enum class mask_kind { none, eight_bit, eight_bit_two_blacks, sixteen_bit };
 
 struct placement_case {
     const char* name;
@@ -258,6 +269,7 @@ const placement_case placement_cases[] = {
     {"window_8bit", card, 40, 36, 30, 22, 25, 2.22, 2.22, mask_kind::eight_bit, 20, 18, true},
     {"window_16bit", card, 40, 36, 30, 22, -60, 1.05, 1.05, mask_kind::sixteen_bit, 24, 16, true},
     {"window_off_canvas", card, 10, 8, 30, 22, 140, 1.5, 1.5, mask_kind::eight_bit, -12, -9, true},
+    {"window_two_blacks", card, 40, 36, 30, 22, 33, 1.9, 1.9, mask_kind::eight_bit_two_blacks, 20, 18, true},
     {"window_reduced", card, 40, 36, 30, 22, -8, 0.45, 0.45, mask_kind::eight_bit, 20, 18, true},
     {"needle_north", needle, 48.5, 40.5, 4.5, 50.5, 0, 1, 1, mask_kind::none, 0, 0, true},
     {"needle_turned", needle, 48.5, 40.5, 4.5, 50.5, 123.4, 1, 1, mask_kind::none, 0, 0, true},
@@ -269,7 +281,10 @@ TEST_P(TurnedPicture, DrawsTheReferencePixels) {
     const placement_case& c = GetParam();
     const double a = c.degrees * M_PI / 180.0;
     const placement at{c.cx, c.cy, c.px, c.py, std::cos(a), std::sin(a), c.scale_x, c.scale_y};
-    const window inside{c.mask == mask_kind::sixteen_bit ? &mask16() : &mask8(), c.window_x, c.window_y};
+    const picture& mask = c.mask == mask_kind::sixteen_bit            ? mask16()
+                          : c.mask == mask_kind::eight_bit_two_blacks ? mask8_two_blacks()
+                                                                      : mask8();
+    const window inside{&mask, c.window_x, c.window_y};
     const window* in = c.mask == mask_kind::none ? nullptr : &inside;
     const image background = patterned_canvas(96, 80);
     image drawn = background, expected = background;
