@@ -204,6 +204,16 @@ void for_see_through_runs(const window& inside, int y, int x0, int x1, Draw draw
     }
 }
 
+// Copies the pixels that are not black, run by run.
+void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const std::uint32_t* const end = from + count;
+    for (const std::uint32_t* p = from; p != end;) {
+        const std::uint32_t* run = std::find_if(p, end, [](std::uint32_t c) { return c != 0; });
+        p = std::find(run, end, 0u);
+        std::memcpy(to + (run - from), run, static_cast<std::size_t>(p - run) * sizeof *run);
+    }
+}
+
 } // namespace
 
 void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
@@ -219,8 +229,7 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
             std::memcpy(out + x0 + u0, row + u0, static_cast<std::size_t>(u1 - u0) * sizeof *row);
             continue;
         }
-        for (int u = u0; u < u1; ++u)
-            if (row[u] != 0) out[x0 + u] = row[u];
+        copy_not_black(out + x0 + u0, row + u0, u1 - u0);
     }
 }
 

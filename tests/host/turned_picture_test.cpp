@@ -2,7 +2,7 @@
 // sample of every pixel tested and fetched one by one. Compared for a table of placements (turns,
 // scales, pivots, windows of 8- and 16-bit masks, pictures partly or wholly off the canvas) over a
 // patterned canvas, so that partial coverage blends show; and for the standby attitude indicator
-// drawn by the host at a table of attitudes.
+// drawn by the host at a table of attitudes. And plain pictures laid on the canvas.
 #include "core/draw.h"
 #include "core/panel.h"
 
@@ -313,6 +313,28 @@ TEST(TurnedNeedle, DrawsTheReferencePixelsAllRound) {
         const difference d = compare(drawn, expected);
         EXPECT_EQ(d.pixels, 0) << degrees << " degrees: " << describe(d);
     }
+}
+
+// A plain picture laid on the canvas: every pixel copied, or only those that are not black, at
+// places on, across and beyond the canvas's edges.
+TEST(PlainPicture, CopiesThePixelsItShould) {
+    const image background = patterned_canvas(50, 40);
+    const picture& pic = card();
+    const int places[][2] = {{0, 0}, {-5, -3}, {-30, 10}, {10, -20}, {-3, 4}, {7, 2}, {60, 0}, {0, -48}};
+    for (const auto& [x0, y0] : places)
+        for (const bool opaque : {false, true}) {
+            image drawn = background, expected = background;
+            host::blit(drawn, pic, x0, y0, opaque);
+            for (int y = 0; y < expected.height; ++y)
+                for (int x = 0; x < expected.width; ++x) {
+                    const int u = x - x0, v = y - y0;
+                    if (u < 0 || v < 0 || u >= static_cast<int>(pic.width()) || v >= static_cast<int>(pic.height())) continue;
+                    const std::uint32_t c = pic.rgb(static_cast<u32>(u), static_cast<u32>(v));
+                    if (opaque || c != 0) expected.at(x, y) = c;
+                }
+            const difference d = compare(drawn, expected);
+            EXPECT_EQ(d.pixels, 0) << "at " << x0 << ", " << y0 << (opaque ? " opaque: " : ": ") << describe(d);
+        }
 }
 
 // The standby attitude indicator as the host draws it: its face, then the card through its mask
