@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace host {
 namespace {
@@ -176,33 +177,43 @@ int run_end(const std::uint8_t* p, int x, int end, std::uint8_t value, bool equa
     return x;
 }
 
-// Calls draw(from, to) for each run of canvas columns from..to within [x0, x1] of canvas row y
-// where the window lets the picture through: an 8-bit window with one see-through palette entry
-// read eight pixels at a time, others pixel by pixel.
-template <typename Draw>
-void for_see_through_runs(const window& inside, int y, int x0, int x1, Draw draw) {
-    const picture& mask = *inside.mask;
-    if (mask.record.bytes_per_pixel == 1) {
-        const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside.y) * mask.record.pitch;
-        const int end = x1 - inside.x + 1;
-        const auto see_through = std::count(mask.palette.begin(), mask.palette.end(), 0u);
-        if (see_through == 1) {
-            const auto clear = static_cast<std::uint8_t>(std::find(mask.palette.begin(), mask.palette.end(), 0u) - mask.palette.begin());
-            for (int x = x0 - inside.x; x < end;) {
+// The runs of a window's rows where it lets the picture through: an 8-bit window with one
+// see-through palette entry read eight pixels at a time, others pixel by pixel.
+class see_through_runs {
+public:
+    explicit see_through_runs(const window& inside) : inside_(inside) {
+        const picture& mask = *inside.mask;
+        if (mask.record.bytes_per_pixel != 1 || std::count(mask.palette.begin(), mask.palette.end(), 0u) != 1) return;
+        clear_ = static_cast<int>(std::find(mask.palette.begin(), mask.palette.end(), 0u) - mask.palette.begin());
+    }
+
+    // Calls draw(from, to) for each run of columns from..to within [x0, x1] of canvas row y.
+    template <typename Draw>
+    void each(int y, int x0, int x1, Draw draw) const {
+        const picture& mask = *inside_.mask;
+        if (clear_ >= 0) {
+            const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
+            const int end = x1 - inside_.x + 1;
+            const auto clear = static_cast<std::uint8_t>(clear_);
+            for (int x = x0 - inside_.x; x < end;) {
                 const int from = run_end(row, x, end, clear, false);
                 x = run_end(row, from, end, clear, true);
-                if (from < x) draw(from + inside.x, x - 1 + inside.x);
+                if (from < x) draw(from + inside_.x, x - 1 + inside_.x);
             }
             return;
         }
+        for (int x = x0; x <= x1;) {
+            while (x <= x1 && !inside_.lets_through(x, y)) ++x;
+            const int from = x;
+            while (x <= x1 && inside_.lets_through(x, y)) ++x;
+            if (from < x) draw(from, x - 1);
+        }
     }
-    for (int x = x0; x <= x1;) {
-        while (x <= x1 && !inside.lets_through(x, y)) ++x;
-        const int from = x;
-        while (x <= x1 && inside.lets_through(x, y)) ++x;
-        if (from < x) draw(from, x - 1);
-    }
-}
+
+private:
+    const window& inside_;
+    int clear_ = -1; // the one see-through palette entry of an 8-bit window, or -1
+};
 
 // Copies the pixels that are not black, run by run.
 void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
@@ -274,6 +285,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
     const sample_grid grid(du_dx, du_dy, dv_dx, dv_dy);
     const texture tex(pic);
     const fixed step_u = to_fixed(du_dx), step_v = to_fixed(dv_dx);
+    std::optional<see_through_runs> runs;
+    if (inside != nullptr) runs.emplace(*inside);
     for (int y = y0; y <= y1; ++y) {
         // The row's first pixel centre, in picture coordinates.
         const double row_u = u00 + (y + 0.5) * du_dy + 0.5 * du_dx;
@@ -300,8 +313,7 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         if (inside == nullptr)
             draw_columns(k0, k1);
         else
-            for_see_through_runs(*inside, y, first + k0, first + k1,
-                                 [&](int from, int to) { draw_columns(from - first, to - first); });
+            runs->each(y, first + k0, first + k1, [&](int from, int to) { draw_columns(from - first, to - first); });
     }
 }
 
