@@ -23,16 +23,17 @@ namespace {
 
 const std::string PANEL_FOLDER = std::string(PANEL_SIM_DIR) + "/Aircraft/A320/Panel";
 
-// The default panel, every window open.
+// The default panel, every window open (or only the main panel, where nothing hides a gauge).
 struct default_panel {
     host::panel host{PANEL_SIM_DIR};
     host::panel_layout layout;
     host::aircraft plane{host.vars(), PANEL_SIM_DIR};
 
-    default_panel()
+    explicit default_panel(bool all_windows = true)
         : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
-            if (!layout.is_open(static_cast<int>(i))) layout.toggle(layout.windows()[i].config.number);
+            if (layout.is_open(static_cast<int>(i)) != (all_windows || i == 0))
+                layout.toggle(layout.windows()[i].config.number);
         host.take_problems();
     }
 };
@@ -92,11 +93,29 @@ void frame_copy(benchmark::State& state) {
     }
 }
 
+// One frame of a turning climb at panel time t: the instruments' values move, the aircraft flies,
+// the gauges update and draw, and the screen is composed. Not inlined, so that an instruction
+// count (valgrind --tool=callgrind --toggle-collect='*fly_one_frame*') sees one frame.
+[[gnu::noinline]] const host::image& fly_one_frame(default_panel& p, double t, int w, int h) {
+    auto& vars = p.host.vars();
+    vars.set_number(token::PITCH, -5 + 3 * std::sin(t));
+    vars.set_number(token::BANK, 25 * std::sin(0.3 * t));
+    vars.set_number(token::AIRSPEED, 200 + 40 * std::sin(0.2 * t));
+    vars.set_number(token::ALTITUDE, 5000 + 900 * t);
+    vars.set_number(token::HEADING, std::fmod(85 + 6 * t, 360));
+    vars.set_number(token::VERTICAL_SPEED, 1500 + 300 * std::sin(t));
+    vars.set_number(token::N1_1, 13000 + 1000 * std::sin(t));
+    vars.set_number(token::N1_2, 13000 + 1000 * std::cos(t));
+    p.plane.advance(1.0 / host::PANEL_FRAMES_PER_SECOND);
+    p.host.frame();
+    return p.layout.compose(w, h);
+}
+
 // The aircraft flies, and the instruments' values move every frame as in a turning climb.
 void panel_flying_frame(benchmark::State& state) {
     int w = 0, h = 0;
     setup(state, &w, &h);
-    default_panel p;
+    default_panel p(state.range(2) != 0);
     // The panel's clock moves a frame's time each frame, and the CRT displays' start-up hold
     // is over before the timing starts: they draw their instruments, not the start-up picture.
     platform::clock_set_manual(true);
@@ -111,18 +130,7 @@ void panel_flying_frame(benchmark::State& state) {
     for (auto _ : state) {
         t += 1.0 / host::PANEL_FRAMES_PER_SECOND;
         platform::clock_advance_ms(frame_ms);
-        auto& vars = p.host.vars();
-        vars.set_number(token::PITCH, -5 + 3 * std::sin(t));
-        vars.set_number(token::BANK, 25 * std::sin(0.3 * t));
-        vars.set_number(token::AIRSPEED, 200 + 40 * std::sin(0.2 * t));
-        vars.set_number(token::ALTITUDE, 5000 + 900 * t);
-        vars.set_number(token::HEADING, std::fmod(85 + 6 * t, 360));
-        vars.set_number(token::VERTICAL_SPEED, 1500 + 300 * std::sin(t));
-        vars.set_number(token::N1_1, 13000 + 1000 * std::sin(t));
-        vars.set_number(token::N1_2, 13000 + 1000 * std::cos(t));
-        p.plane.advance(1.0 / host::PANEL_FRAMES_PER_SECOND);
-        p.host.frame();
-        benchmark::DoNotOptimize(p.layout.compose(w, h));
+        benchmark::DoNotOptimize(fly_one_frame(p, t, w, h));
     }
     platform::clock_set_manual(false);
 }
@@ -164,7 +172,12 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(frame_copy)->Apply(sizes);
-BENCHMARK(panel_flying_frame)->Apply(sizes);
+// The flying frame with every window open (1) and with the main panel alone (0).
+BENCHMARK(panel_flying_frame)
+    ->Args({1024, 704, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(panel_unchanged_frame)->Apply(sizes);
 BENCHMARK(panel_composition)->Apply(sizes);
 

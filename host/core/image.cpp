@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 
 bool png_write(const std::string& path, const image& picture, std::string* error) {
@@ -70,7 +74,12 @@ box_filter::box_filter(int source_size, int target_size, int first, int count)
             total += weights.back();
         }
         out.count = static_cast<int>(weights.size()) - out.offset;
-        if (out.count > 0) weights.back() = std::max(0, weights.back() + 256 - total);
+        // The rounding's error made good by the last weights, so that they add up to 256.
+        for (int k = static_cast<int>(weights.size()) - 1, excess = total - 256; k >= out.offset && excess != 0; --k) {
+            const int change = excess > 0 ? std::min(excess, weights[static_cast<std::size_t>(k)]) : excess;
+            weights[static_cast<std::size_t>(k)] -= change;
+            excess -= change;
+        }
         for (int k = 0; k < out.count; ++k) out.total += weights[static_cast<std::size_t>(out.offset + k)];
     }
 }
@@ -83,29 +92,113 @@ int box_filter::end_source() const {
 
 namespace {
 
-// The sums of one pass, one plane each: red, green and blue times weight over the opaque source
-// pixels, and the opaque weight.
-struct sum_planes {
-    std::vector<std::uint32_t> r, g, b, opaque;
-    // Room for n sums, kept from call to call: the passes write every sum they read.
-    void hold(std::size_t n) {
-        if (r.size() < n) r.resize(n), g.resize(n), b.resize(n), opaque.resize(n);
-    }
-};
-
-// The covered colour of one target pixel from its sums: coverage (0..255) in the top byte over
-// 0x00RRGGBB.
-std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t opaque, std::uint32_t area) {
+// The covered colour of one target pixel from its sums over a whole target pixel (2^16 in all):
+// coverage (0..255) in the top byte over 0x00RRGGBB.
+std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t opaque) {
     if (opaque == 0) return 0;
-    if (opaque == 65536 && area == 65536) { // the common case: no division
+    if (opaque == 65536) { // the common case: no division
         return 0xFF000000u | (std::min<std::uint32_t>(255, (r + 32768) >> 16) << 16) |
                (std::min<std::uint32_t>(255, (g + 32768) >> 16) << 8) |
                std::min<std::uint32_t>(255, (b + 32768) >> 16);
     }
     auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque); };
-    const std::uint32_t coverage =
-        area == 0 ? 255 : static_cast<std::uint32_t>((255ull * opaque + area / 2) / area);
+    const std::uint32_t coverage = std::min<std::uint32_t>(255, (255 * opaque + 32768) / 65536);
     return (coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+// The sums of the passes, one plane per channel, kept from call to call. Across: for each source
+// row and target column, red, green and blue times weight and the opaque weight; a target
+// pixel's weights add up to 256, so each fits 16 bits (at most 255 x 256). Down: the same for a
+// target row, at most 255 x 65536.
+struct sum_planes {
+    std::vector<std::uint16_t> red, green, blue, opaque;
+    std::vector<std::uint32_t> row_red, row_green, row_blue, row_opaque;
+    void hold(std::size_t across, std::size_t row) {
+        if (red.size() < across) red.resize(across), green.resize(across), blue.resize(across), opaque.resize(across);
+        if (row_red.size() < row)
+            row_red.resize(row), row_green.resize(row), row_blue.resize(row), row_opaque.resize(row);
+    }
+};
+
+// The filter's spans as `taps` weights each, the spans with fewer padded with weights of 0 on a
+// pixel they have, so that summing a column takes no branch on its length.
+struct fixed_taps {
+    int taps = 1;
+    std::vector<int> source;           // per target pixel
+    std::vector<std::uint32_t> weight; // `taps` per target pixel
+};
+
+void make_taps(const box_filter& filter, fixed_taps& out) {
+    out.taps = 1;
+    for (const box_filter::span& span : filter.spans) out.taps = std::max(out.taps, span.count);
+    const std::size_t n = filter.spans.size();
+    out.source.resize(n);
+    out.weight.assign(n * static_cast<std::size_t>(out.taps), 0);
+    // A span shorter than the rest starts earlier where it would reach past the filter's last
+    // source pixel, so that its padded taps read pixels of the line too.
+    const int last_start = filter.end_source() - out.taps;
+    for (std::size_t x = 0; x < n; ++x) {
+        const box_filter::span& span = filter.spans[x];
+        const int start = std::max(filter.first_source(), std::min(span.source, last_start));
+        out.source[x] = start;
+        for (int i = 0; i < span.count; ++i)
+            out.weight[x * static_cast<std::size_t>(out.taps) + static_cast<std::size_t>(span.source - start + i)] =
+                static_cast<std::uint32_t>(filter.weights[static_cast<std::size_t>(span.offset + i)]);
+    }
+}
+
+template <int TAPS>
+void sum_across_taps(const std::uint32_t* line, const fixed_taps& taps, int taps_count, bool see_through,
+                     sum_planes& sums, std::size_t base) {
+    const int n = TAPS > 0 ? TAPS : taps_count;
+    const int w = static_cast<int>(taps.source.size());
+    const std::uint32_t* weights = taps.weight.data();
+    for (int x = 0; x < w; ++x, weights += n) {
+        const std::uint32_t* from = line + taps.source[static_cast<std::size_t>(x)];
+        std::uint32_t rb = 0, g = 0, opaque = 0; // red and blue in the two halves of one word
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t c = from[i];
+            const std::uint32_t k = see_through && c == 0 ? 0 : weights[i];
+            rb += (c & 0xFF00FF) * k;
+            g += ((c >> 8) & 0xFF) * k;
+            opaque += k;
+        }
+        const std::size_t at = base + static_cast<std::size_t>(x);
+        sums.red[at] = static_cast<std::uint16_t>(rb >> 16), sums.blue[at] = static_cast<std::uint16_t>(rb);
+        sums.green[at] = static_cast<std::uint16_t>(g), sums.opaque[at] = static_cast<std::uint16_t>(opaque);
+    }
+}
+
+void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through, sum_planes& sums,
+                std::size_t base) {
+    switch (taps.taps) {
+    case 1: return sum_across_taps<1>(line, taps, 1, see_through, sums, base);
+    case 2: return sum_across_taps<2>(line, taps, 2, see_through, sums, base);
+    case 3: return sum_across_taps<3>(line, taps, 3, see_through, sums, base);
+    default: return sum_across_taps<0>(line, taps, taps.taps, see_through, sums, base);
+    }
+}
+
+// to[x] += k * from[x] (or = on the first step): the down pass's one step, eight sums at a time
+// where the processor has SSE2 (16-bit products widened to 32 bits).
+void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k, int n, bool first) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(k));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i low = _mm_mullo_epi16(v, weight), high = _mm_mulhi_epu16(v, weight);
+        __m128i* out = reinterpret_cast<__m128i*>(to + x);
+        __m128i sum0 = _mm_unpacklo_epi16(low, high), sum1 = _mm_unpackhi_epi16(low, high);
+        if (!first) {
+            sum0 = _mm_add_epi32(sum0, _mm_loadu_si128(out));
+            sum1 = _mm_add_epi32(sum1, _mm_loadu_si128(out + 1));
+        }
+        _mm_storeu_si128(out, sum0);
+        _mm_storeu_si128(out + 1, sum1);
+    }
+#endif
+    for (; x < n; ++x) to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
 }
 
 } // namespace
@@ -130,8 +223,10 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
     // Across first: each source row the rows' spans use, summed into the target's columns.
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
     const std::size_t stride = static_cast<std::size_t>(w);
-    thread_local sum_planes across, down;
-    across.hold(static_cast<std::size_t>(row_count) * stride);
+    thread_local sum_planes sums;
+    sums.hold(static_cast<std::size_t>(row_count) * stride, stride);
+    thread_local fixed_taps taps;
+    make_taps(columns, taps);
     std::vector<std::uint32_t> black_line;
     for (int j = 0; j < row_count; ++j) {
         // Source pixels outside the picture are black.
@@ -146,48 +241,32 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
                     black_line[static_cast<std::size_t>(x)] = source.at(x - origin.x, y);
             line = black_line.data();
         }
-        const std::size_t base = static_cast<std::size_t>(j) * stride;
-        for (int x = 0; x < w; ++x) {
-            const box_filter::span& column = columns.spans[static_cast<std::size_t>(x)];
-            const int* weight = &columns.weights[static_cast<std::size_t>(column.offset)];
-            std::uint32_t r = 0, g = 0, b = 0, opaque = 0;
-            for (int i = 0; i < column.count; ++i) {
-                const std::uint32_t c = line[column.source + i];
-                const std::uint32_t k = see_through && c == 0 ? 0 : static_cast<std::uint32_t>(weight[i]);
-                r += ((c >> 16) & 0xFF) * k, g += ((c >> 8) & 0xFF) * k, b += (c & 0xFF) * k;
-                opaque += k;
-            }
-            across.r[base + x] = r, across.g[base + x] = g, across.b[base + x] = b, across.opaque[base + x] = opaque;
-        }
+        sum_across(line, taps, see_through, sums, static_cast<std::size_t>(j) * stride);
     }
-    // Then down: the target rows from the summed source rows.
-    down.hold(stride);
-    std::vector<std::uint32_t> column_total(stride);
-    for (int x = 0; x < w; ++x)
-        column_total[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(columns.spans[static_cast<std::size_t>(x)].total);
+    // Then down: each target row from the summed source rows its span covers.
+    std::uint32_t* r = sums.row_red.data();
+    std::uint32_t* g = sums.row_green.data();
+    std::uint32_t* b = sums.row_blue.data();
+    std::uint32_t* opaque = sums.row_opaque.data();
     for (int y = 0; y < h; ++y) {
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
-        std::uint32_t* dr = down.r.data();
-        std::uint32_t* dg = down.g.data();
-        std::uint32_t* db = down.b.data();
-        std::uint32_t* dopaque = down.opaque.data();
-        std::fill_n(dr, stride, 0u), std::fill_n(dg, stride, 0u), std::fill_n(db, stride, 0u);
-        std::fill_n(dopaque, stride, 0u);
-        for (int j = 0; j < row.count; ++j) {
-            const std::uint32_t k = static_cast<std::uint32_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
-            const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
-            const std::uint32_t* ar = across.r.data() + base;
-            const std::uint32_t* ag = across.g.data() + base;
-            const std::uint32_t* ab = across.b.data() + base;
-            const std::uint32_t* aopaque = across.opaque.data() + base;
-            for (int x = 0; x < w; ++x) {
-                dr[x] += ar[x] * k, dg[x] += ag[x] * k, db[x] += ab[x] * k, dopaque[x] += aopaque[x] * k;
-            }
+        if (row.count == 0) {
+            std::fill_n(opaque, stride, 0u);
         }
+        for (int j = 0; j < row.count; ++j) {
+            const auto k = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
+            const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
+            add_weighted(r, &sums.red[base], k, w, j == 0);
+            add_weighted(g, &sums.green[base], k, w, j == 0);
+            add_weighted(b, &sums.blue[base], k, w, j == 0);
+            add_weighted(opaque, &sums.opaque[base], k, w, j == 0);
+        }
+        // Every pixel as if wholly covered (no division), then those that are not made good.
         std::uint32_t* to = piece.row(y);
-        const std::uint32_t row_total = static_cast<std::uint32_t>(row.total);
         for (int x = 0; x < w; ++x)
-            to[x] = covered(dr[x], dg[x], db[x], dopaque[x], row_total * column_total[static_cast<std::size_t>(x)]);
+            to[x] = 0xFF000000u | (((r[x] + 32768) >> 16) << 16) | (((g[x] + 32768) >> 16) << 8) | ((b[x] + 32768) >> 16);
+        for (int x = 0; x < w; ++x)
+            if (opaque[x] != 65536) to[x] = covered(r[x], g[x], b[x], opaque[x]);
     }
     return piece;
 }

@@ -88,6 +88,11 @@ struct gauge_instance {
     std::uint64_t drawings = 0;
     std::vector<unsigned char> drawn_look;
     bool must_draw = true; // the canvas was made anew
+    // Whether any of the gauge shows on the screen (the panel layout says so at each composition;
+    // true without one). A gauge that does not show is not drawn: its drawing waits until it
+    // shows again or its picture is read (draw_waiting).
+    bool shown = true;
+    bool drawing_waits = false;
     // The part of the canvas the last drawing changed (empty: none), and the canvas before it.
     platform::rect changed;
     image before;
@@ -234,6 +239,8 @@ host_service_table* service_table();
 // Draws one gauge's element tree into its canvas, and what it draws beyond its root picture into
 // `beyond` (renderer.cpp).
 void render_gauge(panel& host, gauge_instance& gauge);
+// Draws a gauge whose drawing waited while it did not show.
+void draw_waiting(panel& host, gauge_instance& gauge);
 
 // Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale
 // of the gauge drawn into (x, y, w, h) of `target`, so each element lands where it falls there.

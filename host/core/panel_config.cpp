@@ -514,6 +514,32 @@ void panel_layout::move_window(int index, platform::point at) {
 
 namespace {
 
+// The parts of `a` outside `b`: at most four rectangles.
+void subtract(const platform::rect& a, const platform::rect& b, std::vector<platform::rect>& out) {
+    const platform::rect cut = a.intersected(b);
+    if (cut.empty()) {
+        out.push_back(a);
+        return;
+    }
+    const platform::rect parts[] = {{a.left, a.top, a.right, cut.top},
+                                    {a.left, cut.bottom, a.right, a.bottom},
+                                    {a.left, cut.top, cut.left, cut.bottom},
+                                    {cut.right, cut.top, a.right, cut.bottom}};
+    for (const platform::rect& part : parts)
+        if (!part.empty()) out.push_back(part);
+}
+
+// The box holding every rectangle of a list (empty for none).
+platform::rect box_of(const std::vector<platform::rect>& rects) {
+    platform::rect box;
+    for (const platform::rect& r : rects)
+        if (!r.empty())
+            box = box.empty() ? r
+                              : platform::rect{std::min(box.left, r.left), std::min(box.top, r.top),
+                                               std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    return box;
+}
+
 // The pixels of a gauge placed at `place` whose boxes meet the part `changed` of its canvas.
 platform::rect scaled_part(const platform::rect& changed, const image& canvas, const platform::rect& place) {
     if (changed.empty()) return {};
@@ -580,16 +606,48 @@ std::shared_ptr<const image> panel_layout::scaled_background(const std::shared_p
     return scaled_[key] = std::make_shared<const image>(std::move(piece));
 }
 
-// Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed; the
-// screen rectangles it covered and covers are marked changed.
+platform::rect panel_layout::shown_box(int index, const platform::rect& r) const {
+    auto above = std::find(stacking_.begin(), stacking_.end(), index);
+    if (above == stacking_.end()) return {};
+    const platform::rect on_screen = rect_of(index);
+    std::vector<platform::rect> parts{platform::rect{r.left + on_screen.left, r.top + on_screen.top,
+                                                     r.right + on_screen.left, r.bottom + on_screen.top}
+                                          .intersected({0, 0, screen_w_, screen_h_})},
+        rest;
+    if (parts[0].empty()) return {};
+    for (++above; above != stacking_.end() && !parts.empty(); ++above) {
+        rest.clear();
+        for (const platform::rect& part : parts) subtract(part, rect_of(*above), rest);
+        parts.swap(rest);
+    }
+    const platform::rect box = box_of(parts);
+    if (box.empty()) return {};
+    return {box.left - on_screen.left, box.top - on_screen.top, box.right - on_screen.left, box.bottom - on_screen.top};
+}
+
+// Which gauges show on the screen: none of a closed window, nor one the windows above cover
+// wholly. A gauge that shows again is drawn now if its drawing waited.
+void panel_layout::mark_shown() {
+    for (std::size_t index = 0; index < windows_.size(); ++index) {
+        const bool open = is_open(static_cast<int>(index));
+        for (gauge_instance* g : windows_[index].gauges) {
+            // What a gauge draws beyond its picture is not followed here: such a gauge shows
+            // while its window is open.
+            g->shown = open && (g->beyond.width > 0 ||
+                                !shown_box(static_cast<int>(index), scaled_place(*g, scale_)).empty());
+            if (g->shown) draw_waiting(host_, *g);
+        }
+    }
+}
+
+// Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed, only
+// where it shows (what windows above hide waits in `stale`); the screen rectangles it covered and
+// covers are marked changed.
 void panel_layout::update_piece(panel_window& window, std::size_t index) {
     const gauge_instance& g = *window.gauges[index];
     gauge_piece& piece = window.pieces[index];
     const platform::rect place = scaled_place(g, scale_);
     const bool shown = g.installed && g.canvas.width > 0;
-    if (piece.valid == shown && (!shown || (piece.drawing == g.drawings && piece.place == place &&
-                                            piece.scale == scale_)))
-        return;
     const int window_index = static_cast<int>(&window - windows_.data());
     const platform::rect on_screen = rect_of(window_index);
     auto mark = [&](const platform::rect& r) {
@@ -597,17 +655,33 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
             changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
                                               r.right + on_screen.left, r.bottom + on_screen.top});
     };
-    if (shown && piece.valid && piece.drawing + 1 == g.drawings && piece.place == place && piece.scale == scale_ &&
-        g.beyond.width <= 0) {
+    // Scales `part` of the piece again where it shows; what stays hidden is kept stale.
+    auto rescale = [&](const platform::rect& part) {
+        const platform::rect seen = part.intersected(shown_box(window_index, part));
+        std::vector<platform::rect> hidden;
+        if (seen.empty()) hidden.push_back(part);
+        else subtract(part, seen, hidden);
+        piece.stale = box_of(hidden);
+        if (seen.empty()) return;
+        const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
+        const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
+        piece.pixels.put(scale_piece(g.canvas, columns, rows, true), seen.left - piece.at.left, seen.top - piece.at.top);
+        piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
+        mark(seen);
+    };
+    const bool same_place = piece.valid && piece.place == place && piece.scale == scale_;
+    if (piece.valid == shown && (!shown || (piece.drawing == g.drawings && same_place))) {
+        // Nothing drawn since: only what was hidden and shows now.
+        if (shown && !piece.stale.empty() && !shown_box(window_index, piece.stale).empty()) rescale(piece.stale);
+        return;
+    }
+    if (shown && same_place && piece.drawing + 1 == g.drawings && g.beyond.width <= 0 &&
+        piece.pixels.colour.width == piece.at.width()) {
         // Drawn once since: only the part of the piece over what that drawing changed.
         piece.drawing = g.drawings;
-        const platform::rect part = scaled_part(g.changed, g.canvas, place).intersected(piece.at);
-        if (part.empty() || piece.pixels.colour.width != piece.at.width()) return;
-        const box_filter columns(g.canvas.width, place.width(), part.left - place.left, part.width());
-        const box_filter rows(g.canvas.height, place.height(), part.top - place.top, part.height());
-        piece.pixels.put(scale_piece(g.canvas, columns, rows, true), part.left - piece.at.left, part.top - piece.at.top);
-        piece.pixels.find_runs(part.top - piece.at.top, part.bottom - piece.at.top);
-        mark(part);
+        platform::rect part = scaled_part(g.changed, g.canvas, place).intersected(piece.at);
+        if (!piece.stale.empty()) part = box_of({part, piece.stale});
+        if (!part.empty()) rescale(part);
         return;
     }
     if (piece.valid) {
@@ -627,25 +701,6 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
     mark(piece.at);
     mark(piece.beyond_at);
 }
-
-namespace {
-
-// The parts of `a` outside `b`: at most four rectangles.
-void subtract(const platform::rect& a, const platform::rect& b, std::vector<platform::rect>& out) {
-    const platform::rect cut = a.intersected(b);
-    if (cut.empty()) {
-        out.push_back(a);
-        return;
-    }
-    const platform::rect parts[] = {{a.left, a.top, a.right, cut.top},
-                                    {a.left, cut.bottom, a.right, a.bottom},
-                                    {a.left, cut.top, cut.left, cut.bottom},
-                                    {cut.right, cut.top, a.right, cut.bottom}};
-    for (const platform::rect& part : parts)
-        if (!part.empty()) out.push_back(part);
-}
-
-} // namespace
 
 // One rectangle of the screen from the open windows' pieces, bottom window first; each window
 // only where no window above it covers the rectangle (a window's picture covers its rectangle).
@@ -683,6 +738,12 @@ void panel_layout::compose_rect(const platform::rect& r) {
 
 void panel_layout::recompose_all() { composed_stacking_.clear(); }
 
+void panel_layout::rescale_all() {
+    for (panel_window& window : windows_)
+        for (gauge_piece& piece : window.pieces) piece = gauge_piece{};
+    recompose_all();
+}
+
 const image& panel_layout::compose(int width, int height) {
     changed_.clear();
     const int w = std::max(1, width), h = std::max(1, height);
@@ -695,6 +756,7 @@ const image& panel_layout::compose(int width, int height) {
         scaled_.clear();
     }
     const bool whole = resized || composed_stacking_ != stacking_;
+    mark_shown();
     for (int index : stacking_) {
         panel_window& window = windows_[static_cast<std::size_t>(index)];
         const platform::rect r = rect_of(index);

@@ -88,6 +88,9 @@ struct gauge_piece {
     bool valid = false;
     platform::rect at, beyond_at; // where the pieces lie on the window's picture
     piece pixels, beyond;
+    // The part of `pixels` not scaled again from the gauge's last drawing because windows above
+    // hid it then (empty: none); scaled when it shows.
+    platform::rect stale;
 };
 
 // A window of the built panel.
@@ -150,6 +153,8 @@ public:
     const std::vector<platform::rect>& changed() const { return changed_; }
     // The next compose lays the whole screen again from the pieces it keeps.
     void recompose_all();
+    // The next compose scales every gauge anew from its picture and lays the whole screen.
+    void rescale_all();
 
     // Screen pixel -> window and gauge, for a screen of the size compose was last given.
     screen_point locate(int x, int y);
@@ -161,6 +166,10 @@ private:
                      const std::string& config_name);
     platform::rect rect_of(int index) const; // on the current screen
     void update_piece(panel_window& window, std::size_t index);
+    void mark_shown();
+    // The box of what shows of a rectangle of window `index`'s picture (in its pixels) on the
+    // screen, below the windows above it.
+    platform::rect shown_box(int index, const platform::rect& r) const;
     void compose_rect(const platform::rect& r);
     std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture, int w, int h);
     void problem(const std::string& text) { problems_.push_back(text); }

@@ -77,6 +77,8 @@ void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::poin
 } // namespace
 
 void render_gauge(panel& host, gauge_instance& gauge) {
+    gauge.drawing_waits = !gauge.shown;
+    if (gauge.drawing_waits) return; // drawn when it shows again (draw_waiting)
     thread_local std::vector<unsigned char> look;
     gauge_look(host, gauge, look);
     if (!gauge.must_draw && look == gauge.drawn_look) return; // it shows what it showed
@@ -102,6 +104,14 @@ void render_gauge(panel& host, gauge_instance& gauge) {
                                  root.right - gauge.beyond_origin.x, root.bottom - gauge.beyond_origin.y}, 0);
 }
 
+void draw_waiting(panel& host, gauge_instance& gauge) {
+    if (!gauge.drawing_waits) return;
+    const bool shown = gauge.shown;
+    gauge.shown = true;
+    render_gauge(host, gauge);
+    gauge.shown = shown;
+}
+
 image panel::compose(int width, int height) {
     if (width <= 0 || height <= 0) {
         for (auto& g : gauges_) {
@@ -110,6 +120,7 @@ image panel::compose(int width, int height) {
         }
     }
     image result(std::max(width, 1), std::max(height, 1), 0x202020);
+    for (auto& g : gauges_) draw_waiting(*this, *g);
     for (auto& g : gauges_) {
         if (!g->installed || g->canvas.width <= 0) continue;
         image_scale_into(g->canvas, result, g->x, g->y, g->width, g->height);

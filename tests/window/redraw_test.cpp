@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/path.h"
+#include "runtime/tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +40,27 @@ std::map<const host::element_state*, std::vector<unsigned char>> looks(host::pan
     return result;
 }
 
-// Every gauge drawn anew and the whole screen composed again must give what the panel shows.
-void expect_fresh(default_panel& p, const std::string& what) {
+// Every gauge drawn anew and scaled anew for the whole screen must give what the panel shows (a
+// gauge hidden under a window draws when it is read).
+void expect_fresh(default_panel& p, const std::string& what, int screen_w = SCREEN_W, int screen_h = SCREEN_H) {
+    const host::image screen = p.layout.compose(screen_w, screen_h);
     std::vector<host::image> shown;
-    for (const auto& g : p.host.gauges()) shown.push_back(g->canvas);
-    const host::image screen = p.layout.compose(SCREEN_W, SCREEN_H);
+    for (const auto& g : p.host.gauges()) {
+        host::draw_waiting(p.host, *g);
+        shown.push_back(g->canvas);
+    }
     for (std::size_t i = 0; i < p.host.gauges().size(); ++i) {
         host::gauge_instance& g = *p.host.gauges()[i];
         if (!g.installed) continue;
         g.must_draw = true;
+        const bool on_screen = g.shown;
+        g.shown = true;
         p.host.draw(g);
+        g.shown = on_screen;
         ASSERT_EQ(g.canvas.pixels, shown[i].pixels) << g.name << " is stale after " << what;
     }
-    p.layout.recompose_all();
-    ASSERT_EQ(p.layout.compose(SCREEN_W, SCREEN_H).pixels, screen.pixels) << "the screen is stale after " << what;
+    p.layout.rescale_all();
+    ASSERT_EQ(p.layout.compose(screen_w, screen_h).pixels, screen.pixels) << "the screen is stale after " << what;
 }
 
 TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
@@ -104,6 +112,50 @@ TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
     EXPECT_GE(kinds_present.size(), 5u);
     for (u32 kind : kinds_present)
         EXPECT_TRUE(kinds_changed.count(kind)) << "no change reached an element of type " << kind;
+}
+
+// At 1920 x 1080 with every window open the GPS hides the standby attitude and the overhead part
+// of the primary flight display: what changes under a window shows once the window is closed or
+// moved away, and a gauge wholly hidden is not drawn meanwhile.
+TEST(Redraw, WhatChangedUnderAWindowShowsWhenItIsUncovered) {
+    platform::path_set_base(PANEL_SIM);
+    constexpr int W = 1920, H = 1080;
+    constexpr int OVERHEAD = 1, GPS = 3; // window indexes
+    struct uncovering {
+        const char* what;
+        void (*act)(host::panel_layout&);
+    };
+    const uncovering actions[] = {
+        {"the GPS closed", [](host::panel_layout& l) { l.toggle(l.windows()[GPS].config.number); }},
+        {"the GPS moved", [](host::panel_layout& l) { l.move_window(GPS, {0, 0}); }},
+        {"the overhead closed", [](host::panel_layout& l) { l.toggle(l.windows()[OVERHEAD].config.number); }},
+    };
+    for (const uncovering& action : actions) {
+        default_panel p;
+        platform::clock_set_manual(true);
+        platform::clock_advance_ms(5000); // past the displays' start-up hold
+        for (int i = 0; i < 3; ++i) {
+            p.host.frame();
+            p.layout.compose(W, H);
+        }
+        host::gauge_instance* attitude = p.host.find("standby_attitude");
+        ASSERT_NE(attitude, nullptr);
+        const std::uint64_t drawings = attitude->drawings;
+        for (int i = 1; i <= 3; ++i) {
+            p.host.vars().set_number(token::PITCH, 4.0 * i);
+            p.host.vars().set_number(token::BANK, -9.0 * i);
+            p.host.vars().set_number(token::AIRSPEED, 180 + 15.0 * i);
+            platform::clock_advance_ms(100);
+            p.host.frame();
+            p.layout.compose(W, H);
+        }
+        EXPECT_FALSE(attitude->shown) << action.what;
+        EXPECT_EQ(attitude->drawings, drawings) << "the hidden attitude was drawn (" << action.what << ")";
+        action.act(p.layout);
+        expect_fresh(p, action.what, W, H);
+        platform::clock_set_manual(false);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
