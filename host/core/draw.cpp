@@ -105,8 +105,9 @@ struct row_steps {
     }
 };
 
-// The sum of a pixel's samples that are not black, red and blue packed as 0x0RRR0BBB... in one
-// word and green in another (nine samples of 255 stay within their 16 bits), and their count.
+// The sum of a pixel's samples and the count of those that are not black: red and blue side by
+// side in one word (red from bit 16, blue from bit 0: nine samples of 255 stay within 16 bits),
+// green in another. Black samples add nothing.
 struct sample_sum {
     std::uint32_t red_blue = 0, green = 0;
     unsigned hits = 0;
