@@ -1,6 +1,7 @@
 #include "draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -163,42 +164,28 @@ void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid
     }
 }
 
-// The end of the run of bytes from p[x] on that equal `value` (or, with `equal` false, that
-// differ from it), at most `end`: eight bytes at a time where it can.
-int run_end(const std::uint8_t* p, int x, int end, std::uint8_t value, bool equal) {
-    const std::uint64_t repeated = 0x0101010101010101ull * value;
-    for (; x + 8 <= end; x += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + x, sizeof word);
-        const std::uint64_t differ = word ^ repeated; // a zero byte where the byte equals value
-        const bool any_equal = ((differ - 0x0101010101010101ull) & ~differ & 0x8080808080808080ull) != 0;
-        if (equal ? differ != 0 : any_equal) break;
-    }
-    while (x < end && (p[x] == value) == equal) ++x;
-    return x;
-}
-
-// The runs of a window's rows where it lets the picture through: an 8-bit window with one
-// see-through palette entry read eight pixels at a time, others pixel by pixel.
+// The runs of a window's rows where it lets the picture through: an 8-bit window's pixels read
+// straight against a table of its see-through palette entries, other formats through the picture.
 class see_through_runs {
 public:
     explicit see_through_runs(const window& inside) : inside_(inside) {
         const picture& mask = *inside.mask;
-        if (mask.record.bytes_per_pixel != 1 || std::count(mask.palette.begin(), mask.palette.end(), 0u) != 1) return;
-        clear_ = static_cast<int>(std::find(mask.palette.begin(), mask.palette.end(), 0u) - mask.palette.begin());
+        if (mask.record.bytes_per_pixel != 1) return;
+        eight_bit_ = true;
+        for (std::size_t i = 0; i < clear_.size(); ++i) clear_[i] = mask.palette[i] == 0;
     }
 
     // Calls draw(from, to) for each run of columns from..to within [x0, x1] of canvas row y.
     template <typename Draw>
     void each(int y, int x0, int x1, Draw draw) const {
-        const picture& mask = *inside_.mask;
-        if (clear_ >= 0) {
+        if (eight_bit_) {
+            const picture& mask = *inside_.mask;
             const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
             const int end = x1 - inside_.x + 1;
-            const auto clear = static_cast<std::uint8_t>(clear_);
             for (int x = x0 - inside_.x; x < end;) {
-                const int from = run_end(row, x, end, clear, false);
-                x = run_end(row, from, end, clear, true);
+                while (x < end && !clear_[row[x]]) ++x;
+                const int from = x;
+                while (x < end && clear_[row[x]]) ++x;
                 if (from < x) draw(from + inside_.x, x - 1 + inside_.x);
             }
             return;
@@ -213,7 +200,8 @@ public:
 
 private:
     const window& inside_;
-    int clear_ = -1; // the one see-through palette entry of an 8-bit window, or -1
+    bool eight_bit_ = false;
+    std::array<bool, 256> clear_{}; // 8-bit: the palette entries that are black
 };
 
 // Copies the pixels that are not black, run by run.
