@@ -23,7 +23,11 @@ void scale_gauge(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
     const host::image source = gauge_picture(from, from);
     const host::box_filter columns(from, to, 0, to), rows(from, to, 0, to);
-    for (auto _ : state) benchmark::DoNotOptimize(host::scale_piece(source, columns, rows, true));
+    host::image scaled;
+    for (auto _ : state) {
+        host::scale_piece_into(scaled, source, columns, rows, true);
+        benchmark::DoNotOptimize(scaled.pixels.data());
+    }
     state.SetItemsProcessed(state.iterations() * to * to);
 }
 
@@ -33,8 +37,10 @@ void scale_and_lay_gauge(benchmark::State& state) {
     host::image screen(1920, 1080, 0x404040);
     const host::box_filter columns(from, to, 0, to), rows(from, to, 0, to);
     host::piece piece = host::piece_of(host::scale_piece(source, columns, rows, true));
+    host::image scaled;
     for (auto _ : state) {
-        piece.put(host::scale_piece(source, columns, rows, true), 0, 0);
+        host::scale_piece_into(scaled, source, columns, rows, true);
+        piece.put(scaled, 0, 0);
         piece.find_runs(0, to);
         host::lay_piece(piece, screen, 100, 100, {0, 0, screen.width, screen.height});
         benchmark::DoNotOptimize(screen.pixels.data());

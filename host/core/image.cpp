@@ -106,26 +106,25 @@ std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
     return (coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-// The sums of the passes, one plane per channel, kept from call to call. Across: for each source
-// row and target column, red, green and blue times weight and the opaque weight; a target
-// pixel's weights add up to 256, so each fits 16 bits (at most 255 x 256). Down: the same for a
-// target row, at most 255 x 65536.
+// The sums of the passes, kept from call to call. Across: for each source row and target column,
+// two words of 16-bit halves, blue and red times weight in one, green times weight and the opaque
+// weight in the other (halves 2x and 2x + 1 of a row); a target pixel's weights add up to 256, so
+// each half holds at most 255 x 256. Down: the same halves summed for a target row in 32 bits.
 struct sum_planes {
-    std::vector<std::uint16_t> red, green, blue, opaque;
-    std::vector<std::uint32_t> row_red, row_green, row_blue, row_opaque;
+    std::vector<std::uint16_t> blue_red, green_opaque;
+    std::vector<std::uint32_t> row_blue_red, row_green_opaque;
     void hold(std::size_t across, std::size_t row) {
-        if (red.size() < across) red.resize(across), green.resize(across), blue.resize(across), opaque.resize(across);
-        if (row_red.size() < row)
-            row_red.resize(row), row_green.resize(row), row_blue.resize(row), row_opaque.resize(row);
+        if (blue_red.size() < 2 * across) blue_red.resize(2 * across), green_opaque.resize(2 * across);
+        if (row_blue_red.size() < 2 * row) row_blue_red.resize(2 * row), row_green_opaque.resize(2 * row);
     }
 };
 
-// The filter's spans as `taps` weights each, the spans with fewer padded with weights of 0 on a
-// pixel they have, so that summing a column takes no branch on its length.
+// The filter's spans as `taps` weights each, the spans with fewer padded with weights of 0, so
+// that summing a column takes no branch on its length. Weights lie tap by tap: weight[i * n + x].
 struct fixed_taps {
     int taps = 1;
     std::vector<int> source;           // per target pixel
-    std::vector<std::uint32_t> weight; // `taps` per target pixel
+    std::vector<std::uint32_t> weight; // `taps` rows of one per target pixel
 };
 
 void make_taps(const box_filter& filter, fixed_taps& out) {
@@ -142,41 +141,59 @@ void make_taps(const box_filter& filter, fixed_taps& out) {
         const int start = std::max(filter.first_source(), std::min(span.source, last_start));
         out.source[x] = start;
         for (int i = 0; i < span.count; ++i)
-            out.weight[x * static_cast<std::size_t>(out.taps) + static_cast<std::size_t>(span.source - start + i)] =
+            out.weight[static_cast<std::size_t>(span.source - start + i) * n + x] =
                 static_cast<std::uint32_t>(filter.weights[static_cast<std::size_t>(span.offset + i)]);
     }
 }
 
-template <int TAPS>
-void sum_across_taps(const std::uint32_t* line, const fixed_taps& taps, int taps_count, bool see_through,
-                     sum_planes& sums, std::size_t base) {
-    const int n = TAPS > 0 ? TAPS : taps_count;
+// Columns [from, w) of one source row summed across, one column at a time.
+void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool see_through, int from,
+                        std::uint16_t* blue_red, std::uint16_t* green_opaque) {
     const int w = static_cast<int>(taps.source.size());
-    const std::uint32_t* weights = taps.weight.data();
-    for (int x = 0; x < w; ++x, weights += n) {
-        const std::uint32_t* from = line + taps.source[static_cast<std::size_t>(x)];
+    for (int x = from; x < w; ++x) {
+        const std::uint32_t* pixels = line + taps.source[static_cast<std::size_t>(x)];
         std::uint32_t rb = 0, g = 0, opaque = 0; // red and blue in the two halves of one word
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t c = from[i];
-            const std::uint32_t k = see_through && c == 0 ? 0 : weights[i];
+        for (int i = 0; i < taps.taps; ++i) {
+            const std::uint32_t c = pixels[i];
+            const std::uint32_t weight = taps.weight[static_cast<std::size_t>(i * w + x)];
+            const std::uint32_t k = see_through && c == 0 ? 0 : weight;
             rb += (c & 0xFF00FF) * k;
             g += ((c >> 8) & 0xFF) * k;
             opaque += k;
         }
-        const std::size_t at = base + static_cast<std::size_t>(x);
-        sums.red[at] = static_cast<std::uint16_t>(rb >> 16), sums.blue[at] = static_cast<std::uint16_t>(rb);
-        sums.green[at] = static_cast<std::uint16_t>(g), sums.opaque[at] = static_cast<std::uint16_t>(opaque);
+        blue_red[2 * x] = static_cast<std::uint16_t>(rb), blue_red[2 * x + 1] = static_cast<std::uint16_t>(rb >> 16);
+        green_opaque[2 * x] = static_cast<std::uint16_t>(g), green_opaque[2 * x + 1] = static_cast<std::uint16_t>(opaque);
     }
 }
 
-void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through, sum_planes& sums,
-                std::size_t base) {
-    switch (taps.taps) {
-    case 1: return sum_across_taps<1>(line, taps, 1, see_through, sums, base);
-    case 2: return sum_across_taps<2>(line, taps, 2, see_through, sums, base);
-    case 3: return sum_across_taps<3>(line, taps, 3, see_through, sums, base);
-    default: return sum_across_taps<0>(line, taps, taps.taps, see_through, sums, base);
+// One source row summed across into the target's columns: with SSE2, four columns at a time
+// (each 0x00RRGGBB pixel taken as the 16-bit halves blue, red and green, 1; times the weight in
+// both halves, the products fit 16 bits); the rest one at a time.
+void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through, std::uint16_t* blue_red,
+                std::uint16_t* green_opaque) {
+    int x = 0;
+#if defined(__SSE2__)
+    const int w = static_cast<int>(taps.source.size());
+    const __m128i zero = _mm_setzero_si128(), low_bytes = _mm_set1_epi32(0x00FF00FF),
+                  green_one = _mm_set1_epi32(0x00010000), byte = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= w; x += 4) {
+        const int* s = &taps.source[static_cast<std::size_t>(x)];
+        __m128i rb = zero, go = zero;
+        for (int i = 0; i < taps.taps; ++i) {
+            const __m128i c = _mm_set_epi32(static_cast<int>(line[s[3] + i]), static_cast<int>(line[s[2] + i]),
+                                            static_cast<int>(line[s[1] + i]), static_cast<int>(line[s[0] + i]));
+            __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&taps.weight[static_cast<std::size_t>(i * w + x)]));
+            if (see_through) k = _mm_andnot_si128(_mm_cmpeq_epi32(c, zero), k);
+            const __m128i both = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+            rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low_bytes), both));
+            const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 8), byte), green_one);
+            go = _mm_add_epi16(go, _mm_mullo_epi16(g, both));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue_red + 2 * x), rb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green_opaque + 2 * x), go);
     }
+#endif
+    sum_across_columns(line, taps, see_through, x, blue_red, green_opaque);
 }
 
 // to[x] += k * from[x] (or = on the first step): the down pass's one step, eight sums at a time
@@ -201,13 +218,55 @@ void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k,
     for (; x < n; ++x) to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
 }
 
+// A target row's pixels from its sums: with SSE2 four at a time as if wholly covered (no
+// division; the halves blue, red and green, 255 laid side by side are the pixels' bytes), the
+// pixels not wholly covered made good one at a time.
+void finish_row(const std::uint32_t* blue_red, const std::uint32_t* green_opaque, std::uint32_t* to, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i half = _mm_set1_epi32(32768), green_lanes = _mm_set1_epi32(0x0000FFFF),
+                  alpha_lanes = _mm_set1_epi32(0x00FF0000), opaque_lanes = _mm_set_epi32(-1, 0, -1, 0),
+                  whole = _mm_set_epi32(65536, 0, 65536, 0);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i br0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue_red + 2 * x));
+        const __m128i br1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue_red + 2 * x + 4));
+        const __m128i go0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green_opaque + 2 * x));
+        const __m128i go1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green_opaque + 2 * x + 4));
+        const __m128i br = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(br0, half), 16),
+                                           _mm_srli_epi32(_mm_add_epi32(br1, half), 16));
+        __m128i ga = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(go0, half), 16),
+                                     _mm_srli_epi32(_mm_add_epi32(go1, half), 16));
+        ga = _mm_or_si128(_mm_and_si128(ga, green_lanes), alpha_lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(br, _mm_slli_epi16(ga, 8)));
+        const int wholly = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(go0, opaque_lanes), whole)) &
+                           _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(go1, opaque_lanes), whole));
+        if (wholly == 0xFFFF) continue;
+        for (int i = x; i < x + 4; ++i)
+            if (green_opaque[2 * i + 1] != 65536)
+                to[i] = covered(blue_red[2 * i + 1], green_opaque[2 * i], blue_red[2 * i], green_opaque[2 * i + 1]);
+    }
+#endif
+    for (; x < w; ++x)
+        to[x] = covered(blue_red[2 * x + 1], green_opaque[2 * x], blue_red[2 * x], green_opaque[2 * x + 1]);
+}
+
 } // namespace
 
 image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
                   platform::point origin) {
+    image piece;
+    scale_piece_into(piece, source, columns, rows, see_through, origin);
+    return piece;
+}
+
+void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
+                      bool see_through, platform::point origin) {
     const int w = static_cast<int>(columns.spans.size()), h = static_cast<int>(rows.spans.size());
-    image piece(w, h);
-    if (w == 0 || h == 0) return piece;
+    // Every pixel is written below: a picture kept from an earlier call is not cleared first.
+    piece.width = w;
+    piece.height = h;
+    piece.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (w == 0 || h == 0) return;
     const bool whole_source = origin == platform::point{} && columns.source_size == source.width &&
                               rows.source_size == source.height;
     if (whole_source && columns.source_size == columns.target_size && rows.source_size == rows.target_size) {
@@ -218,13 +277,13 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
             for (int x = 0; x < w; ++x)
                 to[x] = see_through && from[x] == 0 ? 0 : 0xFF000000u | from[x];
         }
-        return piece;
+        return;
     }
     // Across first: each source row the rows' spans use, summed into the target's columns.
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
-    const std::size_t stride = static_cast<std::size_t>(w);
+    const std::size_t stride = 2 * static_cast<std::size_t>(w); // halves per row
     thread_local sum_planes sums;
-    sums.hold(static_cast<std::size_t>(row_count) * stride, stride);
+    sums.hold(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
     thread_local fixed_taps taps;
     make_taps(columns, taps);
     std::vector<std::uint32_t> black_line;
@@ -241,35 +300,41 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
                     black_line[static_cast<std::size_t>(x)] = source.at(x - origin.x, y);
             line = black_line.data();
         }
-        sum_across(line, taps, see_through, sums, static_cast<std::size_t>(j) * stride);
+        const std::size_t base = static_cast<std::size_t>(j) * stride;
+        sum_across(line, taps, see_through, &sums.blue_red[base], &sums.green_opaque[base]);
     }
     // Then down: each target row from the summed source rows its span covers.
-    std::uint32_t* r = sums.row_red.data();
-    std::uint32_t* g = sums.row_green.data();
-    std::uint32_t* b = sums.row_blue.data();
-    std::uint32_t* opaque = sums.row_opaque.data();
+    std::uint32_t* blue_red = sums.row_blue_red.data();
+    std::uint32_t* green_opaque = sums.row_green_opaque.data();
+    const int halves = static_cast<int>(stride);
     for (int y = 0; y < h; ++y) {
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
-        if (row.count == 0) {
-            std::fill_n(opaque, stride, 0u);
-        }
+        if (row.count == 0) std::fill_n(green_opaque, stride, 0u);
         for (int j = 0; j < row.count; ++j) {
             const auto k = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
-            add_weighted(r, &sums.red[base], k, w, j == 0);
-            add_weighted(g, &sums.green[base], k, w, j == 0);
-            add_weighted(b, &sums.blue[base], k, w, j == 0);
-            add_weighted(opaque, &sums.opaque[base], k, w, j == 0);
+            add_weighted(blue_red, &sums.blue_red[base], k, halves, j == 0);
+            add_weighted(green_opaque, &sums.green_opaque[base], k, halves, j == 0);
         }
-        // Every pixel as if wholly covered (no division), then those that are not made good.
-        std::uint32_t* to = piece.row(y);
-        for (int x = 0; x < w; ++x)
-            to[x] = 0xFF000000u | (((r[x] + 32768) >> 16) << 16) | (((g[x] + 32768) >> 16) << 8) | ((b[x] + 32768) >> 16);
-        for (int x = 0; x < w; ++x)
-            if (opaque[x] != 65536) to[x] = covered(r[x], g[x], b[x], opaque[x]);
+        finish_row(blue_red, green_opaque, piece.row(y), w);
     }
-    return piece;
 }
+
+namespace {
+
+// The first x from `x` on where cover[x] is not `value` (or w), eight bytes at a time.
+int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    for (; x + 8 <= w; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, cover + x, sizeof eight);
+        if (eight != all) break;
+    }
+    while (x < w && cover[x] == value) ++x;
+    return x;
+}
+
+} // namespace
 
 void piece::find_runs(int top, int bottom) {
     bottom = std::min(bottom, colour.height);
@@ -282,13 +347,16 @@ void piece::find_runs(int top, int bottom) {
         const std::uint8_t* cover = &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         for (int x = 0; x < w;) {
             if (cover[x] == 0) {
-                ++x;
+                x = skip_same(cover, x, w, 0x00);
                 continue;
             }
             // A run of whole cover, or of partial cover.
             const bool whole = cover[x] == 255;
             run r{y, x, 0, whole};
-            while (x < w && cover[x] != 0 && (cover[x] == 255) == whole) ++x;
+            if (whole)
+                x = skip_same(cover, x, w, 0xFF);
+            else
+                while (x < w && cover[x] != 0 && cover[x] != 255) ++x;
             r.length = x - r.x;
             found.push_back(r);
         }
@@ -320,9 +388,11 @@ piece piece_of(const image& covered) {
 
 void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip) {
     const platform::rect bounds = clip.intersected({0, 0, target.width, target.height});
-    for (const piece::run& run : p.runs) {
+    auto first = std::lower_bound(p.runs.begin(), p.runs.end(), bounds.top - y0,
+                                  [](const piece::run& r, int row) { return r.y < row; });
+    for (auto it = first; it != p.runs.end(); ++it) {
+        const piece::run& run = *it;
         const int y = y0 + run.y;
-        if (y < bounds.top) continue;
         if (y >= bounds.bottom) break;
         const int left = std::max(x0 + run.x, bounds.left), right = std::min(x0 + run.x + run.length, bounds.right);
         if (left >= right) continue;
@@ -349,8 +419,12 @@ void copy_rect(const image& source, image& target, int x0, int y0, const platfor
 
 void fill_rect(image& target, const platform::rect& r, std::uint32_t colour) {
     const int left = std::max(r.left, 0), right = std::min(r.right, target.width);
-    for (int y = std::max(r.top, 0); y < std::min(r.bottom, target.height); ++y)
-        std::fill(target.row(y) + left, &target.at(0, y) + std::max(left, right), colour);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, target.height);
+    if (left >= right || top >= bottom) return;
+    // The first row filled, the others copied from it.
+    std::fill(target.row(top) + left, target.row(top) + right, colour);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(target.row(y) + left, target.row(top) + left, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
 }
 
 namespace {

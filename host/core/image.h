@@ -72,6 +72,9 @@ struct box_filter {
 // (s, t) is pixel (s - origin.x, t - origin.y) of `source`; those outside it are black.
 image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
                   platform::point origin = {});
+// The same into `piece`, whose pixels (kept from call to call) are all written.
+void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
+                      bool see_through, platform::point origin = {});
 
 // A picture ready to lay over another: its colours and coverage, and the runs of each row that it
 // covers, whole (copied) or in part (mixed).

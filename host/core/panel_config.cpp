@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -665,7 +666,9 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
         if (seen.empty()) return;
         const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
         const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
-        piece.pixels.put(scale_piece(g.canvas, columns, rows, true), seen.left - piece.at.left, seen.top - piece.at.top);
+        thread_local image scaled;
+        scale_piece_into(scaled, g.canvas, columns, rows, true);
+        piece.pixels.put(scaled, seen.left - piece.at.left, seen.top - piece.at.top);
         piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
         mark(seen);
     };
@@ -702,6 +705,44 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
     mark(piece.beyond_at);
 }
 
+// A window's background within `clip` of the screen, except where a whole run of one of its
+// pieces will cover it: those pixels are laid once, by the piece.
+void panel_layout::lay_background(const panel_window& w, const platform::rect& on_screen, const platform::rect& clip) {
+    struct covered_span {
+        int y, left, right;
+        bool operator<(const covered_span& o) const { return y != o.y ? y < o.y : left < o.left; }
+    };
+    thread_local std::vector<covered_span> covered;
+    covered.clear();
+    for (const gauge_piece& piece : w.pieces) {
+        if (!piece.valid) continue;
+        const int x0 = on_screen.left + piece.at.left, y0 = on_screen.top + piece.at.top;
+        const auto& runs = piece.pixels.runs;
+        auto run = std::lower_bound(runs.begin(), runs.end(), clip.top - y0,
+                                    [](const piece::run& r, int row) { return r.y < row; });
+        for (; run != runs.end() && y0 + run->y < clip.bottom; ++run) {
+            if (!run->whole) continue;
+            const int left = std::max(x0 + run->x, clip.left), right = std::min(x0 + run->x + run->length, clip.right);
+            if (left < right) covered.push_back({y0 + run->y, left, right});
+        }
+    }
+    std::sort(covered.begin(), covered.end());
+    auto copy = [&](int y, int left, int right) {
+        if (left < right)
+            std::memcpy(screen_.row(y) + left, w.scaled->row(y - on_screen.top) + (left - on_screen.left),
+                        static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+    };
+    auto span = covered.begin();
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        int x = clip.left;
+        for (; span != covered.end() && span->y == y; ++span) {
+            copy(y, x, span->left);
+            x = std::max(x, span->right);
+        }
+        copy(y, x, clip.right);
+    }
+}
+
 // One rectangle of the screen from the open windows' pieces, bottom window first; each window
 // only where no window above it covers the rectangle (a window's picture covers its rectangle).
 void panel_layout::compose_rect(const platform::rect& r) {
@@ -725,7 +766,7 @@ void panel_layout::compose_rect(const platform::rect& r) {
             parts.swap(rest);
         }
         for (const platform::rect& clip : parts) {
-            copy_rect(*w.scaled, screen_, on_screen.left, on_screen.top, clip);
+            lay_background(w, on_screen, clip);
             for (const gauge_piece& piece : w.pieces) {
                 if (!piece.valid) continue;
                 lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left, on_screen.top + piece.at.top, clip);

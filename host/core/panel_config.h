@@ -171,6 +171,7 @@ private:
     // screen, below the windows above it.
     platform::rect shown_box(int index, const platform::rect& r) const;
     void compose_rect(const platform::rect& r);
+    void lay_background(const panel_window& w, const platform::rect& on_screen, const platform::rect& clip);
     std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture, int w, int h);
     void problem(const std::string& text) { problems_.push_back(text); }
 

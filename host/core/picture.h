@@ -83,8 +83,19 @@ private:
     mutable bool box_made_ = false;
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
-        for (u32 y = 0; y < height(); ++y)
-            for (u32 x = 0; x < width(); ++x) colours_[static_cast<std::size_t>(y) * width() + x] = rgb(x, y);
+        for (u32 y = 0; y < height(); ++y) {
+            const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
+            std::uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * width();
+            if (record.bytes_per_pixel == 1) {
+                for (u32 x = 0; x < width(); ++x) out[x] = palette[row[x]];
+                continue;
+            }
+            for (u32 x = 0; x < width(); ++x) {
+                std::uint16_t v;
+                std::memcpy(&v, row + 2 * x, 2);
+                out[x] = rgb_from_555(v);
+            }
+        }
         colours_from_ = pixels;
     }
     mutable std::vector<std::uint32_t> colours_;

@@ -29,6 +29,28 @@ platform::font& font_for(const text_style& style) {
     return *it->second;
 }
 
+struct ink_span {
+    bool any = false;
+    int left = 0, right = 0;
+};
+
+// Ink extent along a line of text, from a pen starting at 0.
+ink_span ink_extent(platform::font& font, std::string_view text) {
+    ink_span ink;
+    int pen = 0;
+    for (unsigned char ch : text) {
+        const platform::glyph_image& g = font.glyph(ch, true);
+        if (g.width > 0) {
+            int l = pen + g.left, r = pen + g.left + g.width;
+            ink.left = ink.any ? std::min(ink.left, l) : l;
+            ink.right = ink.any ? std::max(ink.right, r) : r;
+            ink.any = true;
+        }
+        pen += g.advance;
+    }
+    return ink;
+}
+
 // Signed distance from p to the edge of a rounded rectangle (negative inside).
 double rounded_rect_distance(point p, rect r, double radius) {
     point c = r.centre();
@@ -196,19 +218,7 @@ void painter::draw_radial_tick(point centre, double degrees, double inner, doubl
 void painter::draw_text(std::string_view text, point anchor, const text_style& style,
                         text_align align, const paint& p) {
     platform::font& font = font_for(style);
-    // Ink extent along the line, from a pen starting at 0.
-    int pen = 0, ink_left = 0, ink_right = 0;
-    bool any = false;
-    for (unsigned char ch : text) {
-        const platform::glyph_image& g = font.glyph(ch, true);
-        if (g.width > 0) {
-            int l = pen + g.left, r = pen + g.left + g.width;
-            ink_left = any ? std::min(ink_left, l) : l;
-            ink_right = any ? std::max(ink_right, r) : r;
-            any = true;
-        }
-        pen += g.advance;
-    }
+    auto [any, ink_left, ink_right] = ink_extent(font, text);
     if (!any) return;
     double start = anchor.x - ink_left;
     if (align == text_align::centre) start -= (ink_right - ink_left) / 2.0;
@@ -229,6 +239,11 @@ void painter::draw_text(std::string_view text, point anchor, const text_style& s
         }
         pen_x += g.advance;
     }
+}
+
+int painter::text_width(std::string_view text, const text_style& style) {
+    ink_span ink = ink_extent(font_for(style), text);
+    return ink.right - ink.left;
 }
 
 } // namespace artwork

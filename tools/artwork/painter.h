@@ -58,6 +58,8 @@ public:
     // says; anchor.y is the middle of the digits' height, so a label centres on a spot.
     void draw_text(std::string_view text, point anchor, const text_style& style, text_align align,
                    const paint& p);
+    // The width of the ink draw_text lays down for `text` (0 for blank text).
+    int text_width(std::string_view text, const text_style& style);
 
 private:
     // Fills every pixel sample inside `bounds` for which inside(point) holds. `distance` gives the

@@ -1,5 +1,6 @@
 // Flap lever: the FLAPS slot of the A320 pedestal with its five detents (0, 1, 2, 3, FULL) and the
 // lever handle that slides in it.
+#include "legend_faces.h"
 #include "pedestal_parts.h"
 #include "registry.h"
 
@@ -22,14 +23,14 @@ constexpr double SLOT_X = layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // t
 void draw_lever_slot(painter& p) {
     draw_surface(p);
     draw_slot(p, SLOT_X, 7, 169, 6);
-    const text_style digit{.family = "Liberation Sans Narrow", .weight = 700, .em = 7};
-    const text_style word{.family = "Liberation Sans Narrow", .weight = 700, .em = 5};
     for (std::size_t i = 0; i < std::size(DETENT_Y); ++i) {
         double y = DETENT_Y[i];
         p.draw_line({16, y}, {SLOT_X - 5, y}, 1.4, line_cap::butt, MARKING);
         p.draw_line({SLOT_X + 5, y}, {42, y}, 1.4, line_cap::butt, MARKING);
+        // A digit stands beside its mark; the word, too wide for that, just above it.
         bool is_word = DETENT_LABEL[i][1] != '\0';
-        p.draw_text(DETENT_LABEL[i], {8, y}, is_word ? word : digit, text_align::centre, MARKING);
+        if (is_word) p.draw_text(DETENT_LABEL[i], {2, y - 7}, NARROW_LEGEND_FACE, text_align::left, MARKING);
+        else p.draw_text(DETENT_LABEL[i], {8, y}, NARROW_LEGEND_FACE, text_align::centre, MARKING);
     }
     // The caption runs down the right-hand edge, clear of the handle.
     draw_caption_down(p, "FLAPS", 51, 62, 8, 12);

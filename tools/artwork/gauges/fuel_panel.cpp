@@ -29,7 +29,7 @@ void draw_background(painter& p) {
     draw_legend(p, "ENG 2 FUEL", {(195 + 276) / 2.0, 8});
     p.draw_line({DIVIDER_X, 4}, {DIVIDER_X, 61}, 1.0, line_cap::butt, LEGEND);
     for (const button& b : BUTTONS) {
-        draw_legend(p, b.legend, {key_of(b).centre().x, 22}, 6);
+        draw_legend(p, b.legend, {key_of(b).centre().x, 22});
         draw_key(p, key_of(b));
     }
 }

@@ -14,9 +14,9 @@ constexpr rect KEYS[] = {rect_of(layout::KEYS[0]), rect_of(layout::KEYS[1])};
 
 void draw_background(painter& p) {
     draw_panel(p);
-    draw_legend(p, "PROBE/WINDOW HEAT", {41, 7}, 6);
-    draw_legend(p, "PROBE", {KEYS[0].centre().x, 22}, 6);
-    draw_legend(p, "WINDOW", {KEYS[1].centre().x, 22}, 6);
+    draw_legend(p, "PROBE/WINDOW HEAT", {41, 7}, NARROW_LEGEND_FACE);
+    draw_legend(p, "PROBE", {KEYS[0].centre().x, 22});
+    draw_legend(p, "WINDOW", {KEYS[1].centre().x, 22});
     for (rect key : KEYS) draw_key(p, key);
 }
 

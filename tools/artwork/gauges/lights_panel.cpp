@@ -21,14 +21,14 @@ constexpr double GAP_X[] = {46, 104}; // between the switches
 
 void draw_background(painter& p) {
     draw_panel(p);
-    draw_legend(p, "EXT LT", {75, 6});
+    draw_legend(p, "EXT LT", {75, 5});
     for (int i = 0; i < 3; ++i) {
-        draw_legend(p, LEGENDS[i], {OPENING_X[i], 16}, 6);
+        draw_legend(p, LEGENDS[i], {OPENING_X[i], 17}, NARROW_LEGEND_FACE);
         draw_opening(p, {OPENING_X[i], OPENING_Y}, 10);
     }
     for (double x : GAP_X) {
-        draw_legend(p, "OFF", {x, 34}, 6);
-        draw_legend(p, "ON", {x, 64}, 6);
+        draw_legend(p, "OFF", {x, 34});
+        draw_legend(p, "ON", {x, 64});
     }
 }
 

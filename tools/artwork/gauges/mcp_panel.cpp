@@ -3,7 +3,10 @@
 // grooved rims, square push buttons with their light bars, and the selector knobs of the
 // navigation display with their position marks. The white legends are the lit overlay.
 #include "gauges/mcp_panel/layout.h"
+#include "legend_faces.h"
 #include "registry.h"
+
+#include <cmath>
 
 namespace {
 
@@ -37,8 +40,9 @@ point selector_centre(gauge_point s) {
     return {s.x + layout::SELECTOR.width / 2.0, s.y + layout::SELECTOR.height / 2.0};
 }
 
-void legend(painter& p, const char* text, point centre, int em = 7, colour c = LEGEND) {
-    p.draw_text(text, centre, {.family = "Arial", .weight = 700, .em = em}, text_align::centre, c);
+void legend(painter& p, const char* text, point centre, const text_style& face = LEGEND_FACE,
+            colour c = LEGEND) {
+    p.draw_text(text, centre, face, text_align::centre, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,7 +91,8 @@ void draw_key(painter& p, box_layout b, const char* text) {
                                               {key.left, key.bottom}, colour::rgb(0x3A4046)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, KEY_FACE);
     double legend_y = key.top + layout::LIGHT.height + (key.height() - layout::LIGHT.height) / 2;
-    legend(p, text, {key.centre().x, legend_y}, 6, KEY_LEGEND);
+    // A pixel clear of the bezel on either side.
+    legend(p, text, {key.centre().x, legend_y}, legend_face_within(p, text, key.width() - 5), KEY_LEGEND);
 }
 
 // A small round push button.
@@ -145,33 +150,42 @@ void draw_background(painter& p) {
 // Overlay: the lit legends of the plates
 
 void draw_selector_labels(painter& p, gauge_point at, const char* const* labels, int count) {
+    // The corner or side of each label nearest the knob lies just beyond its mark. A label takes
+    // the narrow face where the bold one would be wider than the room it has: up to the plate's
+    // edge on the left.
+    constexpr double NEAR_SIDE = 21.5, HALF_HEIGHT = 3, ROOM = 24;
+    auto away = [](double d) { return std::abs(d) < 0.01 ? 0.0 : d > 0 ? 1.0 : -1.0; };
     point c = selector_centre(at);
     for (int k = 0; k < count; ++k) {
         double angle = layout::SELECTOR_ANGLES[k];
-        point spot = polar(c, angle == 270 ? 25.5 : 27.5, angle);
-        legend(p, labels[k], spot, 6);
+        double room = angle == 180 ? c.x - NEAR_SIDE - (PLATES[1].left + 3) : ROOM;
+        const text_style& face = legend_face_within(p, labels[k], room);
+        point out = polar({0, 0}, 1, angle);
+        point spot = polar(c, NEAR_SIDE, angle) +
+                     point{away(out.x) * p.text_width(labels[k], face) / 2.0, away(out.y) * HALF_HEIGHT};
+        legend(p, labels[k], spot, face);
     }
 }
 
 void draw_overlay(painter& p) {
-    legend(p, "CRS", {52, 7}, 6);
-    legend(p, "SPD", {322, 7}, 6);
-    legend(p, "MACH", {344, 7}, 6);
-    legend(p, "HDG", {402, 7}, 6);
-    legend(p, "ALT", {567, 7}, 6);
-    legend(p, "V/S", {645, 7}, 6);
-    legend(p, "FPM", {667, 7}, 6);
+    legend(p, "CRS", {52, 6});
+    legend(p, "SPD", {324, 6});
+    legend(p, "MACH", {350, 6}, NARROW_LEGEND_FACE);
+    legend(p, "HDG", {402, 6});
+    legend(p, "ALT", {567, 6});
+    legend(p, "V/S", {645, 6});
+    legend(p, "FPM", {667, 6});
 
-    legend(p, "SPD", {287, 60}, 6);
-    legend(p, "MACH", {287, 67}, 6);
-    legend(p, "Y/D", {487, 30}, 6);
+    legend(p, "SPD", {287, 60}, NARROW_LEGEND_FACE);
+    legend(p, "MACH", {287, 69}, NARROW_LEGEND_FACE);
+    legend(p, "Y/D", {487, 30});
 
     static const char* const modes[] = {"NAV", "VOR", "ARC", "ILS", "PLAN"};
     static const char* const ranges[] = {"10", "20", "40", "80", "160", "320"};
     draw_selector_labels(p, layout::MODE_SELECTOR, modes, 5);
     draw_selector_labels(p, layout::RANGE_SELECTOR, ranges, 6);
-    legend(p, "FD", {136, 76}, 6);
-    legend(p, "LS", {223, 76}, 6);
+    legend(p, "FD", {135, 77});
+    legend(p, "LS", {222, 77});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,10 +212,10 @@ void draw_yaw_damper(painter& p, bool lit) {
     if (lit) {
         p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), 12, colour::rgb(0x1E5A2C),
                                                      colour::rgb(0x0E2A16)));
-        legend(p, "YD", lens.centre(), 7, LIGHT_GREEN);
+        legend(p, "YD", lens.centre(), LEGEND_FACE, LIGHT_GREEN);
     } else {
         p.fill_rounded_rect(lens, 1.5, colour::rgb(0x202428));
-        legend(p, "YD", lens.centre(), 7, colour::rgb(0x4A5056));
+        legend(p, "YD", lens.centre(), LEGEND_FACE, colour::rgb(0x4A5056));
     }
 }
 void draw_yaw_damper_on(painter& p) { draw_yaw_damper(p, true); }

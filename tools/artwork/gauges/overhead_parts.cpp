@@ -8,9 +8,8 @@ void draw_panel(painter& p) {
     p.stroke_rounded_rect(p.bounds().inflated(-0.5), 2, 1.0, PANEL.scaled(0.55f));
 }
 
-void draw_legend(painter& p, const char* text, point centre, int em) {
-    p.draw_text(text, centre, {.family = "Arial", .weight = 700, .em = em}, text_align::centre,
-                LEGEND);
+void draw_legend(painter& p, const char* text, point centre, const text_style& face) {
+    p.draw_text(text, centre, face, text_align::centre, LEGEND);
 }
 
 void draw_key(painter& p, rect key, colour face) {
@@ -29,12 +28,12 @@ void draw_lens(painter& p, const char* legend, bool lit, colour light) {
         p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), lens.width() / 1.6,
                                                      light.mix(colour::rgb(0xFFFFFF), 0.35f),
                                                      light.scaled(0.7f)));
-        p.draw_text(legend, lens.centre(), {.family = "Arial", .weight = 700, .em = 7},
-                    text_align::centre, colour::rgb(0x101010));
+        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()), text_align::centre,
+                    colour::rgb(0x101010));
     } else {
         p.fill_rounded_rect(lens, 1.5, LENS_DARK);
-        p.draw_text(legend, lens.centre(), {.family = "Arial", .weight = 700, .em = 7},
-                    text_align::centre, LEGEND_DARK);
+        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()), text_align::centre,
+                    LEGEND_DARK);
     }
 }
 

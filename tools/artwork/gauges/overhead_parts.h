@@ -3,6 +3,7 @@
 // in round openings.
 #pragma once
 
+#include "legend_faces.h"
 #include "painter.h"
 
 namespace artwork::overhead {
@@ -19,8 +20,8 @@ constexpr colour LIGHT_RED = colour::rgb(0xF02828);
 // The panel surface: grey with a slightly lighter top and a dark edge.
 void draw_panel(painter& p);
 
-// A white legend of height `em`, centred on `centre`.
-void draw_legend(painter& p, const char* text, point centre, int em = 7);
+// A white legend centred on `centre`.
+void draw_legend(painter& p, const char* text, point centre, const text_style& face = LEGEND_FACE);
 
 // A push button filling `key`: bezel and dark face.
 void draw_key(painter& p, rect key, colour face = KEY_FACE);
@@ -28,7 +29,8 @@ void draw_key(painter& p, rect key, colour face = KEY_FACE);
 // The outline a lit overlay draws round a key.
 void draw_key_outline(painter& p, rect key);
 
-// A lamp lens across the whole picture, dark or lit in `light`, with its legend.
+// A lamp lens across the whole picture, dark or lit in `light`, with its legend in the legend face,
+// or a narrower one where that is wider than the lens.
 void draw_lens(painter& p, const char* legend, bool lit, colour light);
 
 // A round opening in the panel for a lever switch.

@@ -4,6 +4,7 @@
 //
 //   BITMAP_1  main_panel.bmp 1024 x 704    BITMAP_3  pedestal.bmp 720 x 360
 //   BITMAP_2  overhead.bmp    640 x 500    BITMAP_4  gps.bmp      300 x 310
+#include "legend_faces.h"
 #include "registry.h"
 
 namespace {
@@ -103,7 +104,7 @@ void draw_main_panel(painter& p) {
     } spoiler_buttons[] = {{440, "RET"}, {485, "ARM"}, {598, "FULL"}};
     for (const auto& b : spoiler_buttons) {
         p.fill_rounded_rect(rect::sized(626, b.y + 1, 22, 20), 3, BEZEL);
-        caption(p, b.name, {637, b.y + 11}, {.family = "Arial", .weight = 700, .em = 7});
+        caption(p, b.name, {637, b.y + 11}, NARROW_LEGEND_FACE);
     }
     p.fill_rect(rect::sized(676, 436, 67, 180), RECESS);
 

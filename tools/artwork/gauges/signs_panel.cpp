@@ -22,11 +22,11 @@ void draw_background(painter& p) {
     p.fill(colour::rgb(0x000000));
     draw_opening(p, LEFT_OPENING, OPENING_RADIUS);
     draw_opening(p, RIGHT_OPENING, OPENING_RADIUS);
-    draw_legend(p, "NO SMOKING", {LEFT_OPENING.x, 5});
-    draw_legend(p, "SEAT BELTS", {RIGHT_OPENING.x, 5});
+    draw_legend(p, "NO SMOKING", {LEFT_OPENING.x, 6});
+    draw_legend(p, "SEAT BELTS", {RIGHT_OPENING.x, 6});
     // Lever up is off, lever down on.
-    draw_legend(p, "OFF", {75.5, 22}, 6);
-    draw_legend(p, "ON", {75.5, 52}, 6);
+    draw_legend(p, "OFF", {75.5, 22});
+    draw_legend(p, "ON", {75.5, 52});
 }
 
 template <int DIRECTION>

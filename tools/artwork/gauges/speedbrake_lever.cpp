@@ -1,9 +1,12 @@
 // Speedbrake lever: the slot of the A320 pedestal from RET at the top through 1/2 to FULL at the
 // bottom, and the handle that slides in it.
+#include "legend_faces.h"
 #include "pedestal_parts.h"
 #include "registry.h"
 
 #include "gauges/speedbrake_lever/layout.h"
+
+#include <utility>
 
 namespace {
 
@@ -25,12 +28,10 @@ void draw_lever_slot(painter& p) {
         p.draw_line({SLOT_X - 5 - reach, y}, {SLOT_X - 5, y}, 1.4, line_cap::butt, MARKING);
         p.draw_line({SLOT_X + 5, y}, {SLOT_X + 5 + reach, y}, 1.4, line_cap::butt, MARKING);
     }
-    const text_style label{.family = "Liberation Sans Narrow", .weight = 700, .em = 7};
-    p.draw_text("RET", {8.5, RETRACTED_Y - 8}, label, text_align::centre, MARKING);
-    p.draw_text("1/2", {8.5, HALF_Y - 8}, label, text_align::centre, MARKING);
-    p.draw_text("FULL", {8.5, FULL_Y - 8}, label, text_align::centre, MARKING);
+    for (auto [text, y] : {std::pair{"RET", RETRACTED_Y}, std::pair{"1/2", HALF_Y}, std::pair{"FULL", FULL_Y}})
+        p.draw_text(text, {3, y - 8}, NARROW_LEGEND_FACE, text_align::left, MARKING);
     // The caption runs down the right-hand edge, clear of the handle.
-    draw_caption_down(p, "SPD BRK", 57, 48, 7, 10);
+    draw_caption_down(p, "SPD BRK", 57, 48, 8, 10);
 }
 
 // Seen from above: a grey grip with ridges and a white index line across its middle.

@@ -26,9 +26,9 @@ void draw_background(painter& p) {
     for (rect key : NUMBER_KEYS) draw_key(p, key);
     for (rect well : WELLS) p.fill_rounded_rect(well.inflated(1), 2, WELL);
     // Between the wells, level with the thirds of the switches that select each position.
-    draw_legend(p, "OFF", {48.5, 48}, 6);
-    draw_legend(p, "ON", {48.5, 58}, 6);
-    draw_legend(p, "START", {48.5, 68}, 6);
+    draw_legend(p, "OFF", {48.5, 48});
+    draw_legend(p, "ON", {48.5, 58});
+    draw_legend(p, "START", {48.5, 68});
     draw_key(p, STOP_KEY, STOP_FACE);
     draw_key(p, START_KEY, START_FACE);
 }
@@ -61,7 +61,7 @@ void draw_switch(painter& p) {
 // A button light: dark, only its legend shows on the button's face; lit, the light fills the face.
 void draw_button_light(painter& p, const char* legend, bool lit, colour light) {
     if (lit) draw_lens(p, legend, true, light);
-    else p.draw_text(legend, p.bounds().centre(), {.family = "Arial", .weight = 700, .em = 8},
+    else p.draw_text(legend, p.bounds().centre(), legend_face_within(p, legend, p.width() - 4.0),
                      text_align::centre, colour::rgb(0x9A9EA2));
 }
 

@@ -8,7 +8,7 @@ void draw_strip_button(painter& p, const char* caption, gauge_point indicator_at
     rect strip = rect::sized(indicator_at.x + STRIP.left, indicator_at.y + STRIP.top, STRIP.width(), STRIP.height());
     p.fill_rounded_rect(strip.inflated(0.5), 1, colour::rgb(0x101214));
     p.fill_rounded_rect(strip, 1, overhead::LENS_DARK);
-    if (caption[0] != '\0') overhead::draw_legend(p, caption, {KEY.centre().x, 36}, 8);
+    if (caption[0] != '\0') overhead::draw_legend(p, caption, {KEY.centre().x, 36});
 }
 
 void draw_lit_strip(painter& p) {

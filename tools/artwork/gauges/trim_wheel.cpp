@@ -1,6 +1,7 @@
 // Throttle quadrant of the A320 pedestal: the two thrust lever slots with their detents (TOGA,
 // FLX MCT, CL, idle 0) and the red reverse range, ENG 1 and ENG 2 beneath, the pitch trim wheels at
 // both edges and a trim scale beside each, read against a fixed yellow index.
+#include "legend_faces.h"
 #include "pedestal_parts.h"
 #include "registry.h"
 
@@ -54,10 +55,10 @@ void draw_lever_slot(painter& p, double x) {
 
 // Labels of the detents, on the outer side of each slot.
 void draw_detent_labels(painter& p, double x, text_align align) {
-    const text_style label{.family = "Liberation Sans Narrow", .weight = 700, .em = 7};
+    const text_style& label = NARROW_LEGEND_FACE;
     p.draw_text("TOGA", {x, TOGA_Y}, label, align, MARKING);
-    p.draw_text("FLX", {x, FLX_Y - 4}, label, align, MARKING);
-    p.draw_text("MCT", {x, FLX_Y + 5}, label, align, MARKING);
+    p.draw_text("FLX", {x, FLX_Y - 4.5}, label, align, MARKING);
+    p.draw_text("MCT", {x, FLX_Y + 4.5}, label, align, MARKING);
     p.draw_text("CL", {x, CL_Y}, label, align, MARKING);
     p.draw_text("0", {x, IDLE_Y}, label, align, MARKING);
     p.draw_text("REV", {x, (IDLE_Y + MAX_REVERSE_Y) / 2}, label, align, REVERSE);
@@ -67,9 +68,9 @@ void draw_pedestal(painter& p) {
     draw_surface(p);
     for (rect wheel : {LEFT_WHEEL, RIGHT_WHEEL}) draw_recess(p, wheel);
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) draw_recess(p, scale);
-    const text_style caption{.family = "Arial", .weight = 700, .em = 7};
+    const text_style& caption = LEGEND_FACE;
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) {
-        p.draw_text("PITCH", {scale.centre().x, scale.top - 16}, caption, text_align::centre, MARKING);
+        p.draw_text("PITCH", {scale.centre().x, scale.top - 17}, caption, text_align::centre, MARKING);
         p.draw_text("TRIM", {scale.centre().x, scale.top - 8}, caption, text_align::centre, MARKING);
     }
     for (double x : LEVER_X) draw_lever_slot(p, x);
@@ -88,7 +89,7 @@ constexpr double ZERO_ROW = 735, ROWS_PER_UNIT = 1266 / 30.0;
 void draw_trim_scale(painter& p) {
     p.fill(colour::rgb(0x1A1B1E));
     const text_style number{.family = "Arial", .weight = 700, .em = 10};
-    const text_style word{.family = "Arial", .weight = 700, .em = 6};
+    const text_style& word = LEGEND_FACE;
     for (int half_units = -34; half_units <= 34; ++half_units) {
         double y = ZERO_ROW - half_units * ROWS_PER_UNIT / 2;
         bool whole = half_units % 2 == 0;
