@@ -1,9 +1,11 @@
 #include "draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace host {
 namespace {
@@ -49,9 +51,9 @@ struct texture {
         : colours(p.colours()), stride(p.width()), width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
           height(static_cast<fixed>(p.height()) << FIXED_SHIFT) {}
     bool inside(fixed u, fixed v) const { return u >= 0 && v >= 0 && u < width && v < height; }
-    std::uint32_t at(fixed u, fixed v) const {
-        return colours[static_cast<std::size_t>(v >> FIXED_SHIFT) * stride + static_cast<std::size_t>(u >> FIXED_SHIFT)];
-    }
+    const std::uint32_t* row(fixed v) const { return colours + static_cast<std::size_t>(v >> FIXED_SHIFT) * stride; }
+    static std::size_t column(fixed u) { return static_cast<std::size_t>(u >> FIXED_SHIFT); }
+    std::uint32_t at(fixed u, fixed v) const { return row(v)[column(u)]; }
 };
 
 // The canvas columns [*first, *last] of a row where a + x * step stays within [lo, hi]; an empty
@@ -65,6 +67,151 @@ void narrow_columns(double a, double step, double lo, double hi, int* first, int
     if (x_lo > x_hi) std::swap(x_lo, x_hi);
     if (x_lo > *first) *first = static_cast<int>(std::min<double>(std::floor(x_lo) - 1, *last + 1.0));
     if (x_hi < *last) *last = static_cast<int>(std::max<double>(std::ceil(x_hi) + 1, *first - 1.0));
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+fixed floor_div(fixed a, fixed b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+fixed ceil_div(fixed a, fixed b) { return a / b + (a % b != 0 && a > 0 ? 1 : 0); }
+
+// A canvas row's pixel centres in picture fixed point: pixel k at (u + k * step_u, v + k * step_v),
+// k counted from the row's first column, exactly as stepping from it adds up.
+struct row_steps {
+    fixed u, v, step_u, step_v;
+
+    fixed u_at(int k) const { return u + k * step_u; }
+    fixed v_at(int k) const { return v + k * step_v; }
+
+    // Narrows [*k0, *k1] to the k where lo <= start + k * step <= hi.
+    static void keep_within(fixed start, fixed step, fixed lo, fixed hi, int* k0, int* k1) {
+        if (step == 0) {
+            if (start < lo || start > hi) *k1 = *k0 - 1;
+            return;
+        }
+        if (step < 0) start = -start, step = -step, lo = -lo, hi = -hi, std::swap(lo, hi);
+        const fixed from = ceil_div(lo - start, step), to = floor_div(hi - start, step);
+        *k0 = static_cast<int>(std::max<fixed>(*k0, std::min<fixed>(from, *k1 + 1)));
+        *k1 = static_cast<int>(std::min<fixed>(*k1, std::max<fixed>(to, *k0 - 1)));
+    }
+    // The pixels whose centre lies within [lo_u, hi_u] x [lo_v, hi_v].
+    void keep(fixed lo_u, fixed hi_u, fixed lo_v, fixed hi_v, int* k0, int* k1) const {
+        keep_within(u, step_u, lo_u, hi_u, k0, k1);
+        keep_within(v, step_v, lo_v, hi_v, k0, k1);
+    }
+    // The pixels whose nine samples all fall inside the picture.
+    void keep_grid_inside(const sample_grid& grid, const texture& tex, int* k0, int* k1) const {
+        keep_within(u + grid.du_min, step_u, 0, tex.width - 1, k0, k1);
+        keep_within(u + grid.du_max, step_u, 0, tex.width - 1, k0, k1);
+        keep_within(v + grid.dv_min, step_v, 0, tex.height - 1, k0, k1);
+        keep_within(v + grid.dv_max, step_v, 0, tex.height - 1, k0, k1);
+    }
+};
+
+// The sum of a pixel's samples and the count of those that are not black: red and blue side by
+// side in one word (red from bit 16, blue from bit 0: nine samples of 255 stay within 16 bits),
+// green in another. Black samples add nothing.
+struct sample_sum {
+    std::uint32_t red_blue = 0, green = 0;
+    unsigned hits = 0;
+
+    void add(std::uint32_t c) {
+        red_blue += c & 0xFF00FF, green += c & 0xFF00;
+        hits += c != 0;
+    }
+    // The samples' average colour over `base`, weighted by how many of the nine they are.
+    std::uint32_t over(std::uint32_t base) const {
+        const std::uint32_t r = red_blue >> 16, g = green >> 8, b = red_blue & 0xFFFF;
+        if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9);
+        const std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
+        return blend(base, colour, hits * 255 / (SAMPLES * SAMPLES));
+    }
+};
+
+// Pixels k0..k1 of a row whose samples all fall inside the picture: no sample needs a test.
+// When the grid spans less than a picture pixel each way, its nine samples fall within the two
+// by two picture pixels its corners fall on; where those four share one colour, so do the
+// samples, and the pixel is that colour whole (or left alone when it is black).
+void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k0, int k1) {
+    const bool within_two = grid.du_max - grid.du_min < (fixed{1} << FIXED_SHIFT) &&
+                            grid.dv_max - grid.dv_min < (fixed{1} << FIXED_SHIFT);
+    fixed u = row.u_at(k0), v = row.v_at(k0);
+    for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
+        if (within_two) {
+            const std::uint32_t* top = tex.row(v + grid.dv_min);
+            const std::uint32_t* bottom = tex.row(v + grid.dv_max);
+            const std::size_t left = tex.column(u + grid.du_min), right = tex.column(u + grid.du_max);
+            const std::uint32_t c = top[left];
+            if (top[right] == c && bottom[left] == c && bottom[right] == c) {
+                if (c != 0) out[k] = c;
+                continue;
+            }
+        }
+        sample_sum sum;
+        for (int i = 0; i < SAMPLES * SAMPLES; ++i) sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
+        if (sum.hits != 0) out[k] = sum.over(out[k]);
+    }
+}
+
+// Pixels k0..k1 of a row near the picture's edges: each sample tested for lying inside it.
+void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k0, int k1) {
+    fixed u = row.u_at(k0), v = row.v_at(k0);
+    for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
+        sample_sum sum;
+        for (int i = 0; i < SAMPLES * SAMPLES; ++i) {
+            const fixed su = u + grid.du[i], sv = v + grid.dv[i];
+            if (tex.inside(su, sv)) sum.add(tex.at(su, sv));
+        }
+        if (sum.hits != 0) out[k] = sum.over(out[k]);
+    }
+}
+
+// The runs of a window's rows where it lets the picture through: an 8-bit window's pixels read
+// straight against a table of its see-through palette entries, other formats through the picture.
+class see_through_runs {
+public:
+    explicit see_through_runs(const window& inside) : inside_(inside) {
+        const picture& mask = *inside.mask;
+        if (mask.record.bytes_per_pixel != 1) return;
+        eight_bit_ = true;
+        for (std::size_t i = 0; i < clear_.size(); ++i) clear_[i] = mask.palette[i] == 0;
+    }
+
+    // Calls draw(from, to) for each run of columns from..to within [x0, x1] of canvas row y.
+    template <typename Draw>
+    void each(int y, int x0, int x1, Draw draw) const {
+        if (eight_bit_) {
+            const picture& mask = *inside_.mask;
+            const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
+            const int end = x1 - inside_.x + 1;
+            for (int x = x0 - inside_.x; x < end;) {
+                while (x < end && !clear_[row[x]]) ++x;
+                const int from = x;
+                while (x < end && clear_[row[x]]) ++x;
+                if (from < x) draw(from + inside_.x, x - 1 + inside_.x);
+            }
+            return;
+        }
+        for (int x = x0; x <= x1;) {
+            while (x <= x1 && !inside_.lets_through(x, y)) ++x;
+            const int from = x;
+            while (x <= x1 && inside_.lets_through(x, y)) ++x;
+            if (from < x) draw(from, x - 1);
+        }
+    }
+
+private:
+    const window& inside_;
+    bool eight_bit_ = false;
+    std::array<bool, 256> clear_{}; // 8-bit: the palette entries that are black
+};
+
+// Copies the pixels that are not black, run by run.
+void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const std::uint32_t* const end = from + count;
+    for (const std::uint32_t* p = from; p != end;) {
+        const std::uint32_t* run = std::find_if(p, end, [](std::uint32_t c) { return c != 0; });
+        p = std::find(run, end, 0u);
+        std::memcpy(to + (run - from), run, static_cast<std::size_t>(p - run) * sizeof *run);
+    }
 }
 
 } // namespace
@@ -82,8 +229,7 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
             std::memcpy(out + x0 + u0, row + u0, static_cast<std::size_t>(u1 - u0) * sizeof *row);
             continue;
         }
-        for (int u = u0; u < u1; ++u)
-            if (row[u] != 0) out[x0 + u] = row[u];
+        copy_not_black(out + x0 + u0, row + u0, u1 - u0);
     }
 }
 
@@ -128,6 +274,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
     const sample_grid grid(du_dx, du_dy, dv_dx, dv_dy);
     const texture tex(pic);
     const fixed step_u = to_fixed(du_dx), step_v = to_fixed(dv_dx);
+    std::optional<see_through_runs> runs;
+    if (inside != nullptr) runs.emplace(*inside);
     for (int y = y0; y <= y1; ++y) {
         // The row's first pixel centre, in picture coordinates.
         const double row_u = u00 + (y + 0.5) * du_dy + 0.5 * du_dx;
@@ -136,43 +284,25 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         narrow_columns(row_u, du_dx, left - margin, right + margin, &first, &last);
         narrow_columns(row_v, dv_dx, top - margin, bottom + margin, &first, &last);
         if (first > last) continue;
-        fixed cu = to_fixed(row_u + first * du_dx), cv = to_fixed(row_v + first * dv_dx);
-        std::uint32_t* out = &canvas.at(0, y);
-        // The window's row: its 8-bit pixels straight, other formats through the picture.
-        const picture* mask = inside != nullptr ? inside->mask : nullptr;
-        const std::uint8_t* mask_row =
-            mask != nullptr && mask->record.bytes_per_pixel == 1
-                ? mask->pixels.data() + static_cast<std::size_t>(y - inside->y) * mask->record.pitch
-                : nullptr;
-        for (int x = first; x <= last; ++x, cu += step_u, cv += step_v) {
-            if (cu < lo_u || cv < lo_v || cu > hi_u || cv > hi_v) continue;
-            if (mask_row != nullptr ? mask->palette[mask_row[x - inside->x]] != 0
-                                    : mask != nullptr && !inside->lets_through(x, y))
-                continue;
-            // All nine samples on one texture pixel: that pixel, whole.
-            const fixed u_min = cu + grid.du_min, v_min = cv + grid.dv_min;
-            const fixed u_max = cu + grid.du_max, v_max = cv + grid.dv_max;
-            if ((u_min >> FIXED_SHIFT) == (u_max >> FIXED_SHIFT) &&
-                (v_min >> FIXED_SHIFT) == (v_max >> FIXED_SHIFT) && tex.inside(u_min, v_min) &&
-                tex.inside(u_max, v_max)) {
-                const std::uint32_t c = tex.at(u_min, v_min);
-                if (c != 0) out[x] = c;
-                continue;
-            }
-            unsigned r = 0, g = 0, b = 0, hits = 0;
-            const bool all_inside = tex.inside(u_min, v_min) && tex.inside(u_max, v_max);
-            for (int i = 0; i < SAMPLES * SAMPLES; ++i) {
-                const fixed u = cu + grid.du[i], v = cv + grid.dv[i];
-                if (!all_inside && !tex.inside(u, v)) continue;
-                const std::uint32_t c = tex.at(u, v);
-                if (c == 0) continue;
-                r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF;
-                ++hits;
-            }
-            if (hits == 0) continue;
-            std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-            out[x] = blend(out[x], colour, hits * 255 / (SAMPLES * SAMPLES));
-        }
+        // Pixel k of the row, counted from `first`, has its centre at (u + k * step_u, v + k *
+        // step_v): the columns within the margin, and among them those whose nine samples all
+        // fall inside the picture, are solved for once per row.
+        row_steps row{to_fixed(row_u + first * du_dx), to_fixed(row_v + first * dv_dx), step_u, step_v};
+        int k0 = std::max(0, x0 - first), k1 = std::min(last, x1) - first;
+        row.keep(lo_u, hi_u, lo_v, hi_v, &k0, &k1);
+        if (k0 > k1) continue;
+        int all_in0 = k0, all_in1 = k1;
+        row.keep_grid_inside(grid, tex, &all_in0, &all_in1);
+        std::uint32_t* out = canvas.row(y) + first;
+        auto draw_columns = [&](int from, int to) {
+            draw_edge(out, row, grid, tex, from, std::min(to, all_in0 - 1));
+            draw_inner(out, row, grid, tex, std::max(from, all_in0), std::min(to, all_in1));
+            draw_edge(out, row, grid, tex, std::max(from, all_in1 + 1), to);
+        };
+        if (inside == nullptr)
+            draw_columns(k0, k1);
+        else
+            runs->each(y, first + k0, first + k1, [&](int from, int to) { draw_columns(from - first, to - first); });
     }
 }
 

@@ -57,9 +57,20 @@ platform::rect changed_part(const image& a, const image& b) {
     return box.empty() ? platform::rect{} : box;
 }
 
+// Whether the root is a picture drawn whole over all of the canvas, so that nothing of what the
+// canvas held before shows.
+bool root_covers(panel& host, const gauge_instance& gauge, const image& canvas, platform::point origin) {
+    const element_state& root = *gauge.elements[0];
+    if (root.kind != &static_kind || !visible(host, *root.element) || root.pictures.empty() || !root.pictures[0])
+        return false;
+    const int x = root.element->position.x - origin.x, y = root.element->position.y - origin.y;
+    return x <= 0 && y <= 0 && x + static_cast<int>(root.pictures[0]->width()) >= canvas.width &&
+           y + static_cast<int>(root.pictures[0]->height()) >= canvas.height;
+}
+
 void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::point origin) {
     if (gauge.elements.empty()) return;
-    canvas.fill(0);
+    if (!root_covers(host, gauge, canvas, origin)) canvas.fill(0);
     draw_element(host, canvas, origin, gauge.elements[0]->element, true, 0);
 }
 
