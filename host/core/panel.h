@@ -93,8 +93,9 @@ struct gauge_instance {
     // shows again or its picture is read (draw_waiting).
     bool shown = true;
     bool drawing_waits = false;
-    // The part of the canvas the last drawing changed (empty: none), and the canvas before it.
-    platform::rect changed;
+    // The parts of the canvas the last drawing changed, a box for each band of rows in which
+    // something changed (none: nothing did), and the canvas before it.
+    std::vector<platform::rect> changed;
     image before;
 
     element_state* element(int index) {

@@ -656,33 +656,43 @@ void panel_layout::update_piece(panel_window& window, std::size_t index) {
             changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
                                               r.right + on_screen.left, r.bottom + on_screen.top});
     };
-    // Scales `part` of the piece again where it shows; what stays hidden is kept stale.
-    auto rescale = [&](const platform::rect& part) {
-        const platform::rect seen = part.intersected(shown_box(window_index, part));
+    // Scales the parts of the piece again where they show; what stays hidden is kept stale.
+    auto rescale = [&](const std::vector<platform::rect>& parts) {
         std::vector<platform::rect> hidden;
-        if (seen.empty()) hidden.push_back(part);
-        else subtract(part, seen, hidden);
+        platform::rect scaled;
+        for (const platform::rect& part : parts) {
+            const platform::rect seen = part.intersected(shown_box(window_index, part));
+            if (seen.empty()) {
+                hidden.push_back(part);
+                continue;
+            }
+            subtract(part, seen, hidden);
+            const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
+            const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
+            piece.pixels.scale_in(g.canvas, columns, rows, true, seen.left - piece.at.left, seen.top - piece.at.top);
+            piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
+            scaled = box_of({scaled, seen});
+        }
         piece.stale = box_of(hidden);
-        if (seen.empty()) return;
-        const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
-        const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
-        piece.pixels.scale_in(g.canvas, columns, rows, true, seen.left - piece.at.left, seen.top - piece.at.top);
-        piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
-        mark(seen);
+        mark(scaled);
     };
     const bool same_place = piece.valid && piece.place == place && piece.scale == scale_;
     if (piece.valid == shown && (!shown || (piece.drawing == g.drawings && same_place))) {
         // Nothing drawn since: only what was hidden and shows now.
-        if (shown && !piece.stale.empty() && !shown_box(window_index, piece.stale).empty()) rescale(piece.stale);
+        if (shown && !piece.stale.empty() && !shown_box(window_index, piece.stale).empty()) rescale({piece.stale});
         return;
     }
     if (shown && same_place && piece.drawing + 1 == g.drawings && g.beyond.width <= 0 &&
         piece.pixels.colour.width == piece.at.width()) {
         // Drawn once since: only the part of the piece over what that drawing changed.
         piece.drawing = g.drawings;
-        platform::rect part = scaled_part(g.changed, g.canvas, place).intersected(piece.at);
-        if (!piece.stale.empty()) part = box_of({part, piece.stale});
-        if (!part.empty()) rescale(part);
+        std::vector<platform::rect> parts;
+        for (const platform::rect& changed : g.changed) {
+            const platform::rect part = scaled_part(changed, g.canvas, place).intersected(piece.at);
+            if (!part.empty()) parts.push_back(part);
+        }
+        if (!piece.stale.empty()) parts.push_back(piece.stale);
+        if (!parts.empty()) rescale(parts);
         return;
     }
     if (piece.valid) {

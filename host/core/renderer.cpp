@@ -42,9 +42,13 @@ void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned c
     }
 }
 
-// The box of the pixels that differ between two pictures of one size.
-platform::rect changed_part(const image& a, const image& b) {
-    platform::rect box{a.width, a.height, 0, 0};
+// The pixels that differ between two pictures of one size, as a box for each band of CHANGE_BAND
+// rows that holds some: a needle turning at one side and a figure changing at the other are
+// scaled again apart, not as the box round both.
+constexpr int CHANGE_BAND = 16;
+
+void changed_parts(const image& a, const image& b, std::vector<platform::rect>& parts) {
+    parts.clear();
     for (int y = 0; y < a.height; ++y) {
         const std::uint32_t* p = a.row(y);
         const std::uint32_t* q = b.row(y);
@@ -52,9 +56,13 @@ platform::rect changed_part(const image& a, const image& b) {
         int left = 0, right = a.width;
         while (p[left] == q[left]) ++left;
         while (p[right - 1] == q[right - 1]) --right;
-        box = {std::min(box.left, left), std::min(box.top, y), std::max(box.right, right), y + 1};
+        if (!parts.empty() && parts.back().top / CHANGE_BAND == y / CHANGE_BAND) {
+            platform::rect& box = parts.back();
+            box = {std::min(box.left, left), box.top, std::max(box.right, right), y + 1};
+        } else {
+            parts.push_back({left, y, right, y + 1});
+        }
     }
-    return box.empty() ? platform::rect{} : box;
 }
 
 // Whether the root is a picture drawn whole over all of the canvas, so that nothing of what the
@@ -91,8 +99,10 @@ void render_gauge(panel& host, gauge_instance& gauge) {
     if (gauge.canvas.width != gauge.before.width || gauge.canvas.height != gauge.before.height)
         gauge.canvas = image(gauge.before.width, gauge.before.height);
     draw_tree(host, gauge, gauge.canvas, {});
-    gauge.changed = first || gauge.beyond.width > 0 ? platform::rect{0, 0, gauge.canvas.width, gauge.canvas.height}
-                                                     : changed_part(gauge.before, gauge.canvas);
+    if (first || gauge.beyond.width > 0)
+        gauge.changed.assign(1, platform::rect{0, 0, gauge.canvas.width, gauge.canvas.height});
+    else
+        changed_parts(gauge.before, gauge.canvas, gauge.changed);
     if (gauge.beyond.width <= 0) return;
     // The tree reaches beyond the root picture: drawn again into the picture of what lies there,
     // which keeps only what falls outside the root picture.
