@@ -238,9 +238,16 @@ void finish_row(const std::uint32_t* blue_red, const std::uint32_t* green_opaque
                                      _mm_srli_epi32(_mm_add_epi32(go1, half), 16));
         ga = _mm_or_si128(_mm_and_si128(ga, green_lanes), alpha_lanes);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(br, _mm_slli_epi16(ga, 8)));
-        const int wholly = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(go0, opaque_lanes), whole)) &
-                           _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(go1, opaque_lanes), whole));
+        const __m128i opaque0 = _mm_and_si128(go0, opaque_lanes), opaque1 = _mm_and_si128(go1, opaque_lanes);
+        const int wholly = _mm_movemask_epi8(_mm_cmpeq_epi32(opaque0, whole)) &
+                           _mm_movemask_epi8(_mm_cmpeq_epi32(opaque1, whole));
         if (wholly == 0xFFFF) continue;
+        // Four see-through pixels (a display's black): nothing covered.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(opaque0, _mm_setzero_si128())) &
+             _mm_movemask_epi8(_mm_cmpeq_epi32(opaque1, _mm_setzero_si128()))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_setzero_si128());
+            continue;
+        }
         for (int i = x; i < x + 4; ++i)
             if (green_opaque[2 * i + 1] != 65536)
                 to[i] = covered(blue_red[2 * i + 1], green_opaque[2 * i], blue_red[2 * i], green_opaque[2 * i + 1]);

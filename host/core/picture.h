@@ -55,7 +55,8 @@ struct picture {
     }
     // The same for a picture the gauge may write into: made again when its pixels changed.
     const std::uint32_t* current_colours() const {
-        if (colours_.empty() || colours_from_ != pixels) make_colours();
+        if (colours_.empty() || colours_from_.size() != pixels.size()) make_colours();
+        else if (colours_from_ != pixels) make_changed_colours();
         return colours_.data();
     }
 
@@ -83,20 +84,31 @@ private:
     mutable bool box_made_ = false;
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
-        for (u32 y = 0; y < height(); ++y) {
-            const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
-            std::uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * width();
-            if (record.bytes_per_pixel == 1) {
-                for (u32 x = 0; x < width(); ++x) out[x] = palette[row[x]];
-                continue;
-            }
-            for (u32 x = 0; x < width(); ++x) {
-                std::uint16_t v;
-                std::memcpy(&v, row + 2 * x, 2);
-                out[x] = rgb_from_555(v);
-            }
-        }
+        for (u32 y = 0; y < height(); ++y) make_row_colours(y);
         colours_from_ = pixels;
+    }
+    // Only the rows whose pixels changed since the colours were made (a display redraws some).
+    void make_changed_colours() const {
+        for (u32 y = 0; y < height(); ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * record.pitch;
+            const std::size_t length = static_cast<std::size_t>(width()) * record.bytes_per_pixel;
+            if (std::memcmp(pixels.data() + at, colours_from_.data() + at, length) == 0) continue;
+            make_row_colours(y);
+            std::memcpy(colours_from_.data() + at, pixels.data() + at, length);
+        }
+    }
+    void make_row_colours(u32 y) const {
+        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
+        std::uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * width();
+        if (record.bytes_per_pixel == 1) {
+            for (u32 x = 0; x < width(); ++x) out[x] = palette[row[x]];
+            return;
+        }
+        for (u32 x = 0; x < width(); ++x) {
+            std::uint16_t v;
+            std::memcpy(&v, row + 2 * x, 2);
+            out[x] = rgb_from_555(v);
+        }
     }
     mutable std::vector<std::uint32_t> colours_;
     mutable std::vector<std::uint8_t> colours_from_; // the pixels colours_ was made from

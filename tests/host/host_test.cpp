@@ -311,6 +311,28 @@ TEST(HostPictures, FormatsAndPitches) {
     EXPECT_FALSE(host::picture_decode(dib.data(), 20, {}, &why));
 }
 
+// A picture a gauge writes into (a display's surface) gives the colours of its pixels as they are
+// now, whichever rows changed since the colours were last made.
+TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
+    constexpr auto dib = solid_dib<5, 3>(0xFF8040);
+    for (const host::picture_format format : {host::picture_format{1, 12}, host::picture_format{2, 4}}) {
+        std::string why;
+        auto pic = host::picture_decode(dib.data(), dib.size(), format, &why);
+        ASSERT_TRUE(pic) << why;
+        pic->palette[7] = 0x123456;
+        const std::uint32_t* colours = pic->current_colours();
+        EXPECT_EQ(colours[14], pic->rgb(4, 2));
+        for (u32 row : {1u, 2u}) { // one row changed, then another
+            for (u32 i = 0; i < pic->record.bytes_per_pixel; ++i)
+                pic->pixels[row * pic->record.pitch + 3 * pic->record.bytes_per_pixel + i] = 7;
+            colours = pic->current_colours();
+            for (u32 y = 0; y < 3; ++y)
+                for (u32 x = 0; x < 5; ++x) EXPECT_EQ(colours[y * 5 + x], pic->rgb(x, y)) << x << "," << y;
+        }
+        EXPECT_NE(pic->rgb(3, 2), pic->rgb(4, 2));
+    }
+}
+
 TEST(Scenario, SplitsQuotesAndComments) {
     auto args = host::scenario_split("  expect text g 4 \"a \\\"b\\\" # c\" # comment");
     ASSERT_EQ(args.size(), 5u);

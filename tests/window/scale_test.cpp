@@ -42,11 +42,14 @@ std::uint32_t reference_pixel(const image& source, const box_filter& columns, co
     return static_cast<std::uint32_t>((coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b));
 }
 
-// A picture of random colours, a share of them pure black (see-through in a gauge).
+// A picture of random colours, a share of them pure black (see-through in a gauge), some in
+// blocks as a display's black background.
 image random_picture(int w, int h, unsigned seed) {
     std::mt19937 random(seed);
     image result(w, h);
-    for (std::uint32_t& c : result.pixels) c = random() % 5 == 0 ? 0 : random() & 0xFFFFFF;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            result.at(x, y) = random() % 5 == 0 || (x / 6 + y / 4) % 3 == 0 ? 0 : random() & 0xFFFFFF;
     return result;
 }
 
