@@ -11,17 +11,8 @@ seconds="${2:-60}"
 targets=(wave picture panel_config scene scenario_line scenario navdb gps_plan panel_key pfd_config)
 [[ "$target" == all ]] || targets=("$target")
 
-packages=(clang libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=""
-  [[ $(id -u) -ne 0 ]] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+source scripts/lib/packages.sh
+install_packages fuzz
 scripts/setup.sh default >/dev/null # the simulator folder the scenario target loads gauges from
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target fuzzers >/dev/null

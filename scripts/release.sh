@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 out="${1:-$root/build/a320_panel.zip}"
 
-command -v zip >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends zip
+source scripts/lib/packages.sh
+install_packages release
 cmake --preset default >/dev/null
 cmake --build --preset default -j 6 --target default_panel navdata_files artwork clicks navdata canvas-run
 scripts/windows.sh

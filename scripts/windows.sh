@@ -10,19 +10,14 @@
 #     GDI) equal the golden pictures drawn by a real GDI, pixel for pixel;
 #   - under wine, every gauge's scenarios pass against the Windows modules, run by the Windows
 #     build of the development host (panel.exe).
-# Installs the cross-compiler and wine when they are missing. Needs the Linux build
+# Installs the packages of scripts/packages/windows.txt that are missing. Needs the Linux build
 # (build/default), whose artwork, clicks and navdata programs draw the modules' resources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null ||
-   ! dpkg -s wine32:i386 >/dev/null 2>&1; then
-    dpkg --add-architecture i386
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32
-fi
+source scripts/lib/packages.sh
+install_packages windows
 if [ ! -x build/default/bin/artwork ]; then
     cmake --preset default >/dev/null
     cmake --build --preset default -j 6 --target artwork clicks navdata canvas-run

@@ -238,7 +238,10 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     } scope;
     for (const scenario_run_hook& hook : registry.run_hooks())
         if (auto undo = hook(context)) scope.undo.push_back(std::move(undo));
-    platform::clock_set_manual(true);
+    // Every run starts at the same time of the platform clock, so that what a gauge does at a whole
+    // second (the displays' start-up hold) falls at the same line however long start-up took.
+    platform::clock_set_manual_at(SCENARIO_CLOCK_START_MS);
+    host.clock().resync();
     if (!out_folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(out_folder, ec);

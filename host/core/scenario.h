@@ -144,6 +144,9 @@ struct scenario_result {
     int commands = 0;
 };
 
+// The platform clock's time at the start of every run.
+constexpr std::uint64_t SCENARIO_CLOCK_START_MS = 0;
+
 // Runs a scenario file (or text) against a panel.
 scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder);
 scenario_result scenario_run_text(panel& host, const std::string& text, const std::string& name,

@@ -24,6 +24,8 @@ void sim_clock::set_from_machine() {
     last_ms_ = platform::clock_ms();
 }
 
+void sim_clock::resync() { last_ms_ = platform::clock_ms(); }
+
 void sim_clock::run() {
     std::uint32_t now = platform::clock_ms();
     std::uint32_t elapsed = now - last_ms_; // the tick count wraps; the difference does not

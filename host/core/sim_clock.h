@@ -20,6 +20,8 @@ public:
     // The tokens moved on by the platform time since the last run (or since construction),
     // wrapping at midnight: whole hours and minutes, seconds with their fraction.
     void run();
+    // The platform clock was set: the tokens run on from its present time.
+    void resync();
     // The tokens moved on by `seconds`.
     void advance(double seconds);
 

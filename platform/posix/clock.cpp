@@ -40,6 +40,11 @@ void clock_set_manual(bool on) {
     }
 }
 
+void clock_set_manual_at(std::uint64_t ms) {
+    manual_ms = ms;
+    manual = true;
+}
+
 void clock_advance_ms(std::uint64_t ms) {
     if (manual) manual_ms += ms;
     else real_offset_ms += static_cast<std::int64_t>(ms);

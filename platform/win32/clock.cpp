@@ -45,6 +45,11 @@ void clock_set_manual(bool on) {
     manual = on;
 }
 
+void clock_set_manual_at(std::uint64_t ms) {
+    manual_ms = ms;
+    manual = true;
+}
+
 void clock_advance_ms(std::uint64_t ms) { manual_ms += ms; }
 
 } // namespace platform

@@ -5,7 +5,7 @@
 #
 #   tools/gdi_reference/regenerate.sh [SCENE...]     (default: all scenes)
 #
-# Installs g++-mingw-w64-i686, wine and wine32 with apt-get when they are missing. "Arial" is
+# Installs the packages of scripts/packages/windows.txt that are missing. "Arial" is
 # replaced by its metric-compatible Liberation Sans in the wine prefix, as the canvas does.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,11 +13,8 @@ root=$(cd "$here/../.." && pwd)
 scenes="$root/tests/canvas/scenes"
 goldens="$root/tests/canvas/golden"
 
-if ! command -v i686-w64-mingw32-g++ >/dev/null || ! command -v wine >/dev/null; then
-    dpkg --add-architecture i386
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends g++-mingw-w64-i686 wine wine32
-fi
+source "$root/scripts/lib/packages.sh"
+install_packages windows
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

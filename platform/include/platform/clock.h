@@ -15,5 +15,8 @@ double clock_seconds();
 // from the manual time.
 void clock_set_manual(bool manual);
 void clock_advance_ms(std::uint64_t ms);
+// Manual mode from the given time: a run that starts here sees the same clock however long the
+// process took to start or however busy the machine is.
+void clock_set_manual_at(std::uint64_t ms);
 
 } // namespace platform
