@@ -29,7 +29,6 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 # Linux build's, down to the last digit a display shows.
 add_compile_options(-msse2 -mfpmath=sse)
 
-include(cmake/simulator_names.cmake)
 include(cmake/windows_gauge.cmake)
 
 add_subdirectory(platform)
@@ -73,7 +72,7 @@ file(GLOB HOST_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/core/*.cp
 add_library(host_core STATIC ${HOST_CORE_SOURCES})
 target_include_directories(host_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/host
                            PRIVATE ${CMAKE_SOURCE_DIR}/cmake/windows)
-target_link_libraries(host_core PUBLIC platform simulator_names bmp tuning nav_db z)
+target_link_libraries(host_core PUBLIC platform vocabulary bmp tuning nav_db z)
 # M_PI and localtime_r, which MinGW's C library offers on request.
 target_compile_definitions(host_core PUBLIC PANEL_DEFAULT_SIM_DIR="${PANEL_SIM_DIR}"
                            PRIVATE _USE_MATH_DEFINES _POSIX_THREAD_SAFE_FUNCTIONS=200112L)

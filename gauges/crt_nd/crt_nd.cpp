@@ -7,7 +7,7 @@
 #include "crt/startup.h"
 #include "platform/keys.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <cmath>
 #include <cstring>

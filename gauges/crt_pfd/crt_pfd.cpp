@@ -10,7 +10,7 @@
 #include "runtime/elements.h"
 #include "runtime/frame.h"
 #include "runtime/shared_records.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include "platform/module.h"
 

@@ -14,9 +14,10 @@
 #include "gauges/gps_unit/navigation.h"
 
 #include "runtime/elements.h"
-#include "runtime/events.h"
 #include "runtime/text.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include "platform/library.h"
 #include "platform/path.h"
@@ -549,22 +550,19 @@ i32 HOST_CALL open_dialog_and_reload(mouse_position*, u32) {
 }
 
 // Help texts of the keys (the host's help table).
-constexpr u32 HELP_STATUS = 42160, HELP_HEADING = 42161, HELP_ETA = 42162, HELP_END_MODE = 42163,
-              HELP_LEG = 42164, HELP_FORMAT = 42165, HELP_NEXT_LEG = 42166,
-              HELP_PREVIOUS_LEG = 42167, HELP_TITLE = 42168;
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    mouse_child(layout::STATUS_KEY, {.help_id = HELP_STATUS, .function = toggle_status}),
-    mouse_child(layout::HEADING_KEY, {.help_id = HELP_HEADING, .function = toggle_heading_shown}),
-    mouse_child(layout::ETA_KEY, {.help_id = HELP_ETA, .function = show_ground_speed}),
-    mouse_child(layout::END_MODE_KEY, {.help_id = HELP_END_MODE, .function = next_end_mode}),
-    mouse_child(layout::LEG_KEY, {.help_id = HELP_LEG, .function = toggle_single_destination}),
-    mouse_child(layout::FORMAT_KEY, {.help_id = HELP_FORMAT, .function = toggle_coordinate_format}),
-    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = HELP_NEXT_LEG, .function = next_leg}),
+    mouse_child(layout::STATUS_KEY, {.help_id = help::GPS_STATUS, .function = toggle_status}),
+    mouse_child(layout::HEADING_KEY, {.help_id = help::GPS_HEADING, .function = toggle_heading_shown}),
+    mouse_child(layout::ETA_KEY, {.help_id = help::GPS_ETA, .function = show_ground_speed}),
+    mouse_child(layout::END_MODE_KEY, {.help_id = help::GPS_END_MODE, .function = next_end_mode}),
+    mouse_child(layout::LEG_KEY, {.help_id = help::GPS_LEG, .function = toggle_single_destination}),
+    mouse_child(layout::FORMAT_KEY, {.help_id = help::GPS_FORMAT, .function = toggle_coordinate_format}),
+    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = help::GPS_NEXT_LEG, .function = next_leg}),
     mouse_child(layout::PREVIOUS_LEG_KEY,
-                {.cursor = CURSOR_DOWN, .help_id = HELP_PREVIOUS_LEG, .function = previous_leg}),
-    mouse_child(layout::TITLE_KEY, {.help_id = HELP_TITLE, .function = open_dialog_and_reload}),
+                {.cursor = CURSOR_DOWN, .help_id = help::GPS_PREVIOUS_LEG, .function = previous_leg}),
+    mouse_child(layout::TITLE_KEY, {.help_id = help::GPS_TITLE, .function = open_dialog_and_reload}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

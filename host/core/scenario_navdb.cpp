@@ -7,7 +7,7 @@
 
 #include "platform/path.h"
 #include "platform/thread.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <algorithm>
 #include <cstdio>
