@@ -266,10 +266,7 @@ void load_config() {
 }
 
 u32 HOST_CALL pfd_install(u32 parameter) {
-    host_elements_install(frame_root(), parameter);
-    picture_record* picture = background.picture;
-    host_mouse_prepare(rects, &module_gauge, picture != nullptr ? &picture->width : nullptr);
-    host_mouse_register(rects, &module_gauge);
+    frame_install(parameter);
     host_cfg_panel_key(PFD_KEY_ENTRY, &pfd_toggle_key.key, &pfd_toggle_key.modifier_bits);
     load_config();
     for (module_var& var : vars) host_var_bind(&var);
@@ -318,8 +315,7 @@ u32 HOST_CALL pfd_generate(u32 parameter) {
 }
 
 u32 HOST_CALL pfd_kill() {
-    host_mouse_unregister(rects, &module_gauge);
-    host_elements_kill(frame_root());
+    frame_kill();
     surface_release(crt);
     delete_fonts();
     delete_extra_objects();
@@ -336,4 +332,4 @@ gauge_header module_gauge =
                     {.install = pfd_install, .initialize = pfd_initialize, .update = pfd_update,
                      .generate = pfd_generate, .kill = pfd_kill});
 
-const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};
+const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -578,11 +578,9 @@ u32 HOST_CALL install(u32 parameter) {
     if (!load_flight_plan(plan)) data_invalid = true;
     if (mapping_open(plan_mapping, GPS_PLAN_MAPPING)) publish_plan();
 
-    u32 result = host_elements_install(frame_root(), parameter);
+    u32 result = frame_install_elements(parameter);
     for (module_var* var : stand_alone_vars) host_var_bind(var);
-    picture_record* picture = frame_root_picture();
-    host_mouse_prepare(rects, &module_gauge, picture ? &picture->width : nullptr);
-    host_mouse_register(rects, &module_gauge);
+    frame_register_rects(rects);
     return result;
 }
 
