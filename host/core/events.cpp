@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
+#include <utility>
 
 namespace host {
 namespace {
@@ -59,9 +59,13 @@ void variable_store::reset() {
     }
 }
 
-variable* variable_store::find(u32 token) {
+const variable* variable_store::find(u32 token) const {
     auto it = variables_.find(token);
     return it == variables_.end() ? nullptr : &it->second;
+}
+
+variable* variable_store::find(u32 token) {
+    return const_cast<variable*>(std::as_const(*this).find(token));
 }
 
 bool variable_store::set_number(u32 token, double value) {
@@ -92,14 +96,14 @@ bool variable_store::set_text(u32 token, const std::string& text) {
     return true;
 }
 
-double variable_store::read_number(u32 token) {
-    variable* v = find(token);
+double variable_store::read_number(u32 token) const {
+    const variable* v = find(token);
     if (v == nullptr || v->info->kind == token_kind::text) return 0;
     return v->info->kind == token_kind::integer ? v->value.integer : v->value.real;
 }
 
-std::string variable_store::read_text(u32 token) {
-    variable* v = find(token);
+std::string variable_store::read_text(u32 token) const {
+    const variable* v = find(token);
     if (v == nullptr || v->info->kind != token_kind::text) return {};
     return std::string(v->text, strnlen(v->text, sizeof v->text));
 }

@@ -45,14 +45,15 @@ public:
 
     // nullptr for a token the host does not know.
     variable* find(u32 token);
+    const variable* find(u32 token) const;
 
     // Set a value in the variable's own kind; false for an unknown token or a text given to a
     // numeric token (or a number to a text token).
     bool set_number(u32 token, double value);
     bool set_text(u32 token, const std::string& text);
 
-    double read_number(u32 token);    // integer kind widened to double
-    std::string read_text(u32 token);
+    double read_number(u32 token) const; // integer kind widened to double
+    std::string read_text(u32 token) const;
 
     // Fills a module_var from its token: storage, kind, value (previous keeps the old value).
     // Returns false for an unknown token, leaving the value 0.
