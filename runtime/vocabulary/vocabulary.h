@@ -4,8 +4,9 @@
 // The rows live in the tables beside this header (token_table.inc, event_table.inc,
 // help_table.inc, selection_table.inc). The build turns each row into a named constant in
 // tokens.h (token::NAME), events.h (event::NAME), help.h (help::NAME) and selections.h
-// (selection_id::NAME) of this folder, which gauges, runtime, host and tools include; the host
-// and the tools that need the rows themselves link the `vocabulary` library, which holds them.
+// (selection_id::NAME) of this folder, which gauges, runtime, host, tests and benchmarks include
+// (target vocabulary_names); a program that needs the rows themselves (the host) links the
+// `vocabulary` library, which holds them.
 #pragma once
 
 #include "runtime/vocabulary/tokens.h"
