@@ -5,7 +5,7 @@
 #include "core/panel.h"
 
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <benchmark/benchmark.h>
 

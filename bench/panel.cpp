@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <benchmark/benchmark.h>
 

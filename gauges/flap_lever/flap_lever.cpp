@@ -2,8 +2,9 @@
 // boxes that each select one flap setting.
 #include "gauges/flap_lever/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ static_element slot = static_picture(
 element_header* elements[] = {&slot.header, nullptr};
 
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 42004},
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = help::FLAPS_LEVER},
     mouse_child(layout::DETENTS[0], {.event_id = event::FLAPS_UP}),
     mouse_child(layout::DETENTS[1], {.event_id = event::FLAPS_1}),
     mouse_child(layout::DETENTS[2], {.event_id = event::FLAPS_2}),

@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 // against small fixtures and against two real stations of the navigation database.
 #include "nav_fixture.h"
 
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/draw.h"
 #include "core/panel.h"
 
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <gtest/gtest.h>
 
