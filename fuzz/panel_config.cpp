@@ -2,7 +2,7 @@
 // so every gauge is reported missing and every window gets the grey stand-in picture), sized for a
 // small screen and composed, with a few screen points located on it.
 #include "core/panel.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "panel_folder.h"
 
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/panel_window.h"
 
 #include "platform/audio.h"
@@ -279,8 +279,10 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
         ASSERT_TRUE(layout->problems().empty()) << c.what << ": " << joined(layout->problems());
         host_.frame();
         const host::image& screen = layout->compose(400, 300);
-        ASSERT_EQ(layout->windows()[0].pieces.size(), 1u);
-        const host::gauge_piece& piece = layout->windows()[0].pieces[0];
+        ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
+        const host::gauge_piece* composed = layout->compositor().piece_of(*layout->windows()[0].gauges[0]);
+        ASSERT_NE(composed, nullptr) << c.what;
+        const host::gauge_piece& piece = *composed;
         EXPECT_LE(piece.pixels.colour.width, 400) << c.what;  // the window's picture at scale 2
         EXPECT_LE(piece.pixels.colour.height, 300) << c.what;
         const host::gauge_instance& lamp = *layout->windows()[0].gauges[0];
@@ -306,9 +308,11 @@ TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
     panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
     ASSERT_EQ(layout.windows().size(), 100u);
     const host::image& screen = layout.compose(400, 300);
-    for (const host::panel_window& w : layout.windows()) {
-        EXPECT_EQ(w.background.get(), layout.windows()[0].background.get());
-        EXPECT_EQ(w.scaled.get(), layout.windows()[0].scaled.get());
+    for (std::size_t i = 0; i < layout.windows().size(); ++i) {
+        EXPECT_EQ(layout.windows()[i].background.get(), layout.windows()[0].background.get());
+        ASSERT_NE(layout.compositor().scaled_background_of(static_cast<int>(i)), nullptr);
+        EXPECT_EQ(layout.compositor().scaled_background_of(static_cast<int>(i)),
+                  layout.compositor().scaled_background_of(0));
     }
     EXPECT_EQ(screen.at(200, 150), MAIN_COLOUR);
 }

@@ -3,7 +3,7 @@
 // gives. And turned pictures sampled in fixed point match the plain float sampler.
 #include "core/draw.h"
 #include "core/element_kind.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include "platform/clock.h"
 #include "platform/path.h"

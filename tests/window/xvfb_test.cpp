@@ -7,7 +7,7 @@
 
 #include "core/aircraft.h"
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/frame.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
