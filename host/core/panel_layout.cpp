@@ -14,7 +14,7 @@ constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
 } // namespace
 
 panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
-    : host_(host), problems_(config.problems), compositor_(host) {
+    : host_(host), problems_(config.problems) {
     std::map<std::string, std::shared_ptr<const image>> pictures; // by file: one copy each
     for (const cfg_window& wc : config.windows) {
         panel_window window;
@@ -46,6 +46,7 @@ panel_layout::panel_layout(panel& host, const panel_config& config, const std::s
     }
     for (std::string& p : host.take_problems())
         problem(p);
+    host.compositor().new_screen();
 }
 
 namespace {
@@ -196,7 +197,7 @@ const image& panel_layout::compose(int width, int height) {
     for (std::size_t i = 0; i < windows_.size(); ++i)
         screen_windows_[i] = {rect_of(static_cast<int>(i)), windows_[i].background,
                               &windows_[i].gauges};
-    return compositor_.compose(screen_w_, screen_h_, scale_, screen_windows_, stacking_);
+    return host_.compositor().compose(screen_w_, screen_h_, scale_, screen_windows_, stacking_);
 }
 
 void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x,

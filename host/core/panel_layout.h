@@ -66,13 +66,10 @@ class panel_layout {
     // The screen of w x h pixels, composed by the compositor from the open windows as they lie
     // on it (compositor::compose).
     const image& compose(int width, int height);
-    const host::compositor& compositor() const { return compositor_; }
-    // The rectangles of the screen the last compose changed.
-    const std::vector<platform::rect>& changed() const { return compositor_.changed(); }
     // The next compose lays the whole screen again from the pieces it keeps.
-    void recompose_all() { compositor_.recompose_all(); }
+    void recompose_all() { host_.compositor().recompose_all(); }
     // The next compose scales every gauge anew from its picture and lays the whole screen.
-    void rescale_all() { compositor_.rescale_all(); }
+    void rescale_all() { host_.compositor().rescale_all(); }
 
     // Screen pixel -> window and gauge, for a screen of the size compose was last given.
     screen_point locate(int x, int y);
@@ -92,7 +89,6 @@ class panel_layout {
     int screen_w_ = 0, screen_h_ = 0;
     double scale_ = 1;
     std::vector<screen_window> screen_windows_; // handed to the compositor
-    host::compositor compositor_;
 };
 
 } // namespace host

@@ -441,7 +441,7 @@ private:
                               shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
         } else {
             const int bytes = surface->format->BytesPerPixel;
-            for (const platform::rect& r : layout_.changed()) {
+            for (const platform::rect& r : host_.compositor().changed()) {
                 SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
                                   screen.width * 4, surface->format->format,
                                   static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,

@@ -280,7 +280,7 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
         host_.frame();
         const host::image& screen = layout->compose(400, 300);
         ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
-        const host::gauge_piece* composed = layout->compositor().piece_of(*layout->windows()[0].gauges[0]);
+        const host::gauge_piece* composed = host_.compositor().piece_of(*layout->windows()[0].gauges[0]);
         ASSERT_NE(composed, nullptr) << c.what;
         const host::gauge_piece& piece = *composed;
         EXPECT_LE(piece.pixels.colour.width, 400) << c.what;  // the window's picture at scale 2
@@ -310,9 +310,9 @@ TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
     const host::image& screen = layout.compose(400, 300);
     for (std::size_t i = 0; i < layout.windows().size(); ++i) {
         EXPECT_EQ(layout.windows()[i].background.get(), layout.windows()[0].background.get());
-        ASSERT_NE(layout.compositor().scaled_background_of(static_cast<int>(i)), nullptr);
-        EXPECT_EQ(layout.compositor().scaled_background_of(static_cast<int>(i)),
-                  layout.compositor().scaled_background_of(0));
+        ASSERT_NE(host_.compositor().scaled_background_of(static_cast<int>(i)), nullptr);
+        EXPECT_EQ(host_.compositor().scaled_background_of(static_cast<int>(i)),
+                  host_.compositor().scaled_background_of(0));
     }
     EXPECT_EQ(screen.at(200, 150), MAIN_COLOUR);
 }
