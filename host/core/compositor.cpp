@@ -123,7 +123,7 @@ platform::rect compositor::shown_box(int index, const platform::rect& r) const {
     for (++above; above != stacking_.end() && !parts.empty(); ++above) {
         rest.clear();
         for (const platform::rect& part : parts)
-            subtract(part, place_of(*above), rest);
+            subtract(part, area_of(*above), rest);
         parts.swap(rest);
     }
     const platform::rect box = box_of(parts);
@@ -268,40 +268,53 @@ void compositor::lay_background(int index, const platform::rect& clip) {
     }
 }
 
+platform::rect compositor::area_of(int index) const {
+    const screen_window& w = windows_[static_cast<std::size_t>(index)];
+    return w.frame_place.empty() ? w.place : box_of({w.place, w.frame_place});
+}
+
 // One rectangle of the screen from the open windows' pieces, bottom window first; each window
-// only where no window above it covers the rectangle (a window's picture covers its rectangle).
+// only where no window above it covers the rectangle (a window's picture and its title bar cover
+// their rectangles). A title bar lies over its own window.
 void compositor::compose_rect(const platform::rect& r) {
     std::vector<platform::rect> parts{r}, rest;
     for (auto above = stacking_.rbegin(); above != stacking_.rend(); ++above) {
         rest.clear();
         for (const platform::rect& part : parts)
-            subtract(part, place_of(*above), rest);
+            subtract(part, area_of(*above), rest);
         parts.swap(rest);
     }
     for (const platform::rect& part : parts)
         fill_rect(screen_, part, SCREEN_COLOUR);
     for (std::size_t i = 0; i < stacking_.size(); ++i) {
         const int index = stacking_[i];
-        const platform::rect on_screen = place_of(index);
+        const screen_window& w = windows_[static_cast<std::size_t>(index)];
+        const platform::rect on_screen = w.place;
         // What of the rectangle this window shows: its own part, less the windows above.
-        parts.assign(1, on_screen.intersected(r));
+        parts.assign(1, area_of(index).intersected(r));
         if (parts[0].empty()) continue;
         for (std::size_t j = i + 1; j < stacking_.size() && !parts.empty(); ++j) {
             rest.clear();
             for (const platform::rect& part : parts)
-                subtract(part, place_of(stacking_[j]), rest);
+                subtract(part, area_of(stacking_[j]), rest);
             parts.swap(rest);
         }
-        for (const platform::rect& clip : parts) {
-            lay_background(index, clip);
-            for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
-                const gauge_piece& piece = each->piece;
-                if (!piece.valid) continue;
-                lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left,
-                          on_screen.top + piece.at.top, clip);
-                lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
-                          on_screen.top + piece.beyond_at.top, clip);
+        for (const platform::rect& shown : parts) {
+            const platform::rect clip = shown.intersected(on_screen);
+            if (!clip.empty()) {
+                lay_background(index, clip);
+                for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
+                    const gauge_piece& piece = each->piece;
+                    if (!piece.valid) continue;
+                    lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left,
+                              on_screen.top + piece.at.top, clip);
+                    lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
+                              on_screen.top + piece.beyond_at.top, clip);
+                }
             }
+            if (w.frame)
+                copy_rect(*w.frame, screen_, w.frame_place.left, w.frame_place.top,
+                          shown.intersected(w.frame_place));
         }
     }
 }
@@ -344,7 +357,9 @@ const image& compositor::compose(int width, int height, double scale,
     for (std::size_t i = 0; i < stacking_.size() && !whole; ++i) {
         const screen_window& now = windows_[static_cast<std::size_t>(stacking_[i])];
         const screen_window& then = composed_[i];
-        whole = now.place != then.place || now.picture != then.picture || now.gauges != then.gauges;
+        whole = now.place != then.place || now.picture != then.picture ||
+                now.gauges != then.gauges || now.frame_place != then.frame_place ||
+                now.frame != then.frame;
     }
     mark_shown();
     scaled_of_.resize(windows_.size());

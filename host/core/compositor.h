@@ -43,6 +43,9 @@ struct screen_window {
     platform::rect place;                                 // on the screen
     std::shared_ptr<const image> picture;                 // its background, unscaled
     const std::vector<gauge_instance*>* gauges = nullptr; // in drawing order
+    // Its title bar on the screen, laid over the window (empty: none), and the bar's picture.
+    platform::rect frame_place;
+    std::shared_ptr<const image> frame;
 };
 
 class compositor {
@@ -145,6 +148,8 @@ class compositor {
     const platform::rect& place_of(int index) const {
         return windows_[static_cast<std::size_t>(index)].place;
     }
+    // What a window covers of the screen: its picture and its title bar.
+    platform::rect area_of(int index) const;
     void mark_shown();
     platform::rect shown_box(int index, const platform::rect& r) const;
     void update_piece(int window_index, const gauge_instance& g, record& r);

@@ -194,9 +194,19 @@ const image& panel_layout::compose(int width, int height) {
     screen_h_ = std::max(1, height);
     scale_ = scale_for(screen_w_, screen_h_);
     screen_windows_.resize(windows_.size());
-    for (std::size_t i = 0; i < windows_.size(); ++i)
-        screen_windows_[i] = {rect_of(static_cast<int>(i)), windows_[i].background,
-                              &windows_[i].gauges};
+    frame_pictures_.resize(windows_.size());
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const platform::rect bar = is_open(index) ? frame_rect(index) : platform::rect{};
+        std::shared_ptr<const image>& frame = frame_pictures_[i];
+        if (bar.empty())
+            frame.reset();
+        else if (!frame || frame->width != bar.width() || frame->height != bar.height())
+            frame = std::make_shared<const image>(
+                frames_.draw(bar.width(), bar.height(), windows_[i].config.title));
+        screen_windows_[i] = {rect_of(index), windows_[i].background, &windows_[i].gauges, bar,
+                              frame};
+    }
     return host_.compositor().compose(screen_w_, screen_h_, scale_, screen_windows_, stacking_);
 }
 
@@ -221,9 +231,32 @@ void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gaug
     }
 }
 
+void panel_layout::set_frames(window_frames frames) {
+    frames_ = std::move(frames);
+    frame_pictures_.clear();
+}
+
+platform::rect panel_layout::frame_rect(int index) const {
+    if (index <= 0 || !frames_.bar || !frames_.draw) return {};
+    return frames_.bar(rect_of(index));
+}
+
+int panel_layout::frame_at(int x, int y) const {
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        if (frame_rect(*it).contains(x, y)) return *it;
+        if (rect_of(*it).contains(x, y)) return -1;
+    }
+    return -1;
+}
+
 screen_point panel_layout::locate(int x, int y) {
     screen_point result;
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        if (frame_rect(*it).contains(x, y)) {
+            result.window = *it;
+            result.on_frame = true;
+            return result;
+        }
         if (!rect_of(*it).contains(x, y)) continue;
         result.window = *it;
         const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;

@@ -8,6 +8,7 @@
 
 #include "platform/geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,19 @@ struct panel_window {
     platform::point place; // top left, in pixels of the first window's picture
 };
 
-// Where a point of the screen lands: a window, and a gauge with the point in its own pixels.
+// The frames of the sub-panels (every window but the first), as the window that shows the panel
+// draws them: where a window's title bar lies when the window lies at a rectangle of the screen,
+// and the bar's picture for a title.
+struct window_frames {
+    std::function<platform::rect(const platform::rect& window)> bar;
+    std::function<image(int width, int height, const std::string& title)> draw;
+};
+
+// Where a point of the screen lands: a window (its title bar, or a gauge with the point in its
+// own pixels).
 struct screen_point {
     int window = -1;                 // index into panel_layout::windows, -1: none
+    bool on_frame = false;           // on the window's title bar: no gauge
     gauge_instance* gauge = nullptr; // the gauge whose mouse box holds the point (or, without
                                      // one, the topmost gauge under the point)
     int gauge_x = 0, gauge_y = 0;
@@ -63,6 +74,13 @@ class panel_layout {
     void move_window(int index, platform::point at);
     // Where a window lies on the screen compose was last given.
     platform::rect window_rect(int index) const { return rect_of(index); }
+    // Sub-panels in frames: each open window but the first is composed with its title bar, as
+    // part of the window, and the windows above it cover both.
+    void set_frames(window_frames frames);
+    // Where window `index`'s title bar lies on the screen (empty: it has none).
+    platform::rect frame_rect(int index) const;
+    // The open window whose title bar holds a screen point and lies on top there; -1 for none.
+    int frame_at(int x, int y) const;
     // The screen of w x h pixels, composed by the compositor from the open windows as they lie
     // on it (compositor::compose).
     const image& compose(int width, int height);
@@ -89,6 +107,8 @@ class panel_layout {
     int screen_w_ = 0, screen_h_ = 0;
     double scale_ = 1;
     std::vector<screen_window> screen_windows_; // handed to the compositor
+    window_frames frames_;
+    std::vector<std::shared_ptr<const image>> frame_pictures_; // by window, of the last compose
 };
 
 } // namespace host
