@@ -2,7 +2,9 @@
 // screen that changed since the last composition.
 #include "core/compositor.h"
 #include "core/panel_layout.h"
+#include "window/frame.h"
 
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "runtime/tokens.h"
@@ -22,6 +24,7 @@ struct default_panel {
 
     default_panel()
         : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
+        platform::audio_select_backend(platform::audio_backend::test); // the switches' clicks
         host.frame();
         host::gauge_instance* signs = host.find("signs_panel");
         for (int x : {SIGN_SWITCH_LEFT_X, SIGN_SWITCH_RIGHT_X}) {
@@ -147,6 +150,36 @@ TEST(Compositor, ChangedRectanglesHoldEveryPixelThatChanged) {
         EXPECT_GT(inside, 0) << "step " << step;
     }
     platform::clock_set_manual(false);
+}
+
+// The default panel with the pedestal opened (Shift+3) and then the overhead (Shift+2): the
+// overhead shows whole, its own title bar on it, and nothing of the pedestal's bar; a point on it
+// is the overhead's, never the pedestal's bar.
+TEST(Compositor, TheOverheadInFrontHidesThePedestalsTitleBar) {
+    platform::path_set_base(PANEL_SIM);
+    default_panel p;
+    constexpr int W = 1024, H = 704, OVERHEAD = 1, PEDESTAL = 2;
+    p.layout.toggle(p.layout.windows()[PEDESTAL].config.number);
+    p.layout.toggle(p.layout.windows()[OVERHEAD].config.number);
+    const host::image bare = p.layout.compose(W, H);
+    p.layout.set_frames(host::sub_panel_frames());
+    const host::image& framed = p.layout.compose(W, H);
+    const platform::rect overhead = p.layout.window_rect(OVERHEAD);
+    const platform::rect own_bar = p.layout.frame_rect(OVERHEAD);
+    ASSERT_FALSE(p.layout.frame_rect(PEDESTAL).intersected(overhead).empty())
+        << "the pedestal's title bar does not run under the overhead";
+    long differ = 0;
+    for (int y = std::max(0, overhead.top); y < std::min(H, overhead.bottom); ++y)
+        for (int x = std::max(0, overhead.left); x < std::min(W, overhead.right); ++x) {
+            if (own_bar.contains(x, y)) {
+                EXPECT_EQ(p.layout.frame_at(x, y), OVERHEAD);
+                continue;
+            }
+            differ += framed.at(x, y) != bare.at(x, y);
+            EXPECT_EQ(p.layout.frame_at(x, y), -1) << x << ", " << y;
+            if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the overhead covered by a title bar";
 }
 
 } // namespace
