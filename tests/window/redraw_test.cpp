@@ -1,9 +1,11 @@
 // The default panel drawn only where it changed never shows a stale picture: one variable and one
-// failure at a time, every gauge's picture and the screen equal what drawing everything anew
-// gives. And turned pictures sampled in fixed point match the plain float sampler.
+// failure at a time, every gauge's picture and the screen (the sub-panels in their frames) equal
+// what drawing everything anew gives. And turned pictures sampled in fixed point match the plain
+// float sampler.
 #include "core/draw.h"
 #include "core/element_kind.h"
 #include "core/panel_layout.h"
+#include "window/frame.h"
 
 #include "platform/clock.h"
 #include "platform/path.h"
@@ -26,6 +28,7 @@ struct default_panel {
     host::panel_layout layout;
 
     default_panel() : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
+        layout.set_frames(host::sub_panel_frames()); // the sub-panels in their frames, as the window shows them
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
             if (!layout.is_open(static_cast<int>(i))) layout.toggle(layout.windows()[i].config.number);
     }
