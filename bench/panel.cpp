@@ -3,7 +3,7 @@
 // nothing changed, and the full composition of the screen alone; and beside them the limit, a copy
 // of one frame's memory. Each figure also comes as "x_copy", its ratio to that copy.
 #include "core/aircraft.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include "platform/clock.h"
 #include "platform/path.h"

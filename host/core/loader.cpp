@@ -4,6 +4,8 @@
 // code in the host's process, so none of them holds against one written to do harm.
 #include "panel.h"
 
+#include "compositor.h"
+
 #include "platform/library.h"
 #include "platform/module.h"
 
@@ -107,6 +109,7 @@ void panel::unload(gauge_instance& gauge) {
     platform::library_close(gauge.library);
     auto it = std::find_if(gauges_.begin(), gauges_.end(),
                            [&](const auto& g) { return g.get() == &gauge; });
+    compositor_->forget(gauge);
     if (it != gauges_.end()) gauges_.erase(it);
 }
 

@@ -30,6 +30,7 @@ struct host_error : std::runtime_error {
 };
 
 struct element_kind;
+class compositor;
 
 // The farthest a gauge is placed from its window's origin, and the widest and tallest it is
 // scaled to, in pixels.
@@ -76,34 +77,16 @@ struct gauge_instance {
     std::size_t sounds = 0; // clicks the module started since the last sound expectation
 
     std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
-    image canvas; // the gauge drawn in its own pixel space
-    // What the tree draws beyond the root picture, to its right and below (the signs panel's
-    // caption group), from gauge pixel beyond_origin, bounded to the elements that lie there;
-    // pure black where nothing is drawn and over the root picture. Empty when every element lies
-    // on the root picture.
-    image beyond;
-    platform::point beyond_origin;
-    // Times the tree was drawn anew, and what it showed then: a gauge whose elements show the same
-    // as at its last drawing is not drawn again (renderer.cpp).
-    std::uint64_t drawings = 0;
-    std::vector<unsigned char> drawn_look;
-    bool must_draw = true; // the canvas was made anew
-    // Whether any of the gauge shows on the screen (the panel layout says so at each composition;
-    // true without one). A gauge that does not show is not drawn: its drawing waits until it
-    // shows again or its picture is read (draw_waiting).
-    bool shown = true;
-    bool drawing_waits = false;
-    // The parts of the canvas the last drawing changed, a box for each band of rows in which
-    // something changed (none: nothing did), and the canvas before it.
-    std::vector<platform::rect> changed;
-    image before;
+    // The size of the root picture in the gauge's own pixels (1 x 1 without one), from install;
+    // its drawing is kept by the panel's compositor.
+    int pixel_width = 0, pixel_height = 0;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
                                                                        : nullptr;
     }
-    int gauge_width() const { return canvas.width; }
-    int gauge_height() const { return canvas.height; }
+    int gauge_width() const { return pixel_width; }
+    int gauge_height() const { return pixel_height; }
 };
 
 // What a click does: the child box under the pointer and its help text id.
@@ -148,7 +131,9 @@ public:
     sim_clock& clock() { return clock_; }
     std::uint64_t frames() const { return frames_; }
 
-    // The whole panel: every gauge scaled to its place.
+    // Every gauge's drawing and the screen composed of them.
+    host::compositor& compositor() { return *compositor_; }
+    // The whole panel: every gauge scaled to its place (compositor::compose_panel).
     image compose(int width = 0, int height = 0);
 
     // Mouse, in gauge pixels of one gauge.
@@ -212,6 +197,7 @@ private:
     };
 
     std::string sim_folder_;
+    std::unique_ptr<host::compositor> compositor_;
     variable_store vars_;
     picture_format picture_format_;
     std::vector<std::unique_ptr<gauge_instance>> gauges_;
@@ -236,19 +222,5 @@ panel* active_panel();
 
 // The host's service table (the same for every module).
 host_service_table* service_table();
-
-// Draws one gauge's element tree into its canvas, and what it draws beyond its root picture into
-// `beyond` (renderer.cpp).
-void render_gauge(panel& host, gauge_instance& gauge);
-// Draws a gauge whose drawing waited while it did not show.
-void draw_waiting(panel& host, gauge_instance& gauge);
-
-// Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale
-// of the gauge drawn into (x, y, w, h) of `target`, so each element lands where it falls there.
-void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h);
-// What a gauge placed at `place` draws beyond its root picture, scaled as draw_beyond lays it,
-// only where it falls within `bounds`: the piece and where it lies (*at).
-piece beyond_piece(const gauge_instance& gauge, const platform::rect& place, const platform::rect& bounds,
-                   platform::rect* at);
 
 } // namespace host

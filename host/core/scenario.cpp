@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include "compositor.h"
+
 #include "element_kind.h"
 
 #include "platform/clock.h"
@@ -101,7 +103,7 @@ void scenario_context::fail(const std::string& message) const { throw scenario_e
 gauge_instance& scenario_context::gauge(const std::string& name) const {
     gauge_instance* g = host.find(name);
     if (g == nullptr) fail("no gauge " + name + " on the panel (load it with: gauge " + name + ")");
-    draw_waiting(host, *g); // its picture is read as it stands now
+    host.compositor().draw_waiting(*g); // its picture is read as it stands now
     return *g;
 }
 

@@ -2,6 +2,7 @@
 // basic expectations.
 #include "scenario.h"
 
+#include "compositor.h"
 #include "key_names.h"
 
 #include "platform/clock.h"
@@ -185,7 +186,7 @@ void cmd_unload(scenario_context& c, const scenario_args& a) {
 void cmd_png(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
     std::string file = c.path(a[0].text);
-    image picture = a.size() == 2 ? c.gauge(a[1].text).canvas : c.host.compose();
+    image picture = a.size() == 2 ? c.host.compositor().picture(c.gauge(a[1].text)) : c.host.compose();
     std::string why;
     if (!png_write(file, picture, &why)) c.fail(why);
     std::printf("wrote %s\n", file.c_str());
@@ -363,11 +364,12 @@ void expect_var(scenario_context& c, const scenario_args& a) {
 void expect_pixel(scenario_context& c, const scenario_args& a) {
     c.need(a, 6, 7);
     gauge_instance& g = c.gauge(a[0].text);
+    const image& canvas = c.host.compositor().picture(g);
     int x = static_cast<int>(c.integer(a[1], "x")), y = static_cast<int>(c.integer(a[2], "y"));
-    if (!g.canvas.contains(x, y))
+    if (!canvas.contains(x, y))
         c.fail("pixel " + a[1].text + " " + a[2].text + " lies outside " + g.name + " (" +
-               std::to_string(g.canvas.width) + "x" + std::to_string(g.canvas.height) + ")");
-    c.colour(g.canvas.at(x, y), a, 3, "pixel " + a[1].text + " " + a[2].text + " of " + g.name);
+               std::to_string(canvas.width) + "x" + std::to_string(canvas.height) + ")");
+    c.colour(canvas.at(x, y), a, 3, "pixel " + a[1].text + " " + a[2].text + " of " + g.name);
 }
 
 void expect_cursor(scenario_context& c, const scenario_args& a) {

@@ -2,7 +2,7 @@
 
 #include "core/aircraft.h"
 #include "core/flight_script.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/panel_window.h"
 #include "window/sound_output.h"
 #include "window/window_state.h"

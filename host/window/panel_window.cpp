@@ -110,6 +110,7 @@ public:
             if (kept != state_.windows.end()) layout_.move_window(static_cast<int>(i), kept->second);
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
+        layout_.set_frames(sub_panel_frames());
     }
 
     // Keeps the window's size and the sub-panels' places in the state file.
@@ -300,13 +301,8 @@ private:
         SDL_CaptureMouse(SDL_FALSE);
     }
 
-    // The open sub-panel whose title bar holds the point, the topmost first; -1 for none.
-    int frame_at(int x, int y) const {
-        const std::vector<int>& open = layout_.stacking();
-        for (auto it = open.rbegin(); it != open.rend(); ++it)
-            if (*it != 0 && frame_bar(layout_.window_rect(*it)).contains(x, y)) return *it;
-        return -1;
-    }
+    // The open sub-panel whose title bar holds the point where it lies on top; -1 for none.
+    int frame_at(int x, int y) const { return layout_.frame_at(x, y); }
 
     // A press on a title bar: the close box closes the window, the rest of the bar moves it.
     bool press_frame(int x, int y) {
@@ -315,7 +311,7 @@ private:
         const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
         const platform::rect r = layout_.window_rect(index);
         layout_.toggle(number);
-        if (frame_close_box(frame_bar(r)).contains(x, y)) return true;
+        if (frame_close_box(layout_.frame_rect(index)).contains(x, y)) return true;
         layout_.toggle(number); // opened again, on top
         dragging_ = index;
         grab_ = {x - r.left, y - r.top};
@@ -421,10 +417,9 @@ private:
         }
         const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
-        const bool frames = std::any_of(layout_.stacking().begin(), layout_.stacking().end(), [](int i) { return i != 0; });
-        // Over the screen the frames and the help text: the whole surface while either is shown
-        // (a changed gauge under one would otherwise wipe it), only what changed when neither is.
-        const bool whole = tooltip || tooltip_shown_ || frames || surface != presented_surface_ ||
+        // Over the screen the help text: the whole surface while it is shown (a changed gauge
+        // under it would otherwise wipe it), only what changed when it is not.
+        const bool whole = tooltip || tooltip_shown_ || surface != presented_surface_ ||
                            surface->w != screen.width || surface->h != screen.height;
         tooltip_shown_ = tooltip;
         presented_surface_ = surface;
@@ -432,16 +427,12 @@ private:
         std::vector<SDL_Rect> rects;
         if (whole) {
             image shown = screen;
-            for (int index : layout_.stacking())
-                if (index != 0)
-                    frame_draw(shown, layout_.window_rect(index),
-                               layout_.windows()[static_cast<std::size_t>(index)].config.title);
             if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, tip_);
             SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
                               shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
         } else {
             const int bytes = surface->format->BytesPerPixel;
-            for (const platform::rect& r : layout_.changed()) {
+            for (const platform::rect& r : host_.compositor().changed()) {
                 SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
                                   screen.width * 4, surface->format->format,
                                   static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,

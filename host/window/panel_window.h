@@ -20,7 +20,7 @@
 //   Escape, Ctrl+Q        quit
 #pragma once
 
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include <string>
 

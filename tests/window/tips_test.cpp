@@ -2,7 +2,7 @@
 // gauges use, event names in plain words, and the file that keeps the window's state.
 #include "core/events.h"
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/aircraft.h"
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/frame.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
@@ -36,11 +36,13 @@ constexpr int WINDOW_W = 400, WINDOW_H = 300; // twice the main picture: the win
 constexpr auto PATIENCE = 20s; // only a failing step waits this long
 
 const char* const PANEL_CFG =
-    "[Window Titles]\nWindow00=Main\nWindow01=Overhead\n"
+    "[Window Titles]\nWindow00=Main\nWindow01=Overhead\nWindow02=Pedestal\n"
     "[Window00]\nfile=main.bmp\nsize_mm=100\n"
     "gauge00=window_switch!Fixture Switch, 20, 30, 80\n"
     "[Window01]\nfile=overhead.bmp\nsize_mm=30\nposition=2\nvisible=0\n"
-    "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n";
+    "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n"
+    "[Window02]\nfile=pedestal.bmp\nsize_mm=40\nposition=5\nvisible=0\n";
+constexpr std::uint32_t OVERHEAD_COLOUR = 0xA08020;
 
 // Starts a program with its output in `log`; the child gets `display` as its DISPLAY and the
 // variables of `env` ("NAME=value").
@@ -138,7 +140,8 @@ protected:
     void SetUp() override {
         folder_ = window_test::fresh_folder("xvfb");
         window_test::write_solid_bmp(folder_ / "main.bmp", 200, 150, 0x2040A0);
-        window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, 0xA08020);
+        window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, OVERHEAD_COLOUR);
+        window_test::write_solid_bmp(folder_ / "pedestal.bmp", 80, 60, 0x30A060);
         window_test::write_text(folder_ / "panel.cfg", PANEL_CFG);
         std::string why;
         if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
@@ -155,6 +158,7 @@ protected:
         layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read((folder_ / "panel.cfg").string()),
                                                        folder_.string());
         ASSERT_TRUE(layout_->problems().empty()) << layout_->problems()[0];
+        layout_->set_frames(host::sub_panel_frames());
     }
 
     void TearDown() override {
@@ -216,15 +220,10 @@ protected:
     // Waits until the window shows what the headless renderer draws now; "" when it does.
     std::string expect_window_shows_headless(unsigned long w) { return expect_window_shows(w, headless()); }
 
-    // The headless picture with the frames of the open sub-panels, as the window draws them.
+    // The headless picture, the open sub-panels in their frames as the window shows them.
     host::image headless() {
         host_.frame();
-        host::image screen = layout_->compose(WINDOW_W, WINDOW_H);
-        for (int index : layout_->stacking())
-            if (index != 0)
-                host::frame_draw(screen, layout_->window_rect(index),
-                                 layout_->windows()[static_cast<std::size_t>(index)].config.title);
-        return screen;
+        return layout_->compose(WINDOW_W, WINDOW_H);
     }
 
     // Waits until the window shows `expected`; "" when it does.
@@ -361,6 +360,33 @@ TEST_F(PanelWindow, SubPanelMovedAndClosedWithTheMouseReopensWhereItWasLeft) {
     ASSERT_EQ(kept.windows.count(1), 1u);
     EXPECT_EQ(kept.windows.at(1), (platform::point{65, 75}));
     EXPECT_EQ(window_test::read_text(folder_ / "panel.cfg"), PANEL_CFG) << "panel.cfg is never written";
+}
+
+// Two sub-panels open, the pedestal (Shift+3) and then the overhead (Shift+2) over it: where the
+// pedestal's title bar runs under the overhead the overhead shows, and a press there is on the
+// overhead, not on the pedestal's bar.
+TEST_F(PanelWindow, TheTitleBarOfTheSubPanelBehindStaysBehind) {
+    whole_window_ = true;
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    x_->keys(w, {"Shift_L", "3"});
+    layout_->toggle(2);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the pedestal opened in its frame";
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the overhead opened over the pedestal";
+    const platform::rect crossing = layout_->frame_rect(2).intersected(layout_->window_rect(1));
+    ASSERT_FALSE(crossing.empty()) << "the overhead does not reach the pedestal's title bar";
+    const platform::point under{crossing.left + 2, crossing.top + crossing.height() / 2};
+    EXPECT_EQ(x_->screenshot(w, WINDOW_W, WINDOW_H).at(under.x, under.y), OVERHEAD_COLOUR)
+        << "the pedestal's title bar is drawn over the overhead";
+    EXPECT_EQ(layout_->frame_at(under.x, under.y), -1);
+    EXPECT_EQ(layout_->locate(under.x, under.y).window, 1);
+
+    // A drag from there moves neither window.
+    x_->drag(w, under.x, under.y, 100, 200);
+    x_->move(w, 5, WINDOW_H - 5);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "a press on the overhead took the pedestal's title bar";
 }
 
 // The lamp's middle has no help id but sends the strobe lights' event: the tooltip names it.
