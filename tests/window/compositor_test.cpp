@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <gtest/gtest.h>
 
