@@ -410,9 +410,13 @@ bool build_database(const std::string& source_dir, const std::string& out_dir, b
     if (!index_lines(stations, &idx, error)) return false;
     database_files files;
     files.idx = index_header(stations.size()) + idx;
-    files.ndb = header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)) + ndb;
-    files.vor = header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)) + vor;
-    files.apt = header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
+    files.ndb =
+        header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)) + ndb;
+    files.vor =
+        header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)) +
+        vor;
+    files.apt =
+        header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
     files.intersections = std::string("int.dat: intersections, none in ") + SNAPSHOT + "\n";
     return write_database(out_dir, files, error);
 }
@@ -472,7 +476,8 @@ void put_marker(full_station* s, std::size_t kind, const fg_navaid& m) {
     using nav_station::marker_field;
     s->has_markers[kind] = true;
     s->line.number(marker_field(kind, nav_station::MARKER_LATITUDE), "%15.10f", m.lat);
-    s->line.number(marker_field(kind, nav_station::MARKER_LONGITUDE), "%16.10f", normal_longitude(m.lon));
+    s->line.number(marker_field(kind, nav_station::MARKER_LONGITUDE), "%16.10f",
+                   normal_longitude(m.lon));
     s->line.number(marker_field(kind, nav_station::MARKER_ELEVATION), "%6ld", m.elevation_ft);
 }
 
@@ -489,8 +494,10 @@ struct flightgear_stations {
 void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* out,
                     build_report* report) {
     std::multimap<std::string, std::size_t> by_ident_frequency; // VORs and localizers
-    std::map<std::string, std::size_t> localizer_by_runway;      // the first of a runway
-    auto fits = [](const fg_navaid& n) { return !n.ident.empty() && n.ident.size() <= IDENTIFIER_MAX; };
+    std::map<std::string, std::size_t> localizer_by_runway;     // the first of a runway
+    auto fits = [](const fg_navaid& n) {
+        return !n.ident.empty() && n.ident.size() <= IDENTIFIER_MAX;
+    };
     for (const fg_navaid& n : navaids) {
         switch (n.code) {
         case fg_code::NDB:
@@ -501,7 +508,8 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
             if (!fits(n)) break;
             full_station s = station_of(n, nav_station::VOR, n.frequency * 10, n.name);
             s.line.real(nav_station::DECLINATION, 3, n.value);
-            by_ident_frequency.insert({key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
+            by_ident_frequency.insert(
+                {key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
             out->vor.push_back(std::move(s));
             continue;
         }
@@ -513,22 +521,26 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
                                         n.airport + " " + n.runway + " " + n.name);
             s.line.number(nav_station::LOCALIZER_COURSE, "%3ld", std::lround(course) % 360);
             s.line.number(nav_station::TRUE_COURSE, "%7.3f", course);
-            by_ident_frequency.insert({key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
+            by_ident_frequency.insert(
+                {key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
             localizer_by_runway.insert({key_of(n.airport, n.runway), out->vor.size()});
             out->vor.push_back(std::move(s));
             continue;
         }
-        default: continue; // the parts, below
+        default:
+            continue; // the parts, below
         }
         ++report->navaids_left_out;
     }
 
     // The part of a VOR or localizer of that identifier and frequency within reach.
     auto owner = [&](const fg_navaid& n, auto&& free) -> full_station* {
-        auto [first, last] = by_ident_frequency.equal_range(key_of(n.ident, std::to_string(n.frequency)));
+        auto [first, last] =
+            by_ident_frequency.equal_range(key_of(n.ident, std::to_string(n.frequency)));
         for (auto it = first; it != last; ++it) {
             full_station& s = out->vor[it->second];
-            if (free(s) && distance_nm(s.lat, s.lon, n.lat, normal_longitude(n.lon)) <= COMPONENT_MATCH_NM)
+            if (free(s) &&
+                distance_nm(s.lat, s.lon, n.lat, normal_longitude(n.lon)) <= COMPONENT_MATCH_NM)
                 return &s;
         }
         return nullptr;
@@ -536,8 +548,10 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
     for (const fg_navaid& n : navaids) {
         if (n.code == fg_code::GLIDESLOPE) {
             full_station* s = owner(n, [](const full_station& s) { return !s.has_glideslope; });
-            if (s) put_glideslope(s, n);
-            else ++report->navaids_left_out;
+            if (s)
+                put_glideslope(s, n);
+            else
+                ++report->navaids_left_out;
         } else if (n.code >= fg_code::OUTER_MARKER && n.code <= fg_code::INNER_MARKER) {
             std::size_t kind = static_cast<std::size_t>(n.code - fg_code::OUTER_MARKER);
             auto it = localizer_by_runway.find(key_of(n.airport, n.runway));
@@ -547,8 +561,10 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
                 ++report->navaids_left_out;
         } else if (n.code == fg_code::DME_PART || n.code == fg_code::DME_ALONE) {
             full_station* s = owner(n, [](const full_station& s) { return !s.has_dme; });
-            if (s) put_dme(s, n);
-            else if (!fits(n)) ++report->navaids_left_out;
+            if (s)
+                put_dme(s, n);
+            else if (!fits(n))
+                ++report->navaids_left_out;
             else {
                 full_station d = station_of(n, nav_station::DME, n.frequency * 10, n.name);
                 d.line.real(nav_station::DME_BIAS, 3, n.value);
@@ -563,7 +579,8 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
 // them the world's fix.dat holds more lines than the index can number.
 bool named_intersection(const fg_fix& f) {
     if (f.ident.empty() || f.ident.size() > IDENTIFIER_MAX) return false;
-    return std::none_of(f.ident.begin(), f.ident.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::none_of(f.ident.begin(), f.ident.end(),
+                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string intersection_line(const fg_fix& f) {
@@ -586,7 +603,8 @@ bool read_flightgear_file(const std::filesystem::path& folder, const std::string
                           std::string* path, std::string* text, std::string* error) {
     *path = source_file(folder, name);
     if (path->empty()) {
-        *error = "no " + name + " or " + name + ".gz in " + folder.string() + " or its Navaids folder";
+        *error =
+            "no " + name + " or " + name + ".gz in " + folder.string() + " or its Navaids folder";
         return false;
     }
     return read_gzip_or_plain(*path, text, error);
@@ -599,9 +617,9 @@ std::string origin_text(const char* file, const std::string& source, const fg_so
 
 } // namespace
 
-bool build_flightgear_database(const std::string& flightgear_dir, const std::string& ourairports_dir,
-                               const std::string& out_dir, build_report* report,
-                               std::string* error) {
+bool build_flightgear_database(const std::string& flightgear_dir,
+                               const std::string& ourairports_dir, const std::string& out_dir,
+                               build_report* report, std::string* error) {
     *report = {};
     std::string nav_path, fix_path, nav_text, fix_text;
     std::vector<fg_navaid> navaids;
@@ -653,11 +671,17 @@ bool build_flightgear_database(const std::string& flightgear_dir, const std::str
     database_files files;
     files.idx = index_header(stations.size()) + idx;
     files.ndb = header_line(FULL_LINE_LENGTH, origin_text("ndb.dat: NDBs", "nav.dat", nav_source) +
-                                                  lines_text(report->ndb_lines)) + ndb;
-    files.vor = header_line(FULL_LINE_LENGTH,
-                            origin_text("vor.dat: VORs, localizers with their glideslopes and markers, DMEs",
-                                        "nav.dat", nav_source) + lines_text(report->vor_lines)) + vor;
-    files.apt = header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
+                                                  lines_text(report->ndb_lines)) +
+                ndb;
+    files.vor =
+        header_line(
+            FULL_LINE_LENGTH,
+            origin_text("vor.dat: VORs, localizers with their glideslopes and markers, DMEs",
+                        "nav.dat", nav_source) +
+                lines_text(report->vor_lines)) +
+        vor;
+    files.apt =
+        header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
     // A header is read up to its line feed whatever its length: int.dat's is longer than its lines.
     files.intersections = origin_text("int.dat: intersections", "fix.dat", fix_source) +
                           lines_text(report->intersection_lines) + "\n" + intersections;

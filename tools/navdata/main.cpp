@@ -16,18 +16,20 @@ int main(int argc, char** argv) {
     }
     navdata::build_report report;
     std::string error;
-    bool built = flightgear ? navdata::build_flightgear_database(argv[2], argv[3], argv[4], &report, &error)
-                            : navdata::build_database(argv[1], argv[2], &report, &error);
+    bool built =
+        flightgear ? navdata::build_flightgear_database(argv[2], argv[3], argv[4], &report, &error)
+                   : navdata::build_database(argv[1], argv[2], &report, &error);
     for (const std::string& line : report.refused)
         std::fprintf(stderr, "navdata: refused %s\n", line.c_str());
     if (!built) {
         std::fprintf(stderr, "navdata: %s\n", error.c_str());
         return 1;
     }
-    std::printf("navdata: %zu VOR-file, %zu NDB, %zu runway and %zu intersection lines (%zu navaids, "
-                "%zu runways and %zu intersections left out, %zu source lines refused)\n",
-                report.vor_lines, report.ndb_lines, report.runway_lines, report.intersection_lines,
-                report.navaids_left_out, report.runways_left_out, report.intersections_left_out,
-                report.refused.size());
+    std::printf(
+        "navdata: %zu VOR-file, %zu NDB, %zu runway and %zu intersection lines (%zu navaids, "
+        "%zu runways and %zu intersections left out, %zu source lines refused)\n",
+        report.vor_lines, report.ndb_lines, report.runway_lines, report.intersection_lines,
+        report.navaids_left_out, report.runways_left_out, report.intersections_left_out,
+        report.refused.size());
     return 0;
 }
