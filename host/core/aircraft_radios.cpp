@@ -149,28 +149,29 @@ void read_full_columns(const std::string& line, radio_station* s) {
     using namespace nav_station;
     if (line.size() < NAV_STATION_FULL_LINE_LENGTH) return;
     s->full_line = true;
-    auto given = [&line](nav_field f) { return !blank(field(line, f)); };
-    s->range_nm = number(line, RANGE);
-    if ((s->has_true_course = given(TRUE_COURSE))) s->true_course = number(line, TRUE_COURSE);
+    // A field that does not read as a finite number counts as blank.
+    auto given = [&line](nav_field f) { return !blank(field(line, f)) && std::isfinite(number(line, f)); };
+    auto value = [&line, &given](nav_field f) { return given(f) ? number(line, f) : 0.0; };
+    s->range_nm = value(RANGE);
+    if ((s->has_true_course = given(TRUE_COURSE))) s->true_course = value(TRUE_COURSE);
     std::string dme = field(line, HAS_DME);
     s->dme = dme == std::string(1, HAS_DME_YES) ? HAS_DME_YES : dme == std::string(1, HAS_DME_NO) ? HAS_DME_NO : 0;
-    if (s->dme == HAS_DME_YES) {
-        s->dme_latitude = number(line, DME_LATITUDE);
-        s->dme_longitude = number(line, DME_LONGITUDE);
-        s->dme_elevation_ft = number(line, DME_ELEVATION);
-    }
-    s->dme_bias_nm = number(line, DME_BIAS);
-    if ((s->has_glideslope = given(GLIDESLOPE_ANGLE) && number(line, GLIDESLOPE_ANGLE) > 0)) {
-        s->glideslope_angle = number(line, GLIDESLOPE_ANGLE);
-        s->glideslope_latitude = number(line, GLIDESLOPE_LATITUDE);
-        s->glideslope_longitude = number(line, GLIDESLOPE_LONGITUDE);
-        s->glideslope_elevation_ft = number(line, GLIDESLOPE_ELEVATION);
+    if (s->dme == HAS_DME_YES && !(given(DME_LATITUDE) && given(DME_LONGITUDE))) s->dme = HAS_DME_NO;
+    s->dme_latitude = value(DME_LATITUDE);
+    s->dme_longitude = value(DME_LONGITUDE);
+    s->dme_elevation_ft = value(DME_ELEVATION);
+    s->dme_bias_nm = value(DME_BIAS);
+    if ((s->has_glideslope = value(GLIDESLOPE_ANGLE) > 0 && given(GLIDESLOPE_LATITUDE) && given(GLIDESLOPE_LONGITUDE))) {
+        s->glideslope_angle = value(GLIDESLOPE_ANGLE);
+        s->glideslope_latitude = value(GLIDESLOPE_LATITUDE);
+        s->glideslope_longitude = value(GLIDESLOPE_LONGITUDE);
+        s->glideslope_elevation_ft = value(GLIDESLOPE_ELEVATION);
     }
     for (std::size_t kind = 0; kind < MARKER_KINDS; ++kind)
-        if (given(marker_field(kind, MARKER_LATITUDE)))
-            s->markers.push_back({static_cast<int>(kind) + 1, number(line, marker_field(kind, MARKER_LATITUDE)),
-                                  number(line, marker_field(kind, MARKER_LONGITUDE)),
-                                  number(line, marker_field(kind, MARKER_ELEVATION))});
+        if (given(marker_field(kind, MARKER_LATITUDE)) && given(marker_field(kind, MARKER_LONGITUDE)))
+            s->markers.push_back({static_cast<int>(kind) + 1, value(marker_field(kind, MARKER_LATITUDE)),
+                                  value(marker_field(kind, MARKER_LONGITUDE)),
+                                  value(marker_field(kind, MARKER_ELEVATION))});
 }
 
 std::vector<runway_end> read_runway_ends(const std::string& path) {

@@ -451,3 +451,32 @@ TEST_F(FlightGearStations, IlsFromItsOwnGlideslopeWithDmeAndMarkers) {
 }
 
 } // namespace
+
+namespace {
+
+// A full line whose further columns do not read as numbers ("nan") counts them blank: the
+// localizer's course from the display's column, no DME, no glideslope, never a NaN on a needle.
+TEST_F(FlightGearStations, UnreadableFurtherColumnsCountAsBlank) {
+    std::filesystem::path vor = data.folder / "NavData" / "vor.dat";
+    std::string text;
+    {
+        std::ifstream in(vor, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::size_t at = text.find(std::string("ITST\0", 5));
+    ASSERT_NE(at, std::string::npos);
+    for (nav_field f : {nav_station::TRUE_COURSE, nav_station::DME_LATITUDE, nav_station::GLIDESLOPE_LATITUDE})
+        text.replace(at + f.column, f.width, std::string(f.width - 3, ' ') + "nan");
+    std::ofstream(vor, std::ios::binary) << text;
+    host::radio_set changed(data.folder.string());
+    tune("NAV1_FREQUENCY", 0x1030);
+    place(0, -degrees_of(6 * NM), 2000);
+    changed.run(vars, 0, 0);
+    EXPECT_EQ(this->text("NAV1_IDENT"), "ITST");
+    EXPECT_EQ(get("NAV1_STATUS"), 0x80);
+    EXPECT_NEAR(get("NAV1_DEVIATION"), 0, 0.01);
+    EXPECT_EQ(get("DME_DISTANCE"), 0);
+    EXPECT_EQ(get("GLIDESLOPE_AVAILABLE"), 0);
+}
+
+} // namespace
