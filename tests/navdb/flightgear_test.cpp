@@ -88,7 +88,8 @@ TEST_F(FlightGearBuild, EveryRecordKindOnItsLine) {
     EXPECT_TRUE(report.refused.empty());
     EXPECT_EQ(report.vor_lines, 7u); // PLN VDM VTC, the localizers ITST ILOC, the DMEs ORP TCN
     EXPECT_EQ(report.ndb_lines, 1u); // NB
-    EXPECT_EQ(report.navaids_left_out, 2u); // an identifier too long, a glideslope of no localizer
+    EXPECT_EQ(report.navaids_left_out,
+              3u); // an identifier too long, a glideslope of no localizer, VDM's second DME
     EXPECT_EQ(report.intersection_lines, 2u);
     EXPECT_EQ(report.intersections_left_out, 1u); // 5040N, a grid point
     EXPECT_EQ(report.runway_lines, 1u);
@@ -218,7 +219,7 @@ TEST_F(FlightGearBuild, AFileCutShortIsRefused) {
     std::string nav = read_file(FIXTURES + "/nav.dat");
     folder.write("fg/nav.dat", nav.substr(0, nav.rfind("99\n")));
     EXPECT_FALSE(build());
-    EXPECT_NE(error.find("nav.dat:20: cut short"), std::string::npos) << error;
+    EXPECT_NE(error.find("nav.dat:21: cut short"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/NavData/vor.dat"));
 
     // A compressed stream that stops early.

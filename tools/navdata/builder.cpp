@@ -560,10 +560,12 @@ void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* 
             else
                 ++report->navaids_left_out;
         } else if (n.code == fg_code::DME_PART || n.code == fg_code::DME_ALONE) {
+            // A second DME of a station (FlightGear lists some VOR-DMEs' DME twice) is left out:
+            // on its own line it would take the station's frequency from the station.
             full_station* s = owner(n, [](const full_station& s) { return !s.has_dme; });
             if (s)
                 put_dme(s, n);
-            else if (!fits(n))
+            else if (!fits(n) || owner(n, [](const full_station&) { return true; }))
                 ++report->navaids_left_out;
             else {
                 full_station d = station_of(n, nav_station::DME, n.frequency * 10, n.name);

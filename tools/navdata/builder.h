@@ -42,7 +42,8 @@ bool build_database(const std::string& source_dir, const std::string& out_dir, b
 // the data's origin, cycle and licence.
 //
 // Left out besides: identifiers longer than five characters, glideslopes, markers and DMEs of no
-// localizer or VOR of theirs (a second one of a station), intersections whose name holds a digit.
+// localizer or VOR of theirs or that are a station's second one, intersections whose name holds a
+// digit.
 bool build_flightgear_database(const std::string& flightgear_dir,
                                const std::string& ourairports_dir, const std::string& out_dir,
                                build_report* report, std::string* error);
