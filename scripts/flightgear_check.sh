@@ -31,6 +31,7 @@ cleanup() {
     [[ -z "$xvfb_pid" ]] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 fail() {
     echo "flightgear check: FAILED: $*" >&2
     echo "  (FlightGear's log: $out/fgfs.log)" >&2
@@ -71,6 +72,8 @@ done
 echo "flightgear check: FlightGear started in $(($(date +%s) - started)) s"
 sleep 10 # the Cessna settles in its flight; its panel instruments come up
 
+# The Cessna's heading bug starts unset: the pilot sets it.
+fg_set /autopilot/settings/heading-bug-deg 250
 # The same moment on both sides: FlightGear paused, its packets go on.
 fg_set /sim/freeze/master true
 fg_set /sim/freeze/clock true
@@ -78,7 +81,9 @@ sleep 1
 read -r -d '' altitude airspeed heading pitch roll bug < <(fg_get /instrumentation/altimeter/indicated-altitude-ft \
     /instrumentation/airspeed-indicator/indicated-speed-kt /orientation/heading-magnetic-deg \
     /orientation/pitch-deg /orientation/roll-deg /autopilot/settings/heading-bug-deg; printf '\0') || true
-[[ -n "$bug" ]] || fail "FlightGear's telnet server gave no values"
+for value in "$altitude" "$airspeed" "$heading" "$pitch" "$roll" "$bug"; do
+    [[ "$value" =~ ^-?[0-9.]+(e-?[0-9]+)?$ ]] || fail "FlightGear's telnet server gave '$value' for a number"
+done
 echo "flightgear check: FlightGear holds altitude $altitude ft, airspeed $airspeed kt, heading $heading, pitch $pitch, roll $roll, heading bug $bug"
 # The packets carry the values as 6-decimal text of FlightGear's single-precision copies of its
 # properties; 0.01 covers that rounding (the aircraft is paused: no motion between the two reads).
@@ -116,20 +121,25 @@ awk -v a="$moved" -v b="$(plus_one "$bug")" 'BEGIN { d = a - b; if (d < 0) d = -
 echo "flightgear check: one click on the heading knob moved FlightGear's heading bug from $bug to $moved"
 echo "flightgear check: the followed flight's PFD is $root/$out/pfd.png"
 
-# Processor time of the whole panel following FlightGear (flying again) at 30 packets a second
-# in a 1920x1080 window.
+# Processor time of the whole panel in a 1920x1080 window for 20 s: following FlightGear (flying
+# again) at 30 packets a second, and beside it flying its built-in aircraft.
 fg_set /sim/freeze/master false
 fg_set /sim/freeze/clock false
-"$panel" show --flightgear "$port" --size 1920x1080 >"$out/show.log" 2>&1 &
-panel_pid=$!
-seconds=20
-sleep "$seconds"
-kill -0 "$panel_pid" 2>/dev/null || fail "panel show --flightgear ended early: $(tail -3 "$out/show.log")"
-read -r -a stat <"/proc/$panel_pid/stat"
-ticks=$(getconf CLK_TCK)
-awk -v u="${stat[13]}" -v s="${stat[14]}" -v t="$ticks" -v w="$seconds" \
-    'BEGIN { printf "flightgear check: panel show --flightgear at 1920x1080: %.2f s of processor time in %d s (%.0f %% of one core)\n", (u + s) / t, w, 100 * (u + s) / t / w }'
-kill "$panel_pid"
-wait "$panel_pid" 2>/dev/null || true
-panel_pid=""
+processor_time() { # WHAT OPTION...
+    local what="$1" seconds=20 stat ticks
+    shift
+    "$panel" show --size 1920x1080 "$@" >"$out/show.log" 2>&1 &
+    panel_pid=$!
+    sleep "$seconds"
+    kill -0 "$panel_pid" 2>/dev/null || fail "panel show $* ended early: $(tail -3 "$out/show.log")"
+    read -r -a stat <"/proc/$panel_pid/stat"
+    ticks=$(getconf CLK_TCK)
+    awk -v u="${stat[13]}" -v s="${stat[14]}" -v t="$ticks" -v w="$seconds" -v what="$what" \
+        'BEGIN { printf "flightgear check: the panel at 1920x1080 %s: %.2f s of processor time in %d s (%.0f %% of one core)\n", what, (u + s) / t, w, 100 * (u + s) / t / w }'
+    kill "$panel_pid"
+    wait "$panel_pid" 2>/dev/null || true
+    panel_pid=""
+}
+processor_time "following FlightGear at 30 packets a second" --flightgear "$port"
+processor_time "flying its built-in aircraft"
 echo "flightgear check: passed"

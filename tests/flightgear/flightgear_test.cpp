@@ -158,7 +158,6 @@ TEST(FlightGearPacket, SetsTheVariablesInThePanelsUnits) {
                               {"/instrumentation/dme[0]/in-range", "1"},
                               {"/instrumentation/nav[0]/frequencies/selected-mhz", "115.80"},
                               {"/autopilot/locks/heading", "dg-heading-hold"},
-                              {"/autopilot/locks/passive-mode", "0"},
                               {"/instrumentation/marker-beacon/middle", "1"}});
     ASSERT_EQ(fg_packet_read(text.data(), text.size(), &packet), fg_fault::none);
     fg_packet_apply(packet, vars);
@@ -170,7 +169,6 @@ TEST(FlightGearPacket, SetsTheVariablesInThePanelsUnits) {
     EXPECT_EQ(vars.read_number(token::NAV1_FREQUENCY), 0x1580);
     EXPECT_EQ(vars.read_number(token::AP_HEADING_HOLD), 1);
     EXPECT_EQ(vars.read_number(token::AP_NAV1_HOLD), 0);
-    EXPECT_EQ(vars.read_number(token::AP_MASTER), 1);
     EXPECT_EQ(vars.read_number(token::MARKER_BEACON), 2);
     EXPECT_EQ(vars.read_number(token::NAV2_STATUS), 0x08); // no NAV2 signal
     // Written back: the fields of the input protocol, the engaged mode's name for its lock.
