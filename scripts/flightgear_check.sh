@@ -141,5 +141,5 @@ processor_time() { # WHAT OPTION...
     panel_pid=""
 }
 processor_time "following FlightGear at 30 packets a second" --flightgear "$port"
-processor_time "flying its built-in aircraft"
+processor_time "flying its built-in aircraft (the demonstration flight)" --fly "$root/data/flights/lfpg_lfob.scn"
 echo "flightgear check: passed"

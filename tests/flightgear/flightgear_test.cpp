@@ -1,4 +1,5 @@
 #include "core/panel.h"
+#include "core/panel_config.h"
 #include "core/scenario.h"
 #include "sources/flightgear_source.h"
 
@@ -404,6 +405,28 @@ TEST_F(FlightGearSource, HeadingKnobMovesFlightGearsHeadingBug) {
     ASSERT_EQ(source->wait_packets(1, 2), 1);
     frame();
     EXPECT_DOUBLE_EQ(host.vars().read_number(token::AP_HEADING), 271);
+}
+
+// The whole default panel following FlightGear: its gauges' own work changes no written-back
+// token, so nothing is sent to FlightGear until an event is.
+TEST_F(FlightGearSource, TheWholePanelSendsNothingWithoutAnEvent) {
+    panel_layout layout(
+        host, panel_config_read(std::string(PANEL_SIM) + "/Aircraft/A320/Panel/panel.cfg"),
+        std::string(PANEL_SIM) + "/Aircraft/A320/Panel");
+    for (int i = 0; i < 40; ++i) {
+        send({{"/instrumentation/altimeter/indicated-altitude-ft", std::to_string(3000 + i)},
+              {"/instrumentation/altimeter/setting-inhg", "29.97"},
+              {"/autopilot/settings/heading-bug-deg", "250"},
+              {"/instrumentation/nav[0]/frequencies/selected-mhz", "113.9"},
+              {"/instrumentation/comm[0]/frequencies/selected-mhz", "118.3"},
+              {"/instrumentation/transponder/id-code", "1200"},
+              {"/controls/engines/engine[0]/throttle", "0.6"},
+              {"/controls/flight/flaps", "0.5"}});
+        ASSERT_EQ(source->wait_packets(1, 2), 1);
+        frame();
+    }
+    EXPECT_EQ(source->counts().sent, 0u);
+    EXPECT_DOUBLE_EQ(host.vars().read_number(token::ALTITUDE), 3039);
 }
 
 TEST(FlightGearScenario, CommandsFollowAndWait) {
