@@ -231,10 +231,9 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         if (int status = open_windows(layout, o.open)) return status;
         std::shared_ptr<host::variable_source> source;
         if (!o.flightgear.empty()) {
-            host::fg_address address;
-            host::fg_address_parse(o.flightgear, &address);
-            source = std::make_shared<host::flightgear_source>(panel, address);
-            if (std::string why = source->start(); !why.empty()) {
+            std::string why;
+            source = host::flightgear_source_open(panel, o.flightgear, &why);
+            if (!source) {
                 std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(), why.c_str());
                 return 1;
             }

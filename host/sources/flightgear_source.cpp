@@ -246,4 +246,14 @@ int flightgear_source::wait_packets(int count, double seconds) {
     return static_cast<int>(counts_.taken - before);
 }
 
+std::shared_ptr<flightgear_source> flightgear_source_open(panel& host, const std::string& address,
+                                                          std::string* why) {
+    fg_address a;
+    *why = fg_address_parse(address, &a);
+    if (!why->empty()) return nullptr;
+    auto source = std::make_shared<flightgear_source>(host, a);
+    *why = source->start();
+    return why->empty() ? source : nullptr;
+}
+
 } // namespace host

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -86,5 +87,10 @@ class flightgear_source : public variable_source {
     std::map<u32, std::pair<double, std::uint32_t>> pending_; // sent values held until echoed
     std::set<std::string> tables_said_;
 };
+
+// The started source a front end's `--flightgear [HOST:]PORT` names; nullptr, with why not in
+// `why`, when the address does not read or its port cannot be opened.
+std::shared_ptr<flightgear_source> flightgear_source_open(panel& host, const std::string& address,
+                                                          std::string* why);
 
 } // namespace host

@@ -25,11 +25,10 @@ void cmd_source(scenario_context& c, const scenario_args& a) {
         return;
     }
     if (a[0].text != "flightgear" || a.size() != 2) c.fail("usage: " + c.command->usage);
-    fg_address address;
-    if (std::string why = fg_address_parse(a[1].text, &address); !why.empty()) c.fail(why);
     stop_following(c);
-    auto source = std::make_shared<flightgear_source>(c.host, address);
-    if (std::string why = source->start(); !why.empty()) c.fail(why);
+    std::string why;
+    std::shared_ptr<flightgear_source> source = flightgear_source_open(c.host, a[1].text, &why);
+    if (!source) c.fail(why);
     c.settings["aircraft"] = "off"; // the built-in aircraft no longer flies
     flightgear_source* s = source.get();
     c.host.on_frame_start = [s] { s->advance(0); };
