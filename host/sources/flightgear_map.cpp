@@ -29,6 +29,7 @@ constexpr type_name TYPES[] = {
     {fg_type::khz_bcd, "khz_bcd", "float", "%.1f"},
     {fg_type::code_bcd, "code_bcd", "int", "%d"},
     {fg_type::longitude, "longitude", "double", "%.8f"},
+    {fg_type::degf, "degf", "float", "%.3f"},
 };
 
 const type_name& type_of(fg_type type) {

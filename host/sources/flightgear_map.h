@@ -17,6 +17,7 @@
 //   khz_bcd           kHz (302) as three BCD digits (0x0302)
 //   code_bcd          a transponder code (7700) as four BCD digits (0x7700)
 //   longitude         degrees east, -180 to 180, as a fraction of a turn of 2^48
+//   degf              degrees Fahrenheit: token = degrees Celsius x FACTOR
 //
 // An aircraft's table (c172p.map) holds only the rows that differ from generic.map: the rows
 // it gives for a token replace the generic ones.
@@ -29,7 +30,19 @@
 
 namespace host {
 
-enum class fg_type { float_, int_, bool_, not_, text, mode, mhz_bcd, khz_bcd, code_bcd, longitude };
+enum class fg_type {
+    float_,
+    int_,
+    bool_,
+    not_,
+    text,
+    mode,
+    mhz_bcd,
+    khz_bcd,
+    code_bcd,
+    longitude,
+    degf
+};
 
 struct fg_row {
     u32 token = 0;
