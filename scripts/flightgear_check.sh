@@ -15,7 +15,13 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/lib/packages.sh
 source scripts/lib/flightgear.sh
-install_packages flightgear
+# Installing FlightGear on a fresh machine takes what the download takes; the check itself, from
+# Xvfb's start to the last measurement, is bounded: FlightGear's start by FG_START_SECONDS, the
+# scenario by 2 minutes, the whole by 10.
+if [[ -z "${FG_CHECK_BOUNDED:-}" ]]; then
+    install_packages flightgear
+    FG_CHECK_BOUNDED=1 exec timeout 600 "$PWD/scripts/flightgear_check.sh" "$@"
+fi
 
 out=build/default/flightgear/check
 mkdir -p "$out"
