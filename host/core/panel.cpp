@@ -149,6 +149,7 @@ void panel::kill(gauge_instance& gauge) {
 }
 
 void panel::frame() {
+    if (on_frame_start) on_frame_start();
     clock_.run();
     if (held_gauge_ != nullptr && held_child_ != nullptr && (held_child_->flags & MOUSE_REPEAT) &&
         held_frames_++ >= repeat_delay_frames)
@@ -158,6 +159,7 @@ void panel::frame() {
     for (auto& g : gauges_)
         if (g->installed) draw(*g);
     ++frames_;
+    if (on_frame_end) on_frame_end();
     std::vector<std::function<void()>> actions;
     actions.swap(after_frame_);
     for (auto& action : actions) action();

@@ -165,6 +165,9 @@ public:
 
     // Hooks for front ends and tests.
     std::function<void(const sent_event&)> on_event;
+    // Run at the start and at the end of every frame: a scenario's variable source takes what
+    // arrived before it and passes on what its events changed after it.
+    std::function<void()> on_frame_start, on_frame_end;
     // Runs once, right after the next frame (a scenario key press is released so).
     void after_next_frame(std::function<void()> action) { after_frame_.push_back(std::move(action)); }
 

@@ -8,6 +8,7 @@
 
 #include "core/aircraft.h"
 #include "core/flight_script.h"
+#include "sources/variable_source.h"
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -137,8 +138,10 @@ public:
             if (now < next || !running_) continue;
             if (!paused_) {
                 fly_script();
-                aircraft_->advance(FRAME_MS / 1000);
+                source_->advance(FRAME_MS / 1000);
                 host_.frame();
+                source_->after_frame();
+                if (source_->status() != status_) show_title();
             }
             for (const std::string& problem : host_.take_problems())
                 std::fprintf(stderr, "panel: %s\n", problem.c_str());
@@ -151,8 +154,13 @@ public:
 private:
     // The flight from its start: a new aircraft, and the script from its first line.
     void start_flight() {
-        aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
         script_.reset();
+        if (options_.source) { // another source than the built-in aircraft: nothing flies here
+            source_ = options_.source;
+            return;
+        }
+        aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
+        source_ = std::make_shared<aircraft_source>(aircraft_);
         if (!options_.flight_script.empty())
             script_ = std::make_unique<flight_script>(host_, aircraft_, options_.flight_script, options_.flight_script_name);
     }
@@ -218,7 +226,7 @@ private:
         }
         if (!down) {
             platform::key_release(vk);
-            if (vk == KEY_PERIOD) aircraft_->set_brakes(false);
+            if (vk == KEY_PERIOD && aircraft_) aircraft_->set_brakes(false);
             return;
         }
         platform::key_press(vk);
@@ -239,7 +247,9 @@ private:
             restore_variables(host_.vars(), start_);
             start_flight();
             break;
-        case host_key_action::brakes: aircraft_->set_brakes(true); break;
+        case host_key_action::brakes:
+            if (aircraft_) aircraft_->set_brakes(true);
+            break;
         case host_key_action::quit: running_ = false; break;
         default: break;
         }
@@ -272,7 +282,8 @@ private:
     }
 
     void show_title() {
-        std::string title = options_.title + (paused_ ? " (paused)" : "");
+        status_ = source_->status();
+        std::string title = options_.title + (paused_ ? " (paused)" : "") + (status_.empty() ? "" : " (" + status_ + ")");
         SDL_SetWindowTitle(window_, title.c_str());
     }
 
@@ -452,7 +463,9 @@ private:
     std::vector<saved_variable> start_; // the variables as the window opened
     bool running_ = true;
     bool paused_ = false;
-    std::shared_ptr<aircraft> aircraft_;
+    std::shared_ptr<aircraft> aircraft_; // none when another source gives the variables
+    std::shared_ptr<variable_source> source_;
+    std::string status_; // the source's status the title shows
     std::unique_ptr<flight_script> script_;
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;

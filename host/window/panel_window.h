@@ -22,14 +22,18 @@
 
 #include "core/panel_layout.h"
 
+#include <memory>
 #include <string>
 
 namespace host {
+
+class variable_source;
 
 struct window_options {
     std::string title = "A320 panel";
     int width = 0, height = 0; // 0: the first panel window's picture, fitted to the desktop
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
+    std::shared_ptr<variable_source> source; // the variables' source (none: the built-in aircraft)
     std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
     bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written
 };

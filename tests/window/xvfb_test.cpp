@@ -8,6 +8,7 @@
 #include "core/aircraft.h"
 #include "core/help_texts.h"
 #include "core/panel_layout.h"
+#include "sources/flightgear_map.h"
 #include "window/frame.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
@@ -15,9 +16,12 @@
 #include "platform/audio.h"
 #include "platform/path.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -542,6 +546,55 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     x->wheel(w, minus.x, minus.y, -1);
     EXPECT_EQ(shows(before, false), "") << "and back to the start";
 
+    stop(program);
+    std::filesystem::remove_all(folder);
+}
+
+// Following FlightGear: the window's title says it waits for FlightGear's first packet, loses the
+// words while packets come (the test sends them as FlightGear would, 30 a second on 127.0.0.1),
+// and says "no packet from FlightGear for 2 s" once they stop.
+TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
+    const std::filesystem::path folder = window_test::fresh_folder("xvfb_flightgear");
+    x_server server;
+    std::string why;
+    if (!server.start((folder / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+    auto x = window_test::x_client::open(server.display());
+    ASSERT_NE(x, nullptr);
+    const int port = 48000 + (getpid() % 1000) * 2;
+    const std::string log = (folder / "panel.log").string();
+    pid_t program = spawn({PANEL_PROGRAM, "show", "--sim", PANEL_SIM, "--size", "640x400", "--flightgear",
+                           std::to_string(port)},
+                          server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+    auto titled = [&](const std::string& title) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (x->find_window(title) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(titled("A320 panel (waiting for FlightGear on UDP port " + std::to_string(port) + ")"))
+        << window_test::read_text(log);
+
+    const host::fg_table& table = host::fg_tables().front();
+    char version[16];
+    std::snprintf(version, sizeof version, "%08x", table.version());
+    std::string packet = std::string(host::FG_PROTOCOL_MAGIC) + "," + table.name + "," + version;
+    for (const host::fg_row* row : table.out_rows())
+        packet += row->type == host::fg_type::text || row->type == host::fg_type::mode ? "," : ",0";
+    packet += "\n";
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool following = false;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !following && std::chrono::steady_clock::now() < until;) {
+        sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        std::this_thread::sleep_for(33ms);
+        following = x->find_window("A320 panel") != 0;
+    }
+    close(fd);
+    EXPECT_TRUE(following) << "the title still says FlightGear is silent; panel said:\n" << window_test::read_text(log);
+    EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)")) << window_test::read_text(log);
     stop(program);
     std::filesystem::remove_all(folder);
 }
