@@ -266,13 +266,47 @@ bool scan_stopped(const nav_db& db) {
     return db.scan_stop.load(std::memory_order_relaxed);
 }
 
+// The scan's record of index line i (none past the last line).
+scan_index_line* index_line(nav_db& db, std::size_t i) {
+    const std::size_t lines = db.files[IDX].line_count;
+    if (db.index_lines.size() != lines) db.index_lines.assign(lines, {});
+    return i < db.index_lines.size() ? &db.index_lines[i] : nullptr;
+}
+
+// The longitude of index line i, its text read the first time a scan asks.
+double scan_longitude(nav_db& db, std::size_t i) {
+    scan_index_line* read = index_line(db, i);
+    if (read == nullptr) return index_longitude(db, i);
+    if (!read->longitude_read) {
+        read->longitude = index_longitude(db, i);
+        read->longitude_read = true;
+    }
+    return read->longitude;
+}
+
+// Index line i of the window as the scan reads it, its text read the first time a scan looks at
+// it.
+const scan_index_line& read_index_line(nav_db& db, std::size_t i) {
+    scan_index_line& read = *index_line(db, i); // a line of the window: there is one
+    if (read.read) return read;
+    read.latitude = index_latitude(db, i);
+    scan_longitude(db, i);
+    read.read = true;
+    const list_slot list = list_of_letter(letter_field(db.files[IDX], i, INDEX_KIND));
+    if (list == LIST_NONE) return read;
+    read.line = whole_field(db.files[IDX], i, INDEX_LINE);
+    if (is_data_line(db.files[LISTS[list].file], read.line))
+        read.list = static_cast<std::int8_t>(list);
+    return read;
+}
+
 // Moves the window over the index so that it holds the lines within r nautical miles of `lon`
 // east and west (k nautical miles per degree). Returns false when the scan was stopped.
 bool move_window(nav_db& db, double lon, double k, double r, std::size_t step) {
     scan_window& w = db.window;
     const std::size_t last = db.index_last;
-    auto west_of_aircraft = [&](std::size_t line) { return (lon - index_longitude(db, line)) * k; };
-    auto east_of_aircraft = [&](std::size_t line) { return (index_longitude(db, line) - lon) * k; };
+    auto west_of_aircraft = [&](std::size_t line) { return (lon - scan_longitude(db, line)) * k; };
+    auto east_of_aircraft = [&](std::size_t line) { return (scan_longitude(db, line) - lon) * k; };
 
     // Extend west while the line before the window is in range. There is no line before the
     // first one; the loop would stop there on its next turn anyway.
@@ -322,19 +356,19 @@ bool collect_candidates(nav_db& db, double lat, double r) {
     const scan_window& w = db.window;
     for (std::size_t i = w.window_first; i < w.window_end; ++i) {
         if (scan_stopped(db)) return false;
-        double y = index_latitude(db, i);
+        const scan_index_line& read = read_index_line(db, i);
+        double y = read.latitude;
         if (!(std::fabs(y - lat) * NM_PER_DEGREE_LATITUDE < r)) continue;
-        list_slot list = list_of_letter(letter_field(db.files[IDX], i, INDEX_KIND));
-        if (list == LIST_NONE) continue;
+        if (read.list < 0) continue;
+        const list_slot list = static_cast<list_slot>(read.list);
         const nav_file_view& file = db.files[LISTS[list].file];
-        std::int32_t line = whole_field(db.files[IDX], i, INDEX_LINE);
-        if (!is_data_line(file, line)) continue;
+        std::int32_t line = read.line;
         if (list == LIST_VOR) {
             char ident[IDENTIFIER.width];
             text_field(file, line, IDENTIFIER, ident);
             if (std::memcmp(ident, db.snapshot.nav1_ident, IDENTIFIER.width) == 0) {
                 db.staging.tuned_station = {static_cast<float>(y),
-                                            static_cast<float>(index_longitude(db, i)), line,
+                                            static_cast<float>(read.longitude), line,
                                             vor_kind(file, line), 1};
                 continue;
             }
@@ -354,11 +388,10 @@ void sample_candidates(nav_db& db, int list) {
     int written = 0;
     for (int j = 0, taken = 0; j < candidates.count && taken < STATION_LIST_MAX;
          j += stride, ++taken) {
-        std::size_t i = candidates.lines[j];
-        std::int32_t line = whole_field(db.files[IDX], i, INDEX_LINE);
+        const scan_index_line& read = read_index_line(db, candidates.lines[j]);
+        std::int32_t line = read.line;
         station_entry& entry = out.entries[written];
-        entry = {static_cast<float>(index_latitude(db, i)),
-                 static_cast<float>(index_longitude(db, i)), line,
+        entry = {static_cast<float>(read.latitude), static_cast<float>(read.longitude), line,
                  list == LIST_VOR ? vor_kind(file, line) : LISTS[list].kind, 1};
         if (list == LIST_VOR && entry.kind == KIND_ILS &&
             db.snapshot.nd_range >= ILS_HIDDEN_FROM_RANGE) {
@@ -409,6 +442,7 @@ void nav_db_open(nav_db& db) {
     // The last index line, where the window's cursors stop.
     db.index_last = db.files[IDX].line_count > 0 ? db.files[IDX].line_count - 1 : 0;
     db.window = {};
+    db.index_lines.clear();
     db.published = {};
     db.nm_per_deg_lon = 0;
     db.scan_busy.store(0);
@@ -466,6 +500,7 @@ void nav_db_close(nav_db& db) {
         platform::file_view_unmap(file.view);
         file = {};
     }
+    db.index_lines = {};
     platform::lock_delete(db.nd_lock);
     db.nd_lock = nullptr;
 }

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int STATION_LIST_MAX = 50;     // stations of one kind handed to the drawing
 constexpr int SCAN_CANDIDATES_MAX = 300; // candidate slots of one kind in a scan
@@ -101,6 +102,17 @@ struct scan_candidates {
     int count = 0;
 };
 
+// What a scan read from an index line, kept so that later scans over the same line do not read
+// its text again: the window moves a few lines at a cell move, and every line in it is looked at.
+struct scan_index_line {
+    double latitude = 0, longitude = 0;
+    std::int32_t line = 0; // the data line in the file of its list
+    std::int8_t list = -1; // its station list (vor, ndb, runway, intersection); -1: none, or the
+                           // line number is not a data line of that file
+    bool longitude_read = false; // the longitude is read (the window's edges read only that)
+    bool read = false;           // all of it is
+};
+
 struct nav_db {
     // Files in the order idx, ndb, vor, apt, int.
     nav_file_view files[5];
@@ -112,6 +124,7 @@ struct nav_db {
     scan_snapshot snapshot;
     scan_candidates candidates[4]; // vor, ndb, runway, intersection
     published_lists staging;
+    std::vector<scan_index_line> index_lines; // one a line of the index, from the first scan on
 
     // Guarded by nd_lock.
     published_lists published;
