@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <array>
@@ -86,19 +87,20 @@ struct sized_face {
     std::string file;
     int em = 0;
     FT_Face face = nullptr;
-    // A second face at the same size, loaded with the hinting for grey rendering only: the
-    // advance of a monochrome glyph is that of grey hinting (as GDI's advance widths), and one
-    // face switching between the two hinting modes would run the font's set-up program again
-    // at every switch.
-    FT_Face advance_face = nullptr;
+    FT_Size render_size = nullptr; // the face's own size, for the glyphs' pictures
+    // A second size object at the same size, loaded with the hinting for grey rendering only:
+    // the advance of a monochrome glyph is that of grey hinting (as GDI's advance widths), and
+    // one size switching between the two hinting modes would run the font's set-up program
+    // again at every switch.
+    FT_Size advance_size = nullptr;
+    int ascent = 0, descent = 0; // whole pixels above and below the baseline
     std::map<std::pair<char32_t, bool>, glyph_image> glyphs;
     // Monochrome glyphs of the first 256 characters (all that text in the Latin-1 code page
     // reaches); the map's entries never move.
     std::array<std::atomic<const glyph_image*>, 256> mono_latin1{};
     ~sized_face() {
         std::lock_guard guard(library_lock);
-        if (face) FT_Done_Face(face);
-        if (advance_face) FT_Done_Face(advance_face);
+        if (face) FT_Done_Face(face); // and its sizes
     }
 };
 
@@ -136,6 +138,12 @@ struct face_cache {
             e.face->file = file;
             e.face->em = em_pixels;
             e.face->face = open_face(file, em_pixels);
+            if (e.face->face != nullptr) {
+                const FT_Size_Metrics& metrics = e.face->face->size->metrics;
+                e.face->render_size = e.face->face->size;
+                e.face->ascent = static_cast<int>((metrics.ascender + 63) >> 6);
+                e.face->descent = static_cast<int>((-metrics.descender + 63) >> 6);
+            }
             if (e.face->face == nullptr) {
                 faces.erase({file, em_pixels});
                 return nullptr;
@@ -170,10 +178,17 @@ glyph_image render_glyph(sized_face& f, char32_t ch, bool antialias) {
     glyph_image image;
     int advance = 0;
     if (!antialias) {
-        if (f.advance_face == nullptr) f.advance_face = open_face(f.file, f.em);
-        FT_Face grey = f.advance_face != nullptr ? f.advance_face : f.face;
-        if (FT_Load_Char(grey, ch, FT_LOAD_DEFAULT) == 0)
-            advance = static_cast<int>((grey->glyph->advance.x + 32) >> 6);
+        if (f.advance_size == nullptr && FT_New_Size(f.face, &f.advance_size) == 0) {
+            FT_Activate_Size(f.advance_size);
+            if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(f.em)) != 0) {
+                FT_Done_Size(f.advance_size);
+                f.advance_size = nullptr;
+            }
+        }
+        FT_Activate_Size(f.advance_size != nullptr ? f.advance_size : f.render_size);
+        if (FT_Load_Char(f.face, ch, FT_LOAD_DEFAULT) == 0)
+            advance = static_cast<int>((f.face->glyph->advance.x + 32) >> 6);
+        FT_Activate_Size(f.render_size);
     }
     FT_Face face = f.face;
     FT_Int32 flags = FT_LOAD_RENDER | (antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
@@ -223,13 +238,9 @@ std::unique_ptr<font> font::open(const std::string& family, int weight, int em_p
 
 font::~font() = default;
 
-int font::ascent() const {
-    return static_cast<int>((impl_->shared->face->size->metrics.ascender + 63) >> 6);
-}
+int font::ascent() const { return impl_->shared->ascent; }
 
-int font::descent() const {
-    return static_cast<int>((-impl_->shared->face->size->metrics.descender + 63) >> 6);
-}
+int font::descent() const { return impl_->shared->descent; }
 
 int font::units_per_em() const { return impl_->shared->face->units_per_EM; }
 
