@@ -151,6 +151,20 @@ void pfd_picture(benchmark::State& state) {
 }
 BENCHMARK(pfd_picture)->Unit(benchmark::kMicrosecond);
 
+// The same picture drawn again and again on one surface made for it: the drawing alone.
+void pfd_drawing(benchmark::State& state) {
+    scene::scene_file file;
+    std::string error;
+    scene::scene_surface kept;
+    if (!scene::dense_picture_scene(CANVAS_SCENES, &file, &error) || !kept.create(file, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) scene::draw_commands(file, kept);
+    kept.target->release_context(kept.context);
+}
+BENCHMARK(pfd_drawing)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,9 +5,11 @@
 //   text_centred   "ALT 12345" drawn centred on its baseline in 14-pixel Arial
 //   font_again     a 14-pixel Arial font created, selected, one text drawn with it, deleted (as
 //                  a display does at start and after a size change)
-//   font_new_size the same at one of 64 sizes in turn, each made from nothing (the first glyphs
-//                 of a size never used)
+//   font_new_size  the same at one of 64 sizes in turn, each made from nothing (the first
+//                  glyphs of a size never used)
 //   pfd_picture    the dense primary flight display scene with its 40 texts, on a fresh surface
+//   pfd_drawing    the same scene drawn again and again on one surface made for it
+//   fresh_surface  the surface of pfd_picture made and read back with nothing drawn on it
 #include "draw.h"
 #include "text_scenes.h"
 
@@ -84,14 +86,14 @@ int main(int argc, char** argv) {
     }
     const font_handle font = create_font(scene::CENTRED_TEXT_FONT);
     const font_handle first = scene::begin_centred_text(*s.c, font);
-    std::printf("text_centred %.3f us\n", median_microseconds(2000, [&] {
+    std::printf("text_centred   %.3f us\n", median_microseconds(2000, [&] {
                     s.c->text_out(128, 128, scene::CENTRED_TEXT, scene::CENTRED_TEXT_LENGTH);
                 }));
-    std::printf("font_again   %.3f us\n", median_microseconds(200, [&] {
+    std::printf("font_again     %.3f us\n", median_microseconds(200, [&] {
                     scene::draw_centred_text_in_new_font(*s.c, font, scene::CENTRED_TEXT_FONT);
                 }));
     int size = 0;
-    std::printf("font_new_size %.3f us\n", median_microseconds(64, [&] {
+    std::printf("font_new_size  %.3f us\n", median_microseconds(64, [&] {
                     scene::draw_centred_text_in_new_font(*s.c, font,
                                                          scene::centred_text_font_sized(size++));
                 }));
@@ -106,8 +108,21 @@ int main(int argc, char** argv) {
     }
     scene::picture picture;
     bool drawn = true;
-    std::printf("pfd_picture  %.3f us\n", median_microseconds(20, [&] {
+    std::printf("pfd_picture    %.3f us\n", median_microseconds(20, [&] {
                     drawn = scene::draw_scene(dense, &picture, &error) && drawn;
+                }));
+    scene::scene_surface kept;
+    if (!kept.create(dense, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("pfd_drawing    %.3f us\n",
+                median_microseconds(20, [&] { scene::draw_commands(dense, kept); }));
+    kept.target->release_context(kept.context);
+    scene::scene_file blank = dense;
+    blank.commands.clear();
+    std::printf("fresh_surface  %.3f us\n", median_microseconds(20, [&] {
+                    drawn = scene::draw_scene(blank, &picture, &error) && drawn;
                 }));
     if (!drawn) {
         std::fprintf(stderr, "%s\n", error.c_str());
