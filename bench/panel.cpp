@@ -127,7 +127,8 @@ using frame_routine = const host::image& (*)(default_panel&, double, int, int);
 
 // Runs `one_frame` on a clock that moves a frame's time each frame, first past the CRT displays'
 // start-up hold (they draw their instruments, not the start-up picture), then timed. Reports what
-// the timed frames flew: feet climbed, degrees turned and knots gained a second.
+// the timed frames flew (feet climbed, degrees turned and knots gained a second) and the gauges
+// drawn a frame.
 void time_frames(benchmark::State& state, default_panel& p, int w, int h, frame_routine one_frame) {
     platform::clock_set_manual(true);
     const auto frame_ms = static_cast<std::uint64_t>(1000 / host::PANEL_FRAMES_PER_SECOND);
@@ -138,6 +139,12 @@ void time_frames(benchmark::State& state, default_panel& p, int w, int h, frame_
         return &one_frame(p, t, w, h);
     };
     for (int i = 0; i < 6 * host::PANEL_FRAMES_PER_SECOND; ++i) next_frame();
+    auto drawings = [&] {
+        std::uint64_t sum = 0;
+        for (const auto& g : p.host.gauges()) sum += g->drawings;
+        return sum;
+    };
+    const std::uint64_t drawn = drawings();
     auto& vars = p.host.vars();
     const double feet = vars.read_number(token::ALTITUDE), heading = vars.read_number(token::HEADING),
                  knots = vars.read_number(token::AIRSPEED);
@@ -149,6 +156,8 @@ void time_frames(benchmark::State& state, default_panel& p, int w, int h, frame_
     state.counters["climb_ft_s"] = (vars.read_number(token::ALTITUDE) - feet) / seconds;
     state.counters["turn_deg_s"] = std::remainder(vars.read_number(token::HEADING) - heading, 360) / seconds;
     state.counters["speed_kt_s"] = (vars.read_number(token::AIRSPEED) - knots) / seconds;
+    state.counters["gauges_drawn"] =
+        static_cast<double>(drawings() - drawn) / static_cast<double>(state.iterations());
     platform::clock_set_manual(false);
 }
 
