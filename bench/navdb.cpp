@@ -98,6 +98,7 @@ void BM_FirstScanFromWesternEnd(benchmark::State& state) {
         cpu.stop();
         state.PauseTiming();
         world.db.window = {};
+        world.db.index_blocks.clear(); // nothing read yet, as at a first scan
         state.ResumeTiming();
         cpu.start();
         scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
