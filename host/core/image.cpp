@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,11 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // A full disk shows only when the buffered bytes go out: at the flush and at the close.
+    const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+    const int flush_error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!flushed || !closed) return fail("cannot write " + path + ": " + std::strerror(flushed ? errno : flush_error));
     return true;
 }
 

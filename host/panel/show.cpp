@@ -11,6 +11,7 @@
 #include "platform/path.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -217,6 +218,9 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         }
         window.state_file = (panel_folder / host::WINDOW_STATE_FILE).string();
         window.verbose = o.verbose;
+        // A hang-up (the terminal closed) ends the panel as SIGTERM does, which the window's event
+        // loop turns into a quit that keeps the window's state.
+        std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
         host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),
