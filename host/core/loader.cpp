@@ -50,8 +50,12 @@ std::string null_routine(const gauge_header& h) {
 gauge_instance& panel::load(const std::string& name) {
     if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
     namespace fs = std::filesystem;
+    if (name.find('\0') != std::string::npos) {
+        std::string shown; // the name as it can be printed, its NUL bytes as \0
+        for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw host_error((fs::path(sim_folder_) / "Gauges" / shown).string() + ": the module's name holds a NUL byte");
+    }
     std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
-    if (name.find('\0') != std::string::npos) throw host_error(path + ": the module's name holds a NUL byte");
     // A name the file system refuses (too long, a loop of links) is this module's fault alone.
     if (platform::input_file file = platform::input_file_check(path, MODULE_FILE_SIZE_MAX); file.missing)
         throw host_error(path + ": no such gauge module");
