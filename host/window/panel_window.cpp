@@ -107,7 +107,9 @@ public:
         start_flight();
         for (std::size_t i = 1; i < layout_.windows().size(); ++i) {
             auto kept = state_.windows.find(layout_.windows()[i].config.number);
-            if (kept != state_.windows.end()) layout_.move_window(static_cast<int>(i), reachable(i, kept->second));
+            if (kept == state_.windows.end()) continue;
+            kept->second = reachable(i, kept->second);
+            layout_.move_window(static_cast<int>(i), kept->second);
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
     }

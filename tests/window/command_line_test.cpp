@@ -50,6 +50,9 @@ const invocation INVOCATIONS[] = {
      {"2 gauge modules missing: no_such_one, no_such_two; the rest of the panel runs"}},
     {{"show", "--cfg", "CFG", "--png", "PNG", "--seconds", "0", "--verbose"}, 0, stream::err,
      {"panel.cfg:8:", "no_such_one.gau: no such gauge module", "panel.cfg:9:"}},
+    // A picture the disk has no room for is an error, not an empty file.
+    {{"show", "--cfg", "CFG", "--png", "/dev/full", "--seconds", "0"}, 1, stream::err,
+     {"cannot write /dev/full: No space left on device"}},
 };
 
 struct outcome {
