@@ -23,7 +23,6 @@ constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
 constexpr std::uint64_t PANEL_CONFIG_SIZE_MAX = 1u << 20; // a panel of 100 windows takes some 100 KB
 constexpr std::uint64_t PICTURE_MEMORY_MAX = 1u << 30;  // the windows' pictures together, decoded (4 at the largest)
 
-
 std::string trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
