@@ -70,7 +70,7 @@ int bad(const std::string& message) {
 int run(const std::vector<std::string>& args) {
     if (args.empty() || args[0].rfind("--", 0) == 0) return bad("run needs a scenario file: panel run FILE.scn");
     const std::string& file = args[0];
-    if (!std::filesystem::is_regular_file(file)) return bad("run '" + file + "': no such file");
+    if (std::string why = unreadable_file(file); !why.empty()) return bad("run '" + file + "': " + why);
     std::string sim = default_sim_folder();
     std::string out;
     for (std::size_t i = 1; i < args.size(); ++i) {

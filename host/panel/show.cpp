@@ -8,6 +8,7 @@
 #include "window/window_state.h"
 
 #include "platform/clock.h"
+#include "platform/input_file.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -97,9 +98,11 @@ int parse(const std::vector<std::string>& args, show_options* o) {
                            std::to_string(host::PANEL_COORDINATE_MAX) + " each (1280x800)");
         }
     }
-    for (const std::string* file : {&o->cfg, &o->fly})
-        if (!file->empty() && !fs::is_regular_file(*file))
-            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': no such file");
+    for (const std::string* file : {&o->cfg, &o->fly}) {
+        if (file->empty()) continue;
+        if (std::string why = unreadable_file(*file); !why.empty())
+            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
+    }
     if (!o->sim.empty() && !fs::is_directory(o->sim)) return bad("--sim '" + o->sim + "': no such folder");
     return 0;
 }
@@ -190,6 +193,11 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
 }
 
 } // namespace
+
+std::string unreadable_file(const std::string& path) {
+    const platform::input_file file = platform::input_file_check(path, UINT64_MAX); // its reader bounds it
+    return file.missing ? "no such file" : file.problem;
+}
 
 const std::vector<option_row>& show_options_table() { return SHOW_OPTIONS; }
 
