@@ -88,7 +88,7 @@ int run(const std::vector<std::string>& args) {
             // Named records of this run live in this namespace, so other programs can open them.
             return bad("--shared-namespace '" + value + "': letters, digits, '.', '_' and '-', at most 100 characters");
     }
-    if (!std::filesystem::is_directory(sim)) return bad("--sim '" + sim + "': no such folder");
+    if (std::error_code ec; !std::filesystem::is_directory(sim, ec)) return bad("--sim '" + sim + "': no such folder");
     sim = std::filesystem::absolute(sim).string();
     platform::path_set_base(sim);
     try {

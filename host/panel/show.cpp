@@ -103,7 +103,7 @@ int parse(const std::vector<std::string>& args, show_options* o) {
         if (std::string why = unreadable_file(*file); !why.empty())
             return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
     }
-    if (!o->sim.empty() && !fs::is_directory(o->sim)) return bad("--sim '" + o->sim + "': no such folder");
+    if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec)) return bad("--sim '" + o->sim + "': no such folder");
     return 0;
 }
 

@@ -44,6 +44,8 @@ const invocation INVOCATIONS[] = {
     {{"run", std::string(300, 'a') + ".scn"}, 2, stream::err, {"File name too long"}},
     {{"run", "/dev/zero"}, 2, stream::err, {"run '/dev/zero': a character device, not a regular file"}},
     {{"show", "--cfg", "/dev/null"}, 2, stream::err, {"--cfg '/dev/null': a character device, not a regular file"}},
+    {{"show", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
+    {{"run", "SCN", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
     {{"run", "SCN", "--outside", "x"}, 2, stream::err, {"unknown option '--outside'", "--sim, --out"}},
     {{"run", "SCN", "--shared-namespace", "a/b"}, 2, stream::err, {"--shared-namespace 'a/b'", "letters, digits"}},
     {{"commands"}, 0, stream::out, {"gauge NAME", "frame [N]"}},
