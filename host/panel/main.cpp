@@ -3,6 +3,7 @@
 
 #include "core/scenario.h"
 
+#include "platform/input_file.h"
 #include "platform/path.h"
 #include "platform/shared_memory.h"
 
@@ -13,6 +14,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+std::string unreadable_file(const std::string& path) {
+    const platform::input_file file = platform::input_file_check(path, UINT64_MAX); // its reader bounds it
+    return file.missing ? "no such file" : file.problem;
+}
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "window/window_state.h"
 
 #include "platform/clock.h"
-#include "platform/input_file.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -193,11 +192,6 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
 }
 
 } // namespace
-
-std::string unreadable_file(const std::string& path) {
-    const platform::input_file file = platform::input_file_check(path, UINT64_MAX); // its reader bounds it
-    return file.missing ? "no such file" : file.problem;
-}
 
 const std::vector<option_row>& show_options_table() { return SHOW_OPTIONS; }
 
