@@ -4,6 +4,8 @@
 // station scan; update draws the picture (nd_picture.cpp) only when it must.
 #include "nd_display.h"
 
+#include "layout.h"
+
 #include "crt/startup.h"
 #include "crt/var_rows.h"
 #include "platform/keys.h"
@@ -442,7 +444,7 @@ void compute_layout(nd_display& d) {
     }
 }
 
-gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, 80,
+gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, layout::WIDTH_MM,
                                              {.install = nd_install, .initialize = nd_initialize,
                                               .update = nd_update, .kill = nd_kill});
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

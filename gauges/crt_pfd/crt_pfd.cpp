@@ -120,9 +120,12 @@ bool regenerate_pending = true;
 
 double HOST_CALL pfd_icon_callback(module_var*);
 
-icon_element screen = crt_icon_element(&module_gauge, pfd_icon_callback);
+// Both elements blank while the panel's power is failed, as the navigation display's do.
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
+
+icon_element screen = crt_icon_element(&module_gauge, pfd_icon_callback, failures);
 element_header* children[] = {&screen.header, nullptr};
-static_element background = crt_background_element(&module_gauge, children);
+static_element background = crt_background_element(&module_gauge, children, failures);
 element_header* elements[] = {&background.header, nullptr};
 
 // No active area: one region entry and the end entry.

@@ -3,6 +3,7 @@
 #include "aircraft_airframe.h"
 
 #include "navdb/nav_format.h"
+#include "platform/input_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ constexpr double VARIATION_RANGE_NM = 300;
 
 constexpr i32 STATUS_DME = 0x01, STATUS_NONE = 0x08, STATUS_LOCALIZER = 0x80;
 constexpr i32 TO = 0x01, FROM = 0x04;
+constexpr std::uint64_t NAV_FILE_SIZE_MAX = 64u << 20; // well above 99999 lines of any of the files
+constexpr double DECLINATION_MAX = 180;
 
 // A field of a line, up to its first zero byte.
 std::string field(const std::string& line, nav_field f) {
@@ -55,9 +58,9 @@ double number(const std::string& line, nav_field f) { return std::strtod(field(l
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The data lines of a fixed-length file after its header line.
+// A file that cannot be read (missing, no regular file, beyond the bound) gives none.
 std::vector<std::string> data_lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = platform::input_file_read(path, NAV_FILE_SIZE_MAX).bytes;
     std::vector<std::string> lines;
     std::size_t header = text.find('\n');
     if (header == std::string::npos) return lines;
@@ -133,8 +136,10 @@ std::vector<radio_station> read_stations(const std::string& path) {
         s.kind = kind.empty() ? 0 : kind[0];
         s.frequency = std::lround(number(line, nav_station::FREQUENCY));
         std::string declination = field(line, nav_station::DECLINATION);
-        s.has_declination = !blank(declination);
         s.declination = std::strtod(declination.c_str(), nullptr);
+        // "nan", "inf" or a number beyond a half turn is no declination: the station gives none.
+        s.has_declination = !blank(declination) && std::fabs(s.declination) <= DECLINATION_MAX;
+        if (!s.has_declination) s.declination = 0;
         s.elevation_ft = number(line, nav_station::ELEVATION);
         s.localizer_course = number(line, nav_station::LOCALIZER_COURSE);
         s.latitude = number(line, nav_station::LATITUDE);

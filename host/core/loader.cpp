@@ -6,6 +6,7 @@
 
 #include "compositor.h"
 
+#include "platform/input_file.h"
 #include "platform/library.h"
 #include "platform/module.h"
 
@@ -17,6 +18,8 @@
 
 namespace host {
 namespace {
+
+constexpr std::uint64_t MODULE_FILE_SIZE_MAX = 256u << 20;
 
 // An exported record is read as the host's type only when the module's symbol table gives it
 // exactly that size: a smaller one would be read past its end.
@@ -49,10 +52,26 @@ std::string null_routine(const gauge_header& h) {
 gauge_instance& panel::load(const std::string& name) {
     if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
     namespace fs = std::filesystem;
+    if (name.find('\0') != std::string::npos) {
+        std::string shown; // the name as it can be printed, its NUL bytes as \0
+        for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw host_error((fs::path(sim_folder_) / "Gauges" / shown).string() + ": the module's name holds a NUL byte");
+    }
     std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
-    if (!fs::exists(path)) throw host_error(path + ": no such gauge module");
+    // A name the file system refuses (too long, a loop of links) is this module's fault alone.
+    if (platform::input_file file = platform::input_file_check(path, MODULE_FILE_SIZE_MAX); file.missing)
+        throw host_error(path + ": no such gauge module");
+    else if (!file.problem.empty())
+        throw host_error(path + ": " + file.problem);
     platform::library* lib = platform::library_open(path);
     if (lib == nullptr) throw host_error(path + ": not a loadable module: " + platform::library_error());
+    // The dynamic loader opens one file once, under whatever names it is reached by (a link, a
+    // copy of the name): its records and state are the loaded module's, which must keep them.
+    for (const auto& other : gauges_)
+        if (other->library == lib) {
+            platform::library_close(lib);
+            throw host_error(path + ": the same module file as " + other->path + ", which is loaded already");
+        }
     auto* linkage = static_cast<gauge_linkage*>(platform::library_symbol(lib, "Linkage"));
     auto* imports = static_cast<gauge_import_table*>(platform::library_symbol(lib, "ImportTable"));
     auto reject = [&](const std::string& why) {

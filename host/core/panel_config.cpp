@@ -1,5 +1,7 @@
 #include "panel_config.h"
 
+#include "platform/input_file.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -18,6 +20,8 @@ bool cfg_plain_name(const std::string& name) {
 }
 
 namespace {
+
+constexpr std::uint64_t PANEL_CONFIG_SIZE_MAX = 1u << 20; // a panel of 100 windows takes some 100 KB
 
 std::string trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(" \t");
@@ -306,15 +310,14 @@ panel_config panel_config_parse(const std::string& text, const std::string& name
 }
 
 panel_config panel_config_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const platform::input_file file = platform::input_file_read(path, PANEL_CONFIG_SIZE_MAX);
+    if (!file.problem.empty()) {
         panel_config config;
         config.name = path;
-        config.problems.push_back(path + ": cannot read the panel configuration");
+        config.problems.push_back(path + ": cannot read the panel configuration: " + file.problem);
         return config;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return panel_config_parse(text, path);
+    return panel_config_parse(file.bytes, path);
 }
 
 } // namespace host

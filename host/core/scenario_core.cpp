@@ -15,6 +15,8 @@
 namespace host {
 namespace {
 
+constexpr std::size_t EXPECT_ERROR_DEPTH_MAX = 4; // expect error in one line, the outer one included
+
 std::string describe_event(const sent_event& e) {
     std::ostringstream s;
     s << e.id;
@@ -386,9 +388,23 @@ void expect_cursor(scenario_context& c, const scenario_args& a) {
                ", expected " + a[4].text);
 }
 
+// How many `expect error "TEXT"` follow one another from a[at] on.
+std::size_t expect_error_chain(const scenario_args& a, std::size_t at) {
+    std::size_t depth = 0;
+    for (; at + 2 < a.size() && !a[at].quoted && a[at].text == "expect" && !a[at + 1].quoted &&
+           a[at + 1].text == "error" && a[at + 2].quoted;
+         at += 3)
+        ++depth;
+    return depth;
+}
+
 void expect_fails(scenario_context& c, const scenario_args& a) {
     // expect error "TEXT" COMMAND...: the command fails with a message containing TEXT
     if (a.size() < 2 || !a[0].quoted) c.fail("usage: " + c.command->usage);
+    // Each level copies the rest of the line: nesting is bounded so that a line costs its length.
+    if (std::size_t inner = expect_error_chain(a, 1); inner >= EXPECT_ERROR_DEPTH_MAX)
+        c.fail("expect error holds " + std::to_string(inner) + " more expect error in one line, at most " +
+               std::to_string(EXPECT_ERROR_DEPTH_MAX - 1));
     std::string line;
     for (std::size_t i = 1; i < a.size(); ++i) {
         std::string t = a[i].text;

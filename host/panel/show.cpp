@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -105,12 +106,14 @@ int parse(const std::vector<std::string>& args, show_options* o) {
                            std::to_string(host::PANEL_COORDINATE_MAX) + " each (1280x800)");
         }
     }
-    for (const std::string* file : {&o->cfg, &o->fly})
-        if (!file->empty() && !fs::is_regular_file(*file))
-            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': no such file");
+    for (const std::string* file : {&o->cfg, &o->fly}) {
+        if (file->empty()) continue;
+        if (std::string why = unreadable_file(*file); !why.empty())
+            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
+    }
     if (!o->fly.empty() && !o->flightgear.empty())
         return bad("--fly and --flightgear: a flight script flies the built-in aircraft, which does not run while FlightGear gives the variables");
-    if (!o->sim.empty() && !fs::is_directory(o->sim)) return bad("--sim '" + o->sim + "': no such folder");
+    if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec)) return bad("--sim '" + o->sim + "': no such folder");
     return 0;
 }
 
@@ -247,6 +250,9 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         window.state_file = (panel_folder / host::WINDOW_STATE_FILE).string();
         window.verbose = o.verbose;
         window.source = source;
+        // A hang-up (the terminal closed) ends the panel as SIGTERM does, which the window's event
+        // loop turns into a quit that keeps the window's state.
+        std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
         host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),

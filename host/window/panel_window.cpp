@@ -108,10 +108,21 @@ public:
         start_flight();
         for (std::size_t i = 1; i < layout_.windows().size(); ++i) {
             auto kept = state_.windows.find(layout_.windows()[i].config.number);
-            if (kept != state_.windows.end()) layout_.move_window(static_cast<int>(i), kept->second);
+            if (kept == state_.windows.end()) continue;
+            kept->second = reachable(i, kept->second);
+            layout_.move_window(static_cast<int>(i), kept->second);
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
         layout_.set_frames(sub_panel_frames());
+    }
+
+    // A kept place held to where a drag can leave a window: some of it and its title bar over the
+    // main panel's picture (pixels of that picture), so that it can be reached and moved again.
+    platform::point reachable(std::size_t index, platform::point at) const {
+        const int main_w = layout_.windows()[0].background->width, main_h = layout_.windows()[0].background->height;
+        const int own_w = layout_.windows()[index].background->width;
+        return {std::clamp(at.x, FRAME_KEEP - own_w, std::max(0, main_w - FRAME_KEEP)),
+                std::clamp(at.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, main_h - FRAME_KEEP))};
     }
 
     // Keeps the window's size and the sub-panels' places in the state file.
@@ -619,7 +630,12 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no display"};
     }
-    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file);
+    std::string state_problem;
+    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file, &state_problem);
+    if (!state_problem.empty()) std::fprintf(stderr, "panel: %s (the window starts as it would without it)\n", state_problem.c_str());
+    // A kept size no larger than the screen: a window beyond it is refused or cannot be reached.
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        state = window_state_fit(state, usable.w, usable.h);
     int w = 0, h = 0;
     initial_size(layout, options, &w, &h);
     if (options.width <= 0 && state.width > 0) {

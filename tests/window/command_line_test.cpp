@@ -44,6 +44,11 @@ const invocation INVOCATIONS[] = {
     {{"show", "--flightgear", "5600", "--fly", "SCN"}, 2, stream::err, {"--fly and --flightgear"}},
     {{"run"}, 2, stream::err, {"run needs a scenario file", "FILE.scn"}},
     {{"run", "/nonexistent/a.scn"}, 2, stream::err, {"'/nonexistent/a.scn'", "no such file"}},
+    {{"run", std::string(300, 'a') + ".scn"}, 2, stream::err, {"File name too long"}},
+    {{"run", "/dev/zero"}, 2, stream::err, {"run '/dev/zero': a character device, not a regular file"}},
+    {{"show", "--cfg", "/dev/null"}, 2, stream::err, {"--cfg '/dev/null': a character device, not a regular file"}},
+    {{"show", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
+    {{"run", "SCN", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
     {{"run", "SCN", "--outside", "x"}, 2, stream::err, {"unknown option '--outside'", "--sim, --out"}},
     {{"run", "SCN", "--shared-namespace", "a/b"}, 2, stream::err, {"--shared-namespace 'a/b'", "letters, digits"}},
     {{"commands"}, 0, stream::out, {"gauge NAME", "frame [N]"}},
@@ -53,6 +58,9 @@ const invocation INVOCATIONS[] = {
      {"2 gauge modules missing: no_such_one, no_such_two; the rest of the panel runs"}},
     {{"show", "--cfg", "CFG", "--png", "PNG", "--seconds", "0", "--verbose"}, 0, stream::err,
      {"panel.cfg:8:", "no_such_one.gau: no such gauge module", "panel.cfg:9:"}},
+    // A picture the disk has no room for is an error, not an empty file.
+    {{"show", "--cfg", "CFG", "--png", "/dev/full", "--seconds", "0"}, 1, stream::err,
+     {"cannot write /dev/full: No space left on device"}},
 };
 
 struct outcome {

@@ -393,6 +393,29 @@ TEST_F(PanelWindow, TheTitleBarOfTheSubPanelBehindStaysBehind) {
     ASSERT_EQ(expect_window_shows_headless(w), "") << "a press on the overhead took the pedestal's title bar";
 }
 
+// A state file no screen can show (a window larger than the screen, the overhead far off it) is
+// held to the screen and to a place the overhead can be dragged from; a hang-up ends the panel
+// as SIGTERM does, saving what it holds.
+TEST_F(PanelWindow, StateHeldToTheScreenAndSavedOnAHangUp) {
+    stop(program_);
+    window_test::write_text(folder_ / host::WINDOW_STATE_FILE, "size=16000x16000\nwindow01=-16000,-16000\n");
+    program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM},
+                     server_.display(), log_path(), -1, {"SDL_AUDIODRIVER=dummy"});
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    kill(program_, SIGHUP);
+    ASSERT_EQ(wait_for(program_, 5s), 0) << program_log();
+    program_ = -1;
+    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    EXPECT_GT(kept.width, 0);
+    EXPECT_LE(kept.width, 1024) << "the screen of the X server is 1024 x 768";
+    EXPECT_GT(kept.height, 0);
+    EXPECT_LE(kept.height, 768);
+    ASSERT_EQ(kept.windows.count(1), 1u);
+    // 40 pixels of the 60-pixel overhead over the main panel's picture, its title bar below its top.
+    EXPECT_EQ(kept.windows.at(1), (platform::point{40 - 60, host::FRAME_BAR_HEIGHT}));
+}
+
 // The lamp's middle has no help id but sends the strobe lights' event: the tooltip names it.
 TEST_F(PanelWindow, TooltipNamesTheEventOfABoxWithoutHelp) {
     whole_window_ = true;
