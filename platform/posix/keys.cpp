@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <cstdint>
 #include <mutex>
 
 namespace platform {
@@ -10,12 +11,29 @@ constexpr int KEY_COUNT = 256;
 std::mutex keys_lock;
 bool down[KEY_COUNT];
 bool went_down[KEY_COUNT];
+// A release kept for the frame being served: the key reads as down until key_frame_end.
+bool kept_down[KEY_COUNT];
+// Presses of any key so far, and the count at each key's last reading: a key released before it
+// was read since the latest press (its own or another key's) went up between two polls.
+std::uint64_t presses;
+std::uint64_t read_at[KEY_COUNT];
 
 bool valid(int key) { return key >= 0 && key < KEY_COUNT; }
 
+void press(int key) {
+    ++presses;
+    went_down[key] = true;
+    down[key] = true;
+}
+
+void release(int key) {
+    if (down[key] && read_at[key] != presses) kept_down[key] = true;
+    down[key] = false;
+}
+
 void set_down(int key, bool is_down) {
-    if (is_down && !down[key]) went_down[key] = true;
-    down[key] = is_down;
+    if (is_down && !down[key]) press(key);
+    if (!is_down && down[key]) release(key);
 }
 
 } // namespace
@@ -25,26 +43,27 @@ key_state key_poll(int key) {
     std::lock_guard guard(keys_lock);
     key_state state = {went_down[key], down[key]};
     went_down[key] = false;
+    read_at[key] = presses;
     return state;
 }
 
 bool key_is_down(int key) {
     if (!valid(key)) return false;
     std::lock_guard guard(keys_lock);
-    return down[key];
+    read_at[key] = presses;
+    return down[key] || kept_down[key];
 }
 
 void key_press(int key) {
     if (!valid(key)) return;
     std::lock_guard guard(keys_lock);
-    went_down[key] = true; // a press while held (key repeat) counts again
-    down[key] = true;
+    press(key); // a press while held (key repeat) counts again
 }
 
 void key_release(int key) {
     if (!valid(key)) return;
     std::lock_guard guard(keys_lock);
-    down[key] = false;
+    release(key);
 }
 
 void key_set_modifiers(bool shift, bool ctrl) {
@@ -53,9 +72,14 @@ void key_set_modifiers(bool shift, bool ctrl) {
     set_down(KEY_CONTROL, ctrl);
 }
 
+void key_frame_end() {
+    std::lock_guard guard(keys_lock);
+    for (bool& kept : kept_down) kept = false;
+}
+
 void key_reset() {
     std::lock_guard guard(keys_lock);
-    for (int key = 0; key < KEY_COUNT; ++key) down[key] = went_down[key] = false;
+    for (int key = 0; key < KEY_COUNT; ++key) down[key] = went_down[key] = kept_down[key] = false;
 }
 
 } // namespace platform

@@ -13,6 +13,8 @@
 #include "window/window_state.h"
 
 #include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/path.h"
 
 #include <fcntl.h>
@@ -518,6 +520,135 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
 
     stop(program);
     std::filesystem::remove_all(folder);
+}
+
+// The default panel in the window, and the same panel laid out headless in this process (at the
+// window's size) to find where its gauges lie and what they show.
+class DefaultPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = window_test::fresh_folder("xvfb_default");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+        std::string why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        x_ = window_test::x_client::open(server_.display());
+        ASSERT_NE(x_, nullptr);
+        x_->move(0, 1020, 760);
+        platform::path_set_base(PANEL_SIM);
+        platform::audio_select_backend(platform::audio_backend::test);
+        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read(cfg()), folder_.string());
+        width_ = layout_->screen_width(1);
+        height_ = layout_->screen_height(1);
+        layout_->compose(width_, height_);
+    }
+    void TearDown() override {
+        stop(program_);
+        x_.reset();
+        layout_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string cfg() const { return (folder_ / "panel.cfg").string(); }
+    std::string log() const { return window_test::read_text(folder_ / "panel.log"); }
+
+    // Starts the panel at the headless layout's size and waits for its window.
+    unsigned long open(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM,
+                                         "--size", std::to_string(width_) + "x" + std::to_string(height_)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {"SDL_AUDIODRIVER=dummy"});
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (unsigned long w = x_->find_window("A320 panel")) return w;
+        return 0;
+    }
+
+    host::gauge_instance& gauge(const std::string& name) {
+        host::gauge_instance* g = host_.find(name);
+        if (g == nullptr) throw std::runtime_error("no " + name + " on the default panel");
+        return *g;
+    }
+    // A box of a gauge's own pixels on the screen.
+    region on_screen(const std::string& name, int gx, int gy, int gw, int gh) {
+        const host::gauge_instance& g = gauge(name);
+        const double f = static_cast<double>(g.width) / g.gauge_width();
+        return {name.c_str(), g.x + static_cast<int>(gx * f), g.y + static_cast<int>(gy * f),
+                static_cast<int>(gw * f), static_cast<int>(gh * f)};
+    }
+    static std::vector<std::uint32_t> part(const host::image& screen, const region& r) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screen.at(x, y));
+        return pixels;
+    }
+    std::vector<std::uint32_t> shown(unsigned long w, const region& r) { return part(x_->screenshot(w, width_, height_), r); }
+    // Waits until the window shows `want` in `r` (or, with `differ`, anything else); "" when it does.
+    std::string wait_shows(unsigned long w, const region& r, const std::vector<std::uint32_t>& want, bool differ,
+                           const std::string& what) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if ((shown(w, r) == want) != differ) return "";
+        return what + "; panel said:\n" + log();
+    }
+    // The headless panel run on for `ms` of its clock, a frame every 1/18 s.
+    void run_headless(int ms) {
+        platform::clock_set_manual(true);
+        for (int t = 0; t < ms; t += 1000 / host::PANEL_FRAMES_PER_SECOND) {
+            platform::clock_advance_ms(1000 / host::PANEL_FRAMES_PER_SECOND);
+            host_.frame();
+        }
+    }
+
+    // Ctrl+Shift with a key on the headless panel; the screen a few frames later.
+    const host::image& chord_headless(int key) {
+        platform::key_set_modifiers(true, true);
+        platform::key_press(key);
+        host_.frame();
+        platform::key_release(key);
+        platform::key_set_modifiers(false, false);
+        host_.frame();
+        host_.frame();
+        return layout_->compose(width_, height_);
+    }
+
+    std::filesystem::path folder_;
+    x_server server_;
+    std::unique_ptr<window_test::x_client> x_;
+    host::panel host_{PANEL_SIM};
+    std::unique_ptr<host::panel_layout> layout_;
+    int width_ = 0, height_ = 0;
+    pid_t program_ = -1;
+};
+
+// The navigation display's shortcuts typed as quick chords, every press and release reaching the
+// window at once: Ctrl+Shift+M turns the map on, Ctrl+Shift+G halves the range. The control panel's
+// mode and range selectors follow the display's record, so they show what the display took.
+TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    const region selectors = on_screen("mcp_panel", 97, 29, 160, 42); // mode and range selectors
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    // The display links to the control panel when its start-up picture goes; only then do its
+    // shortcuts act.
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), false, "the display's start-up picture"), "");
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), true, "the display past its start-up"), "");
+    const std::vector<std::uint32_t> before = shown(w, selectors);
+    ASSERT_EQ(before, part(start, selectors)) << "the selectors as they start";
+
+    run_headless(5000);
+    x_->keys(w, {"Control_L", "Shift_L", "m"}, 0);
+    const host::image map = chord_headless('M'); // a copy: the next compose changes the screen
+    ASSERT_NE(part(map, selectors), before) << "the headless display did not take Ctrl+Shift+M";
+    EXPECT_EQ(wait_shows(w, selectors, part(map, selectors), false, "Ctrl+Shift+M as a quick chord"), "");
+
+    x_->keys(w, {"Control_L", "Shift_L", "g"}, 0);
+    const host::image closer = chord_headless('G');
+    ASSERT_NE(part(closer, selectors), part(map, selectors)) << "the headless display did not take Ctrl+Shift+G";
+    EXPECT_EQ(wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"), "");
 }
 
 } // namespace
