@@ -384,7 +384,8 @@ private:
             screen_point at = layout_.locate(x, y);
             show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
             auto sent = sent_by_.find(at.hit.child);
-            tip = control_tip(at.hit, sent != sent_by_.end() ? sent->second : 0);
+            const u32 seen = sent != sent_by_.end() ? sent->second : 0;
+            tip = at.gauge != nullptr ? control_tip(*at.gauge, at.hit, seen) : control_tip(at.hit, seen);
         }
         if (tip != tip_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
         tip_ = tip;

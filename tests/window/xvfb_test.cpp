@@ -651,4 +651,25 @@ TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
     EXPECT_EQ(wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"), "");
 }
 
+// The pointer resting on AP1, then on the ARC position of the display-mode selector, before any
+// click: each control's tip shows at once.
+TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHover) {
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    const struct {
+        int gx, gy;
+        const char* tip;
+    } controls[] = {{467, 65, "AP1: autopilot master"}, {135, 36, "Navigation display ARC: arc with the map"}};
+    for (const auto& c : controls) {
+        const region at = on_screen("mcp_panel", c.gx, c.gy, 1, 1);
+        // The tip's box, drawn over what the window shows, is what must appear there.
+        host::image expected = x_->screenshot(w, width_, height_);
+        host::tooltip_draw(expected, at.x, at.y, c.tip);
+        const region box{c.tip, at.x, at.y + 18, host::label_width(c.tip) + 8, 14};
+        x_->move(w, at.x, at.y);
+        EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip), "");
+        x_->move(0, 1020, 760);
+    }
+}
+
 } // namespace
