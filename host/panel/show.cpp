@@ -150,12 +150,11 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
                const std::string& path) {
     host::sound_output_none();
     platform::clock_set_manual(true);
-    std::shared_ptr<host::aircraft> plane;
+    // The aircraft the window flies, flown here too: its radios tune the stations the displays show.
+    auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
     std::unique_ptr<host::flight_script> script;
-    if (!o.fly.empty()) {
-        plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
+    if (!o.fly.empty())
         script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
-    }
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;
@@ -171,7 +170,7 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
             if (!o.seconds_given) break;
             script.reset();
         }
-        if (plane) plane->advance(frame_seconds);
+        plane->advance(frame_seconds);
         panel.frame();
     }
     platform::clock_set_manual(false);

@@ -18,6 +18,7 @@
 #include "platform/path.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -522,6 +523,23 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     std::filesystem::remove_all(folder);
 }
 
+// Reads an 8-bit RGB or RGBA PNG picture as the host writes them; an empty image when it cannot.
+host::image png_read(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
+    host::image picture(static_cast<int>(png.width), static_cast<int>(png.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+            picture.at(x, y) = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        }
+    return picture;
+}
+
 // The default panel in the window, and the same panel laid out headless in this process (at the
 // window's size) to find where its gauges lie and what they show.
 class DefaultPanel : public ::testing::Test {
@@ -670,6 +688,23 @@ TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHo
         EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip), "");
         x_->move(0, 1020, 760);
     }
+}
+
+// `panel show --png` draws the panel the window shows: the aircraft sitting on the runway tunes
+// its radios in both, so the navigation display shows the stations' identifiers, bearing pointers
+// and deviation dots in the picture as in the window.
+TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
+    const std::string png = (folder_ / "panel.png").string();
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--size",
+                           std::to_string(width_) + "x" + std::to_string(height_)},
+                          "", (folder_ / "png.log").string());
+    ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+    const host::image picture = png_read(png);
+    ASSERT_EQ(picture.width, width_) << "cannot read " << png;
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
 }
 
 } // namespace
