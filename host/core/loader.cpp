@@ -42,13 +42,9 @@ std::string null_routine(const gauge_header& h) {
     return {};
 }
 
-} // namespace
-
-gauge_instance& panel::load(const std::string& name) {
-    if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
-    namespace fs = std::filesystem;
-    std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
-    if (!fs::exists(path)) throw host_error(path + ": no such gauge module");
+// Opens a module file, checks that it is a gauge module and links `gauge` to its records; throws
+// host_error (with the module closed again) when it is not one.
+void link_module(const std::string& path, gauge_instance& gauge) {
     platform::library* lib = platform::library_open(path);
     if (lib == nullptr) throw host_error(path + ": not a loadable module: " + platform::library_error());
     auto* linkage = static_cast<gauge_linkage*>(platform::library_symbol(lib, "Linkage"));
@@ -81,30 +77,72 @@ gauge_instance& panel::load(const std::string& name) {
     if (header->elements[0]->element_type != ELEMENT_STATIC)
         reject("the root element is not a static picture");
 
+    gauge.path = path;
+    gauge.library = lib;
+    gauge.linkage = linkage;
+    gauge.imports = imports;
+    gauge.header = header;
+    gauge.instance = platform::module_from_address(linkage);
+    imports->host.services = service_table();
+}
+
+} // namespace
+
+gauge_instance& panel::load(const std::string& name) {
+    if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
+    namespace fs = std::filesystem;
+    std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
+    if (!fs::exists(path)) throw host_error(path + ": no such gauge module");
     auto gauge = std::make_unique<gauge_instance>();
     gauge->name = name;
-    gauge->path = path;
-    gauge->library = lib;
-    gauge->linkage = linkage;
-    gauge->imports = imports;
-    gauge->header = header;
-    gauge->instance = platform::module_from_address(linkage);
-    imports->host.services = service_table();
+    link_module(path, *gauge);
     gauges_.push_back(std::move(gauge));
     gauge_instance& g = *gauges_.back();
     call_scope scope(*this, &g);
-    if (linkage->module_init) linkage->module_init();
+    if (g.linkage->module_init) g.linkage->module_init();
     return g;
 }
 
-void panel::unload(gauge_instance& gauge) {
+void panel::close_module(gauge_instance& gauge) {
     kill(gauge);
+    if (gauge.library == nullptr) return;
     {
         call_scope scope(*this, &gauge);
         if (gauge.linkage->module_deinit) gauge.linkage->module_deinit();
     }
     gauge.imports->host.services = nullptr;
     platform::library_close(gauge.library);
+    gauge.library = nullptr;
+}
+
+void panel::reload_all() {
+    for (auto g = gauges_.rbegin(); g != gauges_.rend(); ++g) close_module(**g);
+    for (auto& g : gauges_) {
+        gauge_instance fresh;
+        fresh.name = g->name;
+        fresh.x = g->x;
+        fresh.y = g->y;
+        fresh.width = g->width;
+        fresh.drawings = g->drawings; // counts on: a picture scaled from an earlier drawing is stale
+        const std::string path = g->path;
+        *g = std::move(fresh);
+        try {
+            link_module(path, *g);
+        } catch (const host_error& e) {
+            g->path = path;
+            report(e.what());
+            continue;
+        }
+        {
+            call_scope scope(*this, g.get());
+            if (g->linkage->module_init) g->linkage->module_init();
+        }
+        install(*g);
+    }
+}
+
+void panel::unload(gauge_instance& gauge) {
+    close_module(gauge);
     auto it = std::find_if(gauges_.begin(), gauges_.end(),
                            [&](const auto& g) { return g.get() == &gauge; });
     if (it != gauges_.end()) gauges_.erase(it);

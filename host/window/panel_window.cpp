@@ -235,7 +235,12 @@ private:
             show_title();
             break;
         case host_key_action::reset_flight:
+            // The gauges loaded anew too: what a gauge keeps itself (the avionics switch's lamp)
+            // starts as it did, as the variables do.
+            release();
             restore_variables(host_.vars(), start_);
+            host_.reload_all();
+            sent_by_.clear(); // the boxes lie elsewhere in the modules loaded anew
             start_flight();
             break;
         case host_key_action::brakes: aircraft_->set_brakes(true); break;

@@ -707,4 +707,24 @@ TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
     EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
 }
 
+// F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
+// again, as it was when the window opened.
+TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark at the start"), "");
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by a click"), "");
+    x_->keys(w, {"f"});
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark again after F"), "");
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), true, "a click after F lights it again"), "");
+}
+
 } // namespace
