@@ -12,6 +12,8 @@
 #include "window/tooltip.h"
 #include "window/window_state.h"
 
+#include "runtime/tokens.h"
+
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -725,6 +727,26 @@ TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
     x_->click(w, button.x, button.y);
     x_->move(0, 1020, 760);
     EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), true, "a click after F lights it again"), "");
+}
+
+// The flap lever dragged from its top detent to its bottom one, as the speedbrake and the throttles
+// are: the handle follows to full.
+TEST_F(DefaultPanel, FlapLeverDragsToFull) {
+    const host::gauge_instance& flaps = gauge("flap_lever");
+    const region lever = on_screen("flap_lever", 0, 0, flaps.gauge_width(), flaps.gauge_height());
+    host_.frame();
+    const std::vector<std::uint32_t> up = part(layout_->compose(width_, height_), lever);
+    host_.vars().set_number(token::FLAPS, 16383);
+    host_.frame();
+    const std::vector<std::uint32_t> full = part(layout_->compose(width_, height_), lever);
+    ASSERT_NE(up, full);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lever, up, false, "the flap lever up at the start"), "");
+    const region from = on_screen("flap_lever", 30, 10, 1, 1), to = on_screen("flap_lever", 30, 165, 1, 1);
+    x_->drag(w, from.x, from.y, to.x, to.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lever, full, false, "the flap lever dragged to full"), "");
 }
 
 } // namespace
