@@ -12,6 +12,7 @@
 #include "variables.h"
 
 #include "platform/font.h"
+#include "platform/keys.h"
 #include "platform/library.h"
 #include "runtime/host.h"
 
@@ -209,12 +210,19 @@ private:
     void act(const mouse_rect& child, int x, int y, u32 why);
     void close_module(gauge_instance& gauge); // kill, module_deinit, library closed
 
-    // Marks the gauge the host is calling into, for the duration of a call.
+    // Marks the gauge the host is calling into, for the duration of a call (its key polls are
+    // its own, platform/keys.h).
     struct call_scope {
         panel& host;
         gauge_instance* saved;
-        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) { p.current_ = g; }
-        ~call_scope() { host.current_ = saved; }
+        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) {
+            p.current_ = g;
+            platform::key_set_poller(g);
+        }
+        ~call_scope() {
+            host.current_ = saved;
+            platform::key_set_poller(saved);
+        }
     };
 
     std::string sim_folder_;

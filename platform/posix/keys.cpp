@@ -1,6 +1,8 @@
 #include "platform/keys.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <mutex>
 
 namespace platform {
@@ -8,9 +10,16 @@ namespace {
 
 constexpr int KEY_COUNT = 256;
 
+using key_counts = std::array<std::uint64_t, KEY_COUNT>;
+
 std::mutex keys_lock;
 bool down[KEY_COUNT];
-bool went_down[KEY_COUNT];
+// Presses of each key so far; each poller's counts at its last poll of each key (a poller first
+// seen starts from the counts at the last reset).
+key_counts pressed;
+std::map<const void*, key_counts> polled;
+key_counts pressed_at_reset;
+const void* poller = nullptr;
 // A release kept for the frame being served: the key reads as down until key_frame_end.
 bool kept_down[KEY_COUNT];
 // Presses of any key so far, and the count at each key's last reading: a key released before it
@@ -22,7 +31,7 @@ bool valid(int key) { return key >= 0 && key < KEY_COUNT; }
 
 void press(int key) {
     ++presses;
-    went_down[key] = true;
+    ++pressed[key];
     down[key] = true;
 }
 
@@ -41,8 +50,9 @@ void set_down(int key, bool is_down) {
 key_state key_poll(int key) {
     if (!valid(key)) return {false, false};
     std::lock_guard guard(keys_lock);
-    key_state state = {went_down[key], down[key]};
-    went_down[key] = false;
+    std::uint64_t& seen = polled.try_emplace(poller, pressed_at_reset).first->second[key];
+    key_state state = {seen != pressed[key], down[key]};
+    seen = pressed[key];
     read_at[key] = presses;
     return state;
 }
@@ -72,6 +82,11 @@ void key_set_modifiers(bool shift, bool ctrl) {
     set_down(KEY_CONTROL, ctrl);
 }
 
+void key_set_poller(const void* who) {
+    std::lock_guard guard(keys_lock);
+    poller = who;
+}
+
 void key_frame_end() {
     std::lock_guard guard(keys_lock);
     for (bool& kept : kept_down) kept = false;
@@ -79,7 +94,9 @@ void key_frame_end() {
 
 void key_reset() {
     std::lock_guard guard(keys_lock);
-    for (int key = 0; key < KEY_COUNT; ++key) down[key] = went_down[key] = kept_down[key] = false;
+    for (int key = 0; key < KEY_COUNT; ++key) down[key] = kept_down[key] = false;
+    pressed_at_reset = pressed;
+    for (auto& [who, counts] : polled) counts = pressed;
 }
 
 } // namespace platform

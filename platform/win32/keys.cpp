@@ -8,15 +8,24 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
 
 namespace platform {
 
 namespace {
 bool valid(int key) { return key >= 0 && key <= 255; }
 
+using key_counts = std::array<unsigned long long, 256>;
+
 struct fed_keys {
     bool fed = false;
-    std::array<key_state, 256> keys{};
+    std::array<bool, 256> down{};
+    // Presses of each key so far, and each poller's counts at its last poll (a poller first seen
+    // starts from the counts at the last reset), as platform/keys.h tells.
+    key_counts pressed{};
+    std::map<const void*, key_counts> polled;
+    key_counts pressed_at_reset{};
+    const void* poller = nullptr;
     // Releases kept for the frame being served, presses so far and the count at each key's last
     // reading, as platform/keys.h tells.
     std::array<bool, 256> kept_down{};
@@ -34,28 +43,30 @@ bool local_keys_fed() { return record().fed; }
 namespace {
 void press(std::size_t key) {
     ++record().presses;
-    record().keys[key] = {true, true};
+    ++record().pressed[key];
+    record().down[key] = true;
 }
 
 void release(std::size_t key) {
     fed_keys& r = record();
-    if (r.keys[key].down && r.read_at[key] != r.presses) r.kept_down[key] = true;
-    r.keys[key].down = false;
+    if (r.down[key] && r.read_at[key] != r.presses) r.kept_down[key] = true;
+    r.down[key] = false;
 }
 
 void set_down(std::size_t key, bool down) {
-    if (down && !record().keys[key].down) press(key);
-    if (!down && record().keys[key].down) release(key);
+    if (down && !record().down[key]) press(key);
+    if (!down && record().down[key]) release(key);
 }
 } // namespace
 
 key_state local_key_poll(int key) {
     if (!valid(key)) return {false, false};
     fed_keys& r = record();
-    key_state& k = r.keys[static_cast<std::size_t>(key)];
-    const key_state now = k;
-    k.went_down = false;
-    r.read_at[static_cast<std::size_t>(key)] = r.presses;
+    const auto k = static_cast<std::size_t>(key);
+    unsigned long long& seen = r.polled.try_emplace(r.poller, r.pressed_at_reset).first->second[k];
+    const key_state now = {seen != r.pressed[k], r.down[k]};
+    seen = r.pressed[k];
+    r.read_at[k] = r.presses;
     return now;
 }
 
@@ -64,7 +75,7 @@ bool local_key_is_down(int key) {
     fed_keys& r = record();
     const auto k = static_cast<std::size_t>(key);
     r.read_at[k] = r.presses;
-    return r.keys[k].down || r.kept_down[k];
+    return r.down[k] || r.kept_down[k];
 }
 
 key_state key_poll(int key) {
@@ -97,12 +108,17 @@ void key_set_modifiers(bool shift, bool ctrl) {
     set_down(KEY_CONTROL, ctrl);
 }
 
+void key_set_poller(const void* who) { record().poller = who; }
+
 void key_frame_end() { record().kept_down.fill(false); }
 
 void key_reset() {
-    record().fed = true;
-    record().keys.fill({false, false});
-    record().kept_down.fill(false);
+    fed_keys& r = record();
+    r.fed = true;
+    r.down.fill(false);
+    r.kept_down.fill(false);
+    r.pressed_at_reset = r.pressed;
+    for (auto& [who, counts] : r.polled) counts = r.pressed;
 }
 
 } // namespace platform

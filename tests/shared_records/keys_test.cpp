@@ -96,6 +96,23 @@ TEST_F(keys_test, ModifierReadAndLetGoWithoutAPressGoesUpAtOnce) {
     EXPECT_FALSE(key_is_down(KEY_SHIFT)) << "a frame's Shift+G must not turn the next G into Shift+G";
 }
 
+// Each gauge the host calls into keeps its own press record: both displays see one press of Tab.
+TEST_F(keys_test, EachPollerGetsThePressOnce) {
+    int first_display = 0, second_display = 0;
+    key_press(9);
+    key_set_poller(&first_display);
+    EXPECT_TRUE(key_poll(9).went_down);
+    EXPECT_FALSE(key_poll(9).went_down);
+    key_set_poller(&second_display);
+    EXPECT_TRUE(key_poll(9).went_down) << "the first display's poll took it";
+    key_press(9);
+    key_reset();
+    key_set_poller(&first_display);
+    EXPECT_FALSE(key_poll(9).went_down) << "a reset drops the press for every poller";
+    key_set_poller(nullptr);
+    EXPECT_FALSE(key_poll(9).went_down);
+}
+
 TEST_F(keys_test, CodesOutsideTheTableAreNeverDown) {
     for (int key : {-1, 256, 100000}) {
         key_press(key);

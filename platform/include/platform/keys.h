@@ -1,7 +1,10 @@
 // Keyboard state by Windows virtual-key code (0..255), as the gauges poll it.
 //
 // For every key the platform keeps whether it is down now and whether it went down since the
-// previous poll of that key; key_poll hands out that press once. The host feeds the state from its
+// previous poll of that key; key_poll hands out that press once to each poller (the gauge the host
+// is calling into, key_set_poller): a press one display polls and finds without its modifiers (Tab,
+// the primary flight display's key with Shift) still reaches the other (Tab alone, the
+// navigation display's). The host feeds the state from its
 // scenarios and its window; gauges only read it. Codes outside 0..255 are never down.
 //
 // The gauges poll once a frame, and input comes between frames: a quick chord (Shift+G as a fast
@@ -33,6 +36,8 @@ void key_press(int key);
 void key_release(int key);
 // Holds or releases Shift and Ctrl.
 void key_set_modifiers(bool shift, bool ctrl);
+// Who polls from now on (the gauge the host calls into; nullptr: the host itself).
+void key_set_poller(const void* who);
 // The gauges have polled for this frame: releases kept for it take effect.
 void key_frame_end();
 // Every key up, no press pending.
