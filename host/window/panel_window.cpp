@@ -613,8 +613,17 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     host.repeat_delay_frames = 6;
     // A click on the panel acts even when it is the click that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return {window_outcome::no_display, std::string("no display (") + SDL_GetError() + ")"};
+    // Only the driver of the display the environment names (unless SDL_VIDEODRIVER says): SDL
+    // would try the others too, and Wayland's library, without a Wayland display, writes
+    // "XDG_RUNTIME_DIR is invalid" itself before the panel falls back to a picture.
+    const char* x_display = std::getenv("DISPLAY");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x_display ? "wayland,x11" : "wayland") : "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string why = !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
+                                                      : std::string(SDL_GetError());
+        return {window_outcome::no_display, "no display (" + why + ")"};
+    }
     // Without a display SDL falls back to drivers that show nothing to anyone.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
@@ -639,7 +648,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     // and a window shown before that would go from the screen and come back as another.
     SDL_GetWindowSurface(window);
     SDL_ShowWindow(window);
-    sound_output_attach();
+    sound_output_attach(!options.verbose);
     {
         window_loop loop(host, layout, window, options, std::move(state));
         loop.run();

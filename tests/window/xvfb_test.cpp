@@ -574,15 +574,21 @@ protected:
     std::string log() const { return window_test::read_text(folder_ / "panel.log"); }
 
     // Starts the panel at the headless layout's size and waits for its window.
-    unsigned long open(std::vector<std::string> extra = {}) {
+    unsigned long open(std::vector<std::string> extra = {}, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         std::vector<std::string> argv = {PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM,
                                          "--size", std::to_string(width_) + "x" + std::to_string(height_)};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {"SDL_AUDIODRIVER=dummy"});
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+        program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {audio});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
              std::this_thread::sleep_for(50ms))
-            if (unsigned long w = x_->find_window("A320 panel")) return w;
-        return 0;
+            w = x_->find_window("A320 panel");
+        if (w == 0) return 0;
+        // Drawn, so it takes the pointer and the keys: the AVIONICS switch as it starts.
+        host_.frame();
+        const region lamp = on_screen("avionics_switch", 0, 0, 50, 50);
+        if (!wait_shows(w, lamp, part(layout_->compose(width_, height_), lamp), false, "").empty()) return 0;
+        return w;
     }
 
     host::gauge_instance& gauge(const std::string& name) {
@@ -747,6 +753,21 @@ TEST_F(DefaultPanel, FlapLeverDragsToFull) {
     x_->drag(w, from.x, from.y, to.x, to.y);
     x_->move(0, 1020, 760);
     EXPECT_EQ(wait_shows(w, lever, full, false, "the flap lever dragged to full"), "");
+}
+
+// A click on a machine whose audio library finds no sound card (here: ALSA, which this machine may
+// lack a card for): the library's own errors are not printed; with --verbose they may be.
+TEST_F(DefaultPanel, ClickWithoutASoundCardPrintsNoAudioErrors) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open({}, "SDL_AUDIODRIVER=alsa");
+    ASSERT_NE(w, 0u) << log();
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"), "");
+    EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
 }
 
 } // namespace
