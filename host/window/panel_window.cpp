@@ -27,7 +27,7 @@ namespace {
 
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
-constexpr double DESKTOP_SHARE = 0.9; // the largest part of the desktop the window takes at first
+constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
 constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
 constexpr int HALF_SEARCH = 64;        // how far (gauge pixels) the wheel looks for a knob's other half
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
@@ -491,13 +491,14 @@ void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {
 }
 void sdl_log_nowhere(void*, int, SDL_LogPriority, const char*) {}
 
-// The first panel window's picture, made smaller when it does not fit the desktop.
+// The first panel window's shape, as large as fits the share of the desktop of the display it opens
+// on (smaller or larger than its picture), or the size asked for.
 void initial_size(const panel_layout& layout, const window_options& options, int* w, int* h) {
     *w = options.width > 0 ? options.width : layout.screen_width(1);
     *h = options.height > 0 ? options.height : layout.screen_height(1);
     SDL_DisplayMode desktop;
     if (options.width > 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
-    double fit = std::min({1.0, DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h});
+    double fit = std::min(DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h);
     *w = std::max(1, static_cast<int>(*w * fit));
     *h = std::max(1, static_cast<int>(*h * fit));
 }

@@ -29,7 +29,7 @@ namespace host {
 
 struct window_options {
     std::string title = "A320 panel";
-    int width = 0, height = 0; // 0: the first panel window's picture, fitted to the desktop
+    int width = 0, height = 0; // 0: the first panel window's shape, as large as 90 % of the desktop allows
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
     std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
     bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written

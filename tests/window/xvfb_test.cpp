@@ -93,13 +93,13 @@ void stop(pid_t pid) {
 // An Xvfb of our own on a display number it picks itself.
 class x_server {
 public:
-    bool start(const std::string& log, std::string* why) {
+    bool start(const std::string& log, std::string* why, const std::string& screen = "1024x768x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             *why = "no pipe";
             return false;
         }
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                       "-nolisten", "tcp"},
                      "", log, fds[1]);
         close(fds[1]);
@@ -768,6 +768,49 @@ TEST_F(DefaultPanel, ClickWithoutASoundCardPrintsNoAudioErrors) {
     x_->move(0, 1020, 760);
     ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"), "");
     EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
+}
+
+// The first window of the default panel takes the panel's shape as large as fits 90 % of the
+// screen it opens on, larger than the panel's picture on a large screen and smaller on a small one,
+// unless the kept state gives its size.
+TEST(FirstWindow, FitsTheScreenItOpensOnUnlessTheKeptStateSaysOtherwise) {
+    const struct {
+        int screen_w, screen_h;
+        const char* kept; // the state file's size line, or none
+        int want_w, want_h;
+    } cases[] = {
+        {1920, 1080, nullptr, static_cast<int>(1024 * (0.9 * 1080 / 704)), static_cast<int>(704 * (0.9 * 1080 / 704))},
+        {800, 600, nullptr, static_cast<int>(1024 * (0.9 * 800 / 1024)), static_cast<int>(704 * (0.9 * 800 / 1024))},
+        {1920, 1080, "size=1100x760\n", 1100, 760},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + (c.kept ? " kept" : "");
+        const std::filesystem::path folder = window_test::fresh_folder("xvfb_first_window");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        if (c.kept) window_test::write_text(folder / host::WINDOW_STATE_FILE, c.kept);
+        x_server server;
+        std::string why;
+        if (!server.start((folder / "xvfb.log").string(), &why, name.substr(0, name.find(' ')) + "x24"))
+            GTEST_SKIP() << "no X server: " << why;
+        auto x = window_test::x_client::open(server.display());
+        ASSERT_NE(x, nullptr);
+        const std::string log = (folder / "panel.log").string();
+        pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM},
+                              server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            w = x->find_window("A320 panel");
+        ASSERT_NE(w, 0u) << name << ": " << window_test::read_text(log);
+        int width = 0, height = 0;
+        x->size(w, &width, &height);
+        EXPECT_EQ(width, c.want_w) << name;
+        EXPECT_EQ(height, c.want_h) << name;
+        stop(program);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 } // namespace
