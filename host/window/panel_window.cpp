@@ -619,7 +619,8 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     // "XDG_RUNTIME_DIR is invalid" itself before the panel falls back to a picture.
     const char* x_display = std::getenv("DISPLAY");
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x_display ? "wayland,x11" : "wayland") : "x11");
+    const char* drivers = !wayland ? "x11" : x_display != nullptr ? "wayland,x11" : "wayland";
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string why = !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
                                                       : std::string(SDL_GetError());
