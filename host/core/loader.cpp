@@ -4,6 +4,7 @@
 // code in the host's process, so none of them holds against one written to do harm.
 #include "panel.h"
 
+#include "platform/keys.h"
 #include "platform/library.h"
 #include "platform/module.h"
 
@@ -105,14 +106,16 @@ gauge_instance& panel::load(const std::string& name) {
 
 void panel::close_module(gauge_instance& gauge) {
     kill(gauge);
-    if (gauge.library == nullptr) return;
-    {
-        call_scope scope(*this, &gauge);
-        if (gauge.linkage->module_deinit) gauge.linkage->module_deinit();
+    if (gauge.library != nullptr) {
+        {
+            call_scope scope(*this, &gauge);
+            if (gauge.linkage->module_deinit) gauge.linkage->module_deinit();
+        }
+        gauge.imports->host.services = nullptr;
+        platform::library_close(gauge.library);
+        gauge.library = nullptr;
     }
-    gauge.imports->host.services = nullptr;
-    platform::library_close(gauge.library);
-    gauge.library = nullptr;
+    platform::key_forget_poller(&gauge); // after the last call into it
 }
 
 void panel::reload_all() {

@@ -14,8 +14,8 @@ using key_counts = std::array<std::uint64_t, KEY_COUNT>;
 
 std::mutex keys_lock;
 bool down[KEY_COUNT];
-// Presses of each key so far; each poller's counts at its last poll of each key (a poller first
-// seen starts from the counts at the last reset).
+// Presses of each key so far; each poller's counts at its last poll of each key (a gauge starts
+// from the counts when the host first calls into it; the host itself from those at the last reset).
 key_counts pressed;
 std::map<const void*, key_counts> polled;
 key_counts pressed_at_reset;
@@ -85,6 +85,12 @@ void key_set_modifiers(bool shift, bool ctrl) {
 void key_set_poller(const void* who) {
     std::lock_guard guard(keys_lock);
     poller = who;
+    if (who != nullptr) polled.try_emplace(who, pressed); // a new poller: presses from now on
+}
+
+void key_forget_poller(const void* who) {
+    std::lock_guard guard(keys_lock);
+    polled.erase(who);
 }
 
 void key_frame_end() {

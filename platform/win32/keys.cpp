@@ -20,8 +20,8 @@ using key_counts = std::array<unsigned long long, 256>;
 struct fed_keys {
     bool fed = false;
     std::array<bool, 256> down{};
-    // Presses of each key so far, and each poller's counts at its last poll (a poller first seen
-    // starts from the counts at the last reset), as platform/keys.h tells.
+    // Presses of each key so far, and each poller's counts at its last poll, as platform/keys.h
+    // tells.
     key_counts pressed{};
     std::map<const void*, key_counts> polled;
     key_counts pressed_at_reset{};
@@ -108,7 +108,13 @@ void key_set_modifiers(bool shift, bool ctrl) {
     set_down(KEY_CONTROL, ctrl);
 }
 
-void key_set_poller(const void* who) { record().poller = who; }
+void key_set_poller(const void* who) {
+    fed_keys& r = record();
+    r.poller = who;
+    if (who != nullptr) r.polled.try_emplace(who, r.pressed); // a new poller: presses from now on
+}
+
+void key_forget_poller(const void* who) { record().polled.erase(who); }
 
 void key_frame_end() { record().kept_down.fill(false); }
 

@@ -97,17 +97,25 @@ TEST_F(keys_test, ModifierReadAndLetGoWithoutAPressGoesUpAtOnce) {
 }
 
 // Each gauge the host calls into keeps its own press record: both displays see one press of Tab.
+// A gauge is given the presses made after the host first called into it.
 TEST_F(keys_test, EachPollerGetsThePressOnce) {
-    int first_display = 0, second_display = 0;
+    int first_display = 0, second_display = 0, later_display = 0;
+    key_set_poller(&first_display);
+    key_set_poller(&second_display);
     key_press(9);
     key_set_poller(&first_display);
     EXPECT_TRUE(key_poll(9).went_down);
     EXPECT_FALSE(key_poll(9).went_down);
     key_set_poller(&second_display);
     EXPECT_TRUE(key_poll(9).went_down) << "the first display's poll took it";
+    key_set_poller(&later_display);
+    EXPECT_FALSE(key_poll(9).went_down) << "a press before the gauge came";
     key_press(9);
-    key_reset();
+    key_forget_poller(&first_display);
     key_set_poller(&first_display);
+    EXPECT_FALSE(key_poll(9).went_down) << "a gauge gone and another at its address";
+    key_set_poller(&second_display);
+    key_reset();
     EXPECT_FALSE(key_poll(9).went_down) << "a reset drops the press for every poller";
     key_set_poller(nullptr);
     EXPECT_FALSE(key_poll(9).went_down);

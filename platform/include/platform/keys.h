@@ -36,8 +36,11 @@ void key_press(int key);
 void key_release(int key);
 // Holds or releases Shift and Ctrl.
 void key_set_modifiers(bool shift, bool ctrl);
-// Who polls from now on (the gauge the host calls into; nullptr: the host itself).
+// Who polls from now on (the gauge the host calls into; nullptr: the host itself). A gauge is given
+// the presses made from the first time it is named on; the host those since the last reset.
 void key_set_poller(const void* who);
+// A gauge that is gone: a later one at the same address starts afresh.
+void key_forget_poller(const void* who);
 // The gauges have polled for this frame: releases kept for it take effect.
 void key_frame_end();
 // Every key up, no press pending.
