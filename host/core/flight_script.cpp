@@ -40,6 +40,8 @@ bool flight_script::advance(double seconds) {
                 waiting_ += wait;
                 continue;
             }
+            // A gauge the panel shows already is the one the script acts on.
+            if (command->name == "gauge" && !rest.empty() && context_.host.find(rest[0].text) != nullptr) continue;
             context_.run(*command, rest);
         } catch (const std::exception& e) {
             message_ = context_.file + ":" + std::to_string(context_.line) + ": " + e.what();

@@ -8,6 +8,7 @@
 #include "element_kind.h"
 
 #include "platform/audio.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,7 @@ void panel::frame() {
     std::vector<std::function<void()>> actions;
     actions.swap(after_frame_);
     for (auto& action : actions) action();
+    platform::key_frame_end(); // the gauges have polled: releases kept for this frame take effect
 }
 
 // ---------------------------------------------------------------------------------------------

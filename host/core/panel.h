@@ -12,6 +12,7 @@
 #include "variables.h"
 
 #include "platform/font.h"
+#include "platform/keys.h"
 #include "platform/library.h"
 #include "runtime/host.h"
 
@@ -118,6 +119,11 @@ public:
     u32 query(gauge_instance& gauge);
     void kill(gauge_instance& gauge);
     void unload(gauge_instance& gauge); // kills first when installed; removes it from the panel
+    // Every gauge killed and its module unloaded (in the reverse order), then each loaded again
+    // and installed where it was, in the panel's order: the panel as it started, the gauges' own
+    // state included. The gauge records stay where they are; a module that no longer loads is
+    // reported and stays out.
+    void reload_all();
     // Throws host_error when the size (given, or from the gauge's millimetres) or the height that
     // follows from the gauge's proportions is beyond PANEL_COORDINATE_MAX.
     void place(gauge_instance& gauge, int x, int y, int width = 0);
@@ -190,13 +196,21 @@ private:
     bool failure_applies(const element_header& element, bool freeze) const;
     bool fill(module_var& var); // from the variables, or a reported unknown token
     void act(const mouse_rect& child, int x, int y, u32 why);
+    void close_module(gauge_instance& gauge); // kill, module_deinit, library closed
 
-    // Marks the gauge the host is calling into, for the duration of a call.
+    // Marks the gauge the host is calling into, for the duration of a call (its key polls are
+    // its own, platform/keys.h).
     struct call_scope {
         panel& host;
         gauge_instance* saved;
-        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) { p.current_ = g; }
-        ~call_scope() { host.current_ = saved; }
+        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) {
+            p.current_ = g;
+            platform::key_set_poller(g);
+        }
+        ~call_scope() {
+            host.current_ = saved;
+            platform::key_set_poller(saved);
+        }
     };
 
     std::string sim_folder_;

@@ -167,12 +167,14 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
     const bool real_time = source != nullptr;
     platform::clock_set_manual(!real_time);
     std::unique_ptr<host::flight_script> script;
-    if (!o.fly.empty()) {
+    if (!source) {
+        // The aircraft the window flies, flown here too: its radios tune the stations the
+        // displays show.
         auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
-        script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
+        if (!o.fly.empty())
+            script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
         source = std::make_shared<host::aircraft_source>(plane);
     }
-    if (!source) source = std::make_shared<host::settings_source>();
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
-constexpr double DESKTOP_SHARE = 0.9; // the largest part of the desktop the window takes at first
+constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
 constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
 constexpr int HALF_SEARCH = 64;        // how far (gauge pixels) the wheel looks for a knob's other half
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
@@ -255,7 +255,12 @@ private:
             show_title();
             break;
         case host_key_action::reset_flight:
+            // The gauges loaded anew too: what a gauge keeps itself (the avionics switch's lamp)
+            // starts as it did, as the variables do.
+            release();
             restore_variables(host_.vars(), start_);
+            host_.reload_all();
+            sent_by_.clear(); // the boxes lie elsewhere in the modules loaded anew
             start_flight();
             break;
         case host_key_action::brakes:
@@ -402,7 +407,8 @@ private:
             screen_point at = layout_.locate(x, y);
             show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
             auto sent = sent_by_.find(at.hit.child);
-            tip = control_tip(at.hit, sent != sent_by_.end() ? sent->second : 0);
+            const u32 seen = sent != sent_by_.end() ? sent->second : 0;
+            tip = at.gauge != nullptr ? control_tip(*at.gauge, at.hit, seen) : control_tip(at.hit, seen);
         }
         if (tip != tip_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
         tip_ = tip;
@@ -500,13 +506,14 @@ void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {
 }
 void sdl_log_nowhere(void*, int, SDL_LogPriority, const char*) {}
 
-// The first panel window's picture, made smaller when it does not fit the desktop.
+// The first panel window's shape, as large as fits the share of the desktop of the display it opens
+// on (smaller or larger than its picture), or the size asked for.
 void initial_size(const panel_layout& layout, const window_options& options, int* w, int* h) {
     *w = options.width > 0 ? options.width : layout.screen_width(1);
     *h = options.height > 0 ? options.height : layout.screen_height(1);
     SDL_DisplayMode desktop;
     if (options.width > 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
-    double fit = std::min({1.0, DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h});
+    double fit = std::min(DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h);
     *w = std::max(1, static_cast<int>(*w * fit));
     *h = std::max(1, static_cast<int>(*h * fit));
 }
@@ -622,8 +629,18 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     host.repeat_delay_frames = 6;
     // A click on the panel acts even when it is the click that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return {window_outcome::no_display, std::string("no display (") + SDL_GetError() + ")"};
+    // Only the driver of the display the environment names (unless SDL_VIDEODRIVER says): SDL
+    // would try the others too, and Wayland's library, without a Wayland display, writes
+    // "XDG_RUNTIME_DIR is invalid" itself before the panel falls back to a picture.
+    const char* x_display = std::getenv("DISPLAY");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const char* drivers = !wayland ? "x11" : x_display != nullptr ? "wayland,x11" : "wayland";
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string why = !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
+                                                      : std::string(SDL_GetError());
+        return {window_outcome::no_display, "no display (" + why + ")"};
+    }
     // Without a display SDL falls back to drivers that show nothing to anyone.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
@@ -653,7 +670,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     // and a window shown before that would go from the screen and come back as another.
     SDL_GetWindowSurface(window);
     SDL_ShowWindow(window);
-    sound_output_attach();
+    sound_output_attach(!options.verbose);
     {
         window_loop loop(host, layout, window, options, std::move(state));
         loop.run();

@@ -13,12 +13,17 @@
 #include "window/tooltip.h"
 #include "window/window_state.h"
 
+#include "runtime/vocabulary/tokens.h"
+
 #include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/path.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -94,13 +99,13 @@ void stop(pid_t pid) {
 // An Xvfb of our own on a display number it picks itself.
 class x_server {
 public:
-    bool start(const std::string& log, std::string* why) {
+    bool start(const std::string& log, std::string* why, const std::string& screen = "1024x768x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             *why = "no pipe";
             return false;
         }
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                       "-nolisten", "tcp"},
                      "", log, fds[1]);
         close(fds[1]);
@@ -620,6 +625,294 @@ TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
     EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)")) << window_test::read_text(log);
     stop(program);
     std::filesystem::remove_all(folder);
+}
+
+// Reads an 8-bit RGB or RGBA PNG picture as the host writes them; an empty image when it cannot.
+host::image png_read(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
+    host::image picture(static_cast<int>(png.width), static_cast<int>(png.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+            picture.at(x, y) = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        }
+    return picture;
+}
+
+// The default panel in the window, and the same panel laid out headless in this process (at the
+// window's size) to find where its gauges lie and what they show.
+class DefaultPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = window_test::fresh_folder("xvfb_default");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+        std::string why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        x_ = window_test::x_client::open(server_.display());
+        ASSERT_NE(x_, nullptr);
+        x_->move(0, 1020, 760);
+        platform::path_set_base(PANEL_SIM);
+        platform::audio_select_backend(platform::audio_backend::test);
+        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read(cfg()), folder_.string());
+        width_ = layout_->screen_width(1);
+        height_ = layout_->screen_height(1);
+        layout_->compose(width_, height_);
+    }
+    void TearDown() override {
+        stop(program_);
+        x_.reset();
+        layout_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string cfg() const { return (folder_ / "panel.cfg").string(); }
+    std::string log() const { return window_test::read_text(folder_ / "panel.log"); }
+
+    // Starts the panel at the headless layout's size and waits for its window.
+    unsigned long open(std::vector<std::string> extra = {}, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
+        std::vector<std::string> argv = {PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM,
+                                         "--size", std::to_string(width_) + "x" + std::to_string(height_)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {audio});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            w = x_->find_window("A320 panel");
+        if (w == 0) return 0;
+        // Drawn, so it takes the pointer and the keys: the AVIONICS switch as it starts.
+        host_.frame();
+        const region lamp = on_screen("avionics_switch", 0, 0, 50, 50);
+        if (!wait_shows(w, lamp, part(layout_->compose(width_, height_), lamp), false, "").empty()) return 0;
+        return w;
+    }
+
+    host::gauge_instance& gauge(const std::string& name) {
+        host::gauge_instance* g = host_.find(name);
+        if (g == nullptr) throw std::runtime_error("no " + name + " on the default panel");
+        return *g;
+    }
+    // A box of a gauge's own pixels on the screen.
+    region on_screen(const std::string& name, int gx, int gy, int gw, int gh) {
+        const host::gauge_instance& g = gauge(name);
+        const double f = static_cast<double>(g.width) / g.gauge_width();
+        return {name.c_str(), g.x + static_cast<int>(gx * f), g.y + static_cast<int>(gy * f),
+                static_cast<int>(gw * f), static_cast<int>(gh * f)};
+    }
+    static std::vector<std::uint32_t> part(const host::image& screen, const region& r) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screen.at(x, y));
+        return pixels;
+    }
+    std::vector<std::uint32_t> shown(unsigned long w, const region& r) { return part(x_->screenshot(w, width_, height_), r); }
+    // Waits until the window shows `want` in `r` (or, with `differ`, anything else); "" when it does.
+    std::string wait_shows(unsigned long w, const region& r, const std::vector<std::uint32_t>& want, bool differ,
+                           const std::string& what) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if ((shown(w, r) == want) != differ) return "";
+        return what + "; panel said:\n" + log();
+    }
+    // The headless panel run on for `ms` of its clock, a frame every 1/18 s.
+    void run_headless(int ms) {
+        platform::clock_set_manual(true);
+        for (int t = 0; t < ms; t += 1000 / host::PANEL_FRAMES_PER_SECOND) {
+            platform::clock_advance_ms(1000 / host::PANEL_FRAMES_PER_SECOND);
+            host_.frame();
+        }
+    }
+
+    // Ctrl+Shift with a key on the headless panel; the screen a few frames later.
+    const host::image& chord_headless(int key) {
+        platform::key_set_modifiers(true, true);
+        platform::key_press(key);
+        host_.frame();
+        platform::key_release(key);
+        platform::key_set_modifiers(false, false);
+        host_.frame();
+        host_.frame();
+        return layout_->compose(width_, height_);
+    }
+
+    std::filesystem::path folder_;
+    x_server server_;
+    std::unique_ptr<window_test::x_client> x_;
+    host::panel host_{PANEL_SIM};
+    std::unique_ptr<host::panel_layout> layout_;
+    int width_ = 0, height_ = 0;
+    pid_t program_ = -1;
+};
+
+// The navigation display's shortcuts typed as quick chords, every press and release reaching the
+// window at once: Ctrl+Shift+M turns the map on, Ctrl+Shift+G halves the range. The control panel's
+// mode and range selectors follow the display's record, so they show what the display took.
+TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    const region selectors = on_screen("mcp_panel", 97, 29, 160, 42); // mode and range selectors
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    // The display links to the control panel when its start-up picture goes; only then do its
+    // shortcuts act.
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), false, "the display's start-up picture"), "");
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), true, "the display past its start-up"), "");
+    const std::vector<std::uint32_t> before = shown(w, selectors);
+    ASSERT_EQ(before, part(start, selectors)) << "the selectors as they start";
+
+    run_headless(5000);
+    x_->keys(w, {"Control_L", "Shift_L", "m"}, 0);
+    const host::image map = chord_headless('M'); // a copy: the next compose changes the screen
+    ASSERT_NE(part(map, selectors), before) << "the headless display did not take Ctrl+Shift+M";
+    EXPECT_EQ(wait_shows(w, selectors, part(map, selectors), false, "Ctrl+Shift+M as a quick chord"), "");
+
+    x_->keys(w, {"Control_L", "Shift_L", "g"}, 0);
+    const host::image closer = chord_headless('G');
+    ASSERT_NE(part(closer, selectors), part(map, selectors)) << "the headless display did not take Ctrl+Shift+G";
+    EXPECT_EQ(wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"), "");
+}
+
+// The pointer resting on AP1, then on the ARC position of the display-mode selector, before any
+// click: each control's tip shows at once.
+TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHover) {
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    const struct {
+        int gx, gy;
+        const char* tip;
+    } controls[] = {{467, 65, "AP1: autopilot master"}, {135, 36, "Navigation display ARC: arc with the map"}};
+    for (const auto& c : controls) {
+        const region at = on_screen("mcp_panel", c.gx, c.gy, 1, 1);
+        // The tip's box, drawn over what the window shows, is what must appear there.
+        host::image expected = x_->screenshot(w, width_, height_);
+        host::tooltip_draw(expected, at.x, at.y, c.tip);
+        const region box{c.tip, at.x, at.y + 18, host::label_width(c.tip) + 8, 14};
+        x_->move(w, at.x, at.y);
+        EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip), "");
+        x_->move(0, 1020, 760);
+    }
+}
+
+// `panel show --png` draws the panel the window shows: the aircraft sitting on the runway tunes
+// its radios in both, so the navigation display shows the stations' identifiers, bearing pointers
+// and deviation dots in the picture as in the window.
+TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
+    const std::string png = (folder_ / "panel.png").string();
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--size",
+                           std::to_string(width_) + "x" + std::to_string(height_)},
+                          "", (folder_ / "png.log").string());
+    ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+    const host::image picture = png_read(png);
+    ASSERT_EQ(picture.width, width_) << "cannot read " << png;
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
+}
+
+// F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
+// again, as it was when the window opened.
+TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark at the start"), "");
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by a click"), "");
+    x_->keys(w, {"f"});
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark again after F"), "");
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), true, "a click after F lights it again"), "");
+}
+
+// The flap lever dragged from its top detent to its bottom one, as the speedbrake and the throttles
+// are: the handle follows to full.
+TEST_F(DefaultPanel, FlapLeverDragsToFull) {
+    const host::gauge_instance& flaps = gauge("flap_lever");
+    const region lever = on_screen("flap_lever", 0, 0, flaps.gauge_width(), flaps.gauge_height());
+    host_.frame();
+    const std::vector<std::uint32_t> up = part(layout_->compose(width_, height_), lever);
+    host_.vars().set_number(token::FLAPS, 16383);
+    host_.frame();
+    const std::vector<std::uint32_t> full = part(layout_->compose(width_, height_), lever);
+    ASSERT_NE(up, full);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lever, up, false, "the flap lever up at the start"), "");
+    const region from = on_screen("flap_lever", 30, 10, 1, 1), to = on_screen("flap_lever", 30, 165, 1, 1);
+    x_->drag(w, from.x, from.y, to.x, to.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lever, full, false, "the flap lever dragged to full"), "");
+}
+
+// A click on a machine whose audio library finds no sound card (here: ALSA, which this machine may
+// lack a card for): the library's own errors are not printed; with --verbose they may be.
+TEST_F(DefaultPanel, ClickWithoutASoundCardPrintsNoAudioErrors) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open({}, "SDL_AUDIODRIVER=alsa");
+    ASSERT_NE(w, 0u) << log();
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"), "");
+    EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
+}
+
+// The first window of the default panel takes the panel's shape as large as fits 90 % of the
+// screen it opens on, larger than the panel's picture on a large screen and smaller on a small one,
+// unless the kept state gives its size.
+TEST(FirstWindow, FitsTheScreenItOpensOnUnlessTheKeptStateSaysOtherwise) {
+    const struct {
+        int screen_w, screen_h;
+        const char* kept; // the state file's size line, or none
+        int want_w, want_h;
+    } cases[] = {
+        {1920, 1080, nullptr, static_cast<int>(1024 * (0.9 * 1080 / 704)), static_cast<int>(704 * (0.9 * 1080 / 704))},
+        {800, 600, nullptr, static_cast<int>(1024 * (0.9 * 800 / 1024)), static_cast<int>(704 * (0.9 * 800 / 1024))},
+        {1920, 1080, "size=1100x760\n", 1100, 760},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + (c.kept ? " kept" : "");
+        const std::filesystem::path folder = window_test::fresh_folder("xvfb_first_window");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        if (c.kept) window_test::write_text(folder / host::WINDOW_STATE_FILE, c.kept);
+        x_server server;
+        std::string why;
+        if (!server.start((folder / "xvfb.log").string(), &why, name.substr(0, name.find(' ')) + "x24"))
+            GTEST_SKIP() << "no X server: " << why;
+        auto x = window_test::x_client::open(server.display());
+        ASSERT_NE(x, nullptr);
+        const std::string log = (folder / "panel.log").string();
+        pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM},
+                              server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            w = x->find_window("A320 panel");
+        ASSERT_NE(w, 0u) << name << ": " << window_test::read_text(log);
+        int width = 0, height = 0;
+        x->size(w, &width, &height);
+        EXPECT_EQ(width, c.want_w) << name;
+        EXPECT_EQ(height, c.want_h) << name;
+        stop(program);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 } // namespace
