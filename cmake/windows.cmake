@@ -68,6 +68,7 @@ target_link_libraries(platform_check PRIVATE platform)
 # scenario files against the Windows modules. Pictures are written as PNG through zlib
 # (libz-mingw-w64-dev) and host/core/windows/png.h.
 file(GLOB HOST_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/core/*.cpp)
+list(APPEND HOST_CORE_SOURCES ${CMAKE_SOURCE_DIR}/host/sources/windows_sources.cpp)
 add_library(host_core STATIC ${HOST_CORE_SOURCES})
 target_include_directories(host_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/host
                            PRIVATE ${CMAKE_SOURCE_DIR}/host/core/windows)
