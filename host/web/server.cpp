@@ -414,18 +414,22 @@ class http_session : public std::enable_shared_from_this<http_session> {
         parser_->header_limit(WEB_HEADER_MAX);
         parser_->body_limit(0);
         stream_.expires_after(REQUEST_TIMEOUT);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                             if (ec == http::error::header_limit || ec == http::error::body_limit ||
-                                 ec == http::error::buffer_overflow ||
-                                 ec == http::error::unexpected_body) {
-                                 ++self->server_.counts.refused_size;
-                                 return self->answer(http::status::request_header_fields_too_large,
-                                                     "request too large\n", false);
-                             }
-                             if (ec) return self->close();
-                             self->handle(self->parser_->release());
-                         });
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+                    ++self->server_.counts.refused_size;
+                    return self->answer(http::status::request_header_fields_too_large,
+                                        "header too large\n", false);
+                }
+                if (ec == http::error::body_limit || ec == http::error::unexpected_body) {
+                    ++self->server_.counts.refused_size;
+                    return self->answer(http::status::payload_too_large, "no body is read here\n",
+                                        false);
+                }
+                if (ec) return self->close();
+                self->handle(self->parser_->release());
+            });
     }
 
   private:
@@ -599,7 +603,10 @@ std::string web_server::url() const {
 
 void web_server::serve_for(std::chrono::steady_clock::duration time) {
     impl_->io->restart();
-    impl_->io->run_for(time);
+    if (time <= std::chrono::steady_clock::duration::zero())
+        impl_->io->poll(); // what is ready, however little time
+    else
+        impl_->io->run_for(time);
 }
 
 void web_server::publish() {
