@@ -183,8 +183,7 @@ int panel_serve(const std::vector<std::string>& args, const std::string& default
         host::panel panel(sim);
         host::panel_config config = host::panel_config_read(cfg);
         host::panel_layout layout(panel, config, fs::absolute(cfg).parent_path().string());
-        for (const std::string& p : layout.problems())
-            std::fprintf(stderr, "panel: %s\n", p.c_str());
+        report_problems(layout.problems(), false);
         if (layout.windows().empty()) {
             std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
             return 1;

@@ -14,6 +14,10 @@ struct option_row {
 // The options of `panel show`, in the order the help lists them.
 const std::vector<option_row>& show_options_table();
 
+// The panel.cfg's problems on stderr: the gauge modules that are missing in one line (each in
+// detail with `verbose`), every other problem as it is.
+void report_problems(const std::vector<std::string>& problems, bool verbose);
+
 // `args` are the words after "show"; returns the program's exit status (2 for a bad command
 // line, with a message on stderr that names the word and says what is accepted).
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim);
