@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-all}"
 seconds="${2:-60}"
-targets=(wave picture panel_config scene scenario_line scenario navdb gps_plan panel_key pfd_config)
+targets=(wave picture panel_config scene scenario_line scenario navdb gps_plan panel_key pfd_config web_input web_request)
 [[ "$target" == all ]] || targets=("$target")
 
 source scripts/lib/packages.sh
