@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto in = host::parse_client_input(text);
     if (!in) return 0;
     const bool within = in->x >= 0 && in->x <= host::CLIENT_COORDINATE_MAX && in->y >= 0 &&
-                        in->y <= host::CLIENT_COORDINATE_MAX && in->notches >= -host::CLIENT_NOTCHES_MAX &&
+                        in->y <= host::CLIENT_COORDINATE_MAX &&
+                        in->notches >= -host::CLIENT_NOTCHES_MAX &&
                         in->notches <= host::CLIENT_NOTCHES_MAX && in->key >= 0 && in->key <= 254 &&
                         size <= host::CLIENT_MESSAGE_MAX;
     if (!within) std::abort();

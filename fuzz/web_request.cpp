@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const host::request_route route = host::route_of(text);
-    if (route.what == host::request_route::page_file || route.what == host::request_route::display_page) {
+    if (route.what == host::request_route::page_file ||
+        route.what == host::request_route::display_page) {
         const std::string& name = route.name;
         if (name.empty() || name[0] == '.' || name.find("..") != std::string::npos ||
             name.find('/') != std::string::npos || name.size() > host::ROUTE_NAME_MAX)

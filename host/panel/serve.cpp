@@ -11,6 +11,7 @@
 #include <boost/asio/ip/address.hpp>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -223,12 +224,18 @@ int panel_serve(const std::vector<std::string>& args, const std::string& default
         signal(SIGPIPE, SIG_IGN);
         serve(panel, server, o);
         const host::web_counts& c = server.counts();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double cpu =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         std::printf(
-            "panel: served %llu requests, %llu sockets, %llu messages (%llu bytes); refused %llu\n",
+            "panel: served %llu requests, %llu sockets, %llu messages (%llu bytes); refused %llu; "
+            "processor time %.2f s\n",
             static_cast<unsigned long long>(c.requests), static_cast<unsigned long long>(c.sockets),
             static_cast<unsigned long long>(c.messages_sent),
             static_cast<unsigned long long>(c.bytes_sent),
-            static_cast<unsigned long long>(c.refused()));
+            static_cast<unsigned long long>(c.refused()), cpu);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "panel: %s\n", e.what());
         return 1;

@@ -130,6 +130,7 @@ struct web_server::impl {
     web_counts counts;
     std::shared_ptr<std::size_t> connections = std::make_shared<std::size_t>(0);
     std::uint32_t frame = 0;
+    double frame_ms = 0; // when the last frame was published (ms since 1970)
     bool stopping = false;
 
     // A picture pages show and the sockets that show it.
@@ -213,7 +214,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         std::string out = "PF";
         put_u16(out, 1);
         put_u32(out, server_.frame);
-        put_f64(out, wall_ms());
+        put_f64(out, server_.frame_ms);
         put_u16(out, static_cast<unsigned>(picture.width));
         put_u16(out, static_cast<unsigned>(picture.height));
         std::size_t count_at = out.size();
@@ -612,6 +613,7 @@ void web_server::serve_for(std::chrono::steady_clock::duration time) {
 void web_server::publish() {
     impl& s = *impl_;
     ++s.frame;
+    s.frame_ms = wall_ms();
     std::vector<platform::rect> changed;
     const auto now = std::chrono::steady_clock::now();
     for (auto& [name, entry] : s.sources) {

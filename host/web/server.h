@@ -7,7 +7,7 @@
 // taken, then the rectangles changed since, from the picture as it is then: a slow page gets the
 // latest picture, never a queue. A still picture sends nothing.
 //
-// A message (little-endian): "PF", u16 version 1, u32 frame, f64 the time it was made (ms since
+// A message (little-endian): "PF", u16 version 1, u32 frame, f64 the time of that frame (ms since
 // 1970), u16 width, u16 height, u16 rectangle count, u16 0, then per rectangle u16 x, y, w, h,
 // u32 byte count and the rectangle as a PNG.
 #pragma once

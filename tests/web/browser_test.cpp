@@ -339,6 +339,19 @@ class Browser : public ::testing::Test {
         served->hold(false);
     }
 
+    // What the page measured: messages, bytes, and the delay from the panel's frame to the
+    // browser's next paint of it (median and 90th percentile).
+    static void report_speed(devtools_page& page, const std::string& name) {
+        const std::string stats =
+            page.evaluate("(() => { const d = panelStats.delays.slice().sort((a, b) => a - b); "
+                          "return panelStats.frames + "
+                          "' messages, ' + panelStats.bytes + ' bytes, delay to paint: median ' + "
+                          "d[Math.floor(d.length / 2)] + "
+                          "' ms, 90% ' + d[Math.floor(d.length * 0.9)] + ' ms'; })()");
+        std::printf("%s in the browser: %s\n", name.c_str(), stats.c_str());
+        RecordProperty(name, stats);
+    }
+
     static chromium* browser;
     static web_test::served_panel* served;
     static std::string why_not;
@@ -358,13 +371,7 @@ TEST_F(Browser, ThePrimaryFlightDisplayAloneIsThePanelsPicture) {
     served->fly(false);
     EXPECT_GT(std::atoi(page.evaluate("String(panelStats.frames)").c_str()), 30);
     expect_page_shows_the_panel(page, "crt_pfd");
-    const std::string stats = page.evaluate(
-        "(() => { const d = panelStats.delays.slice().sort((a, b) => a - b); return "
-        "panelStats.frames + ' frames, ' + "
-        "panelStats.bytes + ' bytes, delay median ' + d[Math.floor(d.length / 2)] + ' ms, 90% ' + "
-        "d[Math.floor(d.length * 0.9)] + ' ms'; })()");
-    std::printf("crt_pfd in the browser: %s\n", stats.c_str());
-    RecordProperty("pfd_page", stats);
+    report_speed(page, "crt_pfd");
 }
 
 TEST_F(Browser, TheWholePanelIsThePanelsPicture) {
@@ -376,6 +383,7 @@ TEST_F(Browser, TheWholePanelIsThePanelsPicture) {
     served->fly(false);
     EXPECT_GT(std::atoi(page.evaluate("String(panelStats.frames)").c_str()), 20);
     expect_page_shows_the_panel(page, "");
+    report_speed(page, "whole_panel");
 }
 
 // The heading knob of the control panel, as the page of the whole panel shows it at scale 1: its
