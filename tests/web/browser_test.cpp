@@ -1,9 +1,12 @@
 // The served panel in a real browser: Debian's Chromium, headless, driven over its DevTools
 // protocol (a WebSocket on loopback). Its screenshots of /display/crt_pfd and / equal the panel's
 // own pictures of the same frame pixel for pixel at scale 1, and a click, a held press and a wheel
-// notch on the page's heading knob change the heading setting as in the window. Skips only when
-// Chromium cannot start.
+// notch on the page's heading knob change the heading setting as in the window, and a key held on
+// the page is held for the gauges until it is let go or the page goes. Skips only when Chromium
+// cannot start.
 #include "served_panel.h"
+
+#include "platform/keys.h"
 
 #include <utility> // before Asio, whose awaitable.hpp uses std::exchange without it
 
@@ -451,6 +454,38 @@ TEST_F(Browser, TheHeadingKnobTurnsByClickHoldAndWheel) {
     // A notch of the wheel down is a click on the minus half.
     page.mouse("mouseWheel", knob.x, knob.y, ",\"deltaX\":0,\"deltaY\":120");
     EXPECT_EQ(wait_for_heading([held](double h) { return h != held; }), held - 1);
+}
+
+} // namespace
+
+namespace {
+
+// A key held on the page is held for the gauges that poll it, and let go with it; so is one held
+// when the page loses the focus.
+TEST_F(Browser, KeysReachTheGaugesAndAreLetGo) {
+    const host::image pfd = panel_picture("crt_pfd");
+    devtools_page page(*browser);
+    ASSERT_TRUE(page.open(served->url("/display/crt_pfd"), pfd.width, pfd.height));
+    auto down = [](int key) {
+        return served->call([key](host::panel&, host::panel_layout&, host::web_server&) {
+            return platform::key_is_down(key);
+        });
+    };
+    auto wait_for = [&](int key, bool held) {
+        for (int i = 0; i < 150 && down(key) != held; ++i)
+            std::this_thread::sleep_for(20ms);
+        return down(key);
+    };
+    constexpr int TAB = 9;
+    const std::string tab = ",\"windowsVirtualKeyCode\":9,\"code\":\"Tab\",\"key\":\"Tab\"}";
+    page.command("Input.dispatchKeyEvent", "{\"type\":\"rawKeyDown\"" + tab);
+    EXPECT_TRUE(wait_for(TAB, true));
+    page.command("Input.dispatchKeyEvent", "{\"type\":\"keyUp\"" + tab);
+    EXPECT_FALSE(wait_for(TAB, false));
+    page.command("Input.dispatchKeyEvent", "{\"type\":\"rawKeyDown\"" + tab);
+    EXPECT_TRUE(wait_for(TAB, true));
+    page.command("Page.navigate", "{\"url\":\"about:blank\"}"); // the page goes with the key down
+    EXPECT_FALSE(wait_for(TAB, false));
 }
 
 } // namespace
