@@ -55,8 +55,10 @@ std::optional<client_input> parse_client_input(std::string_view text) {
     if (verb == "down" || verb == "move") {
         in.what = verb == "down" ? client_input::down : client_input::move;
         ok = w.size() == 3 && point(w, &in);
-    } else if (verb == "up" || verb == "release") {
-        in.what = verb == "up" ? client_input::up : client_input::release;
+    } else if (verb == "up" || verb == "release" || verb == "drawn") {
+        in.what = verb == "up"        ? client_input::up
+                  : verb == "release" ? client_input::release
+                                      : client_input::drawn;
         ok = w.size() == 1;
     } else if (verb == "wheel") {
         in.what = client_input::wheel;

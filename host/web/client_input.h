@@ -8,6 +8,8 @@
 //   key VK S C        a key down (Windows virtual-key code 1 .. 254), Shift and Ctrl 0 or 1
 //   keyup VK          the key released
 //   release           the page lost the focus: every key and the button it holds are released
+//   drawn             the page has drawn the last picture message it got (it gets the next one
+//                     only then, so a page that draws slowly never holds a queue of them)
 //
 // Words are separated by one blank; numbers are decimal without a sign except N's minus.
 #pragma once
@@ -18,7 +20,7 @@
 namespace host {
 
 struct client_input {
-    enum kind { down, move, up, wheel, key_down, key_up, release } what = up;
+    enum kind { down, move, up, wheel, key_down, key_up, release, drawn } what = up;
     int x = 0, y = 0;
     int notches = 0;
     int key = 0;

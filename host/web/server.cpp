@@ -207,9 +207,9 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         }
     }
 
-    // Sends what the page has not been sent, unless a message is on its way.
+    // Sends what the page has not been sent, unless a message is on its way or not drawn yet.
     void send() {
-        if (writing_ || rects_.empty() || !joined_) return;
+        if (writing_ || drawing_ || rects_.empty() || !joined_) return;
         const image& picture = entry_->source.picture();
         std::string out = "PF";
         put_u16(out, 1);
@@ -238,7 +238,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         out[count_at] = static_cast<char>(count & 0xFF);
         out[count_at + 1] = static_cast<char>(count >> 8);
         message_ = std::move(out);
-        writing_ = true;
+        writing_ = drawing_ = true;
         write_since_ = std::chrono::steady_clock::now();
         ws_.async_write(net::buffer(message_),
                         [self = shared_from_this()](beast::error_code ec, std::size_t n) {
@@ -250,9 +250,10 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
                         });
     }
 
-    // A message the system has not taken for long: the page is gone or stalled; it costs no more.
+    // A message the system has not taken, or the page not drawn, for long: the page is gone or
+    // stalled; it costs no more.
     void close_if_stalled(std::chrono::steady_clock::time_point now) {
-        if (writing_ && now - write_since_ > STALLED_WRITE) close();
+        if ((writing_ || drawing_) && now - write_since_ > STALLED_WRITE) close();
     }
 
     std::size_t bytes_waiting() const { return writing_ ? message_.size() : 0; }
@@ -364,6 +365,10 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         case client_input::release:
             release_all();
             break;
+        case client_input::drawn:
+            drawing_ = false;
+            send();
+            break;
         }
         return true;
     }
@@ -393,6 +398,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
     std::vector<platform::rect> rects_; // changed since the page was last sent
     bool whole_ = false;                // the next message is the whole picture
     bool writing_ = false, joined_ = false;
+    bool drawing_ = false; // the page has not said it drew the last message
     std::chrono::steady_clock::time_point write_since_;
     double tokens_;
     std::chrono::steady_clock::time_point refilled_;
@@ -553,6 +559,10 @@ void web_server::impl::accept() {
                 beast::error_code ignored;
                 socket.close(ignored);
             } else {
+                // A picture's last bytes go out at once, not held back until the page's
+                // acknowledgement of the ones before (Nagle's rule would wait up to 40 ms).
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 auto slot = std::make_shared<connection_slot>(connections);
                 std::make_shared<http_session>(*this, std::move(socket), std::move(slot))->read();
             }

@@ -3,9 +3,10 @@
 // that carries the picture's changed rectangles out and the page's pointer and keys in.
 //
 // After each frame publish() sends every page what changed on its picture since it was last sent,
-// as one message; a page whose last message is still being written gets nothing more until it is
-// taken, then the rectangles changed since, from the picture as it is then: a slow page gets the
-// latest picture, never a queue. A still picture sends nothing.
+// as one message; a page whose last message is still being written, or that has not said it drew
+// it ("drawn"), gets nothing more until then, and then the rectangles changed since, from the
+// picture as it is then: a slow page or network gets the latest picture, never a queue. A still
+// picture sends nothing.
 //
 // A message (little-endian): "PF", u16 version 1, u32 frame, f64 the time of that frame (ms since
 // 1970), u16 width, u16 height, u16 rectangle count, u16 0, then per rectangle u16 x, y, w, h,

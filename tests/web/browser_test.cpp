@@ -83,6 +83,9 @@ class chromium {
             }
             for (int fd = 3; fd < 256; ++fd)
                 close(fd);
+            // Headless, it needs no display; it is kept from any it could find.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             std::vector<char*> args;
             for (std::string& a : argv)
                 args.push_back(a.data());

@@ -42,6 +42,8 @@ TEST(WebClientInput, ReadsTheFormsAndRefusesTheRest) {
         {"move 0 16384", true, client_input::move, 0, 16384, 0, 0, false, false},
         {"up", true, client_input::up, 0, 0, 0, 0, false, false},
         {"release", true, client_input::release, 0, 0, 0, 0, false, false},
+        {"drawn", true, client_input::drawn, 0, 0, 0, 0, false, false},
+        {"drawn 1", false},
         {"wheel 5 6 -3", true, client_input::wheel, 5, 6, -3, 0, false, false},
         {"wheel 5 6 16", true, client_input::wheel, 5, 6, 16, 0, false, false},
         {"key 9 1 0", true, client_input::key_down, 0, 0, 0, 9, true, false},
@@ -333,14 +335,18 @@ TEST_F(WebServer, BoundsItsConnections) {
     wait_for_no_connections();
 }
 
-// A page that stops reading gets nothing more once the system holds what it was sent, while
-// another page goes on getting every change; a page that goes away while it holds a repeating
-// knob lets it go.
+// A page gets a message only once it has drawn the last one: a page that stops reading, or that
+// reads but does not draw, costs one message while another page goes on getting every change, and
+// the one that did not draw gets the latest picture once it has; a page that goes away while it
+// holds a repeating knob lets it go.
 TEST_F(WebServer, APageThatStopsReadingCostsNothing) {
     const unsigned short port = served->port();
     const std::string cookie = "panel_token=" + token;
     auto stalled = std::make_unique<page_socket>(port, "/", cookie, 4096);
+    page_socket idle(port, "/", cookie);
+    EXPECT_EQ(idle.read().substr(0, 2), "PF");
     page_socket reading(port, "/", cookie);
+    reading.ws.text(true);
     std::atomic<int> received{0};
     std::atomic<bool> done{false};
     std::thread reader([&] {
@@ -349,10 +355,15 @@ TEST_F(WebServer, APageThatStopsReadingCostsNothing) {
         while (!done && !ec) {
             reading.ws.read(buffer, ec);
             buffer.consume(buffer.size());
-            if (!ec) ++received;
+            if (ec) break;
+            ++received;
+            reading.ws.write(net::buffer(std::string("drawn")), ec);
         }
     });
+    while (received == 0)
+        std::this_thread::sleep_for(5ms);
     const std::uint64_t sent_before = counts().messages_sent;
+    const int received_before = received;
     // Every frame the overhead opens or closes: the whole picture changes.
     served->each_frame([](host::panel&, host::panel_layout& layout) { layout.toggle(1); });
     served->fast(true);
@@ -361,14 +372,21 @@ TEST_F(WebServer, APageThatStopsReadingCostsNothing) {
         std::this_thread::sleep_for(5ms);
     served->fast(false);
     served->each_frame(nullptr);
+    std::this_thread::sleep_for(200ms);
     const std::uint64_t sent = counts().messages_sent - sent_before;
     const std::size_t waiting = served->call(
         [](host::panel&, host::panel_layout&, host::web_server& s) { return s.bytes_waiting(); });
-    // The reading page got most frames; the stalled one only what the system's buffers took.
-    EXPECT_GT(received.load(), 150);
-    EXPECT_LT(sent - static_cast<std::uint64_t>(received.load()), 60u);
+    // The reading page got most frames; the other two at most the first picture they were sent.
+    const int got = received - received_before;
+    EXPECT_GT(got, 150);
+    EXPECT_LE(sent, static_cast<std::uint64_t>(got) + 1);
     // What waits for the stalled page is one message at most, not a queue of them.
     EXPECT_LT(waiting, 2u * 1024 * 1024);
+    // The page that did not draw got nothing more, until it has drawn: then the latest picture.
+    EXPECT_EQ(idle.ws.next_layer().available(), 0u);
+    idle.ws.text(true);
+    idle.ws.write(net::buffer(std::string("drawn")));
+    EXPECT_EQ(idle.read().substr(0, 2), "PF");
     done = true;
     reading.ws.next_layer().shutdown(tcp::socket::shutdown_both);
     reader.join();

@@ -1,7 +1,8 @@
 // The panel's picture from the server's WebSocket, and the pointer, wheel and keys back to it.
 // Messages in (server.h): "PF", version, frame, time, width, height, then changed rectangles as
 // PNG. Messages out (client_input.h): "down X Y", "move X Y", "up", "wheel X Y N",
-// "key VK SHIFT CTRL", "keyup VK", "release", in the picture's own pixels.
+// "key VK SHIFT CTRL", "keyup VK", "release" in the picture's own pixels, and "drawn" after each
+// picture message.
 "use strict";
 
 const canvas = document.getElementById("panel");
@@ -71,7 +72,10 @@ function connect() {
     socket = new WebSocket(url);
     socket.binaryType = "arraybuffer";
     socket.onopen = () => { status.textContent = ""; };
-    socket.onmessage = (event) => { pending = pending.then(() => draw(event.data)).catch(() => {}); };
+    // The next message comes only once this one is drawn: a slow page never holds a queue of them.
+    socket.onmessage = (event) => {
+        pending = pending.then(() => draw(event.data)).catch(() => {}).then(() => send("drawn"));
+    };
     socket.onclose = () => {
         status.textContent = "the panel is gone; trying again";
         setTimeout(connect, 2000);
