@@ -399,8 +399,13 @@ platform::point heading_knob(web_test::served_panel& served) {
         layout.compose(layout.screen_width(1), layout.screen_height(1));
         platform::point best{-1, -1};
         int distance = 1 << 30;
-        for (int y = 0; y < layout.screen_height(1); ++y)
-            for (int x = 0; x < layout.screen_width(1); ++x) {
+        // Only where the control panel lies (its place on the main window, at the screen's origin).
+        const host::gauge_instance* mcp = nullptr;
+        for (const host::gauge_instance* g : layout.windows()[0].gauges)
+            if (g->name == "mcp_panel") mcp = g;
+        if (mcp == nullptr) return best;
+        for (int y = mcp->y; y < mcp->y + mcp->height; ++y)
+            for (int x = mcp->x; x < mcp->x + mcp->width; ++x) {
                 const host::screen_point at = layout.locate(x, y);
                 if (at.gauge == nullptr || at.gauge->name != "mcp_panel" ||
                     at.hit.cursor != CURSOR_UP)
