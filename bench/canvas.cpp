@@ -1,16 +1,16 @@
 // What drawing with the canvas costs on a 256 x 256 8-bit surface: lines of every octant,
-// rectangles, a flood fill of a 256 x 256 area, text, and a whole picture of the density a
-// primary flight display draws (the pfd_dense scene plus its texts).
+// rectangles, a flood fill of a 256 x 256 area, text, a font made again, and a whole picture of
+// the density a primary flight display draws (the pfd_dense scene plus its texts). canvas-time
+// times the same text scenes in both builds (the Windows one under wine: GDI's figures).
 #include "draw.h"
 #include "scene.h"
+#include "text_scenes.h"
 
 #include "platform/surface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -99,29 +99,47 @@ BENCHMARK(flood_fill_256);
 
 void text_centred(benchmark::State& state) {
     bench_surface s;
-    font_handle font = create_font({-14, 0, 1, 0x31, "Arial"});
-    s.c->select(font);
-    s.c->set_background_mode(BACKGROUND_TRANSPARENT);
-    s.c->set_text_colour(rgb(255, 255, 255));
-    s.c->set_text_align(ALIGN_CENTRE | ALIGN_BASELINE);
-    for (auto _ : state) s.c->text_out(128, 128, "ALT 12345", 9);
-    state.SetItemsProcessed(state.iterations() * 9);
-    s.c->select(stock_pen(STOCK_BLACK_PEN));
+    font_handle font = create_font(scene::CENTRED_TEXT_FONT);
+    const font_handle first = scene::begin_centred_text(*s.c, font);
+    for (auto _ : state) s.c->text_out(128, 128, scene::CENTRED_TEXT, scene::CENTRED_TEXT_LENGTH);
+    state.SetItemsProcessed(state.iterations() * scene::CENTRED_TEXT_LENGTH);
+    s.c->select(first);
     delete_object(font);
 }
 BENCHMARK(text_centred);
 
+// A font made again at a size already in use, selected, a text drawn with it and deleted: what a
+// display pays at start and after a size change for each of its fonts.
+void font_again(benchmark::State& state) {
+    bench_surface s;
+    font_handle font = create_font(scene::CENTRED_TEXT_FONT);
+    const font_handle first = scene::begin_centred_text(*s.c, font);
+    for (auto _ : state) scene::draw_centred_text_in_new_font(*s.c, font, scene::CENTRED_TEXT_FONT);
+    s.c->select(first);
+    delete_object(font);
+}
+BENCHMARK(font_again)->Unit(benchmark::kMicrosecond);
+
+// The same at 64 sizes in turn, more than the canvas keeps faces for: each font is made from
+// nothing, its first glyphs with it.
+void font_new_size(benchmark::State& state) {
+    bench_surface s;
+    font_handle font = create_font(scene::CENTRED_TEXT_FONT);
+    const font_handle first = scene::begin_centred_text(*s.c, font);
+    int size = 0;
+    for (auto _ : state)
+        scene::draw_centred_text_in_new_font(*s.c, font, scene::centred_text_font_sized(size++));
+    s.c->select(first);
+    delete_object(font);
+}
+BENCHMARK(font_new_size)->Unit(benchmark::kMicrosecond);
+
 // The whole dense picture, drawn onto a fresh surface each time, with 40 texts beside it (the
 // tape labels, rolling digits and annunciations of a primary flight display).
 void pfd_picture(benchmark::State& state) {
-    std::ifstream in(CANVAS_SCENES "/pfd_dense.scn");
-    std::stringstream text;
-    text << in.rdbuf();
-    text << "font 11\ntextcolour 255 255 255\nbkmode transparent\nalign 26\n";
-    for (int i = 0; i < 40; ++i) text << "text " << 20 + (i % 5) * 40 << ' ' << 10 + (i / 5) * 30 << " \"" << 100 * i << "\"\n";
     scene::scene_file file;
     std::string error;
-    if (!scene::parse_scene(text, &file, &error)) {
+    if (!scene::dense_picture_scene(CANVAS_SCENES, &file, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -132,6 +150,20 @@ void pfd_picture(benchmark::State& state) {
     }
 }
 BENCHMARK(pfd_picture)->Unit(benchmark::kMicrosecond);
+
+// The same picture drawn again and again on one surface made for it: the drawing alone.
+void pfd_drawing(benchmark::State& state) {
+    scene::scene_file file;
+    std::string error;
+    scene::scene_surface kept;
+    if (!scene::dense_picture_scene(CANVAS_SCENES, &file, &error) || !kept.create(file, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) scene::draw_commands(file, kept);
+    kept.target->release_context(kept.context);
+}
+BENCHMARK(pfd_drawing)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,11 +1,12 @@
 // What drawing turned and scaled pictures costs: the standby attitude indicator drawn whole for a
 // table of pitch and bank values (its card and ring are turned and scaled through their masks),
 // and the card and ring alone as the host draws them.
+#include "core/compositor.h"
 #include "core/draw.h"
 #include "core/panel.h"
 
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,9 @@ void attitude_frame(benchmark::State& state) {
     for (auto _ : state) {
         g.set(pitch, bank + ((++frame & 1) != 0 ? 0.1 : -0.1));
         g.host.frame();
-        benchmark::DoNotOptimize(g.gauge->canvas.pixels.data());
+        benchmark::DoNotOptimize(g.host.compositor().picture(*g.gauge).pixels.data());
     }
-    if (g.gauge->drawings < static_cast<std::uint64_t>(state.iterations())) state.SkipWithError("not drawn each frame");
+    if (g.host.compositor().drawings(*g.gauge) < static_cast<std::uint64_t>(state.iterations())) state.SkipWithError("not drawn each frame");
 }
 BENCHMARK(attitude_frame)->Apply(attitudes);
 
@@ -71,7 +72,7 @@ void attitude_sprite(benchmark::State& state, int element) {
                              1.0 / s.texture_scale_x, 1.0 / s.texture_scale_y};
     const host::window inside{&mask, e.position.x + static_cast<int>(texture.width() - mask.width()) / 2,
                               e.position.y + static_cast<int>(texture.height() - mask.height()) / 2};
-    const host::image face = g.gauge->canvas;
+    const host::image face = g.host.compositor().picture(*g.gauge);
     host::image canvas = face;
     for (auto _ : state) {
         host::draw_transformed(canvas, texture, at, &inside);

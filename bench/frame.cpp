@@ -3,6 +3,7 @@
 #include "core/panel.h"
 
 #include "platform/path.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ void frame_standby_airspeed(benchmark::State& state) {
     add(p, "standby_airspeed", 0, 0);
     double speed = 60;
     for (auto _ : state) {
-        p.vars().set_number(61, speed);
+        p.vars().set_number(token::AIRSPEED, speed);
         speed = speed > 440 ? 60 : speed + 0.7;
         p.frame();
         benchmark::DoNotOptimize(p.compose());

@@ -1,5 +1,9 @@
 // The navigation database on the worldwide data: opening and validation, scans as the display
-// asks for them, and the builder that makes the files.
+// asks for them, and the builder that makes the files. A scan runs on a thread of its own, which
+// the CPU column (the calling thread's) does not see: the scans also report "process_cpu_us",
+// the processor time of every thread of the process a scan (clock_gettime with
+// CLOCK_PROCESS_CPUTIME_ID, counted over the timed part of the loop), and "scan_thread_cpu_us",
+// its part outside the calling thread.
 #include "builder.h"
 #include "navdb/nav_db.h"
 
@@ -7,7 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <filesystem>
+
+#include <time.h>
 
 namespace {
 
@@ -22,6 +30,37 @@ scan_snapshot at(double lat, double lon, int range) {
     s.nd_range = range;
     return s;
 }
+
+double cpu_seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of the whole process and of the calling thread over the timed parts of a
+// benchmark loop: started and stopped with the timing, reported per iteration on destruction.
+class processor_time {
+public:
+    explicit processor_time(benchmark::State& state) : state_(state) { start(); }
+    void start() {
+        process_start_ = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+        thread_start_ = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    }
+    void stop() {
+        process_ += cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start_;
+        thread_ += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start_;
+    }
+    ~processor_time() {
+        stop();
+        const double n = static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+        state_.counters["process_cpu_us"] = process_ / n * 1e6;
+        state_.counters["scan_thread_cpu_us"] = (process_ - thread_) / n * 1e6;
+    }
+
+private:
+    benchmark::State& state_;
+    double process_start_ = 0, thread_start_ = 0, process_ = 0, thread_ = 0;
+};
 
 struct world_database {
     world_database() {
@@ -54,10 +93,14 @@ BENCHMARK(BM_OpenAndValidate)->Unit(benchmark::kMicrosecond);
 void BM_FirstScanFromWesternEnd(benchmark::State& state) {
     world_database world;
     int range = static_cast<int>(state.range(0));
+    processor_time cpu(state);
     for (auto _ : state) {
+        cpu.stop();
         state.PauseTiming();
         world.db.window = {};
+        world.db.index_blocks.clear(); // nothing read yet, as at a first scan
         state.ResumeTiming();
+        cpu.start();
         scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, range));
     }
 }
@@ -79,10 +122,18 @@ struct cell_moves : world_database {
 
 void BM_ScanAfterCellMove(benchmark::State& state) {
     cell_moves world(static_cast<int>(state.range(0)));
+    processor_time cpu(state);
     for (auto _ : state)
         scan(world.db, world.next());
 }
 BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+// The floor under a scan as the display runs it: a thread that does nothing, started and joined.
+void BM_EmptyThreadStartAndJoin(benchmark::State& state) {
+    processor_time cpu(state);
+    for (auto _ : state) platform::thread_join(platform::thread_start([](void*) {}, nullptr));
+}
+BENCHMARK(BM_EmptyThreadStartAndJoin)->Unit(benchmark::kMicrosecond);
 
 // The same, the scan called on this thread: the scan's own cost without the thread's start.
 void BM_StationScanAfterCellMove(benchmark::State& state) {
@@ -97,10 +148,13 @@ BENCHMARK(BM_StationScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicr
 void BM_ScanAfterRangeChange10To640(benchmark::State& state) {
     world_database world;
     scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 10));
+    processor_time cpu(state);
     for (auto _ : state) {
+        cpu.stop();
         state.PauseTiming();
         scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 10));
         state.ResumeTiming();
+        cpu.start();
         scan(world.db, at(FRANKFURT_LAT, FRANKFURT_LON, 640));
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/path.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,21 +159,21 @@ struct nd_pass_data {
 // The display linked, scanned and settled, the variables of a full VOR/ILS picture set.
 host::gauge_instance& settled_display(host::panel& p) {
     host::variable_store& v = p.vars();
-    v.set_number(71, CENTRE_LAT / 8.998425275576774e-6);
-    v.set_number(72, CENTRE_LON / 1.2789770768341246e-12);
-    v.set_number(46, 0x81); // NAV1: localizer with DME
-    v.set_number(24, 0x1095);
-    v.set_number(45, 40);
-    v.set_number(40, 30);
-    v.set_number(31, 12.3);
-    v.set_number(44, 1);
-    v.set_number(41, 20);
-    v.set_number(55, 0);
-    v.set_number(59, 30);
-    v.set_number(20, 1);
-    v.set_number(39, -20);
-    v.set_number(354, 1);
-    v.set_text(47, "V01");
+    v.set_number(token::LATITUDE, CENTRE_LAT / 8.998425275576774e-6);
+    v.set_number(token::LONGITUDE, CENTRE_LON / 1.2789770768341246e-12);
+    v.set_number(token::NAV1_STATUS, 0x81); // NAV1: localizer with DME
+    v.set_number(token::NAV1_FREQUENCY, 0x1095);
+    v.set_number(token::NAV1_COURSE, 40);
+    v.set_number(token::NAV1_DEVIATION, 30);
+    v.set_number(token::DME_DISTANCE, 12.3);
+    v.set_number(token::GLIDESLOPE_AVAILABLE, 1);
+    v.set_number(token::GLIDESLOPE_DEVIATION, 20);
+    v.set_number(token::NAV2_STATUS, 0);
+    v.set_number(token::NAV2_BEARING, 30);
+    v.set_number(token::ADF_IN_USE, 1);
+    v.set_number(token::ADF_BEARING, -20);
+    v.set_number(token::MARKER_BEACON, 1);
+    v.set_text(token::NAV1_IDENT, "V01");
     host::gauge_instance& g = p.load("crt_nd");
     p.install(g);
     p.frame();
@@ -206,7 +207,7 @@ void run(benchmark::State& state, const char* map_mode, bool turn_heading, measu
         for (auto _ : state) {
             if (turn_heading) {
                 heading = heading >= 359 ? 100 : heading + 0.1;
-                p.vars().set_number(81, heading);
+                p.vars().set_number(token::HEADING, heading);
             }
             if (what == measured::update) p.update(g);
             else p.frame();

@@ -3,7 +3,7 @@
 // in which nothing changed. The display runs in the development host past its start-up hold;
 // each iteration is one call of the gauge's update routine.
 #include "core/panel.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include "platform/clock.h"
 #include "platform/keys.h"

@@ -7,6 +7,7 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "web/encode.h"
 #include "web/frame_source.h"
 

@@ -1,5 +1,7 @@
 #include "bmp.h"
 
+#include "platform/input_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -135,19 +137,12 @@ bool decode(const std::uint8_t* data, std::size_t size, image* out, std::string*
 }
 
 bool read(const std::string& path, image* out, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return fail(error, "cannot read " + path);
-    std::vector<std::uint8_t> data;
-    std::uint8_t buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && data.size() <= FILE_SIZE_MAX)
-        data.insert(data.end(), buffer, buffer + got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return fail(error, "cannot read " + path);
-    if (data.size() > FILE_SIZE_MAX) return fail(error, path + ": too large for a picture");
+    const platform::input_file file = platform::input_file_read(path, FILE_SIZE_MAX);
+    if (file.missing) return fail(error, "cannot read " + path);
+    if (!file.problem.empty()) return fail(error, path + ": " + file.problem);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
     std::string why;
-    if (!decode(data.data(), data.size(), out, &why)) return fail(error, path + ": " + why);
+    if (!decode(data, file.bytes.size(), out, &why)) return fail(error, path + ": " + why);
     return true;
 }
 

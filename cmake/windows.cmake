@@ -29,7 +29,6 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 # Linux build's, down to the last digit a display shows.
 add_compile_options(-msse2 -mfpmath=sse)
 
-include(cmake/simulator_names.cmake)
 include(cmake/windows_gauge.cmake)
 
 add_subdirectory(platform)
@@ -60,26 +59,25 @@ endforeach()
 # canvas-run.exe: the canvas scenes drawn by this platform layer (DirectDraw surfaces, GDI).
 add_subdirectory(tools/canvas_run)
 # gau_check.exe: loads a module as the simulator does and checks its records and resources.
-add_executable(gau_check ${CMAKE_SOURCE_DIR}/platform/win32/check/gau_check.cpp)
-target_include_directories(gau_check PRIVATE ${CMAKE_SOURCE_DIR})
+add_subdirectory(tools/gau_check)
 # platform_check.exe: the kernel and user services of platform/win32, checked under wine.
 add_executable(platform_check ${CMAKE_SOURCE_DIR}/platform/win32/check/platform_check.cpp)
 target_link_libraries(platform_check PRIVATE platform)
 
 # The development host's core and panel.exe, headless: `panel.exe run FILE.scn` runs the same
 # scenario files against the Windows modules. Pictures are written as PNG through zlib
-# (libz-mingw-w64-dev) and cmake/windows/png.h.
+# (libz-mingw-w64-dev) and host/core/windows/png.h.
 file(GLOB HOST_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/core/*.cpp)
 add_library(host_core STATIC ${HOST_CORE_SOURCES})
 target_include_directories(host_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/host
-                           PRIVATE ${CMAKE_SOURCE_DIR}/cmake/windows)
-target_link_libraries(host_core PUBLIC platform simulator_names bmp tuning nav_db z)
+                           PRIVATE ${CMAKE_SOURCE_DIR}/host/core/windows)
+target_link_libraries(host_core PUBLIC platform vocabulary bmp tuning nav_db z)
 # M_PI and localtime_r, which MinGW's C library offers on request.
 target_compile_definitions(host_core PUBLIC PANEL_DEFAULT_SIM_DIR="${PANEL_SIM_DIR}"
                            PRIVATE _USE_MATH_DEFINES _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
-add_executable(panel ${CMAKE_SOURCE_DIR}/host/panel/main.cpp ${CMAKE_SOURCE_DIR}/cmake/windows/panel_show.cpp)
+add_executable(panel ${CMAKE_SOURCE_DIR}/host/panel/main.cpp ${CMAKE_SOURCE_DIR}/host/panel/windows/show.cpp)
 # The platform layer's process state, which the modules' copies find in the program (process.h).
-target_link_options(panel PRIVATE ${CMAKE_SOURCE_DIR}/cmake/windows/panel.def)
+target_link_options(panel PRIVATE ${CMAKE_SOURCE_DIR}/host/panel/windows/panel.def)
 target_include_directories(panel PRIVATE ${CMAKE_SOURCE_DIR}/host/panel)
 target_link_libraries(panel PRIVATE host_core)
 

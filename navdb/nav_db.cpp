@@ -266,13 +266,60 @@ bool scan_stopped(const nav_db& db) {
     return db.scan_stop.load(std::memory_order_relaxed);
 }
 
+// The scan's record of index line i (none past the last line).
+scan_index_line* index_line(nav_db& db, std::size_t i) {
+    if (i >= db.files[IDX].line_count) return nullptr;
+    const std::size_t blocks = (db.files[IDX].line_count + SCAN_BLOCK_LINES - 1) / SCAN_BLOCK_LINES;
+    if (db.index_blocks.size() != blocks) db.index_blocks.resize(blocks);
+    std::unique_ptr<scan_index_block>& block = db.index_blocks[i / SCAN_BLOCK_LINES];
+    if (!block) block = std::make_unique<scan_index_block>();
+    return &(*block)[i % SCAN_BLOCK_LINES];
+}
+
+// The longitude of index line i, its text read the first time a scan asks. The first scan's
+// walk from the western end, ten lines a step, reads without keeping.
+double scan_longitude(nav_db& db, std::size_t i, bool keep = true) {
+    scan_index_line* read = keep ? index_line(db, i) : nullptr;
+    if (read == nullptr) return index_longitude(db, i);
+    if (!(read->parts_read & SCAN_READ_LONGITUDE)) {
+        read->longitude = index_longitude(db, i);
+        read->parts_read |= SCAN_READ_LONGITUDE;
+    }
+    return read->longitude;
+}
+
+// The latitude of index line i of the window.
+double scan_latitude(nav_db& db, scan_index_line& read, std::size_t i) {
+    if (!(read.parts_read & SCAN_READ_LATITUDE)) {
+        read.latitude = index_latitude(db, i);
+        read.parts_read |= SCAN_READ_LATITUDE;
+    }
+    return read.latitude;
+}
+
+// The station list and data line of index line i of the window.
+void read_station(nav_db& db, scan_index_line& read, std::size_t i) {
+    if (read.parts_read & SCAN_READ_STATION) return;
+    read.parts_read |= SCAN_READ_STATION;
+    const list_slot list = list_of_letter(letter_field(db.files[IDX], i, INDEX_KIND));
+    if (list == LIST_NONE) return;
+    read.line = whole_field(db.files[IDX], i, INDEX_LINE);
+    if (is_data_line(db.files[LISTS[list].file], read.line))
+        read.list = static_cast<std::int8_t>(list);
+}
+
 // Moves the window over the index so that it holds the lines within r nautical miles of `lon`
 // east and west (k nautical miles per degree). Returns false when the scan was stopped.
 bool move_window(nav_db& db, double lon, double k, double r, std::size_t step) {
     scan_window& w = db.window;
     const std::size_t last = db.index_last;
-    auto west_of_aircraft = [&](std::size_t line) { return (lon - index_longitude(db, line)) * k; };
-    auto east_of_aircraft = [&](std::size_t line) { return (index_longitude(db, line) - lon) * k; };
+    const bool keep = step == 1;
+    auto west_of_aircraft = [&](std::size_t line) {
+        return (lon - scan_longitude(db, line, keep)) * k;
+    };
+    auto east_of_aircraft = [&](std::size_t line) {
+        return (scan_longitude(db, line, keep) - lon) * k;
+    };
 
     // Extend west while the line before the window is in range. There is no line before the
     // first one; the loop would stop there on its next turn anyway.
@@ -322,19 +369,20 @@ bool collect_candidates(nav_db& db, double lat, double r) {
     const scan_window& w = db.window;
     for (std::size_t i = w.window_first; i < w.window_end; ++i) {
         if (scan_stopped(db)) return false;
-        double y = index_latitude(db, i);
+        scan_index_line& read = *index_line(db, i); // a line of the window: there is one
+        double y = scan_latitude(db, read, i);
         if (!(std::fabs(y - lat) * NM_PER_DEGREE_LATITUDE < r)) continue;
-        list_slot list = list_of_letter(letter_field(db.files[IDX], i, INDEX_KIND));
-        if (list == LIST_NONE) continue;
+        read_station(db, read, i);
+        if (read.list < 0) continue;
+        const list_slot list = static_cast<list_slot>(read.list);
         const nav_file_view& file = db.files[LISTS[list].file];
-        std::int32_t line = whole_field(db.files[IDX], i, INDEX_LINE);
-        if (!is_data_line(file, line)) continue;
+        std::int32_t line = read.line;
         if (list == LIST_VOR) {
             char ident[IDENTIFIER.width];
             text_field(file, line, IDENTIFIER, ident);
             if (std::memcmp(ident, db.snapshot.nav1_ident, IDENTIFIER.width) == 0) {
                 db.staging.tuned_station = {static_cast<float>(y),
-                                            static_cast<float>(index_longitude(db, i)), line,
+                                            static_cast<float>(scan_longitude(db, i)), line,
                                             vor_kind(file, line), 1};
                 continue;
             }
@@ -354,11 +402,11 @@ void sample_candidates(nav_db& db, int list) {
     int written = 0;
     for (int j = 0, taken = 0; j < candidates.count && taken < STATION_LIST_MAX;
          j += stride, ++taken) {
-        std::size_t i = candidates.lines[j];
-        std::int32_t line = whole_field(db.files[IDX], i, INDEX_LINE);
+        const std::size_t i = candidates.lines[j];
+        const scan_index_line& read = *index_line(db, i); // a candidate: its latitude is read
+        std::int32_t line = read.line;
         station_entry& entry = out.entries[written];
-        entry = {static_cast<float>(index_latitude(db, i)),
-                 static_cast<float>(index_longitude(db, i)), line,
+        entry = {static_cast<float>(read.latitude), static_cast<float>(scan_longitude(db, i)), line,
                  list == LIST_VOR ? vor_kind(file, line) : LISTS[list].kind, 1};
         if (list == LIST_VOR && entry.kind == KIND_ILS &&
             db.snapshot.nd_range >= ILS_HIDDEN_FROM_RANGE) {
@@ -409,6 +457,7 @@ void nav_db_open(nav_db& db) {
     // The last index line, where the window's cursors stop.
     db.index_last = db.files[IDX].line_count > 0 ? db.files[IDX].line_count - 1 : 0;
     db.window = {};
+    db.index_blocks.clear();
     db.published = {};
     db.nm_per_deg_lon = 0;
     db.scan_busy.store(0);
@@ -466,6 +515,8 @@ void nav_db_close(nav_db& db) {
         platform::file_view_unmap(file.view);
         file = {};
     }
+    db.index_blocks.clear();
+    db.index_blocks.shrink_to_fit();
     platform::lock_delete(db.nd_lock);
     db.nd_lock = nullptr;
 }

@@ -22,7 +22,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 constexpr int STATION_LIST_MAX = 50;     // stations of one kind handed to the drawing
 constexpr int SCAN_CANDIDATES_MAX = 300; // candidate slots of one kind in a scan
@@ -101,6 +104,22 @@ struct scan_candidates {
     int count = 0;
 };
 
+// What scans read from an index line, kept so that later scans over the same line do not read
+// its text again: the window moves a few lines at a cell move, and every line in it is looked at.
+// Each part is read when a scan first needs it.
+struct scan_index_line {
+    double latitude = 0, longitude = 0;
+    std::int32_t line = 0; // the data line in the file of its list
+    std::int8_t list = -1; // its station list (vor, ndb, runway, intersection); -1: none, or the
+                           // line number is not a data line of that file
+    std::uint8_t parts_read = 0; // SCAN_READ_* bits
+};
+constexpr std::uint8_t SCAN_READ_LONGITUDE = 1, SCAN_READ_LATITUDE = 2, SCAN_READ_STATION = 4;
+
+// Index lines in blocks, each made when a scan first reads one of its lines.
+constexpr std::size_t SCAN_BLOCK_LINES = 256;
+using scan_index_block = std::array<scan_index_line, SCAN_BLOCK_LINES>;
+
 struct nav_db {
     // Files in the order idx, ndb, vor, apt, int.
     nav_file_view files[5];
@@ -112,6 +131,7 @@ struct nav_db {
     scan_snapshot snapshot;
     scan_candidates candidates[4]; // vor, ndb, runway, intersection
     published_lists staging;
+    std::vector<std::unique_ptr<scan_index_block>> index_blocks; // the scan's own
 
     // Guarded by nd_lock.
     published_lists published;

@@ -8,14 +8,18 @@ picture_record* frame_root_picture() {
 
 u32 HOST_CALL frame_query() { return host_elements_query(frame_root()); }
 
+u32 frame_install_elements(u32 parameter) { return host_elements_install(frame_root(), parameter); }
+
+void frame_register_rects(mouse_rect* rects) {
+    // The root's picture record exists only once install has loaded the pictures.
+    picture_record* picture = frame_root_picture();
+    host_mouse_prepare(rects, &module_gauge, picture ? &picture->width : nullptr);
+    host_mouse_register(rects, &module_gauge);
+}
+
 u32 HOST_CALL frame_install(u32 parameter) {
-    host_elements_install(frame_root(), parameter);
-    if (module_frame.rects != nullptr) {
-        // The root's picture record exists only once install has loaded the pictures.
-        picture_record* picture = frame_root_picture();
-        host_mouse_prepare(module_frame.rects, &module_gauge, picture ? &picture->width : nullptr);
-        host_mouse_register(module_frame.rects, &module_gauge);
-    }
+    frame_install_elements(parameter);
+    if (module_frame.rects != nullptr) frame_register_rects(module_frame.rects);
     return 1;
 }
 

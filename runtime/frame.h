@@ -34,5 +34,11 @@ u32 HOST_CALL frame_generate(u32 parameter);
 u32 HOST_CALL frame_draw();
 u32 HOST_CALL frame_kill();
 
+// The steps of frame_install, for a gauge whose install does more between them: the element
+// tree's install (the host's result), then the mouse rectangles, prepared against the root's
+// picture (which exists only once the elements are installed) and registered.
+u32 frame_install_elements(u32 parameter);
+void frame_register_rects(mouse_rect* rects);
+
 // Binds every stand-alone variable in declaration order (part of frame_initialize).
 u32 frame_bind_vars();

@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 preset="${1:-default}"
 
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 install_packages build
 
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
+build_preset "$preset" "$jobs"

@@ -4,6 +4,7 @@
 // over the start-up picture and is not readable in the module's file.
 #include "crt_fixture_pictures.h"
 
+#include "host/core/compositor.h"
 #include "host/core/panel.h"
 #include "host/core/scenario.h"
 #include "platform/message.h"
@@ -28,7 +29,7 @@ TEST(crt_in_host, a_cleared_rectangle_shows_the_background_picture) {
         panel.install(gauge);
         panel.frame();
         panel.frame();
-        const host::image& drawn = gauge.canvas;
+        const host::image& drawn = panel.compositor().picture(gauge);
         ASSERT_EQ(drawn.width, crt_fixture::SIZE);
         auto as_drawn = [&](std::uint32_t rgb) {
             return f.bytes_per_pixel == 2 ? host::rgb_from_555(host::rgb_to_555(rgb)) : rgb;
@@ -97,9 +98,10 @@ TEST(crt_in_host, start_up_text_is_drawn_and_kept_scrambled) {
     panel.frame();
     const std::uint32_t startup = crt_fixture::entry_colour(crt_fixture::STARTUP);
     int written = 0;
-    for (std::uint32_t p : gauge.canvas.pixels) written += p != startup;
+    const host::image& drawn = panel.compositor().picture(gauge);
+    for (std::uint32_t p : drawn.pixels) written += p != startup;
     EXPECT_GT(written, 4) << "no start-up text over the start-up picture";
-    EXPECT_EQ(gauge.canvas.at(0, 0), startup);
+    EXPECT_EQ(drawn.at(0, 0), startup);
 
     const std::vector<unsigned char> module =
         file_bytes(std::filesystem::path(CRT_FIXTURE_SIM) / "Gauges" / "crt_startup_fixture.gau");

@@ -1,38 +1,29 @@
 // A CRT display fixture for the start-up picture and its hold: shows the start-up picture for
 // 4 seconds, then links PassData and draws a new picture (the whole surface in slot 1) at the
 // link and whenever the record's FDMode value changes.
-#include "crt/crt_surface.h"
 #include "crt/startup.h"
+#include "crt_fixture_frame.h"
 #include "crt_fixture_pictures.h"
-#include "runtime/frame.h"
+#include "runtime/elements.h"
 #include "runtime/module_resources.h"
 #include "runtime/shared_records.h"
 
 namespace {
 
+using namespace crt_fixture;
+
 constexpr scrambled_text startup_lines[] = {startup_scramble("Fixture start-up"),
                                             startup_scramble("line two")};
 
-int icon_frame = 0;
 bool link_pending = true;
 record_link pass_data;
 field_text fd_text = field_initial(FD_MODE_FIELD);
 i32 fd_mode = 0;
 
-double HOST_CALL change_detector(module_var*) { return icon_frame; }
-
-icon_element screen = crt_icon_element(&module_gauge, change_detector);
-element_header* children[] = {&screen.header, nullptr};
-static_element background = crt_background_element(&module_gauge, children);
-element_header* elements[] = {&background.header, nullptr};
-
-crt_surface crt = {.gauge = &module_gauge, .background = &background, .icon = &screen};
 crt_startup startup = {.lines = startup_lines, .line_count = 2};
 
 u32 HOST_CALL fixture_initialize() {
-    frame_initialize();
-    surface_release(crt);
-    surface_create(crt);
+    initialize_surface();
     startup_show(startup, crt);
     return 1;
 }
@@ -42,8 +33,7 @@ void draw_picture() {
     crt.context->select(crt.slot_pen[1]);
     crt.context->select(crt.slot_brush[1]);
     crt.context->rectangle(0, 0, crt_fixture::SIZE, crt_fixture::SIZE);
-    surface_copy_out(crt);
-    icon_frame = icon_frame_flip(icon_frame);
+    show_picture();
 }
 
 u32 HOST_CALL fixture_update() {
@@ -74,9 +64,8 @@ u32 HOST_CALL fixture_kill() {
 
 } // namespace
 
-gauge_header module_gauge = {.version = GAUGE_HEADER_VERSION, .name = "Fixture.Startup",
-                             .elements = elements, .query = frame_query,
-                             .install = frame_install, .initialize = fixture_initialize,
-                             .update = fixture_update, .generate = fixture_generate,
-                             .draw = frame_draw, .kill = fixture_kill, .size_x_mm = 10};
+gauge_header module_gauge =
+    gauge_header_of("Fixture.Startup", crt_fixture::elements, 10,
+                    {.initialize = fixture_initialize, .update = fixture_update,
+                     .generate = fixture_generate, .kill = fixture_kill});
 const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};

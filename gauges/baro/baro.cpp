@@ -3,7 +3,8 @@
 // while the button is held.
 #include "gauges/baro/layout.h"
 #include "runtime/elements.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ element_header* elements[] = {&area.header, nullptr};
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    mouse_region(layout::KNOB, CURSOR_NONE, 41012),
+    mouse_region(layout::KNOB, CURSOR_NONE, help::ALTIMETER_SETTING),
     mouse_child(layout::LOWER_HALF,
                 {.cursor = CURSOR_DOWN, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
                  .event_id = event::BARO_DEC}),

@@ -4,10 +4,13 @@
 // station scan; update draws the picture (nd_picture.cpp) only when it must.
 #include "nd_display.h"
 
+#include "layout.h"
+
 #include "crt/startup.h"
+#include "crt/var_rows.h"
 #include "platform/keys.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,15 +34,40 @@ mouse_rect rects[] = {
     {.type = MOUSE_LIST_END},
 };
 
-// The tokens, bound in nd_var order.
-constexpr u32 TOKENS[ND_VAR_COUNT] = {
-    token::HEADING,        token::NAV1_DEVIATION,     token::NAV1_COURSE,   token::GLIDESLOPE_DEVIATION,
-    token::GLIDESLOPE_AVAILABLE, token::NAV1_FREQUENCY, token::DME_DISTANCE, token::DME_SPEED,
-    token::NAV1_STATUS,    token::AP_HEADING,         token::NAV1_TO_FROM,  token::NAV1_IDENT,
-    token::NAV1_BAR_FLAG,  token::ADF_BEARING,        token::ADF_IDENT,     token::ADF_IN_USE,
-    token::MARKER_BEACON,  token::NAV2_STATUS,        token::NAV2_IDENT,    token::NAV2_BEARING,
-    token::WIND_SPEED,     token::WIND_DIRECTION,     token::LATITUDE,      token::LONGITUDE,
-    token::MAGNETIC_VARIATION, token::HEADING_TRUE};
+// The token of each variable, bound in nd_var order.
+struct var_row {
+    nd_var var;
+    u32 token;
+};
+constexpr var_row VAR_ROWS[] = {
+    {V_HEADING,            token::HEADING},
+    {V_NAV1_DEVIATION,     token::NAV1_DEVIATION},
+    {V_NAV1_COURSE,        token::NAV1_COURSE},
+    {V_GLIDESLOPE,         token::GLIDESLOPE_DEVIATION},
+    {V_GLIDESLOPE_VALID,   token::GLIDESLOPE_AVAILABLE},
+    {V_NAV1_FREQUENCY,     token::NAV1_FREQUENCY},
+    {V_DME_DISTANCE,       token::DME_DISTANCE},
+    {V_DME_SPEED,          token::DME_SPEED},
+    {V_NAV1_STATUS,        token::NAV1_STATUS},
+    {V_SELECTED_HEADING,   token::AP_HEADING},
+    {V_TO_FROM,            token::NAV1_TO_FROM},
+    {V_NAV1_IDENT,         token::NAV1_IDENT},
+    {V_NAV1_BAR_FLAG,      token::NAV1_BAR_FLAG},
+    {V_ADF_BEARING,        token::ADF_BEARING},
+    {V_ADF_IDENT,          token::ADF_IDENT},
+    {V_ADF_IN_USE,         token::ADF_IN_USE},
+    {V_MARKER,             token::MARKER_BEACON},
+    {V_NAV2_STATUS,        token::NAV2_STATUS},
+    {V_NAV2_IDENT,         token::NAV2_IDENT},
+    {V_NAV2_BEARING,       token::NAV2_BEARING},
+    {V_WIND_SPEED,         token::WIND_SPEED},
+    {V_WIND_DIRECTION,     token::WIND_DIRECTION},
+    {V_LATITUDE,           token::LATITUDE},
+    {V_LONGITUDE,          token::LONGITUDE},
+    {V_MAGNETIC_VARIATION, token::MAGNETIC_VARIATION},
+    {V_HEADING_TRUE,       token::HEADING_TRUE},
+};
+static_assert(rows_match_enum(VAR_ROWS, ND_VAR_COUNT), "a row for every nd_var, in its order");
 
 panel_key nd_toggle_key = ND_KEY_BUILT_IN;
 
@@ -337,7 +365,7 @@ u32 HOST_CALL nd_install(u32 parameter) {
     host_cfg_panel_key(ND_KEY_ENTRY, &nd_toggle_key.key, &nd_toggle_key.modifier_bits);
     nav_db_open(nd.db);
     for (int v = 0; v < ND_VAR_COUNT; ++v) {
-        nd.vars[v].token = TOKENS[v];
+        nd.vars[v].token = VAR_ROWS[v].token;
         host_var_bind(&nd.vars[v]);
     }
     return 1;
@@ -416,7 +444,7 @@ void compute_layout(nd_display& d) {
     }
 }
 
-gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, 80,
+gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, layout::WIDTH_MM,
                                              {.install = nd_install, .initialize = nd_initialize,
                                               .update = nd_update, .kill = nd_kill});
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -16,6 +16,8 @@ namespace layout {
 
 constexpr picture_layout BACKGROUND{4096, 256, 256}; // black, with the colour strip
 constexpr picture_layout SCREEN{8192, 256, 256, 2};   // the start-up picture, then the surface
+// The primary flight display's width: the two displays are one size, on pictures of one size.
+constexpr u32 WIDTH_MM = 89;
 
 // Palette indices of the colour table.
 enum palette_index : std::uint8_t {

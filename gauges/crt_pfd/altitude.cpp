@@ -17,7 +17,6 @@ constexpr double METRES_PER_UNIT = 0.00390625; // ground elevation is in 1/256 m
 constexpr double PIXELS_PER_FOOT_OF_H = 0.0008333333333333334; // 1/1200
 constexpr double VS_MARK_STEP = 0.2617993877991667;            // 15 degrees
 constexpr double VS_DEGREES_PER_FOOT_PER_MINUTE = 0.014925373134328358; // 1/67
-constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
 constexpr double VS_NEEDLE_LIMIT = 1.570796326795;
 
 struct tape {

@@ -13,7 +13,6 @@ namespace {
 
 using platform::point;
 
-constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
 constexpr double PIXELS_PER_DEGREE_OF_R = 0.04;   // pitch: r is 25 degrees
 constexpr double FULL_SCALE = 0.007874015748031496; // 1/127
 constexpr double COURSE_DEGREES_PER_DOT = 0.23640661938534277;

@@ -5,12 +5,13 @@
 // redraw, and the update cycle.
 #include "crt/panel_key.h"
 #include "crt/startup.h"
+#include "crt/var_rows.h"
 #include "layout.h"
 #include "pfd.h"
 #include "runtime/elements.h"
 #include "runtime/frame.h"
 #include "runtime/shared_records.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include "platform/module.h"
 
@@ -24,6 +25,7 @@ namespace {
 enum class change_test { none, times_10, times_tenth, whole, exact, integer };
 
 struct var_row {
+    pfd_var var;
     u32 token;
     change_test test;
     u32 regions;           // redrawn when the test finds a change
@@ -31,47 +33,48 @@ struct var_row {
 };
 
 using enum change_test;
-constexpr var_row VAR_ROWS[PFD_VAR_COUNT] = {
-    {token::HEADING,              times_10, REDRAW_HEADING, true},     // 81: heading, degrees
-    {token::AP_HEADING,           exact, REDRAW_HEADING, true},        // 107: selected heading
-    {token::PITCH,                times_10, REDRAW_ATTITUDE, false},   // 78: pitch, nose down positive
-    {token::BANK,                 times_10, REDRAW_ATTITUDE, false},   // 80: bank, left wing down positive
-    {token::AIRSPEED,             times_10, REDRAW_SPEED, false},      // 61: indicated airspeed, knots
-    {token::MACH,                 times_tenth, REDRAW_SPEED, false},   // 64: Mach x 20480
-    {token::MAX_SPEED,            none, 0, false},                     // 63: maximum speed, knots x 128
-    {token::SLIP,                 exact, REDRAW_ATTITUDE, false},      // 69: slip
-    {token::ALTITUDE,             times_10, REDRAW_ALTITUDE, true},    // 74: altitude, feet
-    {token::ALTITUDE_MSL_METRES,  whole, REDRAW_ALTITUDE, false},      // 73: altitude above sea level, metres
-    {token::GROUND_ELEVATION,     whole, REDRAW_ALTITUDE, false},      // 2: ground elevation, metres x 256
-    {token::VERTICAL_SPEED,       times_tenth, REDRAW_ALTITUDE, true}, // 65: vertical speed (x vs_factor = ft/min)
-    {token::UNIT_SYSTEM,          none, 0, false},                     // 335: unit system: tested apart (vs_factor)
-    {token::FLAPS,                none, 0, false},                     // 328: flap position
-    {token::ON_GROUND,            none, 0, false},                     // 60: on ground
-    {token::AP_ALTITUDE,          exact, REDRAW_ALTITUDE, false},      // 109: selected altitude
-    {token::AP_VERTICAL_SPEED,    exact, 0, true},                     // 120: selected vertical speed
-    {token::NAV1_STATUS,          integer, REDRAW_MODES, false},       // 46: NAV1 status bits
-    {token::NAV1_DEVIATION,       whole, 0, true},                     // 40: NAV1 lateral deviation
-    {token::NAV1_COURSE,          whole, 0, true},                     // 45: NAV1 selected course
-    {token::GLIDESLOPE_DEVIATION, whole, 0, true},                     // 41: glideslope deviation
-    {token::GLIDESLOPE_AVAILABLE, exact, REDRAW_MODES, false},         // 44: glideslope available
-    {token::AP_AIRSPEED,          exact, REDRAW_SPEED, false},         // 116: selected airspeed
-    {token::BARO_INHG,            exact, REDRAW_BARO, false},          // 76: barometric setting, inches of mercury
-    {token::AP_MASTER,            exact, REDRAW_MODES, false},         // 103: autopilot engaged
-    {token::AP_WING_LEVELER,      exact, REDRAW_MODES, false},         // 104: wing leveller
-    {token::AP_NAV1_HOLD,         exact, REDRAW_MODES, false},         // 105: NAV hold
-    {token::AP_HEADING_HOLD,      exact, REDRAW_MODES, false},         // 106: heading hold
-    {token::AP_ALTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 108: altitude hold
-    {token::AP_ATTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 110: attitude hold
-    {token::AP_GLIDESLOPE_HOLD,   exact, REDRAW_MODES, false},         // 111: glideslope hold
-    {token::AP_LOCALIZER_HOLD,    exact, REDRAW_MODES, false},         // 112: localizer hold
-    {token::AP_BACK_COURSE,       exact, REDRAW_MODES, false},         // 113: back course
-    {token::AP_AIRSPEED_HOLD,     exact, REDRAW_MODES, false},         // 115: airspeed hold
-    {token::AP_MACH_HOLD,         exact, REDRAW_MODES, false},         // 117: Mach hold
-    {token::AP_VS_HOLD,           exact, REDRAW_MODES, false},         // 119: vertical speed hold
-    {token::AUTOTHROTTLE,         exact, REDRAW_MODES, false},         // 123: autothrottle
-    {token::TOGA,                 exact, REDRAW_MODES, false},         // 124: take-off/go-around
-    {token::YAW_DAMPER,           exact, REDRAW_MODES, false},         // 114: yaw damper
+constexpr var_row VAR_ROWS[] = {
+    {HEADING,            token::HEADING,              times_10, REDRAW_HEADING, true},     // 81: heading, degrees
+    {SELECTED_HEADING,   token::AP_HEADING,           exact, REDRAW_HEADING, true},        // 107: selected heading
+    {PITCH,              token::PITCH,                times_10, REDRAW_ATTITUDE, false},   // 78: pitch, nose down positive
+    {BANK,               token::BANK,                 times_10, REDRAW_ATTITUDE, false},   // 80: bank, left wing down positive
+    {AIRSPEED,           token::AIRSPEED,             times_10, REDRAW_SPEED, false},      // 61: indicated airspeed, knots
+    {MACH,               token::MACH,                 times_tenth, REDRAW_SPEED, false},   // 64: Mach x 20480
+    {MAX_SPEED,          token::MAX_SPEED,            none, 0, false},                     // 63: maximum speed, knots x 128
+    {SLIP,               token::SLIP,                 exact, REDRAW_ATTITUDE, false},      // 69: slip
+    {ALTITUDE,           token::ALTITUDE,             times_10, REDRAW_ALTITUDE, true},    // 74: altitude, feet
+    {ALTITUDE_MSL,       token::ALTITUDE_MSL_METRES,  whole, REDRAW_ALTITUDE, false},      // 73: altitude above sea level, metres
+    {GROUND_ELEVATION,   token::GROUND_ELEVATION,     whole, REDRAW_ALTITUDE, false},      // 2: ground elevation, metres x 256
+    {VERTICAL_SPEED,     token::VERTICAL_SPEED,       times_tenth, REDRAW_ALTITUDE, true}, // 65: vertical speed (x vs_factor = ft/min)
+    {UNIT_SYSTEM,        token::UNIT_SYSTEM,          none, 0, false},                     // 335: unit system: tested apart (vs_factor)
+    {FLAPS,              token::FLAPS,                none, 0, false},                     // 328: flap position
+    {ON_GROUND,          token::ON_GROUND,            none, 0, false},                     // 60: on ground
+    {SELECTED_ALTITUDE,  token::AP_ALTITUDE,          exact, REDRAW_ALTITUDE, false},      // 109: selected altitude
+    {SELECTED_VS,        token::AP_VERTICAL_SPEED,    exact, 0, true},                     // 120: selected vertical speed
+    {NAV1_STATUS,        token::NAV1_STATUS,          integer, REDRAW_MODES, false},       // 46: NAV1 status bits
+    {NAV1_DEVIATION,     token::NAV1_DEVIATION,       whole, 0, true},                     // 40: NAV1 lateral deviation
+    {NAV1_COURSE,        token::NAV1_COURSE,          whole, 0, true},                     // 45: NAV1 selected course
+    {GS_DEVIATION,       token::GLIDESLOPE_DEVIATION, whole, 0, true},                     // 41: glideslope deviation
+    {GS_AVAILABLE,       token::GLIDESLOPE_AVAILABLE, exact, REDRAW_MODES, false},         // 44: glideslope available
+    {SELECTED_SPEED,     token::AP_AIRSPEED,          exact, REDRAW_SPEED, false},         // 116: selected airspeed
+    {BARO,               token::BARO_INHG,            exact, REDRAW_BARO, false},          // 76: barometric setting, inches of mercury
+    {AP_MASTER,          token::AP_MASTER,            exact, REDRAW_MODES, false},         // 103: autopilot engaged
+    {AP_WING_LEVELER,    token::AP_WING_LEVELER,      exact, REDRAW_MODES, false},         // 104: wing leveller
+    {AP_NAV_HOLD,        token::AP_NAV1_HOLD,         exact, REDRAW_MODES, false},         // 105: NAV hold
+    {AP_HEADING_HOLD,    token::AP_HEADING_HOLD,      exact, REDRAW_MODES, false},         // 106: heading hold
+    {AP_ALTITUDE_HOLD,   token::AP_ALTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 108: altitude hold
+    {AP_ATTITUDE_HOLD,   token::AP_ATTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 110: attitude hold
+    {AP_GLIDESLOPE_HOLD, token::AP_GLIDESLOPE_HOLD,   exact, REDRAW_MODES, false},         // 111: glideslope hold
+    {AP_LOCALIZER_HOLD,  token::AP_LOCALIZER_HOLD,    exact, REDRAW_MODES, false},         // 112: localizer hold
+    {AP_BACK_COURSE,     token::AP_BACK_COURSE,       exact, REDRAW_MODES, false},         // 113: back course
+    {AP_AIRSPEED_HOLD,   token::AP_AIRSPEED_HOLD,     exact, REDRAW_MODES, false},         // 115: airspeed hold
+    {AP_MACH_HOLD,       token::AP_MACH_HOLD,         exact, REDRAW_MODES, false},         // 117: Mach hold
+    {AP_VS_HOLD,         token::AP_VS_HOLD,           exact, REDRAW_MODES, false},         // 119: vertical speed hold
+    {AUTOTHROTTLE,       token::AUTOTHROTTLE,         exact, REDRAW_MODES, false},         // 123: autothrottle
+    {TOGA,               token::TOGA,                 exact, REDRAW_MODES, false},         // 124: take-off/go-around
+    {YAW_DAMPER,         token::YAW_DAMPER,           exact, REDRAW_MODES, false},         // 114: yaw damper
 };
+static_assert(rows_match_enum(VAR_ROWS, PFD_VAR_COUNT), "a row for every pfd_var, in its order");
 
 constexpr double VS_FACTOR_METRIC = 0.256, VS_FACTOR_FEET = 0.780288;
 constexpr double UNIT_SYSTEM_UNSET = 5.0; // never a unit system: the first test sets vs_factor
@@ -117,9 +120,12 @@ bool regenerate_pending = true;
 
 double HOST_CALL pfd_icon_callback(module_var*);
 
-icon_element screen = crt_icon_element(&module_gauge, pfd_icon_callback);
+// Both elements blank while the panel's power is failed, as the navigation display's do.
+failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
+
+icon_element screen = crt_icon_element(&module_gauge, pfd_icon_callback, failures);
 element_header* children[] = {&screen.header, nullptr};
-static_element background = crt_background_element(&module_gauge, children);
+static_element background = crt_background_element(&module_gauge, children, failures);
 element_header* elements[] = {&background.header, nullptr};
 
 // No active area: one region entry and the end entry.
@@ -263,10 +269,7 @@ void load_config() {
 }
 
 u32 HOST_CALL pfd_install(u32 parameter) {
-    host_elements_install(frame_root(), parameter);
-    picture_record* picture = background.picture;
-    host_mouse_prepare(rects, &module_gauge, picture != nullptr ? &picture->width : nullptr);
-    host_mouse_register(rects, &module_gauge);
+    frame_install(parameter);
     host_cfg_panel_key(PFD_KEY_ENTRY, &pfd_toggle_key.key, &pfd_toggle_key.modifier_bits);
     load_config();
     for (module_var& var : vars) host_var_bind(&var);
@@ -315,8 +318,7 @@ u32 HOST_CALL pfd_generate(u32 parameter) {
 }
 
 u32 HOST_CALL pfd_kill() {
-    host_mouse_unregister(rects, &module_gauge);
-    host_elements_kill(frame_root());
+    frame_kill();
     surface_release(crt);
     delete_fonts();
     delete_extra_objects();
@@ -333,4 +335,4 @@ gauge_header module_gauge =
                     {.install = pfd_install, .initialize = pfd_initialize, .update = pfd_update,
                      .generate = pfd_generate, .kill = pfd_kill});
 
-const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};
+const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -9,8 +9,6 @@ namespace {
 
 using platform::point;
 
-constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
-
 // The point at `radius` on the card, `degrees` counter-clockwise from +x (90 is the top).
 point on_card(int cx, int C, double degrees, int radius) {
     const double g = degrees * RADIANS_PER_DEGREE;

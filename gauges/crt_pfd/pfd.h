@@ -26,6 +26,10 @@ constexpr u32 REDRAW_BARO = 0x08;
 constexpr u32 REDRAW_MODES = 0x10;
 constexpr u32 REDRAW_HEADING = 0x20;
 
+// The display's degree, a hair over pi / 180: every angle it draws (heading card, attitude
+// sphere, vertical speed needle) turns by this one factor.
+constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
+
 constexpr u32 NAV1_NO_SIGNAL = 0x08;
 constexpr u32 NAV1_LOCALIZER = 0x80;
 

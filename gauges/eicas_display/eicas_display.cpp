@@ -3,7 +3,7 @@
 // data-driven: the callbacks only scale simulator variables; there are no mouse areas.
 #include "gauges/eicas_display/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 #include "runtime/text.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Flap lever: a handle in the FLAPS slot that follows the flap lever position, and five detent
-// boxes that each select one flap setting.
+// boxes that each select one flap setting, on a click or as the lever is dragged over them.
 #include "gauges/flap_lever/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -23,13 +24,46 @@ static_element slot = static_picture(
 
 element_header* elements[] = {&slot.header, nullptr};
 
+constexpr u32 DETENT_EVENTS[] = {event::FLAPS_UP, event::FLAPS_1, event::FLAPS_2, event::FLAPS_3,
+                                 event::FLAPS_FULL};
+constexpr int DETENT_COUNT = sizeof DETENT_EVENTS / sizeof DETENT_EVENTS[0];
+
+int dragged_to = -1; // the detent the press in progress selected last
+
+// The detent whose box holds the height y (boxes include their top row); dragged beyond the
+// slot, the end detent on that side; -1 between two boxes.
+int detent_at(i32 y, bool dragging) {
+    if (dragging && y < layout::DETENTS[0].y) return 0;
+    const box_layout& last = layout::DETENTS[DETENT_COUNT - 1];
+    if (dragging && y >= last.y + last.height) return DETENT_COUNT - 1;
+    for (int k = 0; k < DETENT_COUNT; ++k)
+        if (y >= layout::DETENTS[k].y && y < layout::DETENTS[k].y + layout::DETENTS[k].height) return k;
+    return -1;
+}
+
+// A click selects the detent under the pointer; dragging on, each further detent the pointer
+// reaches is selected once, whatever its distance from the slot sideways.
+i32 HOST_CALL select_detent(mouse_position* position, u32 why) {
+    const bool dragging = (why & MOUSE_DRAG) != 0;
+    if (!dragging) dragged_to = -1;
+    const int detent = detent_at(position->y, dragging);
+    if (detent < 0 || detent == dragged_to) return 0;
+    dragged_to = detent;
+    host_send_event(DETENT_EVENTS[detent], 0);
+    return 0;
+}
+
+constexpr mouse_rect detent_box(int k) {
+    return mouse_child(layout::DETENTS[k], {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = select_detent});
+}
+
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 42004},
-    mouse_child(layout::DETENTS[0], {.event_id = event::FLAPS_UP}),
-    mouse_child(layout::DETENTS[1], {.event_id = event::FLAPS_1}),
-    mouse_child(layout::DETENTS[2], {.event_id = event::FLAPS_2}),
-    mouse_child(layout::DETENTS[3], {.event_id = event::FLAPS_3}),
-    mouse_child(layout::DETENTS[4], {.event_id = event::FLAPS_FULL}),
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = help::FLAPS_LEVER},
+    detent_box(0),
+    detent_box(1),
+    detent_box(2),
+    detent_box(3),
+    detent_box(4),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

@@ -12,6 +12,10 @@
 #include "runtime/frame.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/selections.h"
+#include "runtime/vocabulary/tokens.h"
 #include "tuning/frequency_step.h"
 
 #include <cstdio>
@@ -20,34 +24,6 @@ namespace {
 
 using namespace fmc_radio;
 using tuning::direction;
-
-// Simulator variables.
-constexpr u32 CLOCK_HOURS = 3, CLOCK_MINUTES = 4, CLOCK_SECONDS = 5;
-constexpr u32 ADF_FREQUENCY = 16;  // three BCD digits of kHz
-constexpr u32 ADF_EXTENDED = 17;   // 0 standard mode, other extended
-constexpr u32 ADF_EXTENSION = 18;  // 0x100 thousands flag plus the tenths
-constexpr u32 COM_FREQUENCY = 23;  // BCD without the leading 1
-constexpr u32 NAV1_FREQUENCY = 24;
-constexpr u32 NAV2_FREQUENCY = 27;
-constexpr u32 TRANSPONDER_CODE = 38;
-constexpr u32 COM_CAPTION_VALUE = 272;
-constexpr u32 AUX_SETTING = 336;
-
-// Simulator events.
-constexpr u32 DECREASE_SELECTED = 65548, INCREASE_SELECTED = 65549;
-constexpr u32 COM_WHOLE_DEC = 65636, COM_WHOLE_INC = 65637, COM_FRACT_DEC = 65638, COM_FRACT_INC = 65639;
-constexpr u32 NAV1_WHOLE_DEC = 65640, NAV1_WHOLE_INC = 65641, NAV1_FRACT_DEC = 65642, NAV1_FRACT_INC = 65643;
-constexpr u32 NAV2_WHOLE_DEC = 65644, NAV2_WHOLE_INC = 65645, NAV2_FRACT_DEC = 65646, NAV2_FRACT_INC = 65647;
-constexpr u32 ADF_100_INC = 65648, ADF_10_INC = 65649, ADF_1_INC = 65650;
-constexpr u32 XPDR_1000_INC = 65651, XPDR_100_INC = 65652, XPDR_10_INC = 65653, XPDR_1_INC = 65654;
-constexpr u32 CLOCK_HOURS_DEC = 65657, CLOCK_HOURS_INC = 65658;
-constexpr u32 CLOCK_MINUTES_DEC = 65659, CLOCK_MINUTES_INC = 65660;
-constexpr u32 CLOCK_SECONDS_ZERO = 65661;
-constexpr u32 RELEASE_DEC = 65664, RELEASE_INC = 65665;
-constexpr u32 ADF_100_DEC = 65666, ADF_10_DEC = 65667, ADF_1_DEC = 65668;
-constexpr u32 COM_SET = 65707, NAV1_SET = 65708, NAV2_SET = 65709, ADF_SET = 65714;
-constexpr u32 ADF_EXT_SET = 66047;
-constexpr u32 AUX_SETTING_INC = 65789, AUX_SETTING_DEC = 65790;
 
 // Values of radio_selection: the field selected for tuning.
 enum selection : int {
@@ -109,12 +85,12 @@ failure_entry com_failures[] = {{1, 3, 0}, {9, 1, 0}, {0, 0, 0}};
 failure_entry xpdr_failures[] = {{1, 3, 0}, {17, 1, 0}, {0, 0, 0}};
 
 // The simulator's own selections of the active fields: {selection id, first, last character}.
-highlight_range nav1_selections[] = {{6, 0, 2}, {7, 4, 5}, {0, 0, 0}};
-highlight_range nav2_selections[] = {{8, 0, 2}, {9, 4, 5}, {0, 0, 0}};
-highlight_range adf_selections[] = {{19, 0, 1}, {20, 2, 2}, {21, 3, 5}, {0, 0, 0}};
-highlight_range com_selections[] = {{4, 0, 2}, {5, 4, 5}, {0, 0, 0}};
-highlight_range xpdr_selections[] = {{10, 0, 0}, {11, 1, 1}, {12, 2, 2}, {13, 3, 3}, {0, 0, 0}};
-highlight_range aux_selections[] = {{23, 0, 3}, {0, 0, 0}};
+highlight_range nav1_selections[] = {{selection_id::NAV1_WHOLE, 0, 2}, {selection_id::NAV1_FRACTION, 4, 5}, {0, 0, 0}};
+highlight_range nav2_selections[] = {{selection_id::NAV2_WHOLE, 0, 2}, {selection_id::NAV2_FRACTION, 4, 5}, {0, 0, 0}};
+highlight_range adf_selections[] = {{selection_id::ADF_100, 0, 1}, {selection_id::ADF_10, 2, 2}, {selection_id::ADF_1, 3, 5}, {0, 0, 0}};
+highlight_range com_selections[] = {{selection_id::COM_WHOLE, 0, 2}, {selection_id::COM_FRACTION, 4, 5}, {0, 0, 0}};
+highlight_range xpdr_selections[] = {{selection_id::XPDR_1000, 0, 0}, {selection_id::XPDR_100, 1, 1}, {selection_id::XPDR_10, 2, 2}, {selection_id::XPDR_1, 3, 3}, {0, 0, 0}};
+highlight_range aux_selections[] = {{selection_id::AUX_SETTING, 0, 3}, {0, 0, 0}};
 
 #define TEXT(X, Y, W, CHARS, TOKEN_1, TOKEN_2, TOKEN_3, SHOW, HIGHLIGHT, FAILURES, SELECTIONS)    \
     {.header = {.element_type = ELEMENT_STRING, .resource_id = -1, .position = {X, Y},          \
@@ -247,25 +223,25 @@ double HOST_CALL auxiliary_setting(double value) {
 }
 
 string_element nav1_caption = TEXT(30, 9, 40, 5, 0, 0, 0, (caption<nav1_caption, NAV1_CAPTION>), YELLOW, nav1_failures, nullptr);
-string_element nav1_active = TEXT(70, 9, 60, 6, NAV1_FREQUENCY, 0, 0, active_frequency<nav1_active>, YELLOW, nav1_failures, nav1_selections);
+string_element nav1_active = TEXT(70, 9, 60, 6, token::NAV1_FREQUENCY, 0, 0, active_frequency<nav1_active>, YELLOW, nav1_failures, nav1_selections);
 string_element nav1_standby_text = TEXT(138, 9, 60, 6, 0, 0, 0, (standby_frequency<nav1_standby_text, nav1_standby, nav1_shown, NAV_STANDBY_START, NAV1_STANDBY_WHOLE>), ORANGE, nav1_failures, nullptr);
 string_element nav2_caption = TEXT(30, 34, 40, 5, 0, 0, 0, (caption<nav2_caption, NAV2_CAPTION>), YELLOW, nav2_failures, nullptr);
-string_element nav2_active = TEXT(70, 34, 60, 6, NAV2_FREQUENCY, 0, 0, active_frequency<nav2_active>, YELLOW, nav2_failures, nav2_selections);
+string_element nav2_active = TEXT(70, 34, 60, 6, token::NAV2_FREQUENCY, 0, 0, active_frequency<nav2_active>, YELLOW, nav2_failures, nav2_selections);
 string_element nav2_standby_text = TEXT(138, 34, 60, 6, 0, 0, 0, (standby_frequency<nav2_standby_text, nav2_standby, nav2_shown, NAV_STANDBY_START, NAV2_STANDBY_WHOLE>), ORANGE, nav2_failures, nullptr);
 string_element adf_caption = TEXT(30, 59, 40, 5, 0, 0, 0, (caption<adf_caption, ADF_CAPTION>), YELLOW, adf_failures, nullptr);
-string_element adf_active = TEXT(70, 59, 60, 6, ADF_FREQUENCY, ADF_EXTENDED, ADF_EXTENSION, adf_active_frequency, YELLOW, adf_failures, adf_selections);
+string_element adf_active = TEXT(70, 59, 60, 6, token::ADF_FREQUENCY, token::ADF_EXTENDED, token::ADF_EXTENSION, adf_active_frequency, YELLOW, adf_failures, adf_selections);
 string_element adf_standby_text = TEXT(138, 59, 60, 6, 0, 0, 0, adf_standby_frequency, ORANGE, adf_failures, nullptr);
-string_element com_caption = TEXT(30, 84, 40, 5, COM_CAPTION_VALUE, 0, 0, (caption<com_caption, COM_CAPTION>), YELLOW, com_failures, nullptr);
-string_element com_active = TEXT(70, 84, 60, 6, COM_FREQUENCY, 0, 0, active_frequency<com_active>, YELLOW, com_failures, com_selections);
+string_element com_caption = TEXT(30, 84, 40, 5, token::COM_CAPTION_VALUE, 0, 0, (caption<com_caption, COM_CAPTION>), YELLOW, com_failures, nullptr);
+string_element com_active = TEXT(70, 84, 60, 6, token::COM_FREQUENCY, 0, 0, active_frequency<com_active>, YELLOW, com_failures, com_selections);
 string_element com_standby_text = TEXT(138, 84, 60, 6, 0, 0, 0, (standby_frequency<com_standby_text, com_standby, com_shown, COM_STANDBY_START, COM_STANDBY_WHOLE>), ORANGE, com_failures, nullptr);
 string_element xpdr_caption = TEXT(30, 109, 40, 5, 0, 0, 0, (caption<xpdr_caption, XPDR_CAPTION>), YELLOW, xpdr_failures, nullptr);
-string_element xpdr_code = TEXT(70, 109, 60, 6, TRANSPONDER_CODE, 0, 0, transponder_code, YELLOW, xpdr_failures, xpdr_selections);
-string_element clock_text = TEXT(30, 134, 90, 9, CLOCK_HOURS, CLOCK_MINUTES, CLOCK_SECONDS, clock, ORANGE, power_failures, nullptr);
-string_element chrono_text = TEXT(138, 134, 50, 5, CLOCK_SECONDS, 0, 0, chronometer, YELLOW, power_failures, nullptr);
+string_element xpdr_code = TEXT(70, 109, 60, 6, token::TRANSPONDER_CODE, 0, 0, transponder_code, YELLOW, xpdr_failures, xpdr_selections);
+string_element clock_text = TEXT(30, 134, 90, 9, token::CLOCK_HOURS, token::CLOCK_MINUTES, token::CLOCK_SECONDS, clock, ORANGE, power_failures, nullptr);
+string_element chrono_text = TEXT(138, 134, 50, 5, token::CLOCK_SECONDS, 0, 0, chronometer, YELLOW, power_failures, nullptr);
 // "%d.%02d" takes five characters from 10 on: the field holds five, in a box widened by 10 pixels
 // about the same centre, so the characters keep their size and place for the four-character
 // values and a value of 10 or more shows whole instead of losing its last digit.
-string_element aux_text = TEXT(133, 109, 50, 5, AUX_SETTING, 0, 0, auxiliary_setting, YELLOW, power_failures, aux_selections);
+string_element aux_text = TEXT(133, 109, 50, 5, token::AUX_SETTING, 0, 0, auxiliary_setting, YELLOW, power_failures, aux_selections);
 
 static_element legends = {
     .header = {.element_type = ELEMENT_STATIC, .resource_id = PICTURE_LEGENDS, .position = {0, 0},
@@ -297,8 +273,8 @@ void refresh_standby_texts() {
 }
 
 void release_selection() {
-    send(RELEASE_INC);
-    send(RELEASE_DEC);
+    send(event::RELEASE_INC);
+    send(event::RELEASE_DEC);
     refresh_standby_texts();
 }
 
@@ -307,13 +283,13 @@ struct select_pair {
     u32 increase, decrease;
 };
 constexpr select_pair SELECT_PAIRS[] = {
-    {NAV1_WHOLE, NAV1_WHOLE_INC, NAV1_WHOLE_DEC},   {NAV1_FRACTION, NAV1_FRACT_INC, NAV1_FRACT_DEC},
-    {NAV2_WHOLE, NAV2_WHOLE_INC, NAV2_WHOLE_DEC},   {NAV2_FRACTION, NAV2_FRACT_INC, NAV2_FRACT_DEC},
-    {ADF_HUNDREDS, ADF_100_INC, ADF_100_DEC},       {ADF_TENS, ADF_10_INC, ADF_10_DEC},
-    {ADF_UNITS, ADF_1_INC, ADF_1_DEC},              {COM_WHOLE, COM_WHOLE_INC, COM_WHOLE_DEC},
-    {COM_FRACTION, COM_FRACT_INC, COM_FRACT_DEC},   {AUX_SETTING_FIELD, AUX_SETTING_INC, AUX_SETTING_DEC},
+    {NAV1_WHOLE, event::NAV1_WHOLE_INC, event::NAV1_WHOLE_DEC},   {NAV1_FRACTION, event::NAV1_FRACT_INC, event::NAV1_FRACT_DEC},
+    {NAV2_WHOLE, event::NAV2_WHOLE_INC, event::NAV2_WHOLE_DEC},   {NAV2_FRACTION, event::NAV2_FRACT_INC, event::NAV2_FRACT_DEC},
+    {ADF_HUNDREDS, event::ADF_100_INC, event::ADF_100_DEC},       {ADF_TENS, event::ADF_10_INC, event::ADF_10_DEC},
+    {ADF_UNITS, event::ADF_1_INC, event::ADF_1_DEC},              {COM_WHOLE, event::COM_WHOLE_INC, event::COM_WHOLE_DEC},
+    {COM_FRACTION, event::COM_FRACT_INC, event::COM_FRACT_DEC},   {AUX_SETTING_FIELD, event::AUX_SETTING_INC, event::AUX_SETTING_DEC},
 };
-constexpr u32 TRANSPONDER_DIGIT_INC[] = {XPDR_1000_INC, XPDR_100_INC, XPDR_10_INC, XPDR_1_INC};
+constexpr u32 TRANSPONDER_DIGIT_INC[] = {event::XPDR_1000_INC, event::XPDR_100_INC, event::XPDR_10_INC, event::XPDR_1_INC};
 
 // Selects a simulator item in the simulator: its select pair, or for a transponder digit its
 // increase eight times, which brings the code back to what it was. Other selections send nothing.
@@ -448,23 +424,23 @@ i32 HOST_CALL swap_key(mouse_position*, u32) {
     click();
     switch (radio_selection) {
     case NAV1_WHOLE: case NAV1_FRACTION: case NAV1_STANDBY_WHOLE: case NAV1_STANDBY_FRACTION:
-        swap_frequency(nav1_standby, nav1_active, NAV1_SET);
+        swap_frequency(nav1_standby, nav1_active, event::NAV1_SET);
         break;
     case NAV2_WHOLE: case NAV2_FRACTION: case NAV2_STANDBY_WHOLE: case NAV2_STANDBY_FRACTION:
-        swap_frequency(nav2_standby, nav2_active, NAV2_SET);
+        swap_frequency(nav2_standby, nav2_active, event::NAV2_SET);
         break;
     case ADF_HUNDREDS: case ADF_TENS: case ADF_UNITS:
     case ADF_STANDBY_HUNDREDS: case ADF_STANDBY_TENS: case ADF_STANDBY_UNITS: {
         u32 was_khz = static_cast<u32>(adf_active.vars[0].value.integer);
         u32 was_extension = static_cast<u32>(adf_active.vars[2].value.integer);
-        host_send_event(ADF_SET, static_cast<i32>(adf_standby));
-        host_send_event(ADF_EXT_SET, static_cast<i32>(adf_standby_ext));
+        host_send_event(event::ADF_SET, static_cast<i32>(adf_standby));
+        host_send_event(event::ADF_EXT_SET, static_cast<i32>(adf_standby_ext));
         adf_standby = was_khz;
         adf_standby_ext = was_extension;
         break;
     }
     case COM_WHOLE: case COM_FRACTION: case COM_STANDBY_WHOLE: case COM_STANDBY_FRACTION:
-        swap_frequency(com_standby, com_active, COM_SET);
+        swap_frequency(com_standby, com_active, event::COM_SET);
         break;
     default: break;
     }
@@ -483,19 +459,15 @@ template <direction WAY>
 i32 HOST_CALL step_key(mouse_position*, u32) {
     constexpr bool up = WAY == direction::up;
     click();
-    if (simulator_item(radio_selection)) send(up ? INCREASE_SELECTED : DECREASE_SELECTED);
-    else if (radio_selection == CLOCK_HOURS_FIELD) send(up ? CLOCK_HOURS_INC : CLOCK_HOURS_DEC);
-    else if (radio_selection == CLOCK_MINUTES_FIELD) send(up ? CLOCK_MINUTES_INC : CLOCK_MINUTES_DEC);
-    else if (radio_selection == CLOCK_SECONDS_FIELD) send(CLOCK_SECONDS_ZERO);
+    if (simulator_item(radio_selection)) send(up ? event::INCREASE_SELECTED : event::DECREASE_SELECTED);
+    else if (radio_selection == CLOCK_HOURS_FIELD) send(up ? event::CLOCK_HOURS_INC : event::CLOCK_HOURS_DEC);
+    else if (radio_selection == CLOCK_MINUTES_FIELD) send(up ? event::CLOCK_MINUTES_INC : event::CLOCK_MINUTES_DEC);
+    else if (radio_selection == CLOCK_SECONDS_FIELD) send(event::CLOCK_SECONDS_ZERO);
     else if (standby_part(radio_selection)) step_standby(radio_selection, WAY);
     return 0;
 }
 
 // Help ids of the panel's controls; the host has a text for each.
-constexpr u32 HELP_NAV1 = 42060, HELP_NAV2 = 42061, HELP_ADF = 42062, HELP_COM = 42063;
-constexpr u32 HELP_XPDR = 42064, HELP_AUX = 42065, HELP_CLOCK = 42066, HELP_CHRONO = 42067;
-constexpr u32 HELP_INCREASE = 42068, HELP_DECREASE = 42069, HELP_SWAP = 42070;
-constexpr u32 HELP_NEXT = 42071, HELP_CLEAR = 42072;
 
 constexpr u32 ONCE = MOUSE_LEFT_CLICK;
 constexpr u32 HELD = MOUSE_LEFT_CLICK | MOUSE_REPEAT;
@@ -521,53 +493,53 @@ constexpr u32 HELD = MOUSE_LEFT_CLICK | MOUSE_REPEAT;
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     // NAV1
-    KEY(left_key(0), CURSOR_HAND, ONCE, HELP_NAV1, (radio_left_key<NAV1_WHOLE, NAV1_FRACTION>)),
-    ACTIVE_DIGITS(70, 10, HELP_NAV1, NAV1_WHOLE_DEC, NAV1_WHOLE_INC, NAV1_WHOLE, NAV1_FRACT_DEC, NAV1_FRACT_INC, NAV1_FRACTION),
-    KEY(right_key(0), CURSOR_HAND, ONCE, HELP_NAV1, (cycling_key<NAV1_STANDBY_WHOLE, NAV1_STANDBY_FRACTION>)),
-    STANDBY_DIGITS(138, 10, HELP_NAV1, NAV1_STANDBY_WHOLE),
+    KEY(left_key(0), CURSOR_HAND, ONCE, help::RADIO_NAV1, (radio_left_key<NAV1_WHOLE, NAV1_FRACTION>)),
+    ACTIVE_DIGITS(70, 10, help::RADIO_NAV1, event::NAV1_WHOLE_DEC, event::NAV1_WHOLE_INC, NAV1_WHOLE, event::NAV1_FRACT_DEC, event::NAV1_FRACT_INC, NAV1_FRACTION),
+    KEY(right_key(0), CURSOR_HAND, ONCE, help::RADIO_NAV1, (cycling_key<NAV1_STANDBY_WHOLE, NAV1_STANDBY_FRACTION>)),
+    STANDBY_DIGITS(138, 10, help::RADIO_NAV1, NAV1_STANDBY_WHOLE),
     // NAV2
-    KEY(left_key(1), CURSOR_HAND, ONCE, HELP_NAV2, (radio_left_key<NAV2_WHOLE, NAV2_FRACTION>)),
-    ACTIVE_DIGITS(70, 35, HELP_NAV2, NAV2_WHOLE_DEC, NAV2_WHOLE_INC, NAV2_WHOLE, NAV2_FRACT_DEC, NAV2_FRACT_INC, NAV2_FRACTION),
-    KEY(right_key(1), CURSOR_HAND, ONCE, HELP_NAV2, (cycling_key<NAV2_STANDBY_WHOLE, NAV2_STANDBY_FRACTION>)),
-    STANDBY_DIGITS(138, 35, HELP_NAV2, NAV2_STANDBY_WHOLE),
+    KEY(left_key(1), CURSOR_HAND, ONCE, help::RADIO_NAV2, (radio_left_key<NAV2_WHOLE, NAV2_FRACTION>)),
+    ACTIVE_DIGITS(70, 35, help::RADIO_NAV2, event::NAV2_WHOLE_DEC, event::NAV2_WHOLE_INC, NAV2_WHOLE, event::NAV2_FRACT_DEC, event::NAV2_FRACT_INC, NAV2_FRACTION),
+    KEY(right_key(1), CURSOR_HAND, ONCE, help::RADIO_NAV2, (cycling_key<NAV2_STANDBY_WHOLE, NAV2_STANDBY_FRACTION>)),
+    STANDBY_DIGITS(138, 35, help::RADIO_NAV2, NAV2_STANDBY_WHOLE),
     // ADF
-    KEY(left_key(2), CURSOR_HAND, ONCE, HELP_ADF, (radio_left_key<ADF_HUNDREDS, ADF_UNITS>)),
-    AREA(80, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (active_area<ADF_100_INC, ADF_HUNDREDS>)),
-    AREA(90, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (active_area<ADF_10_INC, ADF_TENS>)),
-    AREA(100, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (active_area<ADF_1_INC, ADF_UNITS>)),
-    KEY(right_key(2), CURSOR_HAND, ONCE, HELP_ADF, (cycling_key<ADF_STANDBY_HUNDREDS, ADF_STANDBY_UNITS>)),
-    AREA(148, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (standby_area<ADF_STANDBY_HUNDREDS, direction::up>)),
-    AREA(158, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (standby_area<ADF_STANDBY_TENS, direction::up>)),
-    AREA(168, 60, 10, 18, CURSOR_UP, HELD, HELP_ADF, (standby_area<ADF_STANDBY_UNITS, direction::up>)),
+    KEY(left_key(2), CURSOR_HAND, ONCE, help::RADIO_ADF, (radio_left_key<ADF_HUNDREDS, ADF_UNITS>)),
+    AREA(80, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (active_area<event::ADF_100_INC, ADF_HUNDREDS>)),
+    AREA(90, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (active_area<event::ADF_10_INC, ADF_TENS>)),
+    AREA(100, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (active_area<event::ADF_1_INC, ADF_UNITS>)),
+    KEY(right_key(2), CURSOR_HAND, ONCE, help::RADIO_ADF, (cycling_key<ADF_STANDBY_HUNDREDS, ADF_STANDBY_UNITS>)),
+    AREA(148, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (standby_area<ADF_STANDBY_HUNDREDS, direction::up>)),
+    AREA(158, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (standby_area<ADF_STANDBY_TENS, direction::up>)),
+    AREA(168, 60, 10, 18, CURSOR_UP, HELD, help::RADIO_ADF, (standby_area<ADF_STANDBY_UNITS, direction::up>)),
     // COM
-    KEY(left_key(3), CURSOR_HAND, ONCE, HELP_COM, (radio_left_key<COM_WHOLE, COM_FRACTION>)),
-    ACTIVE_DIGITS(70, 85, HELP_COM, COM_WHOLE_DEC, COM_WHOLE_INC, COM_WHOLE, COM_FRACT_DEC, COM_FRACT_INC, COM_FRACTION),
-    KEY(right_key(3), CURSOR_HAND, ONCE, HELP_COM, (cycling_key<COM_STANDBY_WHOLE, COM_STANDBY_FRACTION>)),
-    STANDBY_DIGITS(138, 85, HELP_COM, COM_STANDBY_WHOLE),
+    KEY(left_key(3), CURSOR_HAND, ONCE, help::RADIO_COM, (radio_left_key<COM_WHOLE, COM_FRACTION>)),
+    ACTIVE_DIGITS(70, 85, help::RADIO_COM, event::COM_WHOLE_DEC, event::COM_WHOLE_INC, COM_WHOLE, event::COM_FRACT_DEC, event::COM_FRACT_INC, COM_FRACTION),
+    KEY(right_key(3), CURSOR_HAND, ONCE, help::RADIO_COM, (cycling_key<COM_STANDBY_WHOLE, COM_STANDBY_FRACTION>)),
+    STANDBY_DIGITS(138, 85, help::RADIO_COM, COM_STANDBY_WHOLE),
     // Transponder
-    KEY(left_key(4), CURSOR_HAND, ONCE, HELP_XPDR, (radio_left_key<XPDR_DIGIT_1, XPDR_DIGIT_4>)),
-    AREA(70, 110, 10, 18, CURSOR_UP, HELD, HELP_XPDR, (active_area<XPDR_1000_INC, XPDR_DIGIT_1>)),
-    AREA(80, 110, 10, 18, CURSOR_UP, HELD, HELP_XPDR, (active_area<XPDR_100_INC, XPDR_DIGIT_2>)),
-    AREA(90, 110, 10, 18, CURSOR_UP, HELD, HELP_XPDR, (active_area<XPDR_10_INC, XPDR_DIGIT_3>)),
-    AREA(100, 110, 10, 18, CURSOR_UP, HELD, HELP_XPDR, (active_area<XPDR_1_INC, XPDR_DIGIT_4>)),
+    KEY(left_key(4), CURSOR_HAND, ONCE, help::RADIO_TRANSPONDER, (radio_left_key<XPDR_DIGIT_1, XPDR_DIGIT_4>)),
+    AREA(70, 110, 10, 18, CURSOR_UP, HELD, help::RADIO_TRANSPONDER, (active_area<event::XPDR_1000_INC, XPDR_DIGIT_1>)),
+    AREA(80, 110, 10, 18, CURSOR_UP, HELD, help::RADIO_TRANSPONDER, (active_area<event::XPDR_100_INC, XPDR_DIGIT_2>)),
+    AREA(90, 110, 10, 18, CURSOR_UP, HELD, help::RADIO_TRANSPONDER, (active_area<event::XPDR_10_INC, XPDR_DIGIT_3>)),
+    AREA(100, 110, 10, 18, CURSOR_UP, HELD, help::RADIO_TRANSPONDER, (active_area<event::XPDR_1_INC, XPDR_DIGIT_4>)),
     // Clock
-    KEY(left_key(5), CURSOR_HAND, ONCE, HELP_CLOCK, (cycling_key<CLOCK_HOURS_FIELD, CLOCK_SECONDS_FIELD>)),
-    AREA(30, 135, 10, 18, CURSOR_DOWN, HELD, HELP_CLOCK, (clock_area<CLOCK_HOURS_DEC, CLOCK_HOURS_FIELD>)),
-    AREA(40, 135, 10, 18, CURSOR_UP, HELD, HELP_CLOCK, (clock_area<CLOCK_HOURS_INC, CLOCK_HOURS_FIELD>)),
-    AREA(60, 135, 10, 18, CURSOR_DOWN, HELD, HELP_CLOCK, (clock_area<CLOCK_MINUTES_DEC, CLOCK_MINUTES_FIELD>)),
-    AREA(70, 135, 10, 18, CURSOR_UP, HELD, HELP_CLOCK, (clock_area<CLOCK_MINUTES_INC, CLOCK_MINUTES_FIELD>)),
-    AREA(90, 135, 20, 18, CURSOR_HAND, ONCE, HELP_CLOCK, (clock_area<CLOCK_SECONDS_ZERO, CLOCK_SECONDS_FIELD>)),
-    KEY(right_key(5), CURSOR_HAND, ONCE, HELP_CHRONO, chrono_key),
+    KEY(left_key(5), CURSOR_HAND, ONCE, help::RADIO_CLOCK, (cycling_key<CLOCK_HOURS_FIELD, CLOCK_SECONDS_FIELD>)),
+    AREA(30, 135, 10, 18, CURSOR_DOWN, HELD, help::RADIO_CLOCK, (clock_area<event::CLOCK_HOURS_DEC, CLOCK_HOURS_FIELD>)),
+    AREA(40, 135, 10, 18, CURSOR_UP, HELD, help::RADIO_CLOCK, (clock_area<event::CLOCK_HOURS_INC, CLOCK_HOURS_FIELD>)),
+    AREA(60, 135, 10, 18, CURSOR_DOWN, HELD, help::RADIO_CLOCK, (clock_area<event::CLOCK_MINUTES_DEC, CLOCK_MINUTES_FIELD>)),
+    AREA(70, 135, 10, 18, CURSOR_UP, HELD, help::RADIO_CLOCK, (clock_area<event::CLOCK_MINUTES_INC, CLOCK_MINUTES_FIELD>)),
+    AREA(90, 135, 20, 18, CURSOR_HAND, ONCE, help::RADIO_CLOCK, (clock_area<event::CLOCK_SECONDS_ZERO, CLOCK_SECONDS_FIELD>)),
+    KEY(right_key(5), CURSOR_HAND, ONCE, help::RADIO_CHRONO, chrono_key),
     // Auxiliary setting
-    KEY(right_key(4), CURSOR_HAND, ONCE, HELP_AUX, aux_key),
-    AREA(138, 110, 20, 18, CURSOR_DOWN, HELD, HELP_AUX, (active_area<AUX_SETTING_DEC, AUX_SETTING_FIELD>)),
-    AREA(158, 110, 20, 18, CURSOR_UP, HELD, HELP_AUX, (active_area<AUX_SETTING_INC, AUX_SETTING_FIELD>)),
+    KEY(right_key(4), CURSOR_HAND, ONCE, help::RADIO_AUX, aux_key),
+    AREA(138, 110, 20, 18, CURSOR_DOWN, HELD, help::RADIO_AUX, (active_area<event::AUX_SETTING_DEC, AUX_SETTING_FIELD>)),
+    AREA(158, 110, 20, 18, CURSOR_UP, HELD, help::RADIO_AUX, (active_area<event::AUX_SETTING_INC, AUX_SETTING_FIELD>)),
     // The keys below the screen
-    KEY(lower_key(INCREASE_KEY_X), CURSOR_UP, HELD, HELP_INCREASE, step_key<direction::up>),
-    KEY(lower_key(DECREASE_KEY_X), CURSOR_DOWN, HELD, HELP_DECREASE, step_key<direction::down>),
-    KEY(lower_key(SWAP_KEY_X), CURSOR_HAND, ONCE, HELP_SWAP, swap_key),
-    KEY(lower_key(NEXT_KEY_X), CURSOR_HAND, ONCE, HELP_NEXT, next_key),
-    KEY(lower_key(CLEAR_KEY_X), CURSOR_HAND, ONCE, HELP_CLEAR, clear_key),
+    KEY(lower_key(INCREASE_KEY_X), CURSOR_UP, HELD, help::RADIO_INCREASE, step_key<direction::up>),
+    KEY(lower_key(DECREASE_KEY_X), CURSOR_DOWN, HELD, help::RADIO_DECREASE, step_key<direction::down>),
+    KEY(lower_key(SWAP_KEY_X), CURSOR_HAND, ONCE, help::RADIO_SWAP, swap_key),
+    KEY(lower_key(NEXT_KEY_X), CURSOR_HAND, ONCE, help::RADIO_NEXT, next_key),
+    KEY(lower_key(CLEAR_KEY_X), CURSOR_HAND, ONCE, help::RADIO_CLEAR, clear_key),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

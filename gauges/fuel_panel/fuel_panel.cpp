@@ -3,8 +3,8 @@
 // for that value (the selector's event base plus the value).
 #include "gauges/fuel_panel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
 
 namespace {

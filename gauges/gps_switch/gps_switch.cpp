@@ -2,7 +2,7 @@
 // click sends the GPS switch event with the new state.
 #include "gauges/gps_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
-#include "runtime/events.h"
+#include "runtime/vocabulary/events.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include "gauges/gps_unit/navigation.h"
 
 #include "runtime/elements.h"
-#include "runtime/events.h"
 #include "runtime/text.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include "platform/library.h"
 #include "platform/path.h"
@@ -61,54 +62,63 @@ constexpr char DEGREE_MARK = '\xBA'; // the display font's degree mark
 // ---------------------------------------------------------------------------------------------
 // Unit state
 
-flight_plan plan;
-bool data_invalid = false;
-i32 reload_countdown = 0;
+// What the unit keeps between updates: its flight plan, its modes, what its last navigation cycle
+// found, and the records it publishes.
+struct unit_state {
+    flight_plan plan;
+    bool data_invalid = false;
+    i32 reload_countdown = 0;
 
-bool gps_active = false;
-bool single_destination = false;
-i32 end_mode = 0; // 0 Of, 1 Ps, 2 Ci
-bool decimal_minutes = false;
-bool show_steer_heading = false;
-i32 eta_speed_countdown = 0;
-i32 nav_tick = 0;
-bool blink_phase = false;
-bool wind_in_use = false;
-bool no_wind_solution = false;
-bool route_end_reached = false;
-double distance_nm = 0, last_distance_nm = 0;
-i32 course_to_leg = 0, steer_heading = 0;
-i32 ete_hours = 0, ete_minutes = 0, ground_speed_kt = 0;
-bool ete_valid = false;
-coord_record aircraft_lat = {}, aircraft_lon = {};
+    bool gps_active = false;
+    bool single_destination = false;
+    i32 end_mode = 0; // 0 Of, 1 Ps, 2 Ci
+    bool decimal_minutes = false;
+    bool show_steer_heading = false;
+    i32 eta_speed_countdown = 0;
+    i32 nav_tick = 0;
+    bool blink_phase = false;
+    bool wind_in_use = false;
+    bool no_wind_solution = false;
+    bool route_end_reached = false;
+    double distance_nm = 0, last_distance_nm = 0;
+    i32 course_to_leg = 0, steer_heading = 0;
+    i32 ete_hours = 0, ete_minutes = 0, ground_speed_kt = 0;
+    bool ete_valid = false;
+    coord_record aircraft_lat = {}, aircraft_lon = {};
 
-gps_mapping plan_mapping, status_mapping;
-gps_com_record com_record = {};
+    gps_mapping plan_mapping, status_mapping;
+    gps_com_record com_record = {};
+};
+unit_state unit;
 
-// Stand-alone variables, bound at install in this order.
-module_var ap_master{.token = token::AP_MASTER};             // 0 off
-module_var ap_heading_hold{.token = token::AP_HEADING_HOLD}; // 0 off
-module_var ap_heading{.token = token::AP_HEADING_GPS};       // selected heading, degrees
-module_var magnetic_variation{.token = token::MAGNETIC_VARIATION};
-module_var heading{.token = token::HEADING};
-module_var mach{.token = token::MACH}; // x 20480
-module_var wind_x{.token = token::WIND_X};
-module_var wind_y{.token = token::WIND_Y};
-module_var wind_speed{.token = token::WIND_SPEED}; // knots
-module_var airspeed_known{.token = token::ON_GROUND}; // 0: no true airspeed is computed
-module_var outside_air_temp{.token = token::OUTSIDE_AIR_TEMP}; // degrees C
-module_var altitude{.token = token::ALTITUDE}; // feet
+// The simulator variables the unit reads, bound at install in this order.
+struct simulator_inputs {
+    module_var ap_master{.token = token::AP_MASTER};             // 0 off
+    module_var ap_heading_hold{.token = token::AP_HEADING_HOLD}; // 0 off
+    module_var ap_heading{.token = token::AP_HEADING_GPS};       // selected heading, degrees
+    module_var magnetic_variation{.token = token::MAGNETIC_VARIATION};
+    module_var heading{.token = token::HEADING};
+    module_var mach{.token = token::MACH}; // x 20480
+    module_var wind_x{.token = token::WIND_X};
+    module_var wind_y{.token = token::WIND_Y};
+    module_var wind_speed{.token = token::WIND_SPEED};             // knots
+    module_var airspeed_known{.token = token::ON_GROUND};          // 0: no true airspeed is computed
+    module_var outside_air_temp{.token = token::OUTSIDE_AIR_TEMP}; // degrees C
+    module_var altitude{.token = token::ALTITUDE};                 // feet
+};
+simulator_inputs inputs;
 
 module_var* const stand_alone_vars[] = {
-    &ap_master, &ap_heading_hold, &ap_heading, &magnetic_variation, &heading, &mach,
-    &wind_x,    &wind_y,          &wind_speed, &airspeed_known,          &outside_air_temp, &altitude};
+    &inputs.ap_master, &inputs.ap_heading_hold, &inputs.ap_heading, &inputs.magnetic_variation,
+    &inputs.heading,   &inputs.mach,            &inputs.wind_x,     &inputs.wind_y,
+    &inputs.wind_speed, &inputs.airspeed_known, &inputs.outside_air_temp, &inputs.altitude};
 
 double read(module_var& var) {
     host_var_read(&var);
     return var.value.real;
 }
 
-const leg_record& current() { return plan.leg_table[plan.current_leg]; }
+const leg_record& current() { return unit.plan.leg_table[unit.plan.current_leg]; }
 
 // ---------------------------------------------------------------------------------------------
 // Texts
@@ -126,26 +136,26 @@ double shown_minutes(double minutes) { return minutes >= 59.995 ? 59.99 : minute
 void show_coordinate(string_element& text, const coord_record& c, bool narrow_degrees) {
     char degrees[16];
     std::snprintf(degrees, sizeof degrees, narrow_degrees ? "%c %2d" : "%c%3d", c.hemisphere, c.degrees);
-    if (decimal_minutes)
+    if (unit.decimal_minutes)
         text_format(text, "%s%c%2.2f'", degrees, DEGREE_MARK, shown_minutes(c.decimal_minutes));
     else
         text_format(text, "%s%c%02d'%02d\"", degrees, DEGREE_MARK, c.minutes, c.seconds);
 }
 
 void show_no_coordinate(string_element& text) {
-    if (decimal_minutes) text_format(text, " ---%c--.--'", DEGREE_MARK);
+    if (unit.decimal_minutes) text_format(text, " ---%c--.--'", DEGREE_MARK);
     else text_format(text, " ---%c--'--\"", DEGREE_MARK);
 }
 
 double HOST_CALL show_leg_number(double value) {
-    if (data_invalid) text_format(leg_number_text, "--/--");
-    else if (single_destination) text_format(leg_number_text, "%02d-SD", plan.current_leg + 1);
-    else text_format(leg_number_text, "%02d/%02d", plan.current_leg + 1, plan.leg_count);
+    if (unit.data_invalid) text_format(leg_number_text, "--/--");
+    else if (unit.single_destination) text_format(leg_number_text, "%02d-SD", unit.plan.current_leg + 1);
+    else text_format(leg_number_text, "%02d/%02d", unit.plan.current_leg + 1, unit.plan.leg_count);
     return value;
 }
 
 double HOST_CALL show_ident(double value) {
-    if (data_invalid) text_format(ident_text, reload_countdown != 0 ? "-----" : "ERROR");
+    if (unit.data_invalid) text_format(ident_text, unit.reload_countdown != 0 ? "-----" : "ERROR");
     else text_format(ident_text, "%s", current().ident);
     return value;
 }
@@ -157,30 +167,30 @@ double HOST_CALL show_name(double value) {
 }
 
 double HOST_CALL show_waypoint_lon(double value) {
-    if (data_invalid) show_no_coordinate(waypoint_lon_text);
+    if (unit.data_invalid) show_no_coordinate(waypoint_lon_text);
     else show_coordinate(waypoint_lon_text, current().longitude, false);
     return value;
 }
 
 double HOST_CALL show_waypoint_lat(double value) {
-    if (data_invalid) show_no_coordinate(waypoint_lat_text);
+    if (unit.data_invalid) show_no_coordinate(waypoint_lat_text);
     else show_coordinate(waypoint_lat_text, current().latitude, false);
     return value;
 }
 
 double HOST_CALL show_heading(double value) {
     heading_text.text_colour = RED;
-    if (data_invalid) {
+    if (unit.data_invalid) {
         text_format(heading_text, "---");
         return value;
     }
     i32 shown;
-    if (wind_in_use && show_steer_heading) {
-        heading_text.text_colour = no_wind_solution && blink_phase ? INVISIBLE : YELLOW;
-        shown = steer_heading;
+    if (unit.wind_in_use && unit.show_steer_heading) {
+        heading_text.text_colour = unit.no_wind_solution && unit.blink_phase ? INVISIBLE : YELLOW;
+        shown = unit.steer_heading;
     } else {
-        shown = course_to_leg;
-        show_steer_heading = false;
+        shown = unit.course_to_leg;
+        unit.show_steer_heading = false;
     }
     if (shown == 0) text_format(heading_text, "360");
     else text_format(heading_text, "%03d", shown);
@@ -188,15 +198,15 @@ double HOST_CALL show_heading(double value) {
 }
 
 double HOST_CALL show_eta(double value) {
-    if (data_invalid || !ete_valid) text_format(eta_text, "--:--");
-    else if (eta_speed_countdown > 0) text_format(eta_text, " %d", ground_speed_kt);
-    else text_format(eta_text, "%02d:%02d", ete_hours, ete_minutes);
+    if (unit.data_invalid || !unit.ete_valid) text_format(eta_text, "--:--");
+    else if (unit.eta_speed_countdown > 0) text_format(eta_text, " %d", unit.ground_speed_kt);
+    else text_format(eta_text, "%02d:%02d", unit.ete_hours, unit.ete_minutes);
     return value;
 }
 
 double HOST_CALL show_distance(double value) {
-    if (data_invalid) text_format(distance_text, "-----nm");
-    else text_format(distance_text, "%5dnm", whole_part(distance_nm));
+    if (unit.data_invalid) text_format(distance_text, "-----nm");
+    else text_format(distance_text, "%5dnm", whole_part(unit.distance_nm));
     return value;
 }
 
@@ -224,9 +234,9 @@ double HOST_CALL show_aircraft_lon(double value) {
         hemisphere = 'W';
         v = FULL_TURN_HUNDREDTHS - v;
     }
-    fill_coordinate(aircraft_lon, hemisphere, v);
-    com_record.aircraft_lon = aircraft_lon;
-    show_coordinate(aircraft_lon_text, aircraft_lon, false);
+    fill_coordinate(unit.aircraft_lon, hemisphere, v);
+    unit.com_record.aircraft_lon = unit.aircraft_lon;
+    show_coordinate(aircraft_lon_text, unit.aircraft_lon, false);
     return value;
 }
 
@@ -238,31 +248,31 @@ double HOST_CALL show_aircraft_lat(double value) {
         hemisphere = 'S';
         v = -v;
     }
-    fill_coordinate(aircraft_lat, hemisphere, v);
-    com_record.aircraft_lat = aircraft_lat;
-    show_coordinate(aircraft_lat_text, aircraft_lat, true);
+    fill_coordinate(unit.aircraft_lat, hemisphere, v);
+    unit.com_record.aircraft_lat = unit.aircraft_lat;
+    show_coordinate(aircraft_lat_text, unit.aircraft_lat, true);
     return value;
 }
 
 double HOST_CALL show_status(double value) {
-    if (!gps_active) {
+    if (!unit.gps_active) {
         status_text.text_colour = RED;
         text_format(status_text, "STANDBY");
     } else {
-        status_text.text_colour = no_wind_solution && blink_phase ? RED : GREEN;
-        text_format(status_text, wind_in_use ? "ACTIVE WND" : "ACTIVE");
+        status_text.text_colour = unit.no_wind_solution && unit.blink_phase ? RED : GREEN;
+        text_format(status_text, unit.wind_in_use ? "ACTIVE WND" : "ACTIVE");
     }
     return value;
 }
 
 double HOST_CALL show_end_mode(double value) {
     static const char* const names[] = {"Of", "Ps", "Ci"};
-    text_format(end_mode_text, "%s", names[end_mode]);
+    text_format(end_mode_text, "%s", names[unit.end_mode]);
     return value;
 }
 
 // The routine in the status string's slot at offset 168: whether the unit steers.
-double HOST_CALL active_value(u32) { return gps_active ? 1 : 0; }
+double HOST_CALL active_value(u32) { return unit.gps_active ? 1 : 0; }
 
 string_box screen_box(const box_layout& box, u32 chars, u32 colour) {
     return {.box = box, .char_count = chars, .text_colour = colour, .background_colour = INVISIBLE,
@@ -320,77 +330,77 @@ void refresh_gps_texts() {
 
 void navigate() {
     const leg_record& leg = current();
-    leg_geometry g = measure_leg(aircraft_lon, aircraft_lat, leg.longitude, leg.latitude);
-    double variation = read(magnetic_variation);
+    leg_geometry g = measure_leg(unit.aircraft_lon, unit.aircraft_lat, leg.longitude, leg.latitude);
+    double variation = read(inputs.magnetic_variation);
     double course = positive_degrees(g.true_course - variation);
-    distance_nm = g.distance_nm;
+    unit.distance_nm = g.distance_nm;
 
-    double wind = read(wind_speed);
-    double tas = read(airspeed_known) == 0 ? 0 : true_airspeed_kt(read(outside_air_temp), read(mach));
+    double wind = read(inputs.wind_speed);
+    double tas = read(inputs.airspeed_known) == 0 ? 0 : true_airspeed_kt(read(inputs.outside_air_temp), read(inputs.mach));
 
     double steer = course;
     double ground_speed = tas;
-    wind_in_use = false;
-    no_wind_solution = false;
+    unit.wind_in_use = false;
+    unit.no_wind_solution = false;
     if (tas > 0 && wind > 0) {
-        wind_in_use = true;
-        wind_solution w = solve_wind_triangle(course, tas, wind, read(wind_x), read(wind_y), variation);
+        unit.wind_in_use = true;
+        wind_solution w = solve_wind_triangle(course, tas, wind, read(inputs.wind_x), read(inputs.wind_y), variation);
         steer = w.heading;
         ground_speed = w.ground_speed;
-        no_wind_solution = w.no_solution;
+        unit.no_wind_solution = w.no_solution;
     }
 
-    ete_valid = false;
+    unit.ete_valid = false;
     if (ground_speed > 0) {
         double hours = g.km / (ground_speed * KMH_PER_KNOT);
-        if (hours <= ETE_MAX_HOURS && distance_nm >= ETE_MIN_NM) {
-            ete_hours = whole_part(hours);
-            ete_minutes = whole_part((hours - ete_hours) * 60);
-            ground_speed_kt = whole_part(ground_speed);
-            ete_valid = true;
+        if (hours <= ETE_MAX_HOURS && unit.distance_nm >= ETE_MIN_NM) {
+            unit.ete_hours = whole_part(hours);
+            unit.ete_minutes = whole_part((hours - unit.ete_hours) * 60);
+            unit.ground_speed_kt = whole_part(ground_speed);
+            unit.ete_valid = true;
         }
     }
-    if (distance_nm >= COURSE_HOLD_NM) {
-        course_to_leg = whole_part(course);
-        steer_heading = whole_part(steer);
+    if (unit.distance_nm >= COURSE_HOLD_NM) {
+        unit.course_to_leg = whole_part(course);
+        unit.steer_heading = whole_part(steer);
     }
 }
 
 void send_steer_heading() {
     host_send_event(event::AP_HDG_HOLD_ON, 0);
-    host_send_event(event::HEADING_BUG_SET, steer_heading);
+    host_send_event(event::HEADING_BUG_SET, unit.steer_heading);
 }
 
 // Flies the plan for one cycle: sequences past waypoints and handles the end of the route.
 void fly_plan() {
-    if (!gps_active) {
-        last_distance_nm = distance_nm;
-        if (route_end_reached && end_mode == 2) host_send_event(event::HEADING_BUG_SET, whole_part(heading.value.real));
-        route_end_reached = false;
+    if (!unit.gps_active) {
+        unit.last_distance_nm = unit.distance_nm;
+        if (unit.route_end_reached && unit.end_mode == 2) host_send_event(event::HEADING_BUG_SET, whole_part(inputs.heading.value.real));
+        unit.route_end_reached = false;
     }
-    if (!route_end_reached) {
+    if (!unit.route_end_reached) {
         navigate();
-        if (gps_active && distance_nm < PASSING_NM && last_distance_nm < distance_nm) {
-            if (single_destination || plan.current_leg == plan.leg_count - 1) {
-                route_end_reached = true;
+        if (unit.gps_active && unit.distance_nm < PASSING_NM && unit.last_distance_nm < unit.distance_nm) {
+            if (unit.single_destination || unit.plan.current_leg == unit.plan.leg_count - 1) {
+                unit.route_end_reached = true;
             } else {
-                ++plan.current_leg;
+                ++unit.plan.current_leg;
                 navigate();
             }
         }
-        if (gps_active) last_distance_nm = distance_nm;
+        if (unit.gps_active) unit.last_distance_nm = unit.distance_nm;
         refresh_gps_texts();
         return;
     }
-    switch (end_mode) {
-    case 0: gps_active = false; break;
+    switch (unit.end_mode) {
+    case 0: unit.gps_active = false; break;
     case 1:
-        gps_active = false;
+        unit.gps_active = false;
         host_send_event(event::GPS_END_OF_ROUTE, 0);
         break;
     default: {
-        steer_heading = whole_part(heading.value.real) + 30;
-        if (steer_heading >= 360) steer_heading -= 360;
+        unit.steer_heading = whole_part(inputs.heading.value.real) + 30;
+        if (unit.steer_heading >= 360) unit.steer_heading -= 360;
         refresh_gps_texts();
     }
     }
@@ -398,44 +408,44 @@ void fly_plan() {
 
 // Keeps the autopilot on the heading to steer while the unit is active.
 void link_autopilot() {
-    double master = read(ap_master);
-    double hold = read(ap_heading_hold);
-    double selected = read(ap_heading);
-    if (master == 0) gps_active = false;
-    if (master != 0 && gps_active && (hold == 0 || steer_heading != selected)) send_steer_heading();
+    double master = read(inputs.ap_master);
+    double hold = read(inputs.ap_heading_hold);
+    double selected = read(inputs.ap_heading);
+    if (master == 0) unit.gps_active = false;
+    if (master != 0 && unit.gps_active && (hold == 0 || unit.steer_heading != selected)) send_steer_heading();
 }
 
 void publish_status() {
-    if (!mapping_exists(status_mapping)) return;
-    double feet = read(altitude);
-    gps_com_record& r = com_record;
-    r.aircraft_lat = aircraft_lat;
-    r.aircraft_lon = aircraft_lon;
-    r.course_to_leg = course_to_leg;
-    r.steer_heading = steer_heading;
-    r.aircraft_heading = whole_part(heading.value.real);
+    if (!mapping_exists(unit.status_mapping)) return;
+    double feet = read(inputs.altitude);
+    gps_com_record& r = unit.com_record;
+    r.aircraft_lat = unit.aircraft_lat;
+    r.aircraft_lon = unit.aircraft_lon;
+    r.course_to_leg = unit.course_to_leg;
+    r.steer_heading = unit.steer_heading;
+    r.aircraft_heading = whole_part(inputs.heading.value.real);
     r.altitude_ft = whole_part(feet);
-    r.ground_speed_kt = ground_speed_kt;
-    r.distance_nm = distance_nm;
-    r.ete_hours = ete_hours;
-    r.ete_minutes = ete_minutes;
-    r.gps_active = gps_active;
-    r.wind_in_use = wind_in_use;
-    r.no_wind_solution = no_wind_solution;
-    r.plan_checksum = data_invalid ? 0 : plan.plan_checksum;
-    r.leg_count = plan.leg_count;
-    r.current_leg = data_invalid ? 0 : plan.current_leg;
+    r.ground_speed_kt = unit.ground_speed_kt;
+    r.distance_nm = unit.distance_nm;
+    r.ete_hours = unit.ete_hours;
+    r.ete_minutes = unit.ete_minutes;
+    r.gps_active = unit.gps_active;
+    r.wind_in_use = unit.wind_in_use;
+    r.no_wind_solution = unit.no_wind_solution;
+    r.plan_checksum = unit.data_invalid ? 0 : unit.plan.plan_checksum;
+    r.leg_count = unit.plan.leg_count;
+    r.current_leg = unit.data_invalid ? 0 : unit.plan.current_leg;
     r.running = 1;
-    mapping_write(status_mapping, &r, sizeof r);
+    mapping_write(unit.status_mapping, &r, sizeof r);
 }
 
 void navigation_cycle() {
-    nav_tick = 0;
-    blink_phase = !blink_phase;
-    if (eta_speed_countdown > 0) --eta_speed_countdown;
-    read(heading);
-    if (!data_invalid) fly_plan();
-    else if (no_wind_solution) refresh_gps_texts();
+    unit.nav_tick = 0;
+    unit.blink_phase = !unit.blink_phase;
+    if (unit.eta_speed_countdown > 0) --unit.eta_speed_countdown;
+    read(inputs.heading);
+    if (!unit.data_invalid) fly_plan();
+    else if (unit.no_wind_solution) refresh_gps_texts();
     link_autopilot();
     publish_status();
 }
@@ -443,15 +453,15 @@ void navigation_cycle() {
 // ---------------------------------------------------------------------------------------------
 // Plan reload and the companion dialog
 
-void publish_plan() { mapping_write(plan_mapping, plan.leg_table, sizeof plan.leg_table); }
+void publish_plan() { mapping_write(unit.plan_mapping, unit.plan.leg_table, sizeof unit.plan.leg_table); }
 
 void reload_step() {
-    if (reload_countdown == 0) return;
-    if (++reload_countdown < RELOAD_AT) return;
-    reload_countdown = 0;
-    if (load_flight_plan(plan)) {
+    if (unit.reload_countdown == 0) return;
+    if (++unit.reload_countdown < RELOAD_AT) return;
+    unit.reload_countdown = 0;
+    if (load_flight_plan(unit.plan)) {
         publish_plan();
-        data_invalid = false;
+        unit.data_invalid = false;
     }
     refresh_gps_texts();
 }
@@ -468,11 +478,11 @@ void open_companion_dialog() {
 }
 
 void start_reload() {
-    if (reload_countdown != 0) return;
-    gps_active = false;
-    reload_countdown = 1;
-    data_invalid = true;
-    std::memcpy(plan.leg_table[plan.current_leg].name, "DATA RELOADING", 15);
+    if (unit.reload_countdown != 0) return;
+    unit.gps_active = false;
+    unit.reload_countdown = 1;
+    unit.data_invalid = true;
+    std::memcpy(unit.plan.leg_table[unit.plan.current_leg].name, "DATA RELOADING", 15);
     refresh_gps_texts();
 }
 
@@ -480,44 +490,44 @@ void start_reload() {
 // Controls
 
 i32 HOST_CALL toggle_status(mouse_position*, u32) {
-    if (data_invalid) return 1;
-    if (!gps_active && read(ap_master) == 0) host_send_event(event::AP_MASTER_TOGGLE, 0);
-    gps_active = !gps_active;
-    if (gps_active) send_steer_heading();
+    if (unit.data_invalid) return 1;
+    if (!unit.gps_active && read(inputs.ap_master) == 0) host_send_event(event::AP_MASTER_TOGGLE, 0);
+    unit.gps_active = !unit.gps_active;
+    if (unit.gps_active) send_steer_heading();
     return 1;
 }
 
 i32 HOST_CALL toggle_heading_shown(mouse_position*, u32) {
-    if (data_invalid) return 1;
-    show_steer_heading = !show_steer_heading;
+    if (unit.data_invalid) return 1;
+    unit.show_steer_heading = !unit.show_steer_heading;
     show_heading(0);
     host_elements_initialize(frame_root());
     return 1;
 }
 
 i32 HOST_CALL show_ground_speed(mouse_position*, u32) {
-    if (data_invalid || !ete_valid) return 1;
-    eta_speed_countdown = ETA_SPEED_CYCLES;
+    if (unit.data_invalid || !unit.ete_valid) return 1;
+    unit.eta_speed_countdown = ETA_SPEED_CYCLES;
     show_eta(0);
     host_elements_initialize(frame_root());
     return 1;
 }
 
 i32 HOST_CALL next_end_mode(mouse_position*, u32) {
-    end_mode = end_mode == 2 ? 0 : end_mode + 1;
+    unit.end_mode = unit.end_mode == 2 ? 0 : unit.end_mode + 1;
     show_end_mode(0);
     host_elements_initialize(frame_root());
     return 1;
 }
 
 i32 HOST_CALL toggle_single_destination(mouse_position*, u32) {
-    single_destination = !single_destination;
+    unit.single_destination = !unit.single_destination;
     refresh_gps_texts();
     return 1;
 }
 
 i32 HOST_CALL toggle_coordinate_format(mouse_position*, u32) {
-    decimal_minutes = !decimal_minutes;
+    unit.decimal_minutes = !unit.decimal_minutes;
     show_waypoint_lon(0);
     show_waypoint_lat(0);
     host_elements_initialize(frame_root());
@@ -525,19 +535,19 @@ i32 HOST_CALL toggle_coordinate_format(mouse_position*, u32) {
 }
 
 void leg_changed() {
-    last_distance_nm = distance_nm;
-    route_end_reached = false;
+    unit.last_distance_nm = unit.distance_nm;
+    unit.route_end_reached = false;
     refresh_gps_texts();
 }
 
 i32 HOST_CALL next_leg(mouse_position*, u32) {
-    plan.current_leg = plan.current_leg + 1 >= plan.leg_count ? 0 : plan.current_leg + 1;
+    unit.plan.current_leg = unit.plan.current_leg + 1 >= unit.plan.leg_count ? 0 : unit.plan.current_leg + 1;
     leg_changed();
     return 1;
 }
 
 i32 HOST_CALL previous_leg(mouse_position*, u32) {
-    plan.current_leg = plan.current_leg - 1 < 0 ? plan.leg_count - 1 : plan.current_leg - 1;
+    unit.plan.current_leg = unit.plan.current_leg - 1 < 0 ? unit.plan.leg_count - 1 : unit.plan.current_leg - 1;
     leg_changed();
     return 1;
 }
@@ -549,22 +559,19 @@ i32 HOST_CALL open_dialog_and_reload(mouse_position*, u32) {
 }
 
 // Help texts of the keys (the host's help table).
-constexpr u32 HELP_STATUS = 42160, HELP_HEADING = 42161, HELP_ETA = 42162, HELP_END_MODE = 42163,
-              HELP_LEG = 42164, HELP_FORMAT = 42165, HELP_NEXT_LEG = 42166,
-              HELP_PREVIOUS_LEG = 42167, HELP_TITLE = 42168;
 
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    mouse_child(layout::STATUS_KEY, {.help_id = HELP_STATUS, .function = toggle_status}),
-    mouse_child(layout::HEADING_KEY, {.help_id = HELP_HEADING, .function = toggle_heading_shown}),
-    mouse_child(layout::ETA_KEY, {.help_id = HELP_ETA, .function = show_ground_speed}),
-    mouse_child(layout::END_MODE_KEY, {.help_id = HELP_END_MODE, .function = next_end_mode}),
-    mouse_child(layout::LEG_KEY, {.help_id = HELP_LEG, .function = toggle_single_destination}),
-    mouse_child(layout::FORMAT_KEY, {.help_id = HELP_FORMAT, .function = toggle_coordinate_format}),
-    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = HELP_NEXT_LEG, .function = next_leg}),
+    mouse_child(layout::STATUS_KEY, {.help_id = help::GPS_STATUS, .function = toggle_status}),
+    mouse_child(layout::HEADING_KEY, {.help_id = help::GPS_HEADING, .function = toggle_heading_shown}),
+    mouse_child(layout::ETA_KEY, {.help_id = help::GPS_ETA, .function = show_ground_speed}),
+    mouse_child(layout::END_MODE_KEY, {.help_id = help::GPS_END_MODE, .function = next_end_mode}),
+    mouse_child(layout::LEG_KEY, {.help_id = help::GPS_LEG, .function = toggle_single_destination}),
+    mouse_child(layout::FORMAT_KEY, {.help_id = help::GPS_FORMAT, .function = toggle_coordinate_format}),
+    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = help::GPS_NEXT_LEG, .function = next_leg}),
     mouse_child(layout::PREVIOUS_LEG_KEY,
-                {.cursor = CURSOR_DOWN, .help_id = HELP_PREVIOUS_LEG, .function = previous_leg}),
-    mouse_child(layout::TITLE_KEY, {.help_id = HELP_TITLE, .function = open_dialog_and_reload}),
+                {.cursor = CURSOR_DOWN, .help_id = help::GPS_PREVIOUS_LEG, .function = previous_leg}),
+    mouse_child(layout::TITLE_KEY, {.help_id = help::GPS_TITLE, .function = open_dialog_and_reload}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -573,18 +580,16 @@ mouse_rect rects[] = {
 // Lifecycle
 
 u32 HOST_CALL install(u32 parameter) {
-    if (mapping_open(status_mapping, GPS_STATUS_MAPPING)) {
-        com_record = {};
-        mapping_write(status_mapping, &com_record, sizeof com_record);
+    if (mapping_open(unit.status_mapping, GPS_STATUS_MAPPING)) {
+        unit.com_record = {};
+        mapping_write(unit.status_mapping, &unit.com_record, sizeof unit.com_record);
     }
-    if (!load_flight_plan(plan)) data_invalid = true;
-    if (mapping_open(plan_mapping, GPS_PLAN_MAPPING)) publish_plan();
+    if (!load_flight_plan(unit.plan)) unit.data_invalid = true;
+    if (mapping_open(unit.plan_mapping, GPS_PLAN_MAPPING)) publish_plan();
 
-    u32 result = host_elements_install(frame_root(), parameter);
+    u32 result = frame_install_elements(parameter);
     for (module_var* var : stand_alone_vars) host_var_bind(var);
-    picture_record* picture = frame_root_picture();
-    host_mouse_prepare(rects, &module_gauge, picture ? &picture->width : nullptr);
-    host_mouse_register(rects, &module_gauge);
+    frame_register_rects(rects);
     return result;
 }
 
@@ -592,23 +597,23 @@ u32 HOST_CALL initialize() { return host_elements_initialize(frame_root()); }
 
 u32 HOST_CALL update() {
     reload_step();
-    ++nav_tick;
-    if (nav_tick == BLINK_TICK) {
-        blink_phase = !blink_phase;
-        if (no_wind_solution) refresh_gps_texts();
+    ++unit.nav_tick;
+    if (unit.nav_tick == BLINK_TICK) {
+        unit.blink_phase = !unit.blink_phase;
+        if (unit.no_wind_solution) refresh_gps_texts();
     }
-    if (nav_tick == NAV_CYCLE) navigation_cycle();
+    if (unit.nav_tick == NAV_CYCLE) navigation_cycle();
     return host_elements_update(frame_root());
 }
 
 u32 HOST_CALL kill() {
     u32 result = frame_kill();
-    if (mapping_exists(status_mapping)) {
-        com_record.running = 0;
-        mapping_write(status_mapping, &com_record, sizeof com_record);
-        mapping_close(status_mapping);
+    if (mapping_exists(unit.status_mapping)) {
+        unit.com_record.running = 0;
+        mapping_write(unit.status_mapping, &unit.com_record, sizeof unit.com_record);
+        mapping_close(unit.status_mapping);
     }
-    mapping_close(plan_mapping);
+    mapping_close(unit.plan_mapping);
     return result;
 }
 

@@ -1,10 +1,12 @@
 #include "gauges/gps_unit/navigation.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double PI = 3.14159265359;
+// The true pi: the unit's own 3.14159265359 put due east at 89.99999999, shown as "089".
+constexpr double PI = std::numbers::pi;
 constexpr double EARTH_RADIUS_M = 6371030;
 constexpr double ONE_SIXTIETH = 0.016666666666666666;
 constexpr double ONE_180TH = 0.005555555555555556;
@@ -25,14 +27,12 @@ vec3 on_sphere(double longitude, double latitude) {
             EARTH_RADIUS_M * std::sin(latitude)};
 }
 
-// The angle between two directions. Rounding can carry the cosine a hair beyond +-1 (the aircraft
-// on the waypoint); it is held there, so the angle is 0 or pi and never undefined. A zero vector
-// (the aircraft at a pole or on the waypoint) gives 0.
+// The angle between two directions, from the sine (the cross product) and the cosine together:
+// exact where acos is not, near 0 and pi (the aircraft on the waypoint: 0, not a few metres). A
+// zero vector (the aircraft at a pole or on the waypoint) gives 0.
 double angle_between(vec3 a, vec3 b) {
-    double lengths = length(a) * length(b);
-    if (lengths == 0) return 0;
-    double cosine = dot(a, b) / lengths;
-    return std::acos(cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine));
+    const vec3 cross = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return std::atan2(length(cross), dot(a, b));
 }
 
 bool same_sign(double a, double b) { return (a >= 0) == (b >= 0); }

@@ -2,8 +2,8 @@
 // button's event and the light follows the simulator at the next update.
 #include "gauges/heater_panel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // whatever the state.
 #include "gauges/joystick_switch/layout.h"
 #include "gauges/avionics_switch/toggle_switch.h" // the design the toggle switches share
-#include "runtime/events.h"
+#include "runtime/vocabulary/events.h"
 
 namespace {
 

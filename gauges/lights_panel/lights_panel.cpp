@@ -2,8 +2,8 @@
 // sends the switch's event and the lever follows at the next update.
 #include "gauges/lights_panel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // second lamp is a child of the first, so it still shows when the first shows nothing.
 #include "gauges/master_warning/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 

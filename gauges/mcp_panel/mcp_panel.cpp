@@ -7,11 +7,12 @@
 #include "gauges/mcp_panel/layout.h"
 #include "runtime/click_events.h"
 #include "runtime/elements.h"
-#include "runtime/events.h"
 #include "runtime/shared_records.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <cmath>
 
@@ -22,8 +23,6 @@ constexpr double UNIT_SYSTEM_METRIC = 2; // token::UNIT_SYSTEM: the selected alt
 constexpr double FEET_PER_METRE = 3.28084;
 
 // Help ids of the digit windows.
-constexpr u32 HELP_COURSE = 42030, HELP_HEADING = 42031, HELP_ALTITUDE = 42032;
-constexpr u32 HELP_SPEED = 42039, HELP_VERTICAL_SPEED = 42049;
 
 // Light pictures.
 constexpr double LIGHT_ON = 0, LIGHT_OFF = 1, LIGHT_ARMED = 2;
@@ -362,24 +361,24 @@ constexpr mouse_rect press(const box_layout& box, mouse_function routine,
 using namespace layout;
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},                          // 1
-    window_region(HEADING_REGION, HELP_HEADING),                            // 2
+    window_region(HEADING_REGION, help::AP_HEADING),                            // 2
     {.type = MOUSE_END},                                                    // 3
     knob_event(HEADING_UP, CURSOR_UP, event::HEADING_BUG_INC),              // 4
     knob_event(HEADING_DOWN, CURSOR_DOWN, event::HEADING_BUG_DEC),          // 5
-    window_region(ALTITUDE_REGION, HELP_ALTITUDE),                          // 6
+    window_region(ALTITUDE_REGION, help::AP_ALTITUDE),                          // 6
     {.type = MOUSE_END},                                                    // 7
     knob_event(ALTITUDE_UP, CURSOR_UP, event::AP_ALT_VAR_INC),              // 8
     knob_event(ALTITUDE_DOWN, CURSOR_DOWN, event::AP_ALT_VAR_DEC),          // 9
-    window_region(COURSE_REGION, HELP_COURSE),                              // 10
+    window_region(COURSE_REGION, help::COURSE),                              // 10
     {.type = MOUSE_END},                                                    // 11
     knob_event(COURSE_UP, CURSOR_UP, event::NAV1_COURSE_INC),               // 12
     knob_event(COURSE_DOWN, CURSOR_DOWN, event::NAV1_COURSE_DEC),           // 13
-    window_region(SPEED_REGION, HELP_SPEED),                                // 14
+    window_region(SPEED_REGION, help::AP_SPEED),                                // 14
     {.type = MOUSE_END},                                                    // 15
     knob_routine(SPEED_UP, CURSOR_UP, speed_knob_up),                       // 16
     knob_routine(SPEED_DOWN, CURSOR_DOWN, speed_knob_down),                 // 17
     press(SPD_MACH_BUTTON, speed_mach_toggle),                              // 18
-    window_region(VS_REGION, HELP_VERTICAL_SPEED),                          // 19
+    window_region(VS_REGION, help::AP_VERTICAL_SPEED),                          // 19
     {.type = MOUSE_END},                                                    // 20
     knob_event(VS_UP, CURSOR_UP, event::AP_VS_VAR_INC),                     // 21
     press(VS_PUSH, vs_knob_push),                                           // 22

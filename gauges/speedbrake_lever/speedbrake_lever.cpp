@@ -4,8 +4,9 @@
 // events.
 #include "gauges/speedbrake_lever/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ i32 HOST_CALL set_spoilers_from_pointer(mouse_position* position, u32) {
 }
 
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41251},
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = help::SPOILERS},
     mouse_child(layout::SLOT_BOX,
                 {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = set_spoilers_from_pointer}),
     mouse_child(layout::RETRACT_BOX, {.cursor = CURSOR_DRAG_UP, .event_id = event::SPOILERS_OFF}),

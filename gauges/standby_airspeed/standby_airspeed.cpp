@@ -2,8 +2,8 @@
 // the selected-speed index on the rim, an airspeed window, a Mach window and the speed-select knob.
 #include "gauges/standby_airspeed/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
 #include "runtime/text.h"
 
 namespace {

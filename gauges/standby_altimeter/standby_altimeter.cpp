@@ -3,8 +3,9 @@
 // unit setting says, and the selected altitude as a marker on the rim. No controls.
 #include "gauges/standby_altimeter/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 #include "runtime/text.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ static_element dial = static_picture(
 element_header* elements[] = {&dial.header, nullptr};
 
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41984},
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = help::ALTIMETER},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

@@ -2,8 +2,9 @@
 // fixed miniature aircraft, and a bank scale ring that turns with it. Two sprites, one clamp.
 #include "gauges/standby_attitude/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 #include "runtime/text.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ static_element face = static_picture(
 element_header* elements[] = {&face.header, nullptr};
 
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 41994},
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = help::ATTITUDE_INDICATOR},
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };

@@ -2,8 +2,8 @@
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
 #include "gauges/starter_panel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
 #include "gauges/trim_wheel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/tokens.h"
-#include "runtime/events.h"
+#include "runtime/vocabulary/tokens.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/help.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ i32 HOST_CALL set_throttle_2(mouse_position* position, u32) {
 // The slots act only while the pointer moves with the button held: a bare click does nothing.
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
-    mouse_region(layout::QUADRANT, CURSOR_NONE, 42024),
+    mouse_region(layout::QUADRANT, CURSOR_NONE, help::THROTTLE_QUADRANT),
     mouse_child(layout::LEVER_1_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_1}),
     mouse_child(layout::LEVER_2_SLOT, {.flags = MOUSE_DRAG, .function = set_throttle_2}),
     {.type = MOUSE_END},

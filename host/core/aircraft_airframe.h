@@ -6,7 +6,7 @@
 
 #include "variables.h"
 
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <algorithm>
 #include <cmath>

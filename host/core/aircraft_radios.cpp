@@ -3,6 +3,7 @@
 #include "aircraft_airframe.h"
 
 #include "navdb/nav_format.h"
+#include "platform/input_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ constexpr double VARIATION_RANGE_NM = 300;
 
 constexpr i32 STATUS_DME = 0x01, STATUS_NONE = 0x08, STATUS_LOCALIZER = 0x80;
 constexpr i32 TO = 0x01, FROM = 0x04;
+constexpr std::uint64_t NAV_FILE_SIZE_MAX = 64u << 20; // well above 99999 lines of any of the files
+constexpr double DECLINATION_MAX = 180;
 
 // A field of a line, up to its first zero byte.
 std::string field(const std::string& line, nav_field f) {
@@ -55,9 +58,9 @@ double number(const std::string& line, nav_field f) { return std::strtod(field(l
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The data lines of a fixed-length file after its header line.
+// A file that cannot be read (missing, no regular file, beyond the bound) gives none.
 std::vector<std::string> data_lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = platform::input_file_read(path, NAV_FILE_SIZE_MAX).bytes;
     std::vector<std::string> lines;
     std::size_t header = text.find('\n');
     if (header == std::string::npos) return lines;
@@ -81,6 +84,7 @@ double horizon_metres(variable_store& vars, const radio_station& s) {
 }
 
 double station_range_metres(const radio_station& s) {
+    if (s.range_nm > 0) return s.range_nm * NAUTICAL_MILE;
     switch (s.kind) {
     case nav_station::NDB: return NDB_RANGE_NM * NAUTICAL_MILE;
     case nav_station::ILS: return LOCALIZER_RANGE_NM * NAUTICAL_MILE;
@@ -88,7 +92,35 @@ double station_range_metres(const radio_station& s) {
     }
 }
 
-double true_localizer_course(const radio_station& s) { return wrap(s.localizer_course + s.declination, 360); }
+double true_localizer_course(const radio_station& s) {
+    return s.has_true_course ? s.true_course : wrap(s.localizer_course + s.declination, 360);
+}
+
+// Where the station's DME stands and what it takes off the distance; false when it has none.
+// A VOR line that does not say has its DME at the station.
+struct dme_site {
+    double latitude, longitude, elevation_ft, bias_nm;
+};
+bool dme_of(const radio_station& s, dme_site* site) {
+    if (s.dme == nav_station::HAS_DME_YES) {
+        *site = {s.dme_latitude, s.dme_longitude, s.dme_elevation_ft, s.dme_bias_nm};
+        return true;
+    }
+    if (s.kind == nav_station::DME || (s.kind == nav_station::VOR && s.dme == 0)) {
+        *site = {s.latitude, s.longitude, s.elevation_ft, s.dme_bias_nm};
+        return true;
+    }
+    return false;
+}
+
+// Whether the aircraft, `height` metres above a marker, hears it: within its cone along the
+// approach course and its width across.
+bool over_marker(double lat, double lon, double height, double marker_lat, double marker_lon, double course) {
+    double d = distance_metres(lat, lon, marker_lat, marker_lon);
+    double angle = wrap180(bearing_degrees(lat, lon, marker_lat, marker_lon) - course) * DEG;
+    double along = d * std::cos(angle), across = d * std::sin(angle);
+    return std::abs(across) <= MARKER_ACROSS && std::abs(along) <= MARKER_WIDTH + MARKER_CONE * std::max(0.0, height);
+}
 
 // Degrees of `angle` on a needle of `full_scale` degrees, on +-127.
 double needle(double angle, double full_scale) { return clamp(angle / full_scale * DEVIATION_FULL, -DEVIATION_FULL, DEVIATION_FULL); }
@@ -104,15 +136,47 @@ std::vector<radio_station> read_stations(const std::string& path) {
         s.kind = kind.empty() ? 0 : kind[0];
         s.frequency = std::lround(number(line, nav_station::FREQUENCY));
         std::string declination = field(line, nav_station::DECLINATION);
-        s.has_declination = !blank(declination);
         s.declination = std::strtod(declination.c_str(), nullptr);
+        // "nan", "inf" or a number beyond a half turn is no declination: the station gives none.
+        s.has_declination = !blank(declination) && std::fabs(s.declination) <= DECLINATION_MAX;
+        if (!s.has_declination) s.declination = 0;
         s.elevation_ft = number(line, nav_station::ELEVATION);
         s.localizer_course = number(line, nav_station::LOCALIZER_COURSE);
         s.latitude = number(line, nav_station::LATITUDE);
         s.longitude = number(line, nav_station::LONGITUDE);
+        read_full_columns(line, &s);
         stations.push_back(std::move(s));
     }
     return stations;
+}
+
+void read_full_columns(const std::string& line, radio_station* s) {
+    using namespace nav_station;
+    if (line.size() < NAV_STATION_FULL_LINE_LENGTH) return;
+    s->full_line = true;
+    // A field that does not read as a finite number counts as blank.
+    auto given = [&line](nav_field f) { return !blank(field(line, f)) && std::isfinite(number(line, f)); };
+    auto value = [&line, &given](nav_field f) { return given(f) ? number(line, f) : 0.0; };
+    s->range_nm = value(RANGE);
+    if ((s->has_true_course = given(TRUE_COURSE))) s->true_course = value(TRUE_COURSE);
+    std::string dme = field(line, HAS_DME);
+    s->dme = dme == std::string(1, HAS_DME_YES) ? HAS_DME_YES : dme == std::string(1, HAS_DME_NO) ? HAS_DME_NO : 0;
+    if (s->dme == HAS_DME_YES && !(given(DME_LATITUDE) && given(DME_LONGITUDE))) s->dme = HAS_DME_NO;
+    s->dme_latitude = value(DME_LATITUDE);
+    s->dme_longitude = value(DME_LONGITUDE);
+    s->dme_elevation_ft = value(DME_ELEVATION);
+    s->dme_bias_nm = value(DME_BIAS);
+    if ((s->has_glideslope = value(GLIDESLOPE_ANGLE) > 0 && given(GLIDESLOPE_LATITUDE) && given(GLIDESLOPE_LONGITUDE))) {
+        s->glideslope_angle = value(GLIDESLOPE_ANGLE);
+        s->glideslope_latitude = value(GLIDESLOPE_LATITUDE);
+        s->glideslope_longitude = value(GLIDESLOPE_LONGITUDE);
+        s->glideslope_elevation_ft = value(GLIDESLOPE_ELEVATION);
+    }
+    for (std::size_t kind = 0; kind < MARKER_KINDS; ++kind)
+        if (given(marker_field(kind, MARKER_LATITUDE)) && given(marker_field(kind, MARKER_LONGITUDE)))
+            s->markers.push_back({static_cast<int>(kind) + 1, value(marker_field(kind, MARKER_LATITUDE)),
+                                  value(marker_field(kind, MARKER_LONGITUDE)),
+                                  value(marker_field(kind, MARKER_ELEVATION))});
 }
 
 std::vector<runway_end> read_runway_ends(const std::string& path) {
@@ -203,6 +267,8 @@ radio_set::radio_set(const std::string& sim_folder) {
     runway_ends_ = read_runway_ends(sim_folder + "/NavData/apt.dat");
     vors_by_frequency_ = by_frequency(vors_);
     ndbs_by_frequency_ = by_frequency(ndbs_);
+    for (const radio_station& s : vors_)
+        for (const radio_station::marker_beacon& m : s.markers) beacons_.push_back({m, true_localizer_course(s)});
 }
 
 const radio_station* radio_set::received(variable_store& vars, const std::vector<const radio_station*>& list,
@@ -228,6 +294,7 @@ const radio_station* radio_set::received(variable_store& vars, const std::vector
 void radio_set::run(variable_store& vars, double velocity_north, double velocity_east) {
     run_variation(vars);
     run_nav1(vars, velocity_north, velocity_east);
+    run_markers(vars);
     run_nav2(vars);
     run_adf(vars);
 }
@@ -248,16 +315,16 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
         return;
     }
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
-    const double to_station = bearing_degrees(lat, lon, s->latitude, s->longitude);
     i32 status = 0;
     if (s->kind == nav_station::ILS) {
         status = STATUS_LOCALIZER;
         run_localizer(vars, *s);
     } else if (s->kind == nav_station::VOR) {
-        // The radial the aircraft is on, magnetic at the station, against the selected course:
-        // within 90 degrees of it the course leads from the station, else to it.
+        // The radial the aircraft is on (its bearing from the station, magnetic at the station)
+        // against the selected course: within 90 degrees of it the course leads from the
+        // station, else to it.
         double declination = s->has_declination ? s->declination : vars.read_number(MAGNETIC_VARIATION);
-        double radial = wrap(to_station + 180 - declination, 360);
+        double radial = wrap(bearing_degrees(s->latitude, s->longitude, lat, lon) - declination, 360);
         double course = vars.read_number(NAV1_COURSE);
         double off = wrap180(course - radial);
         bool from = std::abs(off) <= 90;
@@ -269,12 +336,13 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
         vars.set_number(NAV1_DEVIATION, 0);
         vars.set_number(NAV1_TO_FROM, 0);
     }
-    if (s->kind == nav_station::VOR || s->kind == nav_station::DME) {
+    dme_site dme{};
+    if (dme_of(*s, &dme)) {
         status |= STATUS_DME;
-        double across = distance_metres(lat, lon, s->latitude, s->longitude);
-        double up = vars.read_number(ALTITUDE_MSL_METRES) - s->elevation_ft * FOOT;
-        vars.set_number(DME_DISTANCE, std::hypot(across, up) / NAUTICAL_MILE);
-        double towards = to_station * DEG;
+        double across = distance_metres(lat, lon, dme.latitude, dme.longitude);
+        double up = vars.read_number(ALTITUDE_MSL_METRES) - dme.elevation_ft * FOOT;
+        vars.set_number(DME_DISTANCE, std::max(0.0, std::hypot(across, up) / NAUTICAL_MILE - dme.bias_nm));
+        double towards = bearing_degrees(lat, lon, dme.latitude, dme.longitude) * DEG;
         double closing = velocity_north * std::cos(towards) + velocity_east * std::sin(towards);
         vars.set_number(DME_SPEED, std::abs(closing) / KNOT);
     } else {
@@ -291,35 +359,55 @@ void radio_set::run_localizer(variable_store& vars, const radio_station& s) {
     vars.set_number(NAV1_DEVIATION, needle(off, LOCALIZER_FULL_SCALE));
     vars.set_number(NAV1_TO_FROM, TO);
 
-    // The threshold: the runway end near the localizer landed on along its course.
+    // The glideslope: its own antenna and angle where the line gives them, else 3 degrees from
+    // 1,000 ft past the threshold of the runway end near the localizer landed on along its
+    // course (whose markers then stand at fixed distances before it).
+    double gs_lat = s.glideslope_latitude, gs_lon = s.glideslope_longitude;
+    double gs_elevation_ft = s.glideslope_elevation_ft, angle = s.glideslope_angle;
     const runway_end* threshold = nullptr;
-    double nearest = THRESHOLD_SEARCH_NM * NAUTICAL_MILE;
-    for (const runway_end& end : runway_ends_) {
-        if (std::abs(wrap180(end.heading - course)) > THRESHOLD_HEADING_MATCH) continue;
-        double d = distance_metres(end.latitude, end.longitude, s.latitude, s.longitude);
-        if (d < nearest) threshold = &end, nearest = d;
+    if (!s.full_line) {
+        double nearest = THRESHOLD_SEARCH_NM * NAUTICAL_MILE;
+        for (const runway_end& end : runway_ends_) {
+            if (std::abs(wrap180(end.heading - course)) > THRESHOLD_HEADING_MATCH) continue;
+            double d = distance_metres(end.latitude, end.longitude, s.latitude, s.longitude);
+            if (d < nearest) threshold = &end, nearest = d;
+        }
+        if (threshold == nullptr) return;
+        move_along(threshold->latitude, threshold->longitude, course, GLIDESLOPE_PAST_THRESHOLD, &gs_lat, &gs_lon);
+        gs_elevation_ft = s.elevation_ft;
+        angle = GLIDE_PATH;
+    } else if (!s.has_glideslope) {
+        return;
     }
-    if (threshold == nullptr) return;
 
-    const double height = vars.read_number(ALTITUDE_MSL_METRES) - s.elevation_ft * FOOT;
-    double gs_lat = 0, gs_lon = 0;
-    move_along(threshold->latitude, threshold->longitude, course, GLIDESLOPE_PAST_THRESHOLD, &gs_lat, &gs_lon);
+    const double height = vars.read_number(ALTITUDE_MSL_METRES) - gs_elevation_ft * FOOT;
     double to_gs = distance_metres(lat, lon, gs_lat, gs_lon);
     double gs_off = wrap180(bearing_degrees(lat, lon, gs_lat, gs_lon) - course);
     if (to_gs <= GLIDESLOPE_RANGE_NM * NAUTICAL_MILE && std::abs(gs_off) <= GLIDESLOPE_COVERAGE) {
         double above = std::atan2(height, to_gs * std::cos(gs_off * DEG)) / DEG;
         vars.set_number(GLIDESLOPE_AVAILABLE, 1);
-        vars.set_number(GLIDESLOPE_DEVIATION, needle(above - GLIDE_PATH, GLIDESLOPE_FULL_SCALE));
+        vars.set_number(GLIDESLOPE_DEVIATION, needle(above - angle, GLIDESLOPE_FULL_SCALE));
     }
+    if (threshold == nullptr) return;
 
-    // Along and across the approach from the threshold; a marker is heard over it in its cone.
-    double to_threshold = distance_metres(lat, lon, threshold->latitude, threshold->longitude);
-    double angle = wrap180(bearing_degrees(lat, lon, threshold->latitude, threshold->longitude) - course) * DEG;
-    double before = to_threshold * std::cos(angle), across = to_threshold * std::sin(angle);
-    if (std::abs(across) > MARKER_ACROSS) return;
-    for (const marker& m : MARKERS)
-        if (std::abs(before - m.before_threshold_nm * NAUTICAL_MILE) <= MARKER_WIDTH + MARKER_CONE * std::max(0.0, height))
+    for (const marker& m : MARKERS) {
+        double marker_lat = 0, marker_lon = 0;
+        move_along(threshold->latitude, threshold->longitude, course + 180, m.before_threshold_nm * NAUTICAL_MILE,
+                   &marker_lat, &marker_lon);
+        if (over_marker(lat, lon, height, marker_lat, marker_lon, course)) vars.set_number(MARKER_BEACON, m.value);
+    }
+}
+
+void radio_set::run_markers(variable_store& vars) {
+    const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
+    const double altitude = vars.read_number(ALTITUDE_MSL_METRES);
+    const double near = 2 * MARKER_ACROSS / METRES_PER_DEGREE; // degrees of latitude worth looking at
+    for (const beacon& b : beacons_) {
+        const radio_station::marker_beacon& m = b.marker;
+        if (std::abs(m.latitude - lat) > near + std::max(0.0, altitude) * MARKER_CONE / METRES_PER_DEGREE) continue;
+        if (over_marker(lat, lon, altitude - m.elevation_ft * FOOT, m.latitude, m.longitude, b.course))
             vars.set_number(MARKER_BEACON, m.value);
+    }
 }
 
 void radio_set::run_nav2(variable_store& vars) {
@@ -353,11 +441,12 @@ void radio_set::run_variation(variable_store& vars) {
         variation_lon_ = lon;
         variation_station_ = nullptr;
         double best = VARIATION_RANGE_NM * NAUTICAL_MILE;
-        for (const radio_station& s : vors_) {
-            if (!s.has_declination) continue;
-            double d = distance_metres(lat, lon, s.latitude, s.longitude);
-            if (d < best) variation_station_ = &s, best = d;
-        }
+        for (const std::vector<radio_station>* list : {&vors_, &ndbs_})
+            for (const radio_station& s : *list) {
+                if (!s.has_declination) continue;
+                double d = distance_metres(lat, lon, s.latitude, s.longitude);
+                if (d < best) variation_station_ = &s, best = d;
+            }
     }
     if (variation_station_ != nullptr) vars.set_number(MAGNETIC_VARIATION, variation_station_->declination);
 }

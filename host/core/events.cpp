@@ -1,17 +1,14 @@
 #include "events.h"
 
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/selections.h"
 #include "tuning/frequency_step.h"
 
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 namespace host {
 namespace {
-
-const std::vector<event_info> table = {
-#include "event_table.inc"
-};
 
 // Tokens that hold one setting in two units: when an event changes the first, the second follows
 // (the barometric events step inches of mercury; the millibar reading moves with them).
@@ -22,7 +19,7 @@ struct follower {
 };
 
 const follower followers[] = {
-    {75, 76, 33.8639}, // millibars per inch of mercury
+    {token::BARO_MB, token::BARO_INHG, 33.8639}, // millibars per inch of mercury
 };
 
 void update_followers(variable_store& vars, u32 changed) {
@@ -33,9 +30,6 @@ void update_followers(variable_store& vars, u32 changed) {
 
 // ---------------------------------------------------------------------------------------------
 // Radio items
-
-constexpr u32 ADF_EXTENDED = 17;  // 0 standard mode, other extended
-constexpr u32 ADF_EXTENSION = 18; // thousands flag and tenths
 
 bool radio_item(effect e) {
     switch (e) {
@@ -68,12 +62,12 @@ bool step_item(variable_store& vars, const event_info& item, tuning::direction w
     case effect::bcd_whole: return vars.set_number(token, tuning::step_whole(read_bcd(vars, token), band, way));
     case effect::bcd_fraction: return vars.set_number(token, tuning::step_fraction(read_bcd(vars, token), way));
     case effect::adf_hundreds: case effect::adf_tens: case effect::adf_units: {
-        tuning::adf_frequency adf{read_bcd(vars, token), read_bcd(vars, ADF_EXTENSION)};
-        bool extended = vars.read_number(ADF_EXTENDED) != 0;
+        tuning::adf_frequency adf{read_bcd(vars, token), read_bcd(vars, token::ADF_EXTENSION)};
+        bool extended = vars.read_number(token::ADF_EXTENDED) != 0;
         if (item.operation == effect::adf_hundreds) tuning::step_adf_hundreds(adf, extended, way);
         else if (item.operation == effect::adf_tens) tuning::step_adf_tens(adf, way);
         else tuning::step_adf_units(adf, extended, way);
-        vars.set_number(ADF_EXTENSION, adf.extension);
+        vars.set_number(token::ADF_EXTENSION, adf.extension);
         return vars.set_number(token, adf.khz);
     }
     case effect::code_digit: {
@@ -95,10 +89,18 @@ struct item_selection_id {
     u32 id;
 };
 const item_selection_id SELECTION_IDS[] = {
-    {65636, 4},  {65637, 4},  {65638, 5},  {65639, 5},  {65640, 6},  {65641, 6},
-    {65642, 7},  {65643, 7},  {65644, 8},  {65645, 8},  {65646, 9},  {65647, 9},
-    {65651, 10}, {65652, 11}, {65653, 12}, {65654, 13}, {65648, 19}, {65666, 19},
-    {65649, 20}, {65667, 20}, {65650, 21}, {65668, 21}, {65789, 23}, {65790, 23},
+    {event::COM_WHOLE_DEC, selection_id::COM_WHOLE},       {event::COM_WHOLE_INC, selection_id::COM_WHOLE},
+    {event::COM_FRACT_DEC, selection_id::COM_FRACTION},    {event::COM_FRACT_INC, selection_id::COM_FRACTION},
+    {event::NAV1_WHOLE_DEC, selection_id::NAV1_WHOLE},     {event::NAV1_WHOLE_INC, selection_id::NAV1_WHOLE},
+    {event::NAV1_FRACT_DEC, selection_id::NAV1_FRACTION},  {event::NAV1_FRACT_INC, selection_id::NAV1_FRACTION},
+    {event::NAV2_WHOLE_DEC, selection_id::NAV2_WHOLE},     {event::NAV2_WHOLE_INC, selection_id::NAV2_WHOLE},
+    {event::NAV2_FRACT_DEC, selection_id::NAV2_FRACTION},  {event::NAV2_FRACT_INC, selection_id::NAV2_FRACTION},
+    {event::XPDR_1000_INC, selection_id::XPDR_1000},       {event::XPDR_100_INC, selection_id::XPDR_100},
+    {event::XPDR_10_INC, selection_id::XPDR_10},           {event::XPDR_1_INC, selection_id::XPDR_1},
+    {event::ADF_100_INC, selection_id::ADF_100},           {event::ADF_100_DEC, selection_id::ADF_100},
+    {event::ADF_10_INC, selection_id::ADF_10},             {event::ADF_10_DEC, selection_id::ADF_10},
+    {event::ADF_1_INC, selection_id::ADF_1},               {event::ADF_1_DEC, selection_id::ADF_1},
+    {event::AUX_SETTING_INC, selection_id::AUX_SETTING},   {event::AUX_SETTING_DEC, selection_id::AUX_SETTING},
 };
 
 tuning::direction direction_of(double step) { return step < 0 ? tuning::direction::down : tuning::direction::up; }
@@ -112,25 +114,11 @@ double wrapped(double value, double low, double high) {
 
 } // namespace
 
-const std::vector<event_info>& event_table() { return table; }
-
 u32 selection_id(const radio_selection& selection) {
     if (selection.item == nullptr) return 0;
     for (const item_selection_id& s : SELECTION_IDS)
         if (s.event == selection.item->id) return s.id;
     return 0;
-}
-
-const event_info* event_lookup(u32 id) {
-    for (const event_info& info : table)
-        if (info.id == id) return &info;
-    return nullptr;
-}
-
-const event_info* event_lookup(const std::string& name) {
-    for (const event_info& info : table)
-        if (strcasecmp(info.name, name.c_str()) == 0) return &info;
-    return nullptr;
 }
 
 bool event_apply(variable_store& vars, radio_selection& selection, u32 id, i32 parameter) {

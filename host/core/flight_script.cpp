@@ -1,11 +1,14 @@
 #include "flight_script.h"
 
 #include "aircraft.h"
+#include "platform/input_file.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace host {
+
+constexpr std::uint64_t FLIGHT_SCRIPT_SIZE_MAX = 1u << 20;
 
 flight_script::flight_script(panel& host, std::shared_ptr<aircraft> plane, const std::string& text,
                              const std::string& name)
@@ -37,6 +40,8 @@ bool flight_script::advance(double seconds) {
                 waiting_ += wait;
                 continue;
             }
+            // A gauge the panel shows already is the one the script acts on.
+            if (command->name == "gauge" && !rest.empty() && context_.host.find(rest[0].text) != nullptr) continue;
             context_.run(*command, rest);
         } catch (const std::exception& e) {
             message_ = context_.file + ":" + std::to_string(context_.line) + ": " + e.what();
@@ -47,11 +52,9 @@ bool flight_script::advance(double seconds) {
 }
 
 std::string flight_script_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw host_error(path + ": cannot read the flight script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    platform::input_file file = platform::input_file_read(path, FLIGHT_SCRIPT_SIZE_MAX);
+    if (!file.problem.empty()) throw host_error(path + ": cannot read the flight script: " + file.problem);
+    return std::move(file.bytes);
 }
 
 } // namespace host

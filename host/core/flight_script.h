@@ -1,7 +1,9 @@
 // A scripted flight: a scenario file run in the panel's own time, for the window and for pictures.
 // Every line runs when it is reached, except `time +SECONDS`, which waits while the aircraft flies
 // those seconds (the front end flies it, frame by frame). The script shares the front end's
-// aircraft, so `aircraft start ground` starts the aircraft being flown.
+// aircraft, so `aircraft start ground` starts the aircraft being flown; a `gauge NAME` line for a
+// gauge the panel already shows uses that one, so a script that clicks a control runs both with
+// the whole panel and on its own.
 #pragma once
 
 #include "scenario.h"

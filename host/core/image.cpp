@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,7 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     };
     if (picture.width <= 0 || picture.height <= 0) return fail("empty picture");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return fail("cannot write " + path);
+    if (!file) return fail("cannot write " + path + ": " + std::strerror(errno));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
@@ -31,8 +32,9 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     }
     std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
     if (setjmp(png_jmpbuf(png))) {
+        const int why = errno; // a write that failed (a full disk) left its reason
         png_destroy_write_struct(&png, &info);
-        return fail("PNG write failed for " + path);
+        return fail("cannot write " + path + ": " + std::strerror(why));
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
@@ -50,6 +52,11 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // A full disk shows only when the buffered bytes go out: at the flush and at the close.
+    const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+    const int flush_error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!flushed || !closed) return fail("cannot write " + path + ": " + std::strerror(flushed ? errno : flush_error));
     return true;
 }
 

@@ -4,6 +4,10 @@
 // code in the host's process, so none of them holds against one written to do harm.
 #include "panel.h"
 
+#include "compositor.h"
+
+#include "platform/input_file.h"
+#include "platform/keys.h"
 #include "platform/library.h"
 #include "platform/module.h"
 
@@ -15,6 +19,8 @@
 
 namespace host {
 namespace {
+
+constexpr std::uint64_t MODULE_FILE_SIZE_MAX = 256u << 20;
 
 // An exported record is read as the host's type only when the module's symbol table gives it
 // exactly that size: a smaller one would be read past its end.
@@ -42,15 +48,20 @@ std::string null_routine(const gauge_header& h) {
     return {};
 }
 
-} // namespace
-
-gauge_instance& panel::load(const std::string& name) {
-    if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
-    namespace fs = std::filesystem;
-    std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
-    if (!fs::exists(path)) throw host_error(path + ": no such gauge module");
+// Opens a module file, checks that it is a gauge module and links `gauge` to its records; throws
+// host_error (with the module closed again) when it is not one, or when it is the file of one of
+// the `loaded` gauges under another name.
+void link_module(const std::string& path, gauge_instance& gauge,
+                 const std::vector<std::unique_ptr<gauge_instance>>& loaded) {
     platform::library* lib = platform::library_open(path);
     if (lib == nullptr) throw host_error(path + ": not a loadable module: " + platform::library_error());
+    // The dynamic loader opens one file once, under whatever names it is reached by (a link, a
+    // copy of the name): its records and state are the loaded module's, which must keep them.
+    for (const auto& other : loaded)
+        if (other.get() != &gauge && other->library == lib) {
+            platform::library_close(lib);
+            throw host_error(path + ": the same module file as " + other->path + ", which is loaded already");
+        }
     auto* linkage = static_cast<gauge_linkage*>(platform::library_symbol(lib, "Linkage"));
     auto* imports = static_cast<gauge_import_table*>(platform::library_symbol(lib, "ImportTable"));
     auto reject = [&](const std::string& why) {
@@ -81,32 +92,85 @@ gauge_instance& panel::load(const std::string& name) {
     if (header->elements[0]->element_type != ELEMENT_STATIC)
         reject("the root element is not a static picture");
 
+    gauge.path = path;
+    gauge.library = lib;
+    gauge.linkage = linkage;
+    gauge.imports = imports;
+    gauge.header = header;
+    gauge.instance = platform::module_from_address(linkage);
+    imports->host.services = service_table();
+}
+
+} // namespace
+
+gauge_instance& panel::load(const std::string& name) {
+    if (find(name) != nullptr) throw host_error("gauge " + name + " is loaded already");
+    namespace fs = std::filesystem;
+    if (name.find('\0') != std::string::npos) {
+        std::string shown; // the name as it can be printed, its NUL bytes as \0
+        for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw host_error((fs::path(sim_folder_) / "Gauges" / shown).string() + ": the module's name holds a NUL byte");
+    }
+    std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
+    // A name the file system refuses (too long, a loop of links) is this module's fault alone.
+    if (platform::input_file file = platform::input_file_check(path, MODULE_FILE_SIZE_MAX); file.missing)
+        throw host_error(path + ": no such gauge module");
+    else if (!file.problem.empty())
+        throw host_error(path + ": " + file.problem);
     auto gauge = std::make_unique<gauge_instance>();
     gauge->name = name;
-    gauge->path = path;
-    gauge->library = lib;
-    gauge->linkage = linkage;
-    gauge->imports = imports;
-    gauge->header = header;
-    gauge->instance = platform::module_from_address(linkage);
-    imports->host.services = service_table();
+    link_module(path, *gauge, gauges_);
     gauges_.push_back(std::move(gauge));
     gauge_instance& g = *gauges_.back();
     call_scope scope(*this, &g);
-    if (linkage->module_init) linkage->module_init();
+    if (g.linkage->module_init) g.linkage->module_init();
     return g;
 }
 
-void panel::unload(gauge_instance& gauge) {
+void panel::close_module(gauge_instance& gauge) {
     kill(gauge);
-    {
-        call_scope scope(*this, &gauge);
-        if (gauge.linkage->module_deinit) gauge.linkage->module_deinit();
+    if (gauge.library != nullptr) {
+        {
+            call_scope scope(*this, &gauge);
+            if (gauge.linkage->module_deinit) gauge.linkage->module_deinit();
+        }
+        gauge.imports->host.services = nullptr;
+        platform::library_close(gauge.library);
+        gauge.library = nullptr;
     }
-    gauge.imports->host.services = nullptr;
-    platform::library_close(gauge.library);
+    platform::key_forget_poller(&gauge); // after the last call into it
+}
+
+void panel::reload_all() {
+    for (auto g = gauges_.rbegin(); g != gauges_.rend(); ++g) close_module(**g);
+    for (auto& g : gauges_) {
+        gauge_instance fresh;
+        fresh.name = g->name;
+        fresh.x = g->x;
+        fresh.y = g->y;
+        fresh.width = g->width;
+        const std::string path = g->path;
+        *g = std::move(fresh);
+        try {
+            link_module(path, *g, gauges_);
+        } catch (const host_error& e) {
+            g->path = path;
+            report(e.what());
+            continue;
+        }
+        {
+            call_scope scope(*this, g.get());
+            if (g->linkage->module_init) g->linkage->module_init();
+        }
+        install(*g);
+    }
+}
+
+void panel::unload(gauge_instance& gauge) {
+    close_module(gauge);
     auto it = std::find_if(gauges_.begin(), gauges_.end(),
                            [&](const auto& g) { return g.get() == &gauge; });
+    compositor_->forget(gauge);
     if (it != gauges_.end()) gauges_.erase(it);
 }
 

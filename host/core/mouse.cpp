@@ -10,8 +10,8 @@ u32 panel::service_mouse_prepare(mouse_rect* rects, gauge_header* header, u32* s
     gauge_instance* gauge = owner(header);
     if (gauge == nullptr) return 0;
     gauge->rects = rects;
-    if (size != nullptr && (static_cast<int>(size[0]) != gauge->canvas.width ||
-                            static_cast<int>(size[1]) != gauge->canvas.height))
+    if (size != nullptr && (static_cast<int>(size[0]) != gauge->gauge_width() ||
+                            static_cast<int>(size[1]) != gauge->gauge_height()))
         report(gauge->name + ": host_mouse_prepare was given a size other than the root picture's");
     return 1;
 }

@@ -1,11 +1,14 @@
 // The panel: the gauges' calls in their order, the frame, events, failures, and the element and
 // variable services (the kinds of element in element_<kind>.cpp, the loader in loader.cpp, the
-// mouse in mouse.cpp, drawing and composition in renderer.cpp).
+// mouse in mouse.cpp, the element tree drawn in renderer.cpp, every drawing kept and the screen
+// composed in compositor.cpp).
 #include "panel.h"
 
+#include "compositor.h"
 #include "element_kind.h"
 
 #include "platform/audio.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +37,8 @@ element_vars vars_of(const element_state& state) {
 
 panel* active_panel() { return the_panel; }
 
-panel::panel(std::string sim_folder) : sim_folder_(std::move(sim_folder)) {
+panel::panel(std::string sim_folder)
+    : sim_folder_(std::move(sim_folder)), compositor_(std::make_unique<host::compositor>(*this)) {
     if (the_panel != nullptr) throw host_error("only one panel per process");
     the_panel = this;
     clock_.set_from_machine();
@@ -119,6 +123,8 @@ void panel::update(gauge_instance& gauge) {
     if (gauge.header->update) gauge.header->update();
 }
 
+image panel::compose(int width, int height) { return compositor_->compose_panel(width, height); }
+
 void panel::draw(gauge_instance& gauge) {
     call_scope scope(*this, &gauge);
     if (gauge.header->draw) gauge.header->draw();
@@ -144,6 +150,7 @@ void panel::kill(gauge_instance& gauge) {
 }
 
 void panel::frame() {
+    if (on_frame_start) on_frame_start();
     clock_.run();
     if (held_gauge_ != nullptr && held_child_ != nullptr && (held_child_->flags & MOUSE_REPEAT) &&
         held_frames_++ >= repeat_delay_frames)
@@ -153,9 +160,11 @@ void panel::frame() {
     for (auto& g : gauges_)
         if (g->installed) draw(*g);
     ++frames_;
+    if (on_frame_end) on_frame_end();
     std::vector<std::function<void()>> actions;
     actions.swap(after_frame_);
     for (auto& action : actions) action();
+    platform::key_frame_end(); // the gauges have polled: releases kept for this frame take effect
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,16 +209,15 @@ u32 panel::service_install(element_header* root, u32 parameter) {
     }
     picture* background = gauge->elements[0]->pictures.empty() ? nullptr
                                                                 : gauge->elements[0]->pictures[0].get();
-    gauge->canvas = background ? image(static_cast<int>(background->width()),
-                                       static_cast<int>(background->height()))
-                               : image(1, 1);
+    gauge->pixel_width = background ? static_cast<int>(background->width()) : 1;
+    gauge->pixel_height = background ? static_cast<int>(background->height()) : 1;
     // What lies beyond the root picture: the box of the elements that reach past its edges.
     platform::rect beyond;
     for (auto& state : gauge->elements) {
         if (state->kind == nullptr || state->kind->reach == nullptr) continue;
         int right = 0, bottom = 0;
         state->kind->reach(*state, &right, &bottom);
-        if (right <= gauge->canvas.width && bottom <= gauge->canvas.height) continue;
+        if (right <= gauge->pixel_width && bottom <= gauge->pixel_height) continue;
         const platform::rect box{std::max(0, state->element->position.x), std::max(0, state->element->position.y),
                                  right, bottom};
         if (box.empty()) continue;
@@ -217,9 +225,7 @@ u32 panel::service_install(element_header* root, u32 parameter) {
                                 : platform::rect{std::min(beyond.left, box.left), std::min(beyond.top, box.top),
                                                  std::max(beyond.right, box.right), std::max(beyond.bottom, box.bottom)};
     }
-    gauge->beyond = beyond.empty() ? image() : image(beyond.width(), beyond.height());
-    gauge->beyond_origin = beyond.empty() ? platform::point{} : beyond.top_left();
-    gauge->must_draw = true;
+    compositor_->prepare(*gauge, {gauge->pixel_width, gauge->pixel_height}, beyond);
     return 1;
 }
 
@@ -266,7 +272,7 @@ u32 panel::service_update(element_header* root) {
 u32 panel::service_draw(element_header* root) {
     gauge_instance* gauge = owner(root);
     if (gauge == nullptr) return 0;
-    render_gauge(*this, *gauge);
+    compositor_->draw(*gauge);
     return 1;
 }
 

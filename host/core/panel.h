@@ -12,6 +12,7 @@
 #include "variables.h"
 
 #include "platform/font.h"
+#include "platform/keys.h"
 #include "platform/library.h"
 #include "runtime/host.h"
 
@@ -30,6 +31,7 @@ struct host_error : std::runtime_error {
 };
 
 struct element_kind;
+class compositor;
 
 // The farthest a gauge is placed from its window's origin, and the widest and tallest it is
 // scaled to, in pixels.
@@ -76,34 +78,16 @@ struct gauge_instance {
     std::size_t sounds = 0; // clicks the module started since the last sound expectation
 
     std::vector<std::unique_ptr<element_state>> elements; // depth first, root first
-    image canvas; // the gauge drawn in its own pixel space
-    // What the tree draws beyond the root picture, to its right and below (the signs panel's
-    // caption group), from gauge pixel beyond_origin, bounded to the elements that lie there;
-    // pure black where nothing is drawn and over the root picture. Empty when every element lies
-    // on the root picture.
-    image beyond;
-    platform::point beyond_origin;
-    // Times the tree was drawn anew, and what it showed then: a gauge whose elements show the same
-    // as at its last drawing is not drawn again (renderer.cpp).
-    std::uint64_t drawings = 0;
-    std::vector<unsigned char> drawn_look;
-    bool must_draw = true; // the canvas was made anew
-    // Whether any of the gauge shows on the screen (the panel layout says so at each composition;
-    // true without one). A gauge that does not show is not drawn: its drawing waits until it
-    // shows again or its picture is read (draw_waiting).
-    bool shown = true;
-    bool drawing_waits = false;
-    // The parts of the canvas the last drawing changed, a box for each band of rows in which
-    // something changed (none: nothing did), and the canvas before it.
-    std::vector<platform::rect> changed;
-    image before;
+    // The size of the root picture in the gauge's own pixels (1 x 1 without one), from install;
+    // its drawing is kept by the panel's compositor.
+    int pixel_width = 0, pixel_height = 0;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
                                                                        : nullptr;
     }
-    int gauge_width() const { return canvas.width; }
-    int gauge_height() const { return canvas.height; }
+    int gauge_width() const { return pixel_width; }
+    int gauge_height() const { return pixel_height; }
 };
 
 // What a click does: the child box under the pointer and its help text id.
@@ -135,6 +119,11 @@ public:
     u32 query(gauge_instance& gauge);
     void kill(gauge_instance& gauge);
     void unload(gauge_instance& gauge); // kills first when installed; removes it from the panel
+    // Every gauge killed and its module unloaded (in the reverse order), then each loaded again
+    // and installed where it was, in the panel's order: the panel as it started, the gauges' own
+    // state included. The gauge records stay where they are; a module that no longer loads is
+    // reported and stays out.
+    void reload_all();
     // Throws host_error when the size (given, or from the gauge's millimetres) or the height that
     // follows from the gauge's proportions is beyond PANEL_COORDINATE_MAX.
     void place(gauge_instance& gauge, int x, int y, int width = 0);
@@ -148,7 +137,9 @@ public:
     sim_clock& clock() { return clock_; }
     std::uint64_t frames() const { return frames_; }
 
-    // The whole panel: every gauge scaled to its place.
+    // Every gauge's drawing and the screen composed of them.
+    host::compositor& compositor() { return *compositor_; }
+    // The whole panel: every gauge scaled to its place (compositor::compose_panel).
     image compose(int width = 0, int height = 0);
 
     // Mouse, in gauge pixels of one gauge.
@@ -180,6 +171,9 @@ public:
 
     // Hooks for front ends and tests.
     std::function<void(const sent_event&)> on_event;
+    // Run at the start and at the end of every frame: a scenario's variable source takes what
+    // arrived before it and passes on what its events changed after it.
+    std::function<void()> on_frame_start, on_frame_end;
     // Runs once, right after the next frame (a scenario key press is released so).
     void after_next_frame(std::function<void()> action) { after_frame_.push_back(std::move(action)); }
 
@@ -202,16 +196,25 @@ private:
     bool failure_applies(const element_header& element, bool freeze) const;
     bool fill(module_var& var); // from the variables, or a reported unknown token
     void act(const mouse_rect& child, int x, int y, u32 why);
+    void close_module(gauge_instance& gauge); // kill, module_deinit, library closed
 
-    // Marks the gauge the host is calling into, for the duration of a call.
+    // Marks the gauge the host is calling into, for the duration of a call (its key polls are
+    // its own, platform/keys.h).
     struct call_scope {
         panel& host;
         gauge_instance* saved;
-        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) { p.current_ = g; }
-        ~call_scope() { host.current_ = saved; }
+        call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) {
+            p.current_ = g;
+            platform::key_set_poller(g);
+        }
+        ~call_scope() {
+            host.current_ = saved;
+            platform::key_set_poller(saved);
+        }
     };
 
     std::string sim_folder_;
+    std::unique_ptr<host::compositor> compositor_;
     variable_store vars_;
     picture_format picture_format_;
     std::vector<std::unique_ptr<gauge_instance>> gauges_;
@@ -236,19 +239,5 @@ panel* active_panel();
 
 // The host's service table (the same for every module).
 host_service_table* service_table();
-
-// Draws one gauge's element tree into its canvas, and what it draws beyond its root picture into
-// `beyond` (renderer.cpp).
-void render_gauge(panel& host, gauge_instance& gauge);
-// Draws a gauge whose drawing waited while it did not show.
-void draw_waiting(panel& host, gauge_instance& gauge);
-
-// Lays what a gauge draws beyond its root picture over `target`, black see-through, at the scale
-// of the gauge drawn into (x, y, w, h) of `target`, so each element lands where it falls there.
-void draw_beyond(const gauge_instance& gauge, image& target, int x, int y, int w, int h);
-// What a gauge placed at `place` draws beyond its root picture, scaled as draw_beyond lays it,
-// only where it falls within `bounds`: the piece and where it lies (*at).
-piece beyond_piece(const gauge_instance& gauge, const platform::rect& place, const platform::rect& bounds,
-                   platform::rect* at);
 
 } // namespace host

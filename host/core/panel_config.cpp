@@ -1,35 +1,33 @@
 #include "panel_config.h"
 
-#include "bmp/bmp.h"
-
-#include "picture.h"
+#include "platform/input_file.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace host {
+
+std::string cfg_lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool cfg_plain_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name[0] != '.';
+}
+
 namespace {
 
-constexpr std::uint32_t MISSING_PICTURE_GREY = 0x505050;
-constexpr std::uint32_t SCREEN_COLOUR = 0x1C2A3A; // where no window is open: the view outside
-constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
+constexpr std::uint64_t PANEL_CONFIG_SIZE_MAX = 1u << 20; // a panel of 100 windows takes some 100 KB
 
 std::string trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     std::size_t last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // Lines ended by "\r\n", "\n" or a lone "\r".
@@ -103,11 +101,6 @@ int gauge_number(const std::string& lowered) {
     return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
 }
 
-// Module and picture names stay inside their folders: a plain file name, no separators.
-bool is_plain_name(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name[0] != '.';
-}
-
 class config_parser {
 public:
     explicit config_parser(const std::string& name) { config_.name = name; }
@@ -149,14 +142,14 @@ private:
                 problem("expected key=value, found '" + s + "'");
             return;
         }
-        std::string key = lower(trim(s.substr(0, equals)));
+        std::string key = cfg_lower(trim(s.substr(0, equals)));
         std::string value = trim(s.substr(equals + 1));
         if (section_ == section::titles) title_line(key, value);
         else if (section_ == section::window) window_line(key, value);
     }
 
     void open_section(const std::string& name) {
-        std::string lowered = lower(name);
+        std::string lowered = cfg_lower(name);
         if (lowered == "window titles") {
             section_ = section::titles;
             return;
@@ -253,7 +246,7 @@ private:
             problem(key + ": '" + items[0] + "' names no module or no gauge");
             return;
         }
-        if (!is_plain_name(g.module)) {
+        if (!cfg_plain_name(g.module)) {
             problem(key + ": module '" + g.module + "' must be a file name in the gauges folder");
             return;
         }
@@ -317,548 +310,14 @@ panel_config panel_config_parse(const std::string& text, const std::string& name
 }
 
 panel_config panel_config_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const platform::input_file file = platform::input_file_read(path, PANEL_CONFIG_SIZE_MAX);
+    if (!file.problem.empty()) {
         panel_config config;
         config.name = path;
-        config.problems.push_back(path + ": cannot read the panel configuration");
+        config.problems.push_back(path + ": cannot read the panel configuration: " + file.problem);
         return config;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return panel_config_parse(text, path);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pictures
-
-bool bmp_read(const std::string& path, image* result, std::string* error) {
-    bmp::image picture;
-    if (!bmp::read(path, &picture, error)) return false;
-    image out(picture.width, picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) out.at(x, y) = picture.colour(x, y);
-    *result = std::move(out);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The built panel
-
-panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
-    : host_(host), problems_(config.problems) {
-    std::map<std::string, std::shared_ptr<const image>> pictures; // by file: one copy each
-    for (const cfg_window& wc : config.windows) {
-        panel_window window;
-        window.config = wc;
-        std::string why;
-        if (wc.file.empty()) {
-            problem(config.name + ": " + wc.title + " names no background picture (file=)");
-        } else if (!is_plain_name(wc.file)) {
-            problem(config.name + ": " + wc.title + ": picture '" + wc.file +
-                    "' must be a file name in the folder of the panel configuration");
-        } else if (auto known = pictures.find(lower(wc.file)); known != pictures.end()) {
-            window.background = known->second;
-        } else {
-            auto picture = std::make_shared<image>();
-            if (bmp_read((std::filesystem::path(panel_folder) / wc.file).string(), picture.get(), &why))
-                window.background = pictures[lower(wc.file)] = std::move(picture);
-            else
-                problem(why);
-        }
-        if (window.background == nullptr)
-            window.background = std::make_shared<const image>(MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT,
-                                                              MISSING_PICTURE_GREY);
-        window.pixels_per_mm = wc.size_mm > 0 ? window.background->width / wc.size_mm : 0;
-        windows_.push_back(std::move(window));
-        for (const cfg_gauge& line : wc.gauges) place_gauge(host, windows_.back(), line, config.name);
-        windows_.back().pieces.resize(windows_.back().gauges.size());
-        if (wc.visible) stacking_.push_back(static_cast<int>(windows_.size()) - 1);
-    }
-    for (std::string& p : host.take_problems()) problem(p);
-}
-
-namespace {
-
-// The module as its file is named in the gauges folder: `name` itself when Gauges/<name>.gau
-// exists, else the one module whose name differs only in case; `name` when there is none.
-std::string module_file_name(const std::string& sim_folder, const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(sim_folder) / "Gauges";
-    std::error_code ec;
-    if (fs::exists(folder / (name + ".gau"), ec)) return name;
-    const std::string wanted = lower(name);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& file = it->path();
-        if (file.extension() == ".gau" && lower(file.stem().string()) == wanted) return file.stem().string();
-    }
-    return name;
-}
-
-// The gauge of that name in a module: the name as written, else the one that differs only in case.
-gauge_header* gauge_named(gauge_linkage& linkage, const std::string& wanted, std::string* held) {
-    gauge_header* by_case = nullptr;
-    for (gauge_header* h : linkage.gauges) { // the loader saw the list closed inside the record
-        if (h == nullptr) break;
-        std::string name = h->name ? h->name : "";
-        if (name == wanted) return h;
-        if (by_case == nullptr && lower(name) == lower(wanted)) by_case = h;
-        *held += (held->empty() ? "\"" : ", \"") + name + "\"";
-    }
-    return by_case;
-}
-
-} // namespace
-
-void panel_layout::place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
-                               const std::string& config_name) {
-    const std::string where = config_name + ":" + std::to_string(line.line) + ": ";
-    const std::string module = module_file_name(host.sim_folder(), line.module);
-    if (host.find(module) != nullptr) {
-        problem(where + "module " + module + " is on the panel already; it holds one gauge, "
-                "shown once");
-        return;
-    }
-    gauge_instance* gauge = nullptr;
-    try {
-        gauge = &host.load(module);
-    } catch (const host_error& e) {
-        problem(where + e.what());
-        return;
-    }
-    std::string held;
-    gauge_header* header = gauge_named(*gauge->linkage, line.gauge_name, &held);
-    if (header == nullptr) {
-        problem(where + gauge->path + " holds no gauge named \"" + line.gauge_name + "\" (it holds " +
-                held + ")");
-        host.unload(*gauge);
-        return;
-    }
-    gauge->header = header;
-    gauge->x = line.x;
-    gauge->y = line.y;
-    gauge->width = line.width;
-    if (gauge->width == 0 && window.pixels_per_mm > 0) {
-        double width = std::round(header->size_x_mm * window.pixels_per_mm);
-        if (!(width <= PANEL_COORDINATE_MAX)) {
-            problem(where + "the gauge's " + std::to_string(header->size_x_mm) + " mm make " +
-                    std::to_string(width) + " pixels, beyond " + std::to_string(PANEL_COORDINATE_MAX) +
-                    "; give its width");
-            host.unload(*gauge);
-            return;
-        }
-        gauge->width = static_cast<int>(width);
-    }
-    try {
-        host.install(*gauge);
-    } catch (const host_error& e) {
-        problem(where + e.what());
-        host.unload(*gauge);
-        return;
-    }
-    if (line.width == 0 && (window.pixels_per_mm <= 0 || header->size_x_mm == 0))
-        host.place(*gauge, line.x, line.y, gauge->gauge_width()); // its own pixel width
-    if (line.height > 0) gauge->height = line.height;
-    window.gauges.push_back(gauge);
-}
-
-bool panel_layout::toggle(int number) {
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        if (windows_[i].config.number != number) continue;
-        int index = static_cast<int>(i);
-        auto it = std::find(stacking_.begin(), stacking_.end(), index);
-        if (it != stacking_.end()) stacking_.erase(it);
-        else stacking_.push_back(index);
-        return true;
-    }
-    return false;
-}
-
-bool panel_layout::is_open(int index) const {
-    return std::find(stacking_.begin(), stacking_.end(), index) != stacking_.end();
-}
-
-int panel_layout::screen_width(double scale) const {
-    int w = windows_.empty() ? MISSING_PICTURE_WIDTH : windows_[0].background->width;
-    return std::max(1, static_cast<int>(std::lround(w * scale)));
-}
-
-int panel_layout::screen_height(double scale) const {
-    int h = windows_.empty() ? MISSING_PICTURE_HEIGHT : windows_[0].background->height;
-    return std::max(1, static_cast<int>(std::lround(h * scale)));
-}
-
-double panel_layout::scale_for(int width, int height) const {
-    double sx = static_cast<double>(width) / screen_width(1);
-    double sy = static_cast<double>(height) / screen_height(1);
-    return std::max(0.05, std::min(sx, sy));
-}
-
-platform::rect panel_layout::rect_of(int index) const {
-    const panel_window& w = windows_[static_cast<std::size_t>(index)];
-    int width = std::max(1, static_cast<int>(std::lround(w.background->width * scale_)));
-    int height = std::max(1, static_cast<int>(std::lround(w.background->height * scale_)));
-    if (w.moved)
-        return platform::rect::sized(static_cast<int>(std::lround(w.place.x * scale_)),
-                                     static_cast<int>(std::lround(w.place.y * scale_)), width, height);
-    int column = w.config.position % 3, row = w.config.position / 3;
-    int x = column == 0 ? 0 : column == 1 ? (screen_w_ - width) / 2 : screen_w_ - width;
-    int y = row == 0 ? 0 : row == 1 ? (screen_h_ - height) / 2 : screen_h_ - height;
-    return platform::rect::sized(x, y, width, height);
-}
-
-void panel_layout::move_window(int index, platform::point at) {
-    panel_window& w = windows_[static_cast<std::size_t>(index)];
-    w.moved = true;
-    w.place = at;
-    recompose_all();
-}
-
-namespace {
-
-// The parts of `a` outside `b`: at most four rectangles.
-void subtract(const platform::rect& a, const platform::rect& b, std::vector<platform::rect>& out) {
-    const platform::rect cut = a.intersected(b);
-    if (cut.empty()) {
-        out.push_back(a);
-        return;
-    }
-    const platform::rect parts[] = {{a.left, a.top, a.right, cut.top},
-                                    {a.left, cut.bottom, a.right, a.bottom},
-                                    {a.left, cut.top, cut.left, cut.bottom},
-                                    {cut.right, cut.top, a.right, cut.bottom}};
-    for (const platform::rect& part : parts)
-        if (!part.empty()) out.push_back(part);
-}
-
-// The box holding every rectangle of a list (empty for none).
-platform::rect box_of(const std::vector<platform::rect>& rects) {
-    platform::rect box;
-    for (const platform::rect& r : rects)
-        if (!r.empty())
-            box = box.empty() ? r
-                              : platform::rect{std::min(box.left, r.left), std::min(box.top, r.top),
-                                               std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
-    return box;
-}
-
-// The pixels of a gauge placed at `place` whose boxes meet the part `changed` of its canvas.
-platform::rect scaled_part(const platform::rect& changed, const image& canvas, const platform::rect& place) {
-    if (changed.empty()) return {};
-    auto first = [](int source, int size, int target) {
-        return std::max(0, static_cast<int>(static_cast<std::int64_t>(source) * target / size) - 1);
-    };
-    auto end = [](int source, int size, int target) {
-        return std::min(target, static_cast<int>(static_cast<std::int64_t>(source) * target / size) + 2);
-    };
-    return {place.left + first(changed.left, canvas.width, place.width()),
-            place.top + first(changed.top, canvas.height, place.height()),
-            place.left + end(changed.right, canvas.width, place.width()),
-            place.top + end(changed.bottom, canvas.height, place.height())};
-}
-
-// A gauge's rectangle on its window's picture at the screen's scale.
-platform::rect scaled_place(const gauge_instance& g, double scale) {
-    auto at = [&](int v) { return static_cast<int>(std::lround(v * scale)); };
-    return {at(g.x), at(g.y), at(g.x + g.width), at(g.y + g.height)};
-}
-
-// `source` scaled to the w x h rectangle at (x, y), only where it falls within `bounds`: the
-// scaled piece and where it lies.
-piece scaled_within(const image& source, int x, int y, int w, int h, const platform::rect& bounds,
-                    bool see_through, platform::rect* at) {
-    *at = platform::rect::sized(x, y, w, h).intersected(bounds);
-    if (at->empty() || source.width <= 0 || source.height <= 0) {
-        *at = {};
-        return {};
-    }
-    const box_filter columns(source.width, w, at->left - x, at->width());
-    const box_filter rows(source.height, h, at->top - y, at->height());
-    return piece_of(scale_piece(source, columns, rows, see_through));
-}
-
-// The rectangles clipped to `bounds`, those that overlap joined into one, so that no screen pixel
-// is composed twice.
-void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect& bounds) {
-    for (platform::rect& r : rects) r = r.intersected(bounds);
-    std::erase_if(rects, [](const platform::rect& r) { return r.empty(); });
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
-                if (rects[i].intersected(rects[j]).empty()) continue;
-                rects[i] = {std::min(rects[i].left, rects[j].left), std::min(rects[i].top, rects[j].top),
-                            std::max(rects[i].right, rects[j].right), std::max(rects[i].bottom, rects[j].bottom)};
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                joined = true;
-            }
-    }
-}
-
-} // namespace
-
-std::shared_ptr<const image> panel_layout::scaled_background(const std::shared_ptr<const image>& picture,
-                                                             int w, int h) {
-    auto key = std::make_tuple(picture.get(), w, h);
-    auto it = scaled_.find(key);
-    if (it != scaled_.end()) return it->second;
-    const box_filter columns(picture->width, w, 0, w), rows(picture->height, h, 0, h);
-    image piece = scale_piece(*picture, columns, rows, false);
-    for (std::uint32_t& c : piece.pixels) c &= 0xFFFFFF;
-    return scaled_[key] = std::make_shared<const image>(std::move(piece));
-}
-
-platform::rect panel_layout::shown_box(int index, const platform::rect& r) const {
-    auto above = std::find(stacking_.begin(), stacking_.end(), index);
-    if (above == stacking_.end()) return {};
-    const platform::rect on_screen = rect_of(index);
-    std::vector<platform::rect> parts{platform::rect{r.left + on_screen.left, r.top + on_screen.top,
-                                                     r.right + on_screen.left, r.bottom + on_screen.top}
-                                          .intersected({0, 0, screen_w_, screen_h_})},
-        rest;
-    if (parts[0].empty()) return {};
-    for (++above; above != stacking_.end() && !parts.empty(); ++above) {
-        rest.clear();
-        for (const platform::rect& part : parts) subtract(part, rect_of(*above), rest);
-        parts.swap(rest);
-    }
-    const platform::rect box = box_of(parts);
-    if (box.empty()) return {};
-    return {box.left - on_screen.left, box.top - on_screen.top, box.right - on_screen.left, box.bottom - on_screen.top};
-}
-
-// Which gauges show on the screen: none of a closed window, nor one the windows above cover
-// wholly. A gauge that shows again is drawn now if its drawing waited.
-void panel_layout::mark_shown() {
-    for (std::size_t index = 0; index < windows_.size(); ++index) {
-        const bool open = is_open(static_cast<int>(index));
-        for (gauge_instance* g : windows_[index].gauges) {
-            // What a gauge draws beyond its picture is not followed here: such a gauge shows
-            // while its window is open.
-            g->shown = open && (g->beyond.width > 0 ||
-                                !shown_box(static_cast<int>(index), scaled_place(*g, scale_)).empty());
-            if (g->shown) draw_waiting(host_, *g);
-        }
-    }
-}
-
-// Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed, only
-// where it shows (what windows above hide waits in `stale`); the screen rectangles it covered and
-// covers are marked changed.
-void panel_layout::update_piece(panel_window& window, std::size_t index) {
-    const gauge_instance& g = *window.gauges[index];
-    gauge_piece& piece = window.pieces[index];
-    const platform::rect place = scaled_place(g, scale_);
-    const bool shown = g.installed && g.canvas.width > 0;
-    const int window_index = static_cast<int>(&window - windows_.data());
-    const platform::rect on_screen = rect_of(window_index);
-    auto mark = [&](const platform::rect& r) {
-        if (!r.empty())
-            changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
-                                              r.right + on_screen.left, r.bottom + on_screen.top});
-    };
-    // Scales the parts of the piece again where they show; what stays hidden is kept stale.
-    auto rescale = [&](const std::vector<platform::rect>& parts) {
-        std::vector<platform::rect> hidden;
-        platform::rect scaled;
-        for (const platform::rect& part : parts) {
-            const platform::rect seen = part.intersected(shown_box(window_index, part));
-            if (seen.empty()) {
-                hidden.push_back(part);
-                continue;
-            }
-            subtract(part, seen, hidden);
-            const box_filter columns(g.canvas.width, place.width(), seen.left - place.left, seen.width());
-            const box_filter rows(g.canvas.height, place.height(), seen.top - place.top, seen.height());
-            piece.pixels.scale_in(g.canvas, columns, rows, true, seen.left - piece.at.left, seen.top - piece.at.top);
-            piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
-            scaled = box_of({scaled, seen});
-        }
-        piece.stale = box_of(hidden);
-        mark(scaled);
-    };
-    const bool same_place = piece.valid && piece.place == place && piece.scale == scale_;
-    if (piece.valid == shown && (!shown || (piece.drawing == g.drawings && same_place))) {
-        // Nothing drawn since: only what was hidden and shows now.
-        if (shown && !piece.stale.empty() && !shown_box(window_index, piece.stale).empty()) rescale({piece.stale});
-        return;
-    }
-    if (shown && same_place && piece.drawing + 1 == g.drawings && g.beyond.width <= 0 &&
-        piece.pixels.colour.width == piece.at.width()) {
-        // Drawn once since: only the part of the piece over what that drawing changed.
-        piece.drawing = g.drawings;
-        std::vector<platform::rect> parts;
-        for (const platform::rect& changed : g.changed) {
-            const platform::rect part = scaled_part(changed, g.canvas, place).intersected(piece.at);
-            if (!part.empty()) parts.push_back(part);
-        }
-        if (!piece.stale.empty()) parts.push_back(piece.stale);
-        if (!parts.empty()) rescale(parts);
-        return;
-    }
-    if (piece.valid) {
-        mark(piece.at);
-        mark(piece.beyond_at);
-    }
-    piece = gauge_piece{};
-    piece.valid = shown;
-    if (!shown) return;
-    piece.drawing = g.drawings;
-    piece.place = place;
-    piece.scale = scale_;
-    const platform::rect bounds{0, 0, window.scaled->width, window.scaled->height};
-    piece.pixels = scaled_within(g.canvas, place.left, place.top, place.width(), place.height(), bounds,
-                                 true, &piece.at);
-    piece.beyond = beyond_piece(g, place, bounds, &piece.beyond_at);
-    mark(piece.at);
-    mark(piece.beyond_at);
-}
-
-// A window's background within `clip` of the screen, except where a whole run of one of its
-// pieces will cover it: those pixels are laid once, by the piece.
-void panel_layout::lay_background(const panel_window& w, const platform::rect& on_screen, const platform::rect& clip) {
-    struct covered_span {
-        int y, left, right;
-        bool operator<(const covered_span& o) const { return y != o.y ? y < o.y : left < o.left; }
-    };
-    thread_local std::vector<covered_span> covered;
-    covered.clear();
-    for (const gauge_piece& piece : w.pieces) {
-        if (!piece.valid) continue;
-        const int x0 = on_screen.left + piece.at.left, y0 = on_screen.top + piece.at.top;
-        const auto& runs = piece.pixels.runs;
-        auto run = std::lower_bound(runs.begin(), runs.end(), clip.top - y0,
-                                    [](const piece::run& r, int row) { return r.y < row; });
-        for (; run != runs.end() && y0 + run->y < clip.bottom; ++run) {
-            if (!run->whole) continue;
-            const int left = std::max(x0 + run->x, clip.left), right = std::min(x0 + run->x + run->length, clip.right);
-            if (left < right) covered.push_back({y0 + run->y, left, right});
-        }
-    }
-    std::sort(covered.begin(), covered.end());
-    auto copy = [&](int y, int left, int right) {
-        if (left < right)
-            std::memcpy(screen_.row(y) + left, w.scaled->row(y - on_screen.top) + (left - on_screen.left),
-                        static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-    };
-    auto span = covered.begin();
-    for (int y = clip.top; y < clip.bottom; ++y) {
-        int x = clip.left;
-        for (; span != covered.end() && span->y == y; ++span) {
-            copy(y, x, span->left);
-            x = std::max(x, span->right);
-        }
-        copy(y, x, clip.right);
-    }
-}
-
-// One rectangle of the screen from the open windows' pieces, bottom window first; each window
-// only where no window above it covers the rectangle (a window's picture covers its rectangle).
-void panel_layout::compose_rect(const platform::rect& r) {
-    std::vector<platform::rect> parts{r}, rest;
-    for (auto above = stacking_.rbegin(); above != stacking_.rend(); ++above) {
-        rest.clear();
-        for (const platform::rect& part : parts) subtract(part, rect_of(*above), rest);
-        parts.swap(rest);
-    }
-    for (const platform::rect& part : parts) fill_rect(screen_, part, SCREEN_COLOUR);
-    for (std::size_t i = 0; i < stacking_.size(); ++i) {
-        const int index = stacking_[i];
-        const panel_window& w = windows_[static_cast<std::size_t>(index)];
-        const platform::rect on_screen = rect_of(index);
-        // What of the rectangle this window shows: its own part, less the windows above.
-        parts.assign(1, on_screen.intersected(r));
-        if (parts[0].empty()) continue;
-        for (std::size_t j = i + 1; j < stacking_.size() && !parts.empty(); ++j) {
-            rest.clear();
-            for (const platform::rect& part : parts) subtract(part, rect_of(stacking_[j]), rest);
-            parts.swap(rest);
-        }
-        for (const platform::rect& clip : parts) {
-            lay_background(w, on_screen, clip);
-            for (const gauge_piece& piece : w.pieces) {
-                if (!piece.valid) continue;
-                lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left, on_screen.top + piece.at.top, clip);
-                lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
-                          on_screen.top + piece.beyond_at.top, clip);
-            }
-        }
-    }
-}
-
-void panel_layout::recompose_all() { composed_stacking_.clear(); }
-
-void panel_layout::rescale_all() {
-    for (panel_window& window : windows_)
-        for (gauge_piece& piece : window.pieces) piece = gauge_piece{};
-    recompose_all();
-}
-
-const image& panel_layout::compose(int width, int height) {
-    changed_.clear();
-    const int w = std::max(1, width), h = std::max(1, height);
-    const bool resized = w != screen_w_ || h != screen_h_ || screen_.width != w;
-    screen_w_ = w;
-    screen_h_ = h;
-    scale_ = scale_for(screen_w_, screen_h_);
-    if (resized) {
-        screen_ = image(w, h, SCREEN_COLOUR);
-        scaled_.clear();
-    }
-    const bool whole = resized || composed_stacking_ != stacking_;
-    mark_shown();
-    for (int index : stacking_) {
-        panel_window& window = windows_[static_cast<std::size_t>(index)];
-        const platform::rect r = rect_of(index);
-        window.scaled = scaled_background(window.background, r.width(), r.height());
-        for (std::size_t i = 0; i < window.gauges.size(); ++i) update_piece(window, i);
-    }
-    if (whole) changed_.assign(1, platform::rect{0, 0, w, h});
-    merge_overlapping(changed_, platform::rect{0, 0, w, h});
-    for (const platform::rect& r : changed_) compose_rect(r);
-    composed_stacking_ = stacking_;
-    return screen_;
-}
-
-void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const {
-    *gauge_x = x;
-    *gauge_y = y;
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        const auto& list = windows_[i].gauges;
-        if (std::find(list.begin(), list.end(), &gauge) == list.end()) continue;
-        platform::rect r = rect_of(static_cast<int>(i));
-        double wx = (x - r.left + 0.5) / scale_, wy = (y - r.top + 0.5) / scale_;
-        double fx = gauge.width > 0 && gauge.gauge_width() > 0
-                        ? static_cast<double>(gauge.gauge_width()) / gauge.width : 1.0;
-        double fy = gauge.height > 0 && gauge.gauge_height() > 0
-                        ? static_cast<double>(gauge.gauge_height()) / gauge.height : 1.0;
-        *gauge_x = static_cast<int>(std::floor((wx - gauge.x) * fx));
-        *gauge_y = static_cast<int>(std::floor((wy - gauge.y) * fy));
-        return;
-    }
-}
-
-screen_point panel_layout::locate(int x, int y) {
-    screen_point result;
-    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
-        if (!rect_of(*it).contains(x, y)) continue;
-        result.window = *it;
-        const auto& gauges = windows_[static_cast<std::size_t>(*it)].gauges;
-        for (auto g = gauges.rbegin(); g != gauges.rend(); ++g) {
-            int gx = 0, gy = 0;
-            to_gauge(**g, x, y, &gx, &gy);
-            mouse_hit hit = host_.hit_test(**g, gx, gy);
-            bool over = gx >= 0 && gy >= 0 && gx < (*g)->gauge_width() && gy < (*g)->gauge_height();
-            if (hit.child != nullptr || (over && result.gauge == nullptr)) {
-                result.gauge = *g;
-                result.gauge_x = gx;
-                result.gauge_y = gy;
-                result.hit = hit;
-                if (hit.child != nullptr) break;
-            }
-        }
-        return result;
-    }
-    return result;
+    return panel_config_parse(file.bytes, path);
 }
 
 } // namespace host

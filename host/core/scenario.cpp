@@ -1,8 +1,11 @@
 #include "scenario.h"
 
+#include "compositor.h"
+
 #include "element_kind.h"
 
 #include "platform/clock.h"
+#include "platform/input_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -101,7 +104,7 @@ void scenario_context::fail(const std::string& message) const { throw scenario_e
 gauge_instance& scenario_context::gauge(const std::string& name) const {
     gauge_instance* g = host.find(name);
     if (g == nullptr) fail("no gauge " + name + " on the panel (load it with: gauge " + name + ")");
-    draw_waiting(host, *g); // its picture is read as it stands now
+    host.compositor().draw_waiting(*g); // its picture is read as it stands now
     return *g;
 }
 
@@ -131,6 +134,8 @@ double scenario_context::number(const scenario_arg& arg, const char* what) const
 }
 
 namespace {
+
+constexpr std::uint64_t SCENARIO_FILE_SIZE_MAX = 16u << 20;
 
 // A token or event number, decimal or 0x hexadecimal, that fits in 32 bits; false for text.
 bool id_number(const std::string& text, u32* id) {
@@ -289,15 +294,13 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
 }
 
 scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const platform::input_file text = platform::input_file_read(file, SCENARIO_FILE_SIZE_MAX);
+    if (!text.problem.empty()) {
         scenario_result result;
-        result.message = file + ": cannot read the scenario file";
+        result.message = file + ": cannot read the scenario file: " + text.problem;
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return scenario_run_text(host, text.str(), file, out_folder);
+    return scenario_run_text(host, text.bytes, file, out_folder);
 }
 
 } // namespace host

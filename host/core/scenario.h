@@ -30,6 +30,7 @@ struct scenario_arg {
 };
 
 struct scenario_context;
+struct scenario_database; // scenario_navdb.cpp
 class aircraft;
 using scenario_args = std::vector<scenario_arg>;
 using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
@@ -128,7 +129,7 @@ struct scenario_context {
     std::vector<std::function<void()>> at_end;
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
-    std::shared_ptr<void> navdb;
+    std::shared_ptr<scenario_database> navdb;
     std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
 };
 

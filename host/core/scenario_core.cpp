@@ -2,6 +2,7 @@
 // basic expectations.
 #include "scenario.h"
 
+#include "compositor.h"
 #include "key_names.h"
 
 #include "platform/clock.h"
@@ -13,6 +14,8 @@
 
 namespace host {
 namespace {
+
+constexpr std::size_t EXPECT_ERROR_DEPTH_MAX = 4; // expect error in one line, the outer one included
 
 std::string describe_event(const sent_event& e) {
     std::ostringstream s;
@@ -185,7 +188,7 @@ void cmd_unload(scenario_context& c, const scenario_args& a) {
 void cmd_png(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
     std::string file = c.path(a[0].text);
-    image picture = a.size() == 2 ? c.gauge(a[1].text).canvas : c.host.compose();
+    image picture = a.size() == 2 ? c.host.compositor().picture(c.gauge(a[1].text)) : c.host.compose();
     std::string why;
     if (!png_write(file, picture, &why)) c.fail(why);
     std::printf("wrote %s\n", file.c_str());
@@ -363,11 +366,12 @@ void expect_var(scenario_context& c, const scenario_args& a) {
 void expect_pixel(scenario_context& c, const scenario_args& a) {
     c.need(a, 6, 7);
     gauge_instance& g = c.gauge(a[0].text);
+    const image& canvas = c.host.compositor().picture(g);
     int x = static_cast<int>(c.integer(a[1], "x")), y = static_cast<int>(c.integer(a[2], "y"));
-    if (!g.canvas.contains(x, y))
+    if (!canvas.contains(x, y))
         c.fail("pixel " + a[1].text + " " + a[2].text + " lies outside " + g.name + " (" +
-               std::to_string(g.canvas.width) + "x" + std::to_string(g.canvas.height) + ")");
-    c.colour(g.canvas.at(x, y), a, 3, "pixel " + a[1].text + " " + a[2].text + " of " + g.name);
+               std::to_string(canvas.width) + "x" + std::to_string(canvas.height) + ")");
+    c.colour(canvas.at(x, y), a, 3, "pixel " + a[1].text + " " + a[2].text + " of " + g.name);
 }
 
 void expect_cursor(scenario_context& c, const scenario_args& a) {
@@ -384,9 +388,23 @@ void expect_cursor(scenario_context& c, const scenario_args& a) {
                ", expected " + a[4].text);
 }
 
+// How many `expect error "TEXT"` follow one another from a[at] on.
+std::size_t expect_error_chain(const scenario_args& a, std::size_t at) {
+    std::size_t depth = 0;
+    for (; at + 2 < a.size() && !a[at].quoted && a[at].text == "expect" && !a[at + 1].quoted &&
+           a[at + 1].text == "error" && a[at + 2].quoted;
+         at += 3)
+        ++depth;
+    return depth;
+}
+
 void expect_fails(scenario_context& c, const scenario_args& a) {
     // expect error "TEXT" COMMAND...: the command fails with a message containing TEXT
     if (a.size() < 2 || !a[0].quoted) c.fail("usage: " + c.command->usage);
+    // Each level copies the rest of the line: nesting is bounded so that a line costs its length.
+    if (std::size_t inner = expect_error_chain(a, 1); inner >= EXPECT_ERROR_DEPTH_MAX)
+        c.fail("expect error holds " + std::to_string(inner) + " more expect error in one line, at most " +
+               std::to_string(EXPECT_ERROR_DEPTH_MAX - 1));
     std::string line;
     for (std::size_t i = 1; i < a.size(); ++i) {
         std::string t = a[i].text;

@@ -7,14 +7,13 @@
 
 #include "platform/path.h"
 #include "platform/thread.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace host {
-namespace {
 
 // The database of one run; it stays open from `navdb open` to `navdb close` or the run's end.
 struct scenario_database {
@@ -22,9 +21,9 @@ struct scenario_database {
     ~scenario_database() { nav_db_close(db); }
 };
 
-scenario_database* database(scenario_context& c) {
-    return static_cast<scenario_database*>(c.navdb.get());
-}
+namespace {
+
+scenario_database* database(scenario_context& c) { return c.navdb.get(); }
 
 nav_db& open_database(scenario_context& c) {
     if (!database(c)) c.fail("the navigation database is not open (navdb open)");

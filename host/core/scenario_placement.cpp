@@ -2,6 +2,8 @@
 // pictures and sprites, the turn of sprites, and colours that must or must not show in an area.
 #include "scenario.h"
 
+#include "compositor.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -44,6 +46,7 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
 bool colour_in_disc(scenario_context& c, const scenario_args& a, long* found_x, long* found_y) {
     c.need(a, 7, 8);
     gauge_instance& g = c.gauge(a[0].text);
+    const image& canvas = c.host.compositor().picture(g);
     long cx = c.integer(a[1], "x"), cy = c.integer(a[2], "y");
     long radius = c.integer(a[3], "radius", 0, PANEL_COORDINATE_MAX);
     long r = c.integer(a[4], "red", 0, 255), gr = c.integer(a[5], "green", 0, 255),
@@ -52,9 +55,9 @@ bool colour_in_disc(scenario_context& c, const scenario_args& a, long* found_x, 
     for (long y = cy - radius; y <= cy + radius; ++y) {
         for (long x = cx - radius; x <= cx + radius; ++x) {
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
-            if (!g.canvas.contains(static_cast<int>(x), static_cast<int>(y)))
+            if (!canvas.contains(static_cast<int>(x), static_cast<int>(y)))
                 c.fail("the disc reaches outside " + g.name);
-            std::uint32_t have = g.canvas.at(static_cast<int>(x), static_cast<int>(y));
+            std::uint32_t have = canvas.at(static_cast<int>(x), static_cast<int>(y));
             long hr = (have >> 16) & 0xFF, hg = (have >> 8) & 0xFF, hb = have & 0xFF;
             if (std::labs(hr - r) <= tolerance && std::labs(hg - gr) <= tolerance &&
                 std::labs(hb - b) <= tolerance) {

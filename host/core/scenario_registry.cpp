@@ -5,6 +5,7 @@ namespace host {
 
 void add_crt_commands(scenario_registry& registry); // scenario_crt.cpp
 void add_aircraft_commands(scenario_registry& registry); // scenario_aircraft.cpp, after the core's time
+void add_source_commands(scenario_registry& registry);   // sources/scenario_source.cpp
 
 scenario_registry& scenario_commands() {
     static scenario_registry registry = [] {
@@ -18,6 +19,7 @@ scenario_registry& scenario_commands() {
         add_file_commands(r);
         add_crt_commands(r);
         add_aircraft_commands(r);
+        add_source_commands(r);
         return r;
     }();
     return registry;

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
+#include <utility>
 
 namespace host {
 namespace {
-
-const std::vector<token_info> table = {
-#include "token_table.inc"
-};
 
 // Tokens whose storage holds a 64-bit fixed-point word: word = value x 2^shift.
 struct fixed_point_token {
     u32 token;
     int shift;
 };
-constexpr fixed_point_token fixed_point_tokens[] = {{71, 32}, {72, 16}};
+constexpr fixed_point_token fixed_point_tokens[] = {{token::LATITUDE, 32}, {token::LONGITUDE, 16}};
 
 // The word is the value's two's-complement pattern modulo 2^64, so a longitude of 180 degrees
 // and more (2^63 and up once shifted) and a southern latitude both keep their bits. Converting
@@ -32,46 +28,20 @@ void update_fixed_word(variable& v) {
 }
 
 // Tokens that hold the same setting as another: whenever the first is set, the second takes its
-// value (the GPS unit reads the autopilot's selected heading, 107, as 282).
+// value (the GPS unit reads the autopilot's selected heading as a token of its own).
 struct mirrored_token {
     u32 token;
     u32 mirror;
 };
-constexpr mirrored_token mirrored_tokens[] = {{107, 282}};
+constexpr mirrored_token mirrored_tokens[] = {{token::AP_HEADING, token::AP_HEADING_GPS}};
 
 } // namespace
-
-const std::vector<token_info>& token_table() { return table; }
-
-const token_info* token_lookup(u32 token) {
-    auto it = std::lower_bound(table.begin(), table.end(), token,
-                               [](const token_info& info, u32 t) { return info.token < t; });
-    if (it != table.end() && it->token == token) return &*it;
-    for (const token_info& info : table) // the table is sorted, but do not rely on it
-        if (info.token == token) return &info;
-    return nullptr;
-}
-
-const token_info* token_lookup(const std::string& name) {
-    for (const token_info& info : table)
-        if (strcasecmp(info.name, name.c_str()) == 0) return &info;
-    return nullptr;
-}
-
-const char* token_kind_name(token_kind kind) {
-    switch (kind) {
-    case token_kind::integer: return "integer";
-    case token_kind::real: return "real";
-    case token_kind::text: return "text";
-    }
-    return "?";
-}
 
 variable_store::variable_store() { reset(); }
 
 void variable_store::reset() {
     variables_.clear();
-    for (const token_info& info : table) {
+    for (const token_info& info : token_table()) {
         variable& v = variables_[info.token];
         v.info = &info;
         if (info.kind == token_kind::integer) {
@@ -89,9 +59,13 @@ void variable_store::reset() {
     }
 }
 
-variable* variable_store::find(u32 token) {
+const variable* variable_store::find(u32 token) const {
     auto it = variables_.find(token);
     return it == variables_.end() ? nullptr : &it->second;
+}
+
+variable* variable_store::find(u32 token) {
+    return const_cast<variable*>(std::as_const(*this).find(token));
 }
 
 bool variable_store::set_number(u32 token, double value) {
@@ -122,14 +96,14 @@ bool variable_store::set_text(u32 token, const std::string& text) {
     return true;
 }
 
-double variable_store::read_number(u32 token) {
-    variable* v = find(token);
+double variable_store::read_number(u32 token) const {
+    const variable* v = find(token);
     if (v == nullptr || v->info->kind == token_kind::text) return 0;
     return v->info->kind == token_kind::integer ? v->value.integer : v->value.real;
 }
 
-std::string variable_store::read_text(u32 token) {
-    variable* v = find(token);
+std::string variable_store::read_text(u32 token) const {
+    const variable* v = find(token);
     if (v == nullptr || v->info->kind != token_kind::text) return {};
     return std::string(v->text, strnlen(v->text, sizeof v->text));
 }

@@ -4,13 +4,14 @@
 // real kind is a double; one of text kind (the station identifiers) is a NUL-terminated text. A
 // gauge reaches a text variable through the `storage` pointer of its module_var, which points to
 // the variable's text buffer (TEXT_CAPACITY bytes, zero-filled after the text); the value field of
-// a text variable reads 0. The aircraft's latitude and longitude (tokens 71 and 72) are read through
-// their storage as 64-bit fixed-point words (latitude x 2^32, longitude x 2^16), which the host
-// keeps beside the double. Token 282 is the selected heading (107) as the GPS unit reads it: it
-// takes 107's value whenever 107 is set.
+// a text variable reads 0. The aircraft's latitude and longitude (LATITUDE and LONGITUDE) are read
+// through their storage as 64-bit fixed-point words (latitude x 2^32, longitude x 2^16), which the
+// host keeps beside the double. AP_HEADING_GPS is the selected heading (AP_HEADING) as the GPS unit
+// reads it: it takes AP_HEADING's value whenever AP_HEADING is set.
 #pragma once
 
 #include "runtime/gauge.h"
+#include "runtime/vocabulary/vocabulary.h"
 
 #include <cstdint>
 #include <map>
@@ -20,22 +21,12 @@
 
 namespace host {
 
-enum class token_kind : std::uint32_t { integer = 1, real = 2, text = 3 };
-
-struct token_info {
-    u32 token;
-    const char* name;
-    token_kind kind;
-    const char* unit;
-    double default_value;
-    const char* meaning;
-};
-
-// The host's table of every token the gauges use; nullptr for an unknown token.
-const token_info* token_lookup(u32 token);
-const token_info* token_lookup(const std::string& name); // by name, case-insensitive
-const std::vector<token_info>& token_table();
-const char* token_kind_name(token_kind kind);
+// The token rows are the vocabulary's (runtime/vocabulary/token_table.inc).
+using vocabulary::token_info;
+using vocabulary::token_kind;
+using vocabulary::token_kind_name;
+using vocabulary::token_lookup;
+using vocabulary::token_table;
 
 constexpr std::size_t TEXT_CAPACITY = 16;
 
@@ -54,14 +45,15 @@ public:
 
     // nullptr for a token the host does not know.
     variable* find(u32 token);
+    const variable* find(u32 token) const;
 
     // Set a value in the variable's own kind; false for an unknown token or a text given to a
     // numeric token (or a number to a text token).
     bool set_number(u32 token, double value);
     bool set_text(u32 token, const std::string& text);
 
-    double read_number(u32 token);    // integer kind widened to double
-    std::string read_text(u32 token);
+    double read_number(u32 token) const; // integer kind widened to double
+    std::string read_text(u32 token) const;
 
     // Fills a module_var from its token: storage, kind, value (previous keeps the old value).
     // Returns false for an unknown token, leaving the value 0.

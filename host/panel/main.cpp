@@ -4,6 +4,7 @@
 
 #include "core/scenario.h"
 
+#include "platform/input_file.h"
 #include "platform/path.h"
 #include "platform/shared_memory.h"
 
@@ -14,6 +15,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+std::string unreadable_file(const std::string& path) {
+    const platform::input_file file = platform::input_file_check(path, UINT64_MAX); // its reader bounds it
+    return file.missing ? "no such file" : file.problem;
+}
 
 namespace {
 
@@ -74,7 +80,7 @@ int bad(const std::string& message) {
 int run(const std::vector<std::string>& args) {
     if (args.empty() || args[0].rfind("--", 0) == 0) return bad("run needs a scenario file: panel run FILE.scn");
     const std::string& file = args[0];
-    if (!std::filesystem::is_regular_file(file)) return bad("run '" + file + "': no such file");
+    if (std::string why = unreadable_file(file); !why.empty()) return bad("run '" + file + "': " + why);
     std::string sim = default_sim_folder();
     std::string out;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -92,7 +98,7 @@ int run(const std::vector<std::string>& args) {
             // Named records of this run live in this namespace, so other programs can open them.
             return bad("--shared-namespace '" + value + "': letters, digits, '.', '_' and '-', at most 100 characters");
     }
-    if (!std::filesystem::is_directory(sim)) return bad("--sim '" + sim + "': no such folder");
+    if (std::error_code ec; !std::filesystem::is_directory(sim, ec)) return bad("--sim '" + sim + "': no such folder");
     sim = std::filesystem::absolute(sim).string();
     platform::path_set_base(sim);
     try {

@@ -3,6 +3,7 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "web/access.h"
 #include "web/server.h"
 

@@ -2,7 +2,8 @@
 
 #include "core/aircraft.h"
 #include "core/flight_script.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
+#include "sources/flightgear_source.h"
 #include "window/panel_window.h"
 #include "window/sound_output.h"
 #include "window/window_state.h"
@@ -11,11 +12,14 @@
 #include "platform/path.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -26,7 +30,7 @@ constexpr const char* DEFAULT_PNG = "panel.png";
 constexpr double DEFAULT_SECONDS = 5; // panel time before the picture: the CRTs are past start-up
 
 struct show_options {
-    std::string sim, cfg, png, fly;
+    std::string sim, cfg, png, fly, flightgear;
     double seconds = DEFAULT_SECONDS;
     bool seconds_given = false;
     int width = 0, height = 0;
@@ -42,6 +46,7 @@ const std::vector<option_row> SHOW_OPTIONS = {
     {"--size", "WxH", "the window's or the picture's size in pixels, 1 to 16384 each"},
     {"--open", "N", "open window N at the start, numbered as the keys: Shift+N opens window N (repeatable)"},
     {"--fly", "FILE", "fly a flight script (a scenario whose time +SECONDS lines wait while the aircraft flies)"},
+    {"--flightgear", "[HOST:]PORT", "follow a running FlightGear: its packets on UDP PORT (from HOST, by default 127.0.0.1), the panel's events to PORT + 1"},
     {"--verbose", nullptr, "SDL's own diagnostics, and each problem of the panel.cfg line by line"},
 };
 
@@ -76,6 +81,11 @@ int parse(const std::vector<std::string>& args, show_options* o) {
         else if (a == "--sim") o->sim = v;
         else if (a == "--png") o->png = v;
         else if (a == "--fly") o->fly = v;
+        else if (a == "--flightgear") {
+            host::fg_address address;
+            if (std::string why = host::fg_address_parse(v, &address); !why.empty()) return bad(given + ": " + why);
+            o->flightgear = v;
+        }
         else if (a == "--seconds") {
             char* end = nullptr;
             o->seconds = std::strtod(v.c_str(), &end);
@@ -96,10 +106,14 @@ int parse(const std::vector<std::string>& args, show_options* o) {
                            std::to_string(host::PANEL_COORDINATE_MAX) + " each (1280x800)");
         }
     }
-    for (const std::string* file : {&o->cfg, &o->fly})
-        if (!file->empty() && !fs::is_regular_file(*file))
-            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': no such file");
-    if (!o->sim.empty() && !fs::is_directory(o->sim)) return bad("--sim '" + o->sim + "': no such folder");
+    for (const std::string* file : {&o->cfg, &o->fly}) {
+        if (file->empty()) continue;
+        if (std::string why = unreadable_file(*file); !why.empty())
+            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
+    }
+    if (!o->fly.empty() && !o->flightgear.empty())
+        return bad("--fly and --flightgear: a flight script flies the built-in aircraft, which does not run while FlightGear gives the variables");
+    if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec)) return bad("--sim '" + o->sim + "': no such folder");
     return 0;
 }
 
@@ -151,20 +165,29 @@ constexpr double LONGEST_FLIGHT_SECONDS = 4 * 3600; // a script that never ends 
 // Runs the panel for `seconds` of its own time at the panel rate, then writes the screen. With a
 // flight script the aircraft flies it, to its end unless --seconds says otherwise.
 int render_png(host::panel& panel, host::panel_layout& layout, const show_options& o,
-               const std::string& path) {
+               const std::string& path, std::shared_ptr<host::variable_source> source) {
     host::sound_output_none();
-    platform::clock_set_manual(true);
-    std::shared_ptr<host::aircraft> plane;
+    // FlightGear flies in its own time: the panel follows it in real time, frame by frame.
+    const bool real_time = source != nullptr;
+    platform::clock_set_manual(!real_time);
     std::unique_ptr<host::flight_script> script;
-    if (!o.fly.empty()) {
-        plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
-        script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
+    if (!source) {
+        // The aircraft the window flies, flown here too: its radios tune the stations the
+        // displays show.
+        auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
+        if (!o.fly.empty())
+            script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
+        source = std::make_shared<host::aircraft_source>(plane);
     }
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;
+    const auto started = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
-        platform::clock_advance_ms(static_cast<std::uint64_t>((i + 1) * 1000 / host::PANEL_FRAMES_PER_SECOND -
+        if (real_time)
+            std::this_thread::sleep_until(started + std::chrono::duration<double>((i + 1) * frame_seconds));
+        else
+            platform::clock_advance_ms(static_cast<std::uint64_t>((i + 1) * 1000 / host::PANEL_FRAMES_PER_SECOND -
                                                               i * 1000 / host::PANEL_FRAMES_PER_SECOND));
         if (script && !script->advance(frame_seconds)) {
             platform::clock_set_manual(false);
@@ -175,9 +198,11 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
             if (!o.seconds_given) break;
             script.reset();
         }
-        if (plane) plane->advance(frame_seconds);
+        source->advance(frame_seconds);
         panel.frame();
+        source->after_frame();
     }
+    if (!source->status().empty()) std::fprintf(stderr, "panel: %s\n", source->status().c_str());
     platform::clock_set_manual(false);
     for (const std::string& problem : panel.take_problems()) std::fprintf(stderr, "panel: %s\n", problem.c_str());
     int w = o.width > 0 ? o.width : layout.screen_width(1);
@@ -213,7 +238,16 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
             return 1;
         }
         if (int status = open_windows(layout, o.open)) return status;
-        if (!o.png.empty()) return render_png(panel, layout, o, o.png);
+        std::shared_ptr<host::variable_source> source;
+        if (!o.flightgear.empty()) {
+            std::string why;
+            source = host::flightgear_source_open(panel, o.flightgear, &why);
+            if (!source) {
+                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(), why.c_str());
+                return 1;
+            }
+        }
+        if (!o.png.empty()) return render_png(panel, layout, o, o.png, source);
         host::window_options window{"A320 panel", o.width, o.height};
         if (!o.fly.empty()) {
             window.flight_script = host::flight_script_read(o.fly);
@@ -221,11 +255,15 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         }
         window.state_file = (panel_folder / host::WINDOW_STATE_FILE).string();
         window.verbose = o.verbose;
+        window.source = source;
+        // A hang-up (the terminal closed) ends the panel as SIGTERM does, which the window's event
+        // loop turns into a quit that keeps the window's state.
+        std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
         host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
             std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),
                          fs::absolute(DEFAULT_PNG).c_str());
-            return render_png(panel, layout, o, DEFAULT_PNG);
+            return render_png(panel, layout, o, DEFAULT_PNG, source);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "panel: %s\n", e.what());

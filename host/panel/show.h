@@ -18,6 +18,10 @@ const std::vector<option_row>& show_options_table();
 // detail with `verbose`), every other problem as it is.
 void report_problems(const std::vector<std::string>& problems, bool verbose);
 
+// Why a file named on the command line cannot be read ("no such file", "a FIFO, not a regular
+// file", "cannot be opened: File name too long"); "" when it is a regular file.
+std::string unreadable_file(const std::string& path);
+
 // `args` are the words after "show"; returns the program's exit status (2 for a bad command
 // line, with a message on stderr that names the word and says what is accepted).
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim);

@@ -1,5 +1,7 @@
 #include "frame_source.h"
 
+#include "core/compositor.h"
+
 namespace host {
 
 frame_source::frame_source(panel& host, panel_layout& layout, std::string gauge)
@@ -14,21 +16,22 @@ const image& frame_source::take(std::vector<platform::rect>* changed) {
         if (screen.width != width_ || screen.height != height_)
             changed->push_back({0, 0, screen.width, screen.height});
         else
-            *changed = layout_.changed();
+            *changed = host_.compositor().changed();
         width_ = screen.width;
         height_ = screen.height;
         last_ = &screen;
         return screen;
     }
     if (gauge_ == nullptr) return empty_;
-    // A gauge hidden under a sub-panel waits to be drawn until it shows; this picture shows it.
-    draw_waiting(host_, *gauge_);
-    const image& canvas = gauge_->canvas;
-    if (canvas.width != width_ || canvas.height != height_ || gauge_->drawings > drawings_ + 1)
+    compositor& drawn = host_.compositor();
+    // A gauge hidden under a sub-panel waits to be drawn until it shows; its picture is drawn now.
+    const image& canvas = drawn.picture(*gauge_);
+    const std::uint64_t drawings = drawn.drawings(*gauge_);
+    if (canvas.width != width_ || canvas.height != height_ || drawings > drawings_ + 1)
         changed->push_back({0, 0, canvas.width, canvas.height});
-    else if (gauge_->drawings == drawings_ + 1)
-        *changed = gauge_->changed;
-    drawings_ = gauge_->drawings;
+    else if (drawings == drawings_ + 1)
+        *changed = drawn.changed_parts(*gauge_);
+    drawings_ = drawings;
     width_ = canvas.width;
     height_ = canvas.height;
     last_ = &canvas;
@@ -42,7 +45,7 @@ const image& frame_source::picture() const {
 screen_point frame_source::locate(int x, int y) {
     if (whole()) return layout_.locate(x, y);
     screen_point at;
-    if (gauge_ == nullptr || !gauge_->canvas.contains(x, y)) return at;
+    if (gauge_ == nullptr || !picture().contains(x, y)) return at;
     at.gauge = gauge_;
     at.gauge_x = x;
     at.gauge_y = y;

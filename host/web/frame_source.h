@@ -1,10 +1,11 @@
-// What a web page shows, taken from the panel's composition: the picture of the whole panel (its
+// What a web page shows, taken from the panel's compositor: the picture of the whole panel (its
 // open windows as the screen shows them, at the scale of the first window's picture) or of one
-// gauge alone (its own canvas), with the rectangles that changed since the last call, and where a
+// gauge alone (its own picture), with the rectangles that changed since the last call, and where a
 // point of that picture lands on the panel. The server reads the panel through this alone.
 #pragma once
 
 #include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include <string>
 #include <vector>

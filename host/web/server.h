@@ -13,7 +13,7 @@
 // u32 byte count and the rectangle as a PNG.
 #pragma once
 
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include <chrono>
 #include <cstdint>

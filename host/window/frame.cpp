@@ -27,6 +27,15 @@ platform::rect frame_close_box(const platform::rect& bar) {
     return platform::rect::sized(bar.right - side, bar.top, side, side);
 }
 
+window_frames sub_panel_frames() {
+    return {frame_bar, [](int width, int height, const std::string& title) {
+                image bar(width, height);
+                // A window just below the bar's picture, so that its bar is all of it.
+                frame_draw(bar, platform::rect::sized(0, FRAME_BAR_HEIGHT, width, 1), title);
+                return bar;
+            }};
+}
+
 void frame_draw(image& screen, const platform::rect& window, const std::string& title) {
     const platform::rect bar = frame_bar(window);
     const platform::rect box = frame_close_box(bar);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/image.h"
+#include "core/panel_layout.h"
 
 #include "platform/geometry.h"
 
@@ -19,5 +20,8 @@ platform::rect frame_bar(const platform::rect& window);
 // The close box at the right end of a title bar.
 platform::rect frame_close_box(const platform::rect& bar);
 void frame_draw(image& screen, const platform::rect& window, const std::string& title);
+// The frames as the layout composes them with their windows: bars placed by frame_bar, drawn by
+// frame_draw.
+window_frames sub_panel_frames();
 
 } // namespace host

@@ -9,10 +9,11 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/knob_wheel.h"
+#include "sources/variable_source.h"
 
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <SDL.h>
 
@@ -28,7 +29,7 @@ namespace {
 
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
-constexpr double DESKTOP_SHARE = 0.9; // the largest part of the desktop the window takes at first
+constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
 constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
 
@@ -107,9 +108,21 @@ public:
         start_flight();
         for (std::size_t i = 1; i < layout_.windows().size(); ++i) {
             auto kept = state_.windows.find(layout_.windows()[i].config.number);
-            if (kept != state_.windows.end()) layout_.move_window(static_cast<int>(i), kept->second);
+            if (kept == state_.windows.end()) continue;
+            kept->second = reachable(i, kept->second);
+            layout_.move_window(static_cast<int>(i), kept->second);
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
+        layout_.set_frames(sub_panel_frames());
+    }
+
+    // A kept place held to where a drag can leave a window: some of it and its title bar over the
+    // main panel's picture (pixels of that picture), so that it can be reached and moved again.
+    platform::point reachable(std::size_t index, platform::point at) const {
+        const int main_w = layout_.windows()[0].background->width, main_h = layout_.windows()[0].background->height;
+        const int own_w = layout_.windows()[index].background->width;
+        return {std::clamp(at.x, FRAME_KEEP - own_w, std::max(0, main_w - FRAME_KEEP)),
+                std::clamp(at.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, main_h - FRAME_KEEP))};
     }
 
     // Keeps the window's size and the sub-panels' places in the state file.
@@ -136,8 +149,10 @@ public:
             if (now < next || !running_) continue;
             if (!paused_) {
                 fly_script();
-                aircraft_->advance(FRAME_MS / 1000);
+                source_->advance(FRAME_MS / 1000);
                 host_.frame();
+                source_->after_frame();
+                if (source_->status() != status_) show_title();
             }
             for (const std::string& problem : host_.take_problems())
                 std::fprintf(stderr, "panel: %s\n", problem.c_str());
@@ -150,8 +165,13 @@ public:
 private:
     // The flight from its start: a new aircraft, and the script from its first line.
     void start_flight() {
-        aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
         script_.reset();
+        if (options_.source) { // another source than the built-in aircraft: nothing flies here
+            source_ = options_.source;
+            return;
+        }
+        aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
+        source_ = std::make_shared<aircraft_source>(aircraft_);
         if (!options_.flight_script.empty())
             script_ = std::make_unique<flight_script>(host_, aircraft_, options_.flight_script, options_.flight_script_name);
     }
@@ -217,7 +237,7 @@ private:
         }
         if (!down) {
             platform::key_release(vk);
-            if (vk == KEY_PERIOD) aircraft_->set_brakes(false);
+            if (vk == KEY_PERIOD && aircraft_) aircraft_->set_brakes(false);
             return;
         }
         platform::key_press(vk);
@@ -235,10 +255,17 @@ private:
             show_title();
             break;
         case host_key_action::reset_flight:
+            // The gauges loaded anew too: what a gauge keeps itself (the avionics switch's lamp)
+            // starts as it did, as the variables do.
+            release();
             restore_variables(host_.vars(), start_);
+            host_.reload_all();
+            sent_by_.clear(); // the boxes lie elsewhere in the modules loaded anew
             start_flight();
             break;
-        case host_key_action::brakes: aircraft_->set_brakes(true); break;
+        case host_key_action::brakes:
+            if (aircraft_) aircraft_->set_brakes(true);
+            break;
         case host_key_action::quit: running_ = false; break;
         default: break;
         }
@@ -271,7 +298,8 @@ private:
     }
 
     void show_title() {
-        std::string title = options_.title + (paused_ ? " (paused)" : "");
+        status_ = source_->status();
+        std::string title = options_.title + (paused_ ? " (paused)" : "") + (status_.empty() ? "" : " (" + status_ + ")");
         SDL_SetWindowTitle(window_, title.c_str());
     }
 
@@ -300,13 +328,8 @@ private:
         SDL_CaptureMouse(SDL_FALSE);
     }
 
-    // The open sub-panel whose title bar holds the point, the topmost first; -1 for none.
-    int frame_at(int x, int y) const {
-        const std::vector<int>& open = layout_.stacking();
-        for (auto it = open.rbegin(); it != open.rend(); ++it)
-            if (*it != 0 && frame_bar(layout_.window_rect(*it)).contains(x, y)) return *it;
-        return -1;
-    }
+    // The open sub-panel whose title bar holds the point where it lies on top; -1 for none.
+    int frame_at(int x, int y) const { return layout_.frame_at(x, y); }
 
     // A press on a title bar: the close box closes the window, the rest of the bar moves it.
     bool press_frame(int x, int y) {
@@ -315,7 +338,7 @@ private:
         const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
         const platform::rect r = layout_.window_rect(index);
         layout_.toggle(number);
-        if (frame_close_box(frame_bar(r)).contains(x, y)) return true;
+        if (frame_close_box(layout_.frame_rect(index)).contains(x, y)) return true;
         layout_.toggle(number); // opened again, on top
         dragging_ = index;
         grab_ = {x - r.left, y - r.top};
@@ -357,7 +380,8 @@ private:
             screen_point at = layout_.locate(x, y);
             show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
             auto sent = sent_by_.find(at.hit.child);
-            tip = control_tip(at.hit, sent != sent_by_.end() ? sent->second : 0);
+            const u32 seen = sent != sent_by_.end() ? sent->second : 0;
+            tip = at.gauge != nullptr ? control_tip(*at.gauge, at.hit, seen) : control_tip(at.hit, seen);
         }
         if (tip != tip_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
         tip_ = tip;
@@ -394,10 +418,9 @@ private:
         }
         const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
-        const bool frames = std::any_of(layout_.stacking().begin(), layout_.stacking().end(), [](int i) { return i != 0; });
-        // Over the screen the frames and the help text: the whole surface while either is shown
-        // (a changed gauge under one would otherwise wipe it), only what changed when neither is.
-        const bool whole = tooltip || tooltip_shown_ || frames || surface != presented_surface_ ||
+        // Over the screen the help text: the whole surface while it is shown (a changed gauge
+        // under it would otherwise wipe it), only what changed when it is not.
+        const bool whole = tooltip || tooltip_shown_ || surface != presented_surface_ ||
                            surface->w != screen.width || surface->h != screen.height;
         tooltip_shown_ = tooltip;
         presented_surface_ = surface;
@@ -405,16 +428,12 @@ private:
         std::vector<SDL_Rect> rects;
         if (whole) {
             image shown = screen;
-            for (int index : layout_.stacking())
-                if (index != 0)
-                    frame_draw(shown, layout_.window_rect(index),
-                               layout_.windows()[static_cast<std::size_t>(index)].config.title);
             if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, tip_);
             SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
                               shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
         } else {
             const int bytes = surface->format->BytesPerPixel;
-            for (const platform::rect& r : layout_.changed()) {
+            for (const platform::rect& r : host_.compositor().changed()) {
                 SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
                                   screen.width * 4, surface->format->format,
                                   static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,
@@ -434,7 +453,9 @@ private:
     std::vector<saved_variable> start_; // the variables as the window opened
     bool running_ = true;
     bool paused_ = false;
-    std::shared_ptr<aircraft> aircraft_;
+    std::shared_ptr<aircraft> aircraft_; // none when another source gives the variables
+    std::shared_ptr<variable_source> source_;
+    std::string status_; // the source's status the title shows
     std::unique_ptr<flight_script> script_;
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;
@@ -458,13 +479,14 @@ void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {
 }
 void sdl_log_nowhere(void*, int, SDL_LogPriority, const char*) {}
 
-// The first panel window's picture, made smaller when it does not fit the desktop.
+// The first panel window's shape, as large as fits the share of the desktop of the display it opens
+// on (smaller or larger than its picture), or the size asked for.
 void initial_size(const panel_layout& layout, const window_options& options, int* w, int* h) {
     *w = options.width > 0 ? options.width : layout.screen_width(1);
     *h = options.height > 0 ? options.height : layout.screen_height(1);
     SDL_DisplayMode desktop;
     if (options.width > 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
-    double fit = std::min({1.0, DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h});
+    double fit = std::min(DESKTOP_SHARE * desktop.w / *w, DESKTOP_SHARE * desktop.h / *h);
     *w = std::max(1, static_cast<int>(*w * fit));
     *h = std::max(1, static_cast<int>(*h * fit));
 }
@@ -580,15 +602,30 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     host.repeat_delay_frames = 6;
     // A click on the panel acts even when it is the click that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return {window_outcome::no_display, std::string("no display (") + SDL_GetError() + ")"};
+    // Only the driver of the display the environment names (unless SDL_VIDEODRIVER says): SDL
+    // would try the others too, and Wayland's library, without a Wayland display, writes
+    // "XDG_RUNTIME_DIR is invalid" itself before the panel falls back to a picture.
+    const char* x_display = std::getenv("DISPLAY");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const char* drivers = !wayland ? "x11" : x_display != nullptr ? "wayland,x11" : "wayland";
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string why = !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
+                                                      : std::string(SDL_GetError());
+        return {window_outcome::no_display, "no display (" + why + ")"};
+    }
     // Without a display SDL falls back to drivers that show nothing to anyone.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no display"};
     }
-    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file);
+    std::string state_problem;
+    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file, &state_problem);
+    if (!state_problem.empty()) std::fprintf(stderr, "panel: %s (the window starts as it would without it)\n", state_problem.c_str());
+    // A kept size no larger than the screen: a window beyond it is refused or cannot be reached.
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        state = window_state_fit(state, usable.w, usable.h);
     int w = 0, h = 0;
     initial_size(layout, options, &w, &h);
     if (options.width <= 0 && state.width > 0) {
@@ -606,7 +643,7 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     // and a window shown before that would go from the screen and come back as another.
     SDL_GetWindowSurface(window);
     SDL_ShowWindow(window);
-    sound_output_attach();
+    sound_output_attach(!options.verbose);
     {
         window_loop loop(host, layout, window, options, std::move(state));
         loop.run();

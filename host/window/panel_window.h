@@ -7,8 +7,9 @@
 //   Shift+1 ... Shift+9   open or close panel window Window00 ... Window08
 //   F11, Alt+Enter        full screen and back
 //   P                     pause (the panel and its clock stand still) and go on
-//   F                     reset the flight to its start (the variables as the window opened, and
-//                         the flight script, if any, from its first line)
+//   F                     reset the flight to its start (the variables and the gauges, loaded
+//                         anew, as the window opened, and the flight script, if any, from its
+//                         first line)
 //   keypad 8 / 2          pitch nose down / nose up, a degree a press (held: repeated)
 //   keypad 4 / 6          bank left / right, two degrees a press (pitch and bank keys disengage
 //                         the autopilot, as a push on the side stick does)
@@ -20,16 +21,20 @@
 //   Escape, Ctrl+Q        quit
 #pragma once
 
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
+#include <memory>
 #include <string>
 
 namespace host {
 
+class variable_source;
+
 struct window_options {
     std::string title = "A320 panel";
-    int width = 0, height = 0; // 0: the first panel window's picture, fitted to the desktop
+    int width = 0, height = 0; // 0: the first panel window's shape, as large as 90 % of the desktop allows
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
+    std::shared_ptr<variable_source> source; // the variables' source (none: the built-in aircraft)
     std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
     bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written
 };

@@ -4,8 +4,9 @@
 
 namespace host {
 
-// Called when the window opens and when it closes.
-void sound_output_attach();
+// Called when the window opens and when it closes. Quiet, the audio libraries' own diagnostics
+// (ALSA's errors on a machine without a sound card) are dropped.
+void sound_output_attach(bool quiet);
 void sound_output_detach();
 // No output at all (a panel drawn to a picture makes no sound).
 void sound_output_none();

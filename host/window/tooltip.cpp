@@ -65,6 +65,87 @@ constexpr event_words WORDS[] = {
     {"AUX", "auxiliary"}, {"POS", "position"},     {"TOGGLE", ""},          {"SET", "set"},
 };
 
+// What the boxes of the default panel's gauges say whose mouse routine sends the event (a box that
+// names its event says so itself) or sends none, by the box's place in its gauge's mouse list
+// (from 1, the whole-gauge region first): the name of the event the routine sends, or a text.
+struct box_tip {
+    std::string_view gauge;
+    int entry;
+    std::string_view event, text;
+};
+constexpr box_tip BOX_TIPS[] = {
+    {"fd_switch", 2, "", "Flight director: left position"},
+    {"fd_switch", 3, "", "Flight director: top position"},
+    {"fd_switch", 4, "", "Flight director: right position"},
+    {"mcp_panel", 16, "", "Autopilot speed (or Mach) increase"},
+    {"mcp_panel", 17, "", "Autopilot speed (or Mach) decrease"},
+    {"mcp_panel", 18, "", "SPD/MACH: the speed window in knots or Mach"},
+    {"mcp_panel", 22, "", "V/S knob push: selected altitude to the present one"},
+    {"mcp_panel", 24, "", "AP1: autopilot master"},
+    {"mcp_panel", 25, "", "HDG: heading hold"},
+    {"mcp_panel", 26, "", "ALT: altitude hold"},
+    {"mcp_panel", 27, "", "SPD: speed hold"},
+    {"mcp_panel", 28, "", "MACH: Mach hold"},
+    {"mcp_panel", 29, "", "NAV: NAV1 hold"},
+    {"mcp_panel", 30, "", "B/C: back course hold"},
+    {"mcp_panel", 31, "", "A/THR: autothrottle arm"},
+    {"mcp_panel", 32, "", "Y/D: yaw damper"},
+    {"mcp_panel", 33, "", "AP2: wing leveler"},
+    {"mcp_panel", 34, "", "APPR: approach hold"},
+    {"mcp_panel", 35, "", "LOC: localizer hold"},
+    {"mcp_panel", 36, "", "Navigation display NAV: rose with the map"},
+    {"mcp_panel", 37, "", "Navigation display VOR: rose, VOR/ILS"},
+    {"mcp_panel", 38, "", "Navigation display ARC: arc with the map"},
+    {"mcp_panel", 39, "", "Navigation display ILS: arc, VOR/ILS"},
+    {"mcp_panel", 40, "", "Navigation display PLAN: the map north up"},
+    {"mcp_panel", 41, "", "CSTR: constraints on the map"},
+    {"mcp_panel", 42, "", "WPT: intersections on the map"},
+    {"mcp_panel", 43, "", "VOR.D: VOR stations on the map"},
+    {"mcp_panel", 44, "", "NDB: NDBs on the map"},
+    {"mcp_panel", 45, "", "ARPT: airports on the map"},
+    {"mcp_panel", 46, "", "Navigation display range: larger"},
+    {"mcp_panel", 47, "", "Navigation display range: smaller"},
+    {"mcp_panel", 48, "", "FD push button"},
+    {"mcp_panel", 49, "", "LS push button"},
+    {"avionics_switch", 2, "", "AVIONICS: avionics master switch"},
+    {"gps_switch", 2, "", "GPS switch"},
+    {"joystick_switch", 2, "JOYSTICK_SWITCH", ""},
+    {"lights_panel", 2, "EXT_LIGHT_LEFT_TOGGLE", ""},
+    {"lights_panel", 3, "EXT_LIGHT_MIDDLE_TOGGLE", ""},
+    {"lights_panel", 4, "EXT_LIGHT_RIGHT_TOGGLE", ""},
+    {"starter_panel", 2, "STARTER_1_POS_0", ""},
+    {"starter_panel", 3, "STARTER_1_POS_2", ""},
+    {"starter_panel", 4, "STARTER_1_POS_1", ""},
+    {"starter_panel", 5, "", "Engine 1 selected for start"},
+    {"starter_panel", 6, "STARTER_2_POS_0", ""},
+    {"starter_panel", 7, "STARTER_2_POS_2", ""},
+    {"starter_panel", 8, "STARTER_2_POS_1", ""},
+    {"starter_panel", 9, "", "Engine 2 selected for start"},
+    {"starter_panel", 10, "", "START: the engines with fuel and starter on"},
+    {"starter_panel", 11, "", "STOP: both engines"},
+    {"signs_panel", 3, "", "No smoking sign"},
+    {"signs_panel", 4, "", "Seat belt sign"},
+    {"heater_panel", 2, "HEATER_LEFT_TOGGLE", ""},
+    {"heater_panel", 3, "HEATER_RIGHT_TOGGLE", ""},
+    {"fuel_panel", 2, "FUEL_SELECTOR_1_1", ""},
+    {"fuel_panel", 3, "FUEL_SELECTOR_1_0", ""},
+    {"fuel_panel", 4, "FUEL_SELECTOR_1_2", ""},
+    {"fuel_panel", 5, "FUEL_SELECTOR_1_6", ""},
+    {"fuel_panel", 6, "FUEL_SELECTOR_1_3", ""},
+    {"fuel_panel", 7, "FUEL_SELECTOR_2_0", ""},
+    {"fuel_panel", 8, "FUEL_SELECTOR_2_1", ""},
+    {"fuel_panel", 9, "FUEL_SELECTOR_2_2", ""},
+};
+
+std::string box_tip_of(const gauge_instance& gauge, const mouse_hit& hit) {
+    if (gauge.rects == nullptr || hit.child == nullptr) return "";
+    const int entry = static_cast<int>(hit.child - gauge.rects) + 1;
+    for (const box_tip& row : BOX_TIPS)
+        if (row.gauge == gauge.name && row.entry == entry)
+            return row.event.empty() ? std::string(row.text) : event_plain_words(std::string(row.event));
+    return "";
+}
+
 } // namespace
 
 int label_ascent() {
@@ -128,6 +209,12 @@ std::string event_plain_words(const std::string& name) {
     }
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
+}
+
+std::string control_tip(const gauge_instance& gauge, const mouse_hit& hit, u32 sent) {
+    if (help_text(hit.help_id) == nullptr && hit.child != nullptr && hit.child->event_id == 0)
+        if (std::string tip = box_tip_of(gauge, hit); !tip.empty()) return tip;
+    return control_tip(hit, sent);
 }
 
 std::string control_tip(const mouse_hit& hit, u32 sent) {

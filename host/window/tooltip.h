@@ -24,5 +24,8 @@ std::string event_plain_words(const std::string& name);
 // it sends (its own, else `sent`, the one a click on it was seen to send; 0 for none); "" when
 // neither says anything.
 std::string control_tip(const mouse_hit& hit, u32 sent = 0);
+// The same over a box of `gauge`; a box whose mouse routine sends its event (or sends none) says
+// what it is from the host's table of the default panel's gauges, before any click.
+std::string control_tip(const gauge_instance& gauge, const mouse_hit& hit, u32 sent = 0);
 
 } // namespace host

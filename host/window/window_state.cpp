@@ -1,5 +1,9 @@
 #include "window_state.h"
 
+#include "platform/input_file.h"
+
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,23 +11,40 @@
 namespace host {
 namespace {
 
-constexpr int STATE_COORDINATE_MAX = 100000;
+constexpr std::uint64_t STATE_FILE_SIZE_MAX = 64u << 10; // a hundred windows take 2 KB
+constexpr int WINDOW_NUMBER_MAX = 99;
 
-bool in_range(int v, int low) { return v >= low && v <= STATE_COORDINATE_MAX; }
+// Reads "<text><number>" from the front of `line`, the number a whole one from `low` to `high`
+// (a sign and digits only, nothing that wraps), and takes both off.
+bool take_number(std::string_view& line, std::string_view text, int low, int high, int* out) {
+    if (line.substr(0, text.size()) != text) return false;
+    line.remove_prefix(text.size());
+    long long value = 0;
+    const char* end = line.data() + line.size();
+    const auto [at, error] = std::from_chars(line.data() + (!line.empty() && line[0] == '+'), end, value);
+    if (error != std::errc{} || value < low || value > high) return false;
+    line.remove_prefix(static_cast<std::size_t>(at - line.data()));
+    *out = static_cast<int>(value);
+    return true;
+}
 
 } // namespace
 
 window_state window_state_parse(const std::string& text) {
     window_state state;
     std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string whole;
+    while (std::getline(in, whole)) {
+        if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+        std::string_view line = whole;
         int a = 0, b = 0, number = 0;
-        if (std::sscanf(line.c_str(), "size=%dx%d", &a, &b) == 2 && in_range(a, 1) && in_range(b, 1)) {
+        if (std::string_view size = line; take_number(size, "size=", 1, STATE_SIZE_MAX, &a) &&
+                                          take_number(size, "x", 1, STATE_SIZE_MAX, &b) && size.empty()) {
             state.width = a;
             state.height = b;
-        } else if (std::sscanf(line.c_str(), "window%d=%d,%d", &number, &a, &b) == 3 && number >= 0 &&
-                   number <= 99 && in_range(a, -STATE_COORDINATE_MAX) && in_range(b, -STATE_COORDINATE_MAX)) {
+        } else if (take_number(line, "window", 0, WINDOW_NUMBER_MAX, &number) &&
+                   take_number(line, "=", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &a) &&
+                   take_number(line, ",", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &b) && line.empty()) {
             state.windows[number] = {a, b};
         }
     }
@@ -44,12 +65,19 @@ std::string window_state_text(const window_state& state) {
     return text;
 }
 
-window_state window_state_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return window_state_parse(text.str());
+window_state window_state_read(const std::string& path, std::string* problem) {
+    const platform::input_file file = platform::input_file_read(path, STATE_FILE_SIZE_MAX);
+    if (!file.problem.empty() && !file.missing && problem) *problem = path + ": " + file.problem;
+    return window_state_parse(file.bytes);
+}
+
+window_state window_state_fit(const window_state& state, int screen_width, int screen_height) {
+    window_state fitted = state;
+    if (screen_width > 0 && screen_height > 0 && fitted.width > 0) {
+        fitted.width = std::min(fitted.width, screen_width);
+        fitted.height = std::min(fitted.height, screen_height);
+    }
+    return fitted;
 }
 
 bool window_state_write(const std::string& path, const window_state& state, std::string* error) {

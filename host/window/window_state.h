@@ -22,10 +22,17 @@ struct window_state {
     std::map<int, platform::point> windows;  // by window number
 };
 
+// The most a kept size or place may be: beyond what any screen shows, and far from wrapping.
+constexpr int STATE_SIZE_MAX = 16384;
+constexpr int STATE_COORDINATE_MAX = 16384;
+
 window_state window_state_parse(const std::string& text);
 std::string window_state_text(const window_state& state);
-// A missing or unreadable file gives an empty state.
-window_state window_state_read(const std::string& path);
+// A missing or unreadable file gives an empty state; for one that is there but cannot be read (a
+// FIFO, a device, too large) *problem says why.
+window_state window_state_read(const std::string& path, std::string* problem = nullptr);
+// The kept size held to the screen's (a size of 0 keeps it as it is).
+window_state window_state_fit(const window_state& state, int screen_width, int screen_height);
 // False (with *error) when it cannot be written.
 bool window_state_write(const std::string& path, const window_state& state, std::string* error);
 

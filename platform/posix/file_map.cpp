@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 namespace platform {
+namespace {
+constexpr std::size_t VIEW_SIZE_MAX = std::size_t{1} << 30; // the navigation database takes 5 MB
+} // namespace
 
 struct file_handle {
     int fd;
@@ -60,11 +64,23 @@ void file_mapping_close(file_mapping* mapping) {
     delete mapping;
 }
 
+// The view is a copy of the file in memory of its own, read when it is mapped. A shared mapping
+// of the file itself would fault (SIGBUS) in whichever thread reads a page after another program
+// cut the file short; Windows keeps a mapped file from being cut, and this copy keeps the view
+// whole the same way: bytes the file lost before they were read stay zero.
 file_view file_view_map(const file_mapping* mapping) {
-    if (mapping == nullptr) return {};
-    void* data = ::mmap(nullptr, mapping->size, PROT_READ, MAP_SHARED, mapping->fd, 0);
+    if (mapping == nullptr || mapping->size > VIEW_SIZE_MAX) return {};
+    void* data = ::mmap(nullptr, mapping->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED) return {};
-    return {static_cast<const unsigned char*>(data), mapping->size};
+    auto* bytes = static_cast<unsigned char*>(data);
+    for (std::size_t at = 0; at < mapping->size;) {
+        ssize_t got = ::pread(mapping->fd, bytes + at, mapping->size - at, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break; // cut short since: the rest stays zero
+        at += static_cast<std::size_t>(got);
+    }
+    ::mprotect(data, mapping->size, PROT_READ);
+    return {bytes, mapping->size};
 }
 
 void file_view_unmap(file_view& view) {

@@ -1,5 +1,6 @@
 #include "platform/library.h"
 
+#include "platform/input_file.h"
 #include "platform/path.h"
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@ namespace platform {
 namespace {
 thread_local std::string last_error;
 
+constexpr std::uint64_t LIBRARY_SIZE_MAX = 1u << 30;
 constexpr unsigned char MACHINE_CLASS = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 
 // Why an ELF file of this machine's class cannot be mapped whole: a program header table or a
@@ -52,6 +54,11 @@ std::string truncated_segments(const std::string& path) {
 
 library* library_open(const std::string& name) {
     std::string path = path_resolve(name);
+    // Only a regular file: the checks below and the dynamic loader would wait on a FIFO forever.
+    if (input_file file = input_file_check(path, LIBRARY_SIZE_MAX); !file.problem.empty()) {
+        last_error = path + ": " + file.problem;
+        return nullptr;
+    }
     if (std::string why = truncated_segments(path); !why.empty()) {
         last_error = path + ": " + why;
         return nullptr;

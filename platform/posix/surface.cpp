@@ -1,6 +1,6 @@
 #include "platform/surface.h"
 
-#include "surface_faults.h"
+#include "surface_common.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,16 +46,6 @@ surface_result surface::set_palette(std::shared_ptr<palette> entries) {
     return SURFACE_OK;
 }
 
-surface_result surface::get_context(canvas** out) {
-    if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
-    *out = nullptr;
-    if (surface_result fault = surface_take_failure(surface_step::get_context)) return fault;
-    if (context_out_) return SURFACE_ERR_DC_IN_USE;
-    if (!context_) context_ = std::make_unique<canvas>(*this);
-    context_out_ = true;
-    *out = context_.get();
-    return SURFACE_OK;
-}
 
 // The canvas is kept (GDI's own device context of the surface) and handed out again as it was.
 surface_result surface::release_context(canvas* context) {
@@ -66,21 +56,11 @@ surface_result surface::release_context(canvas* context) {
 
 surface_result surface::fill(const rect* area, std::uint32_t value, unsigned flags) {
     if ((flags & FILL_COLOUR) == 0) return SURFACE_ERR_INVALID_PARAMS;
-    rect r = area ? *area : rect{0, 0, width_, height_};
-    r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
+    const rect r = surface_clip(area, width_, height_);
     if (r.empty()) return SURFACE_OK;
     for (int y = r.top; y < r.bottom; ++y) store_run(y, r.left, r.right, value);
     return SURFACE_OK;
 }
 
-void surface::store_run(int y, int x0, int x1, std::uint32_t value) {
-    if (x1 <= x0) return;
-    std::uint8_t* row = pixels_.get() + static_cast<std::size_t>(y) * pitch_;
-    if (bytes_per_pixel_ == 1) {
-        std::memset(row + x0, static_cast<int>(value & 0xFF), static_cast<std::size_t>(x1 - x0));
-        return;
-    }
-    for (int x = x0; x < x1; ++x) store(x, y, value);
-}
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/surface.h"
 
-#include "surface_faults.h"
+#include "surface_common.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "surface_faults.h"
+#include "surface_common.h"
 
 #include <map>
 #include <mutex>

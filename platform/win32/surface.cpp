@@ -8,6 +8,7 @@
 // closest system surface with a device context.
 #include "native.h"
 #include "process.h"
+#include "surface_common.h"
 
 #include <ddraw.h>
 
@@ -47,11 +48,6 @@ IDirectDrawSurface* adopting = nullptr;
 std::map<surface_step, surface_result>& pending() {
     static std::map<surface_step, surface_result> faults;
     return faults;
-}
-// The failure asked for the next call of `step`, by the host of the process when there is one.
-surface_result take_failure(surface_step step) {
-    if (const process_state* host = host_process()) return host->take_surface_failure(step);
-    return local_take_surface_failure(step);
 }
 
 surface_result code(HRESULT result) { return static_cast<surface_result>(result); }
@@ -96,6 +92,12 @@ surface_result local_take_surface_failure(surface_step step) {
     return result;
 }
 
+// The failure asked for the next call of `step`, by the host of the process when there is one.
+surface_result surface_take_failure(surface_step step) {
+    if (const process_state* host = host_process()) return host->take_surface_failure(step);
+    return local_take_surface_failure(step);
+}
+
 void surface_fail_next(surface_step step, surface_result result) {
     pending()[step] = result == SURFACE_OK ? SURFACE_ERR_GENERIC : result;
 }
@@ -108,7 +110,7 @@ void surface_fail_clear() { pending().clear(); }
 surface_result draw_device::create(std::shared_ptr<draw_device>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
-    if (surface_result fault = take_failure(surface_step::create_device)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::create_device)) return fault;
     IDirectDraw* device = nullptr;
     const HRESULT result = DirectDrawCreate(nullptr, &device, nullptr);
     if (FAILED(result)) return code(result);
@@ -118,7 +120,7 @@ surface_result draw_device::create(std::shared_ptr<draw_device>* out) {
 }
 
 surface_result draw_device::set_cooperative_level(void* window, unsigned flags) {
-    if (surface_result fault = take_failure(surface_step::set_cooperative_level)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::set_cooperative_level)) return fault;
     const HRESULT result = device_of(this)->SetCooperativeLevel(static_cast<HWND>(window), flags);
     if (SUCCEEDED(result)) cooperative_ = true;
     return code(result);
@@ -127,7 +129,7 @@ surface_result draw_device::set_cooperative_level(void* window, unsigned flags) 
 surface_result draw_device::query_interface(std::shared_ptr<draw_device>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
-    if (surface_result fault = take_failure(surface_step::query_device_interface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::query_device_interface)) return fault;
     void* second = nullptr;
     const HRESULT result = device_of(this)->QueryInterface(IID_IDirectDraw2, &second);
     if (FAILED(result)) return code(result);
@@ -141,7 +143,7 @@ surface_result draw_device::create_surface(const surface_description& descriptio
                                            std::shared_ptr<surface>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
-    if (surface_result fault = take_failure(surface_step::create_surface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::create_surface)) return fault;
     DDSURFACEDESC wanted{};
     wanted.dwSize = sizeof wanted;
     wanted.dwFlags = description.flags;
@@ -174,7 +176,7 @@ surface_result draw_device::create_palette(unsigned flags, const std::array<pale
                                            std::shared_ptr<palette>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
-    if (surface_result fault = take_failure(surface_step::create_palette)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::create_palette)) return fault;
     PALETTEENTRY colours[256];
     for (std::size_t i = 0; i < 256; ++i)
         colours[i] = {entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};
@@ -225,7 +227,7 @@ surface::~surface() {
 surface_result surface::query_interface(std::shared_ptr<surface>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     *out = nullptr;
-    if (surface_result fault = take_failure(surface_step::query_surface_interface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::query_surface_interface)) return fault;
     IDirectDrawSurface* mine = surfaces()[this].surface;
     if (mine == nullptr) {
         *out = self_.lock();
@@ -243,7 +245,7 @@ surface_result surface::query_interface(std::shared_ptr<surface>* out) {
 
 surface_result surface::lock(const rect* area, surface_lock* out, unsigned flags) {
     if (out == nullptr || area != nullptr) return SURFACE_ERR_INVALID_PARAMS;
-    if (surface_result fault = take_failure(surface_step::lock)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::lock)) return fault;
     if (locked_) return SURFACE_ERR_SURFACE_BUSY;
     if (IDirectDrawSurface* mine = surfaces()[this].surface) {
         DDSURFACEDESC got{};
@@ -271,7 +273,7 @@ surface_result surface::unlock() {
 }
 
 surface_result surface::set_palette(std::shared_ptr<palette> entries) {
-    if (surface_result fault = take_failure(surface_step::attach_palette)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::attach_palette)) return fault;
     if (bytes_per_pixel_ != 1) return SURFACE_ERR_INVALID_PIXEL_FORMAT;
     const surface_native native = surfaces()[this];
     if (native.surface != nullptr) {
@@ -316,16 +318,6 @@ void surface_dc_release(surface& target, HDC dc) {
     DeleteDC(dc); // the bitmap it held stays the surface's
 }
 
-surface_result surface::get_context(canvas** out) {
-    if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
-    *out = nullptr;
-    if (surface_result fault = take_failure(surface_step::get_context)) return fault;
-    if (context_out_) return SURFACE_ERR_DC_IN_USE;
-    if (!context_) context_ = std::make_unique<canvas>(*this);
-    context_out_ = true;
-    *out = context_.get();
-    return SURFACE_OK;
-}
 
 // The canvas (with its device context) goes when the context is handed back.
 surface_result surface::release_context(canvas* context) {
@@ -337,8 +329,7 @@ surface_result surface::release_context(canvas* context) {
 
 surface_result surface::fill(const rect* area, std::uint32_t value, unsigned flags) {
     if ((flags & FILL_COLOUR) == 0) return SURFACE_ERR_INVALID_PARAMS;
-    rect r = area ? *area : rect{0, 0, width_, height_};
-    r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
+    const rect r = surface_clip(area, width_, height_);
     if (r.empty()) return SURFACE_OK;
     if (IDirectDrawSurface* mine = surfaces()[this].surface) {
         DDBLTFX effect{};
@@ -352,14 +343,5 @@ surface_result surface::fill(const rect* area, std::uint32_t value, unsigned fla
     return SURFACE_OK;
 }
 
-void surface::store_run(int y, int x0, int x1, std::uint32_t value) {
-    if (x1 <= x0 || !pixels_) return;
-    std::uint8_t* row = pixels_.get() + static_cast<std::size_t>(y) * pitch_;
-    if (bytes_per_pixel_ == 1) {
-        std::memset(row + x0, static_cast<int>(value & 0xFF), static_cast<std::size_t>(x1 - x0));
-        return;
-    }
-    for (int x = x0; x < x1; ++x) store(x, y, value);
-}
 
 } // namespace platform

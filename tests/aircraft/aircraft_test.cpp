@@ -3,7 +3,7 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/scenario.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 #include "window/panel_window.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,9 @@
 // against small fixtures and against two real stations of the navigation database.
 #include "nav_fixture.h"
 
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
+
+#include "builder.h"
 
 namespace {
 
@@ -140,10 +142,10 @@ TEST(MagneticVariation, OfTheNearestStationThatGivesOne) {
     fixture::nav_folder nav({fixture::station("AAA", 'V', 112000, 0, 0, 0, 2.5),
                              fixture::station("BBB", 'V', 113000, 0, 0, 1, NAN),
                              fixture::station("CCC", 'D', 114000, 0, 0, 2, -3.25)},
-                            {});
+                            {fixture::station("DD", 'N', 300, 0, 0, 3, 7.5), fixture::station("EE", 'N', 310, 0, 0, 4)});
     const struct {
         double lon, variation;
-    } cases[] = {{0.2, 2.5}, {0.9, 2.5}, {1.2, -3.25}, {2.5, -3.25}, {-0.5, 2.5}};
+    } cases[] = {{0.2, 2.5}, {0.9, 2.5}, {1.2, -3.25}, {2.4, -3.25}, {2.6, 7.5}, {4.5, 7.5}, {-0.5, 2.5}};
     fixture::flying f;
     host::radio_set radios(nav.folder());
     for (const auto& c : cases) {
@@ -320,6 +322,161 @@ TEST_F(Ils, GlideslopeAndMarkers) {
     approach(12, 0, 3800); // beyond the glideslope's 10 nm
     EXPECT_EQ(get("GLIDESLOPE_AVAILABLE"), 0);
     EXPECT_EQ(get("GLIDESLOPE_DEVIATION"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The needle against the radial, the bearing of the aircraft from the station: 30 nm out on the
+// CLM VOR-DME's 250 radial (magnetic by its declination of 0.518 W) the 250 course is centred;
+// the reciprocal of the bearing at the aircraft differs from it by the meridians' convergence
+// (0.5 degree there, 6.7 on the needle).
+TEST_F(RealStations, VorNeedleCentredOnTheRadialFarOut) {
+    const host::radio_station* clm = host::find_station(radios.vors(), "CLM", 112900);
+    ASSERT_NE(clm, nullptr);
+    const struct {
+        double radial, nm, course;
+        int to_from;
+    } cases[] = {{250, 30, 250, 0x04}, {250, 30, 70, 0x01}, {90, 40, 90, 0x04}, {10, 60, 190, 0x01}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radial);
+        double lat = 0, lon = 0;
+        host::move_along(clm->latitude, clm->longitude, c.radial + clm->declination, c.nm * NM, &lat, &lon);
+        place(lat, lon, 10000);
+        tune("NAV1_FREQUENCY", 0x1290);
+        put("NAV1_COURSE", c.course);
+        radios.run(vars, 0, 0);
+        ASSERT_EQ(text("NAV1_IDENT"), "CLM");
+        EXPECT_NEAR(get("NAV1_DEVIATION"), 0, 0.05);
+        EXPECT_EQ(get("NAV1_TO_FROM"), c.to_from);
+    }
+}
+
+// 30 nm north of the Sable Island NDB (1B, declination 19.1 W) the nearest station that gives a
+// declination is the beacon, not a VOR-DME 157 nm away (21.0 W).
+TEST_F(RealStations, VariationFromTheNearestBeacon) {
+    place(43.9306 + degrees_of(30 * NM), -60.0229, 5000);
+    radios.run(vars, 0, 0);
+    EXPECT_NEAR(get("MAGNETIC_VARIATION"), -19.1, 1e-9);
+}
+
+// A database built from the FlightGear fixture of the builder's tests (invented stations): the
+// plain VOR PLN (1 N 1 E, 113.00, range 40 nm), the VOR-DME VDM (1 N 2 E, 114.00) with its DME
+// at 1.001 N 2 E, 310 ft, and the ILS ITST (110.30) of runway 09 of XTST on the equator: the
+// localizer at 0.05 E on 090 true, the glideslope at 0 E, 30 ft, 3.20 degrees, its DME there
+// (70 ft, bias 0.2 nm), the markers at 0.0667, 0.01 and 0.0025 W.
+struct FlightGearStations : Radios {
+    struct built {
+        std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("radios_flightgear_" + std::to_string(getpid()));
+        built() {
+            std::filesystem::create_directories(folder / "ourairports");
+            std::ofstream(folder / "ourairports" / "runways.csv") << "\"airport_ident\",\"le_latitude_deg\","
+                                                                      "\"le_longitude_deg\",\"he_latitude_deg\","
+                                                                      "\"he_longitude_deg\"\n";
+            navdata::build_report report;
+            std::string error;
+            EXPECT_TRUE(navdata::build_flightgear_database(NAVDB_FIXTURE_DIR "/flightgear", (folder / "ourairports").string(),
+                                                           (folder / "NavData").string(), &report, &error))
+                << error;
+        }
+        ~built() { std::filesystem::remove_all(folder); }
+    } data;
+    host::radio_set radios{data.folder.string()};
+};
+
+TEST_F(FlightGearStations, VorToldFromVorDmeAndTheDmeAtItsOwnSite) {
+    place(0.9, 1, 3000);
+    tune("NAV1_FREQUENCY", 0x1300);
+    radios.run(vars, 0, 0);
+    EXPECT_EQ(text("NAV1_IDENT"), "PLN");
+    EXPECT_EQ(get("NAV1_STATUS"), 0); // a VOR, no DME
+    EXPECT_EQ(get("DME_DISTANCE"), 0);
+
+    place(0.9, 2, 3000);
+    tune("NAV1_FREQUENCY", 0x1400);
+    radios.run(vars, 0, 0);
+    EXPECT_EQ(text("NAV1_IDENT"), "VDM");
+    EXPECT_EQ(get("NAV1_STATUS"), 0x01);
+    double slant = std::hypot(host::distance_metres(0.9, 2, 1.001, 2), (3000 - 310) * FOOT);
+    EXPECT_NEAR(get("DME_DISTANCE"), slant / NM, 1e-6);
+
+    // The data's range, 40 nm, not the class's 130 nm.
+    for (double nm : {35.0, 45.0}) {
+        place(1 - degrees_of(nm * NM), 1, 30000);
+        tune("NAV1_FREQUENCY", 0x1300);
+        radios.run(vars, 0, 0);
+        EXPECT_EQ(get("NAV1_STATUS"), nm < 40 ? 0 : 0x08) << nm;
+    }
+}
+
+TEST_F(FlightGearStations, IlsFromItsOwnGlideslopeWithDmeAndMarkers) {
+    tune("NAV1_FREQUENCY", 0x1030);
+    const double path = std::tan(3.2 * std::numbers::pi / 180);
+    const struct {
+        double nm;        // west of the glideslope antenna
+        double above_ft;  // above it, beside the 3.2 degree path
+        double deviation; // 127 for 0.7 degrees
+    } cases[] = {{6, 0, 0}, {6, 6 * NM / FOOT * (std::tan(3.55 * std::numbers::pi / 180) - path), 63.5}, {3, -300, -127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nm);
+        double feet = 30 + c.nm * NM / FOOT * path + c.above_ft;
+        place(0, -degrees_of(c.nm * NM), feet);
+        radios.run(vars, 0, 0);
+        EXPECT_EQ(text("NAV1_IDENT"), "ITST");
+        EXPECT_EQ(get("NAV1_STATUS"), 0x81); // a localizer with a DME
+        EXPECT_NEAR(get("NAV1_DEVIATION"), 0, 0.01);
+        EXPECT_EQ(get("GLIDESLOPE_AVAILABLE"), 1);
+        EXPECT_NEAR(get("GLIDESLOPE_DEVIATION"), c.deviation, 0.5);
+        double slant = std::hypot(c.nm * NM, (feet - 70) * FOOT);
+        EXPECT_NEAR(get("DME_DISTANCE"), slant / NM - 0.2, 1e-3);
+    }
+
+    // The markers where the data puts them, whatever NAV1 is tuned to.
+    tune("NAV1_FREQUENCY", 0x1300);
+    const struct {
+        double lon, feet;
+        int marker;
+    } markers[] = {{-0.0667, 1300, 1}, {-0.01, 300, 2}, {-0.0025, 100, 3}, {-0.04, 800, 0}, {-0.0667, 3000, 1}};
+    for (const auto& m : markers) {
+        SCOPED_TRACE(m.lon);
+        place(0, m.lon, m.feet);
+        radios.run(vars, 0, 0);
+        EXPECT_EQ(get("MARKER_BEACON"), m.marker);
+    }
+    place(degrees_of(NM), -0.0667, 1300); // a mile beside the outer marker
+    radios.run(vars, 0, 0);
+    EXPECT_EQ(get("MARKER_BEACON"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A full line whose further columns do not read as numbers ("nan") counts them blank: the
+// localizer's course from the display's column, no DME, no glideslope, never a NaN on a needle.
+TEST_F(FlightGearStations, UnreadableFurtherColumnsCountAsBlank) {
+    std::filesystem::path vor = data.folder / "NavData" / "vor.dat";
+    std::string text;
+    {
+        std::ifstream in(vor, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::size_t at = text.find(std::string("ITST\0", 5));
+    ASSERT_NE(at, std::string::npos);
+    for (nav_field f : {nav_station::TRUE_COURSE, nav_station::DME_LATITUDE, nav_station::GLIDESLOPE_LATITUDE})
+        text.replace(at + f.column, f.width, std::string(f.width - 3, ' ') + "nan");
+    std::ofstream(vor, std::ios::binary) << text;
+    host::radio_set changed(data.folder.string());
+    tune("NAV1_FREQUENCY", 0x1030);
+    place(0, -degrees_of(6 * NM), 2000);
+    changed.run(vars, 0, 0);
+    EXPECT_EQ(this->text("NAV1_IDENT"), "ITST");
+    EXPECT_EQ(get("NAV1_STATUS"), 0x80);
+    EXPECT_NEAR(get("NAV1_DEVIATION"), 0, 0.01);
+    EXPECT_EQ(get("DME_DISTANCE"), 0);
+    EXPECT_EQ(get("GLIDESLOPE_AVAILABLE"), 0);
 }
 
 } // namespace

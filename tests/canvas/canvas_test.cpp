@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -233,6 +236,40 @@ TEST(fonts, baseline_bottom_and_top_codes_place_the_cell) {
     }
     c.select(stock_pen(STOCK_BLACK_PEN));
     delete_object(font);
+}
+
+// The pixels "ALT 0123456789" leaves on a fresh 128 x 24 surface in a new font of `height`.
+std::vector<std::uint32_t> text_pixels(int height) {
+    surface s(128, 24, 2);
+    canvas c(s);
+    font_handle font = create_font({-height, 0, 1, 0x31, "Arial"});
+    const font_handle first = c.select(font);
+    c.set_text_colour(rgb(255, 255, 255));
+    c.set_background_mode(BACKGROUND_TRANSPARENT);
+    c.text_out(2, 2, "ALT 0123456789", 14);
+    c.select(first);
+    delete_object(font);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 128; ++x) pixels.push_back(s.load(x, y));
+    return pixels;
+}
+
+// Fonts of one face and size share their glyphs, made by whichever font asks first: two threads
+// drawing with new fonts of a size never used before draw what one thread draws alone, and so
+// does a font of that size made again after more sizes than the canvas keeps came and went.
+TEST(fonts, fonts_of_one_size_share_their_glyphs_across_threads) {
+    std::vector<std::uint32_t> drawn[2];
+    std::thread first([&] { drawn[0] = text_pixels(17); });
+    std::thread second([&] { drawn[1] = text_pixels(17); });
+    first.join();
+    second.join();
+    const std::vector<std::uint32_t> alone = text_pixels(17);
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 0u), static_cast<long>(alone.size()));
+    EXPECT_EQ(drawn[0], alone);
+    EXPECT_EQ(drawn[1], alone);
+    for (int height = 30; height < 70; ++height) text_pixels(height);
+    EXPECT_EQ(text_pixels(17), alone);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The development host against small fixture modules: loading errors, element drawing rules,
 // mouse boxes, variable kinds and picture formats.
+#include "core/compositor.h"
 #include "core/panel.h"
 #include "core/scenario.h"
 #include "fixtures/fixture_bitmap.h"
@@ -101,7 +102,7 @@ protected:
         host.install(*gauge);
         ASSERT_TRUE(host.take_problems().empty());
     }
-    std::uint32_t pixel(int x, int y) { return gauge->canvas.at(x, y); }
+    std::uint32_t pixel(int x, int y) { return host.compositor().picture(*gauge).at(x, y); }
     element_header* element(int n) { return gauge->element(n)->element; }
 };
 

@@ -3,10 +3,11 @@
 // scales, pivots, windows of 8- and 16-bit masks, pictures partly or wholly off the canvas) over a
 // patterned canvas, so that partial coverage blends show; and for the standby attitude indicator
 // drawn by the host at a table of attitudes. And plain pictures laid on the canvas.
+#include "core/compositor.h"
 #include "core/draw.h"
 #include "core/panel.h"
 
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -374,12 +375,12 @@ TEST_F(StandbyAttitude, DrawsTheReferencePixelsAtEveryAttitude) {
         host.vars().set_number(token::PITCH, pitch);
         host.vars().set_number(token::BANK, bank);
         host.frame();
-        image expected(gauge->canvas.width, gauge->canvas.height);
+        image expected(gauge->gauge_width(), gauge->gauge_height());
         host::blit(expected, *gauge->element(0)->pictures[0], 0, 0, true);
         const image face = expected;
         draw_sprite(expected, 1);
         draw_sprite(expected, 2);
-        const difference d = compare(gauge->canvas, expected);
+        const difference d = compare(host.compositor().picture(*gauge), expected);
         EXPECT_EQ(d.pixels, 0) << "pitch " << pitch << ", bank " << bank << ": " << describe(d);
         EXPECT_GT(changed_pixels(expected, face), 30000) << "pitch " << pitch << ", bank " << bank;
     }

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace navdb_test {
 namespace {
@@ -137,6 +139,40 @@ TEST_F(WorldDatabase, EveryStationOnceInTheIndexSortedByLongitude) {
         ASSERT_GE(lon, previous) << "line " << n;
         previous = lon;
     }
+}
+
+// A database keeps what its scans read of the index lines: along a flight of scans (cell moves
+// east, range changes up and down, a NAV1 station tuned, the jump over the antimeridian) each
+// scan lists exactly what a database opened afresh lists from the same window.
+TEST_F(WorldDatabase, ScansOfAKeptDatabaseListWhatAFreshOneLists) {
+    struct step {
+        double lat, lon;
+        int range;
+        const char* nav1;
+    };
+    std::vector<step> flight;
+    for (int i = 0; i < 12; ++i)
+        flight.push_back({FRANKFURT_LAT, FRANKFURT_LON + 0.05 * i, 40, ""});
+    for (int range : {80, 320, 10, 160, 640, 20})
+        flight.push_back({FRANKFURT_LAT + 0.3, FRANKFURT_LON + 0.7, range, "FFM"});
+    for (double lon : {178.5, 179.6, -179.7, -178.9, 179.8})
+        flight.push_back({-17.5, lon, 160, ""});
+    for (const step& s : flight) {
+        SCOPED_TRACE(testing::Message() << s.lat << " " << s.lon << " " << s.range);
+        nav_db fresh;
+        nav_db_open(fresh);
+        ASSERT_EQ(fresh.nav_db_error, 0);
+        fresh.window = db.window;
+        db.snapshot = fresh.snapshot = snapshot_at(s.lat, s.lon, s.range, s.nav1);
+        station_scan(db);
+        station_scan(fresh);
+        EXPECT_EQ(db.window.window_first, fresh.window.window_first);
+        EXPECT_EQ(db.window.window_end, fresh.window.window_end);
+        EXPECT_EQ(std::memcmp(&db.published, &fresh.published, sizeof db.published), 0);
+        EXPECT_EQ(db.nm_per_deg_lon, fresh.nm_per_deg_lon);
+        nav_db_close(fresh);
+    }
+    EXPECT_GT(listed(db.published.ndb).size(), 0u);
 }
 
 } // namespace

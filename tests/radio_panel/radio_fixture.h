@@ -1,4 +1,5 @@
-// The radio and clock panel loaded and installed in a host panel, with silent clicks.
+// The radio and clock panel loaded and installed in a host panel, with silent clicks: a fixture
+// for plain tests (radio_panel) and, through its base, for parameterized ones.
 #pragma once
 
 #include "core/panel.h"
@@ -10,7 +11,8 @@
 #include <cstring>
 #include <string>
 
-class radio_panel : public testing::Test {
+template <typename Base = testing::Test>
+class radio_panel_fixture : public Base {
 protected:
     host::panel panel{PANEL_SIM};
     host::gauge_instance* radio = nullptr;
@@ -35,3 +37,5 @@ protected:
         return std::string(s.text, strnlen(s.text, s.char_count + 1u));
     }
 };
+
+using radio_panel = radio_panel_fixture<>;

@@ -1,6 +1,7 @@
 // A module that carries the click player and two clicks (WAVE 3001 stereo 8-bit, WAVE 3002 mono
 // 16-bit), with one export more than a gauge has: the player itself, so that tests can read its
 // statuses. Loading the module afresh gives the player its state as shipped.
+#include "runtime/elements.h"
 #include "runtime/frame.h"
 #include "runtime/sound.h"
 
@@ -14,9 +15,5 @@ static_element root = {.header = {.element_type = ELEMENT_STATIC, .resource_id =
 element_header* elements[] = {&root.header, nullptr};
 } // namespace
 
-gauge_header module_gauge = {.version = GAUGE_HEADER_VERSION, .name = "fixture-sound-player",
-                             .elements = elements, .query = frame_query,
-                             .install = frame_install, .initialize = frame_initialize,
-                             .update = frame_update, .generate = frame_generate,
-                             .draw = frame_draw, .kill = frame_kill, .size_x_mm = 10};
+gauge_header module_gauge = gauge_header_of("fixture-sound-player", elements, 10);
 const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};

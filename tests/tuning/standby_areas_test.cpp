@@ -3,13 +3,10 @@
 // the row's right key and the decrease key) steps it, and the standby text shows the result.
 #include "step_cases.h"
 
-#include "core/panel.h"
-
-#include "platform/audio.h"
+#include "tests/radio_panel/radio_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -25,27 +22,11 @@ constexpr int RIGHT_KEY_X = 216;
 constexpr int NAV1_ROW_Y = 17, ADF_ROW_Y = 67, COM_ROW_Y = 92; // middle of the keys and digits
 constexpr int SWAP_X = 116, DECREASE_X = 180, LOWER_KEY_Y = 164;
 
-class standby_areas : public testing::TestWithParam<step_case> {
+class standby_areas : public radio_panel_fixture<testing::TestWithParam<step_case>> {
 protected:
-    host::panel panel{PANEL_SIM};
-    host::gauge_instance* radio = nullptr;
-
     void SetUp() override {
-        platform::audio_select_backend(platform::audio_backend::none);
-        radio = &panel.load("fmc_radio");
-        panel.install(*radio);
-        ASSERT_TRUE(panel.take_problems().empty());
-        panel.frame();
-    }
-    void TearDown() override { platform::audio_select_backend(platform::audio_backend::output); }
-
-    void click(int x, int y) {
-        panel.mouse_down(*radio, x, y);
-        panel.mouse_up();
-    }
-    std::string text(int element) {
-        auto* s = reinterpret_cast<string_element*>(radio->element(element)->element);
-        return std::string(s->text, strnlen(s->text, s->char_count + 1u));
+        radio_panel_fixture::SetUp();
+        if (!HasFatalFailure()) panel.frame();
     }
 };
 

@@ -322,7 +322,7 @@ class Browser : public ::testing::Test {
             [gauge](host::panel& panel, host::panel_layout& layout, host::web_server&) {
                 if (gauge.empty())
                     return layout.compose(layout.screen_width(1), layout.screen_height(1));
-                return panel.find(gauge)->canvas;
+                return panel.compositor().picture(*panel.find(gauge));
             });
     }
 

@@ -5,10 +5,11 @@
 
 #include "core/aircraft.h"
 #include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "web/server.h"
 
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <atomic>
 #include <chrono>

@@ -45,8 +45,16 @@ const invocation INVOCATIONS[] = {
     {{"show", "--size", "800"}, 2, stream::err, {"--size '800'", "WIDTHxHEIGHT"}},
     {{"show", "--seconds", "-3"}, 2, stream::err, {"--seconds '-3'", "0 or more"}},
     {{"show", "--seconds", "soon"}, 2, stream::err, {"--seconds 'soon'", "a number"}},
+    {{"show", "--flightgear", "host.example:5600"}, 2, stream::err, {"--flightgear 'host.example:5600'", "IPv4"}},
+    {{"show", "--flightgear", "65535"}, 2, stream::err, {"--flightgear '65535'", "1 to 65534"}},
+    {{"show", "--flightgear", "5600", "--fly", "SCN"}, 2, stream::err, {"--fly and --flightgear"}},
     {{"run"}, 2, stream::err, {"run needs a scenario file", "FILE.scn"}},
     {{"run", "/nonexistent/a.scn"}, 2, stream::err, {"'/nonexistent/a.scn'", "no such file"}},
+    {{"run", std::string(300, 'a') + ".scn"}, 2, stream::err, {"File name too long"}},
+    {{"run", "/dev/zero"}, 2, stream::err, {"run '/dev/zero': a character device, not a regular file"}},
+    {{"show", "--cfg", "/dev/null"}, 2, stream::err, {"--cfg '/dev/null': a character device, not a regular file"}},
+    {{"show", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
+    {{"run", "SCN", "--sim", std::string(300, 's')}, 2, stream::err, {"no such folder"}},
     {{"run", "SCN", "--outside", "x"}, 2, stream::err, {"unknown option '--outside'", "--sim, --out"}},
     {{"run", "SCN", "--shared-namespace", "a/b"}, 2, stream::err, {"--shared-namespace 'a/b'", "letters, digits"}},
     {{"commands"}, 0, stream::out, {"gauge NAME", "frame [N]"}},
@@ -56,6 +64,9 @@ const invocation INVOCATIONS[] = {
      {"2 gauge modules missing: no_such_one, no_such_two; the rest of the panel runs"}},
     {{"show", "--cfg", "CFG", "--png", "PNG", "--seconds", "0", "--verbose"}, 0, stream::err,
      {"panel.cfg:8:", "no_such_one.gau: no such gauge module", "panel.cfg:9:"}},
+    // A picture the disk has no room for is an error, not an empty file.
+    {{"show", "--cfg", "CFG", "--png", "/dev/full", "--seconds", "0"}, 1, stream::err,
+     {"cannot write /dev/full: No space left on device"}},
 };
 
 struct outcome {
@@ -68,7 +79,9 @@ std::string read_file(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-outcome run_panel(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// Runs the panel in `folder` without a display, or with the X display `display`.
+outcome run_panel(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                  const std::string& display = "") {
     const std::filesystem::path out_file = folder / "stdout.txt", err_file = folder / "stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
@@ -78,6 +91,12 @@ outcome run_panel(const std::vector<std::string>& args, const std::filesystem::p
         dup2(err, 2);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        if (!display.empty()) {
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("XDG_RUNTIME_DIR");
+            unsetenv("SDL_VIDEODRIVER");
+            if (chdir(folder.c_str()) != 0) _exit(126);
+        }
         std::vector<char*> argv{const_cast<char*>(PANEL_PROGRAM)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -133,6 +152,23 @@ TEST(CommandLine, EachInvocationGivesItsStatusAndSaysWhatIsAccepted) {
             EXPECT_EQ(got.err, "") << call;
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// A display that cannot be reached: one line says so and the panel is drawn to a picture, without
+// the diagnostics of display libraries the panel does not use (Wayland's "XDG_RUNTIME_DIR is
+// invalid").
+TEST(CommandLine, UnreachableDisplayFallsBackToAPictureQuietly) {
+    const std::filesystem::path folder = window_test::fresh_folder("unreachable_display");
+    window_test::write_solid_bmp(folder / "main.bmp", 200, 150, 0x2040A0);
+    window_test::write_text(folder / "panel.cfg", "[Window00]\nfile=main.bmp\nsize_mm=100\n");
+    const outcome got = run_panel({"show", "--sim", FIXTURE_SIM, "--cfg", (folder / "panel.cfg").string()}, folder,
+                                  ":" + std::to_string(900 + ::getpid() % 90));
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_NE(got.err.find("cannot be opened): rendering the panel to"), std::string::npos) << got.err;
+    EXPECT_EQ(got.err.find("XDG_RUNTIME_DIR"), std::string::npos) << got.err;
+    EXPECT_EQ(std::count(got.err.begin(), got.err.end(), '\n'), 1) << "one line about the display:\n" << got.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "panel.png"));
     std::filesystem::remove_all(folder);
 }
 

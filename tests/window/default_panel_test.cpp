@@ -1,6 +1,6 @@
 // The default panel.cfg: every deliverable in its place, by the gauge name it is built with, each
 // inside its window's picture and clear of the others, at the size it will have when it lands.
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 
 #include "platform/geometry.h"
 

@@ -3,7 +3,7 @@
 #include "panel_folder.h"
 
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/panel_window.h"
 
 #include "platform/audio.h"
@@ -279,8 +279,10 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
         ASSERT_TRUE(layout->problems().empty()) << c.what << ": " << joined(layout->problems());
         host_.frame();
         const host::image& screen = layout->compose(400, 300);
-        ASSERT_EQ(layout->windows()[0].pieces.size(), 1u);
-        const host::gauge_piece& piece = layout->windows()[0].pieces[0];
+        ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
+        const host::gauge_piece* composed = host_.compositor().piece_of(*layout->windows()[0].gauges[0]);
+        ASSERT_NE(composed, nullptr) << c.what;
+        const host::gauge_piece& piece = *composed;
         EXPECT_LE(piece.pixels.colour.width, 400) << c.what;  // the window's picture at scale 2
         EXPECT_LE(piece.pixels.colour.height, 300) << c.what;
         const host::gauge_instance& lamp = *layout->windows()[0].gauges[0];
@@ -295,6 +297,50 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
     }
 }
 
+// Title bars are composed with their windows in the windows' order, and a point is on a bar only
+// where no window above covers it: the bar of a window behind runs under the window in front.
+TEST_F(LayoutFixture, TitleBarsLieInTheWindowsOrder) {
+    window_test::write_solid_bmp(folder_ / "pedestal.bmp", 80, 60, 0x30A060);
+    const std::string text = "[Window00]\nfile=main.bmp\nsize_mm=100\n"
+                             "[Window01]\nfile=overhead.bmp\nposition=2\nvisible=0\n"
+                             "[Window02]\nfile=pedestal.bmp\nposition=5\nvisible=0\n";
+    panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
+    constexpr std::uint32_t BAR_COLOUR = 0x123456;
+    layout.set_frames({[](const platform::rect& w) { return platform::rect::sized(w.left, w.top - 16, w.width(), 16); },
+                       [](int width, int height, const std::string&) { return host::image(width, height, BAR_COLOUR); }});
+    layout.toggle(2); // the pedestal, then the overhead over it
+    layout.toggle(1);
+    const host::image& screen = layout.compose(400, 300);
+    const platform::rect pedestal_bar = layout.frame_rect(2), overhead = layout.window_rect(1);
+    ASSERT_EQ(pedestal_bar, platform::rect::sized(240, 74, 160, 16));
+    ASSERT_EQ(overhead, platform::rect::sized(280, 0, 120, 80));
+    EXPECT_TRUE(layout.frame_rect(0).empty()) << "the main panel has no frame";
+    const struct {
+        const char* what;
+        int x, y;
+        std::uint32_t colour;
+        int frame, window;
+        bool on_frame;
+    } cases[] = {
+        {"the pedestal's bar in the open", 250, 85, BAR_COLOUR, 2, 2, true},
+        {"the pedestal's bar under the overhead", 300, 77, OVERHEAD_COLOUR, -1, 1, false},
+        {"the pedestal's picture", 300, 150, 0x30A060, -1, 2, false},
+        {"the main panel", 20, 150, MAIN_COLOUR, -1, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(screen.at(c.x, c.y), c.colour) << c.what;
+        EXPECT_EQ(layout.frame_at(c.x, c.y), c.frame) << c.what;
+        const host::screen_point at = layout.locate(c.x, c.y);
+        EXPECT_EQ(at.window, c.window) << c.what;
+        EXPECT_EQ(at.on_frame, c.on_frame) << c.what;
+    }
+    // Brought to the top, the pedestal's bar lies over the overhead.
+    layout.toggle(2);
+    layout.toggle(2);
+    EXPECT_EQ(layout.compose(400, 300).at(300, 77), BAR_COLOUR);
+    EXPECT_EQ(layout.frame_at(300, 77), 2);
+}
+
 // Windows that name the same picture keep one copy of it, and one copy at each screen size.
 TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
     std::string text;
@@ -306,9 +352,11 @@ TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
     panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
     ASSERT_EQ(layout.windows().size(), 100u);
     const host::image& screen = layout.compose(400, 300);
-    for (const host::panel_window& w : layout.windows()) {
-        EXPECT_EQ(w.background.get(), layout.windows()[0].background.get());
-        EXPECT_EQ(w.scaled.get(), layout.windows()[0].scaled.get());
+    for (std::size_t i = 0; i < layout.windows().size(); ++i) {
+        EXPECT_EQ(layout.windows()[i].background.get(), layout.windows()[0].background.get());
+        ASSERT_NE(host_.compositor().scaled_background_of(static_cast<int>(i)), nullptr);
+        EXPECT_EQ(host_.compositor().scaled_background_of(static_cast<int>(i)),
+                  host_.compositor().scaled_background_of(0));
     }
     EXPECT_EQ(screen.at(200, 150), MAIN_COLOUR);
 }

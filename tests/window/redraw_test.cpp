@@ -1,13 +1,15 @@
 // The default panel drawn only where it changed never shows a stale picture: one variable and one
-// failure at a time, every gauge's picture and the screen equal what drawing everything anew
-// gives. And turned pictures sampled in fixed point match the plain float sampler.
+// failure at a time, every gauge's picture and the screen (the sub-panels in their frames) equal
+// what drawing everything anew gives. And turned pictures sampled in fixed point match the plain
+// float sampler.
 #include "core/draw.h"
 #include "core/element_kind.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
+#include "window/frame.h"
 
 #include "platform/clock.h"
 #include "platform/path.h"
-#include "runtime/tokens.h"
+#include "runtime/vocabulary/tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@ struct default_panel {
     host::panel_layout layout;
 
     default_panel() : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
+        layout.set_frames(host::sub_panel_frames()); // the sub-panels in their frames, as the window shows them
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
             if (!layout.is_open(static_cast<int>(i))) layout.toggle(layout.windows()[i].config.number);
     }
@@ -45,19 +48,14 @@ std::map<const host::element_state*, std::vector<unsigned char>> looks(host::pan
 void expect_fresh(default_panel& p, const std::string& what, int screen_w = SCREEN_W, int screen_h = SCREEN_H) {
     const host::image screen = p.layout.compose(screen_w, screen_h);
     std::vector<host::image> shown;
-    for (const auto& g : p.host.gauges()) {
-        host::draw_waiting(p.host, *g);
-        shown.push_back(g->canvas);
-    }
+    host::compositor& drawing = p.host.compositor();
+    for (const auto& g : p.host.gauges())
+        shown.push_back(drawing.picture(*g));
     for (std::size_t i = 0; i < p.host.gauges().size(); ++i) {
         host::gauge_instance& g = *p.host.gauges()[i];
         if (!g.installed) continue;
-        g.must_draw = true;
-        const bool on_screen = g.shown;
-        g.shown = true;
-        p.host.draw(g);
-        g.shown = on_screen;
-        ASSERT_EQ(g.canvas.pixels, shown[i].pixels) << g.name << " is stale after " << what;
+        drawing.draw_anew(g);
+        ASSERT_EQ(drawing.picture(g).pixels, shown[i].pixels) << g.name << " is stale after " << what;
     }
     p.layout.rescale_all();
     ASSERT_EQ(p.layout.compose(screen_w, screen_h).pixels, screen.pixels) << "the screen is stale after " << what;
@@ -140,7 +138,7 @@ TEST(Redraw, WhatChangedUnderAWindowShowsWhenItIsUncovered) {
         }
         host::gauge_instance* attitude = p.host.find("standby_attitude");
         ASSERT_NE(attitude, nullptr);
-        const std::uint64_t drawings = attitude->drawings;
+        const std::uint64_t drawings = p.host.compositor().drawings(*attitude);
         for (int i = 1; i <= 3; ++i) {
             p.host.vars().set_number(token::PITCH, 4.0 * i);
             p.host.vars().set_number(token::BANK, -9.0 * i);
@@ -149,8 +147,8 @@ TEST(Redraw, WhatChangedUnderAWindowShowsWhenItIsUncovered) {
             p.host.frame();
             p.layout.compose(W, H);
         }
-        EXPECT_FALSE(attitude->shown) << action.what;
-        EXPECT_EQ(attitude->drawings, drawings) << "the hidden attitude was drawn (" << action.what << ")";
+        EXPECT_FALSE(p.host.compositor().shown(*attitude)) << action.what;
+        EXPECT_EQ(p.host.compositor().drawings(*attitude), drawings) << "the hidden attitude was drawn (" << action.what << ")";
         action.act(p.layout);
         expect_fresh(p, action.what, W, H);
         platform::clock_set_manual(false);
@@ -176,23 +174,23 @@ TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
     int unchanged = 0;
     for (int frame = 0; frame < 5; ++frame) {
         std::map<std::string, std::uint64_t> drawings;
-        for (const auto& g : p.host.gauges()) drawings[g->name] = g->drawings;
+        for (const auto& g : p.host.gauges()) drawings[g->name] = p.host.compositor().drawings(*g);
         const auto before = shown();
         p.host.frame();
         const auto after = shown();
         for (const auto& g : p.host.gauges()) {
             if (before.at(g->name) != after.at(g->name)) continue; // a display with a new picture
             ++unchanged;
-            EXPECT_EQ(g->drawings, drawings[g->name]) << g->name;
+            EXPECT_EQ(p.host.compositor().drawings(*g), drawings[g->name]) << g->name;
         }
     }
     EXPECT_GT(unchanged, 5 * 15); // most of the panel stands still
     std::map<std::string, std::uint64_t> drawings;
-    for (const auto& g : p.host.gauges()) drawings[g->name] = g->drawings;
+    for (const auto& g : p.host.gauges()) drawings[g->name] = p.host.compositor().drawings(*g);
     p.host.vars().set_number(61, 250); // the airspeed: the standby airspeed indicator's needle
     p.host.frame();
-    EXPECT_EQ(p.host.find("standby_airspeed")->drawings, drawings["standby_airspeed"] + 1);
-    EXPECT_EQ(p.host.find("fd_switch")->drawings, drawings["fd_switch"]);
+    EXPECT_EQ(p.host.compositor().drawings(*p.host.find("standby_airspeed")), drawings["standby_airspeed"] + 1);
+    EXPECT_EQ(p.host.compositor().drawings(*p.host.find("fd_switch")), drawings["fd_switch"]);
     platform::clock_set_manual(false);
 }
 
@@ -203,13 +201,14 @@ TEST(Redraw, WhatLiesBeyondAGaugeIsBoundedToItsElements) {
     default_panel p;
     const host::gauge_instance* signs = p.host.find("signs_panel");
     ASSERT_NE(signs, nullptr);
-    EXPECT_EQ(signs->beyond_origin.x, 669);
-    EXPECT_EQ(signs->beyond_origin.y, 1085);
-    EXPECT_LE(signs->beyond.width, 113);
-    EXPECT_LE(signs->beyond.height, 58);
+    const platform::rect beyond = p.host.compositor().beyond_box(*signs);
+    EXPECT_EQ(beyond.left, 669);
+    EXPECT_EQ(beyond.top, 1085);
+    EXPECT_LE(beyond.width(), 113);
+    EXPECT_LE(beyond.height(), 58);
     for (const auto& g : p.host.gauges())
         if (g.get() != signs) {
-            EXPECT_EQ(g->beyond.width, 0) << g->name;
+            EXPECT_TRUE(p.host.compositor().beyond_box(*g).empty()) << g->name;
         }
 }
 

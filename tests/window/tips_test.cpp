@@ -2,7 +2,7 @@
 // gauges use, event names in plain words, and the file that keeps the window's state.
 #include "core/events.h"
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
 
@@ -15,12 +15,21 @@
 
 namespace {
 
-TEST(Tips, EveryHelpIdOfTheDefaultPanelHasItsTextAndEveryEventItsName) {
-    platform::path_set_base(PANEL_SIM);
-    platform::audio_select_backend(platform::audio_backend::test);
-    host::panel host(PANEL_SIM);
-    host::panel_layout layout(host, host::panel_config_read(DEFAULT_PANEL_CFG),
-                              std::filesystem::path(DEFAULT_PANEL_CFG).parent_path().string());
+// The default panel, laid out headless.
+class DefaultPanelTips : public ::testing::Test {
+protected:
+    static bool prepare() {
+        platform::path_set_base(PANEL_SIM);
+        platform::audio_select_backend(platform::audio_backend::test);
+        return true;
+    }
+    bool prepared = prepare(); // before the panel loads its gauges
+    host::panel host{PANEL_SIM};
+    host::panel_layout layout{host, host::panel_config_read(DEFAULT_PANEL_CFG),
+                              std::filesystem::path(DEFAULT_PANEL_CFG).parent_path().string()};
+};
+
+TEST_F(DefaultPanelTips, EveryHelpIdOfTheDefaultPanelHasItsTextAndEveryEventItsName) {
     int boxes = 0;
     for (host::panel_window& w : layout.windows())
         for (host::gauge_instance* g : w.gauges) {
@@ -38,6 +47,31 @@ TEST(Tips, EveryHelpIdOfTheDefaultPanelHasItsTextAndEveryEventItsName) {
             }
         }
     EXPECT_GT(boxes, 50) << "the default panel's gauges were not all loaded";
+}
+
+// Every mouse box of the default panel says what it is the first time the pointer rests on it,
+// before any click: boxes whose event a mouse routine sends included.
+TEST_F(DefaultPanelTips, EveryMouseBoxOfTheDefaultPanelHasATipBeforeAnyClick) {
+    int boxes = 0;
+    std::string missing;
+    for (host::panel_window& w : layout.windows())
+        for (host::gauge_instance* g : w.gauges) {
+            if (g->rects == nullptr) continue;
+            int index = 0;
+            for (const mouse_rect* r = g->rects; r->type != MOUSE_LIST_END; ++r, ++index) {
+                if (r->type != MOUSE_CHILD) continue;
+                // A point of the gauge where this box is the one under the pointer.
+                host::mouse_hit hit;
+                for (int y = -32; y < g->gauge_height() + 32 && hit.child != r; ++y)
+                    for (int x = -32; x < g->gauge_width() + 32 && hit.child != r; ++x) hit = host.hit_test(*g, x, y);
+                if (hit.child != r) continue; // covered by earlier boxes everywhere: never under the pointer
+                ++boxes;
+                const std::string tip = host::control_tip(*g, hit);
+                if (tip.empty()) missing += " " + g->name + "#" + std::to_string(index);
+            }
+        }
+    EXPECT_GT(boxes, 100) << "the default panel's gauges were not all loaded";
+    EXPECT_EQ(missing, "") << "boxes without a tip (gauge#entry of its mouse list)";
 }
 
 TEST(Tips, EventNamesInPlainWords) {

@@ -7,17 +7,26 @@
 
 #include "core/aircraft.h"
 #include "core/help_texts.h"
-#include "core/panel_config.h"
+#include "core/panel_layout.h"
+#include "sources/flightgear_map.h"
 #include "window/frame.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
 
+#include "runtime/vocabulary/tokens.h"
+
 #include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/path.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,11 +45,13 @@ constexpr int WINDOW_W = 400, WINDOW_H = 300; // twice the main picture: the win
 constexpr auto PATIENCE = 20s; // only a failing step waits this long
 
 const char* const PANEL_CFG =
-    "[Window Titles]\nWindow00=Main\nWindow01=Overhead\n"
+    "[Window Titles]\nWindow00=Main\nWindow01=Overhead\nWindow02=Pedestal\n"
     "[Window00]\nfile=main.bmp\nsize_mm=100\n"
     "gauge00=window_switch!Fixture Switch, 20, 30, 80\n"
     "[Window01]\nfile=overhead.bmp\nsize_mm=30\nposition=2\nvisible=0\n"
-    "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n";
+    "gauge00=window_lamp!Fixture Lamp, 15, 5, 30\n"
+    "[Window02]\nfile=pedestal.bmp\nsize_mm=40\nposition=5\nvisible=0\n";
+constexpr std::uint32_t OVERHEAD_COLOUR = 0xA08020;
 
 // Starts a program with its output in `log`; the child gets `display` as its DISPLAY and the
 // variables of `env` ("NAME=value").
@@ -88,13 +99,13 @@ void stop(pid_t pid) {
 // An Xvfb of our own on a display number it picks itself.
 class x_server {
 public:
-    bool start(const std::string& log, std::string* why) {
+    bool start(const std::string& log, std::string* why, const std::string& screen = "1024x768x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             *why = "no pipe";
             return false;
         }
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                       "-nolisten", "tcp"},
                      "", log, fds[1]);
         close(fds[1]);
@@ -138,7 +149,8 @@ protected:
     void SetUp() override {
         folder_ = window_test::fresh_folder("xvfb");
         window_test::write_solid_bmp(folder_ / "main.bmp", 200, 150, 0x2040A0);
-        window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, 0xA08020);
+        window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, OVERHEAD_COLOUR);
+        window_test::write_solid_bmp(folder_ / "pedestal.bmp", 80, 60, 0x30A060);
         window_test::write_text(folder_ / "panel.cfg", PANEL_CFG);
         std::string why;
         if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
@@ -155,6 +167,7 @@ protected:
         layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read((folder_ / "panel.cfg").string()),
                                                        folder_.string());
         ASSERT_TRUE(layout_->problems().empty()) << layout_->problems()[0];
+        layout_->set_frames(host::sub_panel_frames());
     }
 
     void TearDown() override {
@@ -216,15 +229,10 @@ protected:
     // Waits until the window shows what the headless renderer draws now; "" when it does.
     std::string expect_window_shows_headless(unsigned long w) { return expect_window_shows(w, headless()); }
 
-    // The headless picture with the frames of the open sub-panels, as the window draws them.
+    // The headless picture, the open sub-panels in their frames as the window shows them.
     host::image headless() {
         host_.frame();
-        host::image screen = layout_->compose(WINDOW_W, WINDOW_H);
-        for (int index : layout_->stacking())
-            if (index != 0)
-                host::frame_draw(screen, layout_->window_rect(index),
-                                 layout_->windows()[static_cast<std::size_t>(index)].config.title);
-        return screen;
+        return layout_->compose(WINDOW_W, WINDOW_H);
     }
 
     // Waits until the window shows `expected`; "" when it does.
@@ -361,6 +369,56 @@ TEST_F(PanelWindow, SubPanelMovedAndClosedWithTheMouseReopensWhereItWasLeft) {
     ASSERT_EQ(kept.windows.count(1), 1u);
     EXPECT_EQ(kept.windows.at(1), (platform::point{65, 75}));
     EXPECT_EQ(window_test::read_text(folder_ / "panel.cfg"), PANEL_CFG) << "panel.cfg is never written";
+}
+
+// Two sub-panels open, the pedestal (Shift+3) and then the overhead (Shift+2) over it: where the
+// pedestal's title bar runs under the overhead the overhead shows, and a press there is on the
+// overhead, not on the pedestal's bar.
+TEST_F(PanelWindow, TheTitleBarOfTheSubPanelBehindStaysBehind) {
+    whole_window_ = true;
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    x_->keys(w, {"Shift_L", "3"});
+    layout_->toggle(2);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the pedestal opened in its frame";
+    x_->keys(w, {"Shift_L", "2"});
+    layout_->toggle(1);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the overhead opened over the pedestal";
+    const platform::rect crossing = layout_->frame_rect(2).intersected(layout_->window_rect(1));
+    ASSERT_FALSE(crossing.empty()) << "the overhead does not reach the pedestal's title bar";
+    const platform::point under{crossing.left + 2, crossing.top + crossing.height() / 2};
+    EXPECT_EQ(x_->screenshot(w, WINDOW_W, WINDOW_H).at(under.x, under.y), OVERHEAD_COLOUR)
+        << "the pedestal's title bar is drawn over the overhead";
+    EXPECT_EQ(layout_->frame_at(under.x, under.y), -1);
+    EXPECT_EQ(layout_->locate(under.x, under.y).window, 1);
+
+    // A drag from there moves neither window.
+    x_->drag(w, under.x, under.y, 100, 200);
+    x_->move(w, 5, WINDOW_H - 5);
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "a press on the overhead took the pedestal's title bar";
+}
+
+// A state file no screen can show (a window larger than the screen, the overhead far off it) is
+// held to the screen and to a place the overhead can be dragged from; a hang-up ends the panel
+// as SIGTERM does, saving what it holds.
+TEST_F(PanelWindow, StateHeldToTheScreenAndSavedOnAHangUp) {
+    stop(program_);
+    window_test::write_text(folder_ / host::WINDOW_STATE_FILE, "size=16000x16000\nwindow01=-16000,-16000\n");
+    program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM},
+                     server_.display(), log_path(), -1, {"SDL_AUDIODRIVER=dummy"});
+    unsigned long w = wait_for_window();
+    ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    kill(program_, SIGHUP);
+    ASSERT_EQ(wait_for(program_, 5s), 0) << program_log();
+    program_ = -1;
+    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    EXPECT_GT(kept.width, 0);
+    EXPECT_LE(kept.width, 1024) << "the screen of the X server is 1024 x 768";
+    EXPECT_GT(kept.height, 0);
+    EXPECT_LE(kept.height, 768);
+    ASSERT_EQ(kept.windows.count(1), 1u);
+    // 40 pixels of the 60-pixel overhead over the main panel's picture, its title bar below its top.
+    EXPECT_EQ(kept.windows.at(1), (platform::point{40 - 60, host::FRAME_BAR_HEIGHT}));
 }
 
 // The lamp's middle has no help id but sends the strobe lights' event: the tooltip names it.
@@ -518,6 +576,343 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
 
     stop(program);
     std::filesystem::remove_all(folder);
+}
+
+// Following FlightGear: the window's title says it waits for FlightGear's first packet, loses the
+// words while packets come (the test sends them as FlightGear would, 30 a second on 127.0.0.1),
+// and says "no packet from FlightGear for 2 s" once they stop.
+TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
+    const std::filesystem::path folder = window_test::fresh_folder("xvfb_flightgear");
+    x_server server;
+    std::string why;
+    if (!server.start((folder / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+    auto x = window_test::x_client::open(server.display());
+    ASSERT_NE(x, nullptr);
+    const int port = 48000 + (getpid() % 1000) * 2;
+    const std::string log = (folder / "panel.log").string();
+    pid_t program = spawn({PANEL_PROGRAM, "show", "--sim", PANEL_SIM, "--size", "640x400", "--flightgear",
+                           std::to_string(port)},
+                          server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+    auto titled = [&](const std::string& title) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (x->find_window(title) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(titled("A320 panel (waiting for FlightGear on UDP port " + std::to_string(port) + ")"))
+        << window_test::read_text(log);
+
+    const host::fg_table& table = host::fg_tables().front();
+    char version[16];
+    std::snprintf(version, sizeof version, "%08x", table.version());
+    std::string packet = std::string(host::FG_PROTOCOL_MAGIC) + "," + table.name + "," + version;
+    for (const host::fg_row* row : table.out_rows())
+        packet += row->type == host::fg_type::text || row->type == host::fg_type::mode ? "," : ",0";
+    packet += "\n";
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool following = false;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !following && std::chrono::steady_clock::now() < until;) {
+        sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        std::this_thread::sleep_for(33ms);
+        following = x->find_window("A320 panel") != 0;
+    }
+    close(fd);
+    EXPECT_TRUE(following) << "the title still says FlightGear is silent; panel said:\n" << window_test::read_text(log);
+    EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)")) << window_test::read_text(log);
+    stop(program);
+    std::filesystem::remove_all(folder);
+}
+
+// Reads an 8-bit RGB or RGBA PNG picture as the host writes them; an empty image when it cannot.
+host::image png_read(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
+    host::image picture(static_cast<int>(png.width), static_cast<int>(png.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+            picture.at(x, y) = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        }
+    return picture;
+}
+
+// The default panel in the window, and the same panel laid out headless in this process (at the
+// window's size) to find where its gauges lie and what they show.
+class DefaultPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = window_test::fresh_folder("xvfb_default");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+        std::string why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        x_ = window_test::x_client::open(server_.display());
+        ASSERT_NE(x_, nullptr);
+        x_->move(0, 1020, 760);
+        platform::path_set_base(PANEL_SIM);
+        platform::audio_select_backend(platform::audio_backend::test);
+        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read(cfg()), folder_.string());
+        width_ = layout_->screen_width(1);
+        height_ = layout_->screen_height(1);
+        layout_->compose(width_, height_);
+    }
+    void TearDown() override {
+        stop(program_);
+        x_.reset();
+        layout_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string cfg() const { return (folder_ / "panel.cfg").string(); }
+    std::string log() const { return window_test::read_text(folder_ / "panel.log"); }
+
+    // Starts the panel at the headless layout's size and waits for its window.
+    unsigned long open(std::vector<std::string> extra = {}, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
+        std::vector<std::string> argv = {PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM,
+                                         "--size", std::to_string(width_) + "x" + std::to_string(height_)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {audio});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            w = x_->find_window("A320 panel");
+        if (w == 0) return 0;
+        // Drawn, so it takes the pointer and the keys: the AVIONICS switch as it starts.
+        host_.frame();
+        const region lamp = on_screen("avionics_switch", 0, 0, 50, 50);
+        if (!wait_shows(w, lamp, part(layout_->compose(width_, height_), lamp), false, "").empty()) return 0;
+        return w;
+    }
+
+    host::gauge_instance& gauge(const std::string& name) {
+        host::gauge_instance* g = host_.find(name);
+        if (g == nullptr) throw std::runtime_error("no " + name + " on the default panel");
+        return *g;
+    }
+    // A box of a gauge's own pixels on the screen.
+    region on_screen(const std::string& name, int gx, int gy, int gw, int gh) {
+        const host::gauge_instance& g = gauge(name);
+        const double f = static_cast<double>(g.width) / g.gauge_width();
+        return {name.c_str(), g.x + static_cast<int>(gx * f), g.y + static_cast<int>(gy * f),
+                static_cast<int>(gw * f), static_cast<int>(gh * f)};
+    }
+    static std::vector<std::uint32_t> part(const host::image& screen, const region& r) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screen.at(x, y));
+        return pixels;
+    }
+    std::vector<std::uint32_t> shown(unsigned long w, const region& r) { return part(x_->screenshot(w, width_, height_), r); }
+    // Waits until the window shows `want` in `r` (or, with `differ`, anything else); "" when it does.
+    std::string wait_shows(unsigned long w, const region& r, const std::vector<std::uint32_t>& want, bool differ,
+                           const std::string& what) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if ((shown(w, r) == want) != differ) return "";
+        return what + "; panel said:\n" + log();
+    }
+    // The headless panel run on for `ms` of its clock, a frame every 1/18 s.
+    void run_headless(int ms) {
+        platform::clock_set_manual(true);
+        for (int t = 0; t < ms; t += 1000 / host::PANEL_FRAMES_PER_SECOND) {
+            platform::clock_advance_ms(1000 / host::PANEL_FRAMES_PER_SECOND);
+            host_.frame();
+        }
+    }
+
+    // Ctrl+Shift with a key on the headless panel; the screen a few frames later.
+    const host::image& chord_headless(int key) {
+        platform::key_set_modifiers(true, true);
+        platform::key_press(key);
+        host_.frame();
+        platform::key_release(key);
+        platform::key_set_modifiers(false, false);
+        host_.frame();
+        host_.frame();
+        return layout_->compose(width_, height_);
+    }
+
+    std::filesystem::path folder_;
+    x_server server_;
+    std::unique_ptr<window_test::x_client> x_;
+    host::panel host_{PANEL_SIM};
+    std::unique_ptr<host::panel_layout> layout_;
+    int width_ = 0, height_ = 0;
+    pid_t program_ = -1;
+};
+
+// The navigation display's shortcuts typed as quick chords, every press and release reaching the
+// window at once: Ctrl+Shift+M turns the map on, Ctrl+Shift+G halves the range. The control panel's
+// mode and range selectors follow the display's record, so they show what the display took.
+TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    const region selectors = on_screen("mcp_panel", 97, 29, 160, 42); // mode and range selectors
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    // The display links to the control panel when its start-up picture goes; only then do its
+    // shortcuts act.
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), false, "the display's start-up picture"), "");
+    ASSERT_EQ(wait_shows(w, nd, part(start, nd), true, "the display past its start-up"), "");
+    const std::vector<std::uint32_t> before = shown(w, selectors);
+    ASSERT_EQ(before, part(start, selectors)) << "the selectors as they start";
+
+    run_headless(5000);
+    x_->keys(w, {"Control_L", "Shift_L", "m"}, 0);
+    const host::image map = chord_headless('M'); // a copy: the next compose changes the screen
+    ASSERT_NE(part(map, selectors), before) << "the headless display did not take Ctrl+Shift+M";
+    EXPECT_EQ(wait_shows(w, selectors, part(map, selectors), false, "Ctrl+Shift+M as a quick chord"), "");
+
+    x_->keys(w, {"Control_L", "Shift_L", "g"}, 0);
+    const host::image closer = chord_headless('G');
+    ASSERT_NE(part(closer, selectors), part(map, selectors)) << "the headless display did not take Ctrl+Shift+G";
+    EXPECT_EQ(wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"), "");
+}
+
+// The pointer resting on AP1, then on the ARC position of the display-mode selector, before any
+// click: each control's tip shows at once.
+TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHover) {
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    const struct {
+        int gx, gy;
+        const char* tip;
+    } controls[] = {{467, 65, "AP1: autopilot master"}, {135, 36, "Navigation display ARC: arc with the map"}};
+    for (const auto& c : controls) {
+        const region at = on_screen("mcp_panel", c.gx, c.gy, 1, 1);
+        // The tip's box, drawn over what the window shows, is what must appear there.
+        host::image expected = x_->screenshot(w, width_, height_);
+        host::tooltip_draw(expected, at.x, at.y, c.tip);
+        const region box{c.tip, at.x, at.y + 18, host::label_width(c.tip) + 8, 14};
+        x_->move(w, at.x, at.y);
+        EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip), "");
+        x_->move(0, 1020, 760);
+    }
+}
+
+// `panel show --png` draws the panel the window shows: the aircraft sitting on the runway tunes
+// its radios in both, so the navigation display shows the stations' identifiers, bearing pointers
+// and deviation dots in the picture as in the window.
+TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
+    const std::string png = (folder_ / "panel.png").string();
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--size",
+                           std::to_string(width_) + "x" + std::to_string(height_)},
+                          "", (folder_ / "png.log").string());
+    ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+    const host::image picture = png_read(png);
+    ASSERT_EQ(picture.width, width_) << "cannot read " << png;
+    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
+}
+
+// F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
+// again, as it was when the window opened.
+TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark at the start"), "");
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by a click"), "");
+    x_->keys(w, {"f"});
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark again after F"), "");
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), true, "a click after F lights it again"), "");
+}
+
+// The flap lever dragged from its top detent to its bottom one, as the speedbrake and the throttles
+// are: the handle follows to full.
+TEST_F(DefaultPanel, FlapLeverDragsToFull) {
+    const host::gauge_instance& flaps = gauge("flap_lever");
+    const region lever = on_screen("flap_lever", 0, 0, flaps.gauge_width(), flaps.gauge_height());
+    host_.frame();
+    const std::vector<std::uint32_t> up = part(layout_->compose(width_, height_), lever);
+    host_.vars().set_number(token::FLAPS, 16383);
+    host_.frame();
+    const std::vector<std::uint32_t> full = part(layout_->compose(width_, height_), lever);
+    ASSERT_NE(up, full);
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    ASSERT_EQ(wait_shows(w, lever, up, false, "the flap lever up at the start"), "");
+    const region from = on_screen("flap_lever", 30, 10, 1, 1), to = on_screen("flap_lever", 30, 165, 1, 1);
+    x_->drag(w, from.x, from.y, to.x, to.y);
+    x_->move(0, 1020, 760);
+    EXPECT_EQ(wait_shows(w, lever, full, false, "the flap lever dragged to full"), "");
+}
+
+// A click on a machine whose audio library finds no sound card (here: ALSA, which this machine may
+// lack a card for): the library's own errors are not printed; with --verbose they may be.
+TEST_F(DefaultPanel, ClickWithoutASoundCardPrintsNoAudioErrors) {
+    host_.frame();
+    const host::image start = layout_->compose(width_, height_);
+    const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
+    unsigned long w = open({}, "SDL_AUDIODRIVER=alsa");
+    ASSERT_NE(w, 0u) << log();
+    const region button = on_screen("avionics_switch", 24, 30, 1, 1);
+    x_->click(w, button.x, button.y);
+    x_->move(0, 1020, 760);
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"), "");
+    EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
+}
+
+// The first window of the default panel takes the panel's shape as large as fits 90 % of the
+// screen it opens on, larger than the panel's picture on a large screen and smaller on a small one,
+// unless the kept state gives its size.
+TEST(FirstWindow, FitsTheScreenItOpensOnUnlessTheKeptStateSaysOtherwise) {
+    const struct {
+        int screen_w, screen_h;
+        const char* kept; // the state file's size line, or none
+        int want_w, want_h;
+    } cases[] = {
+        {1920, 1080, nullptr, static_cast<int>(1024 * (0.9 * 1080 / 704)), static_cast<int>(704 * (0.9 * 1080 / 704))},
+        {800, 600, nullptr, static_cast<int>(1024 * (0.9 * 800 / 1024)), static_cast<int>(704 * (0.9 * 800 / 1024))},
+        {1920, 1080, "size=1100x760\n", 1100, 760},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + (c.kept ? " kept" : "");
+        const std::filesystem::path folder = window_test::fresh_folder("xvfb_first_window");
+        for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
+            if (entry.path().filename() != host::WINDOW_STATE_FILE)
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        if (c.kept) window_test::write_text(folder / host::WINDOW_STATE_FILE, c.kept);
+        x_server server;
+        std::string why;
+        if (!server.start((folder / "xvfb.log").string(), &why, name.substr(0, name.find(' ')) + "x24"))
+            GTEST_SKIP() << "no X server: " << why;
+        auto x = window_test::x_client::open(server.display());
+        ASSERT_NE(x, nullptr);
+        const std::string log = (folder / "panel.log").string();
+        pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM},
+                              server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+        unsigned long w = 0;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            w = x->find_window("A320 panel");
+        ASSERT_NE(w, 0u) << name << ": " << window_test::read_text(log);
+        int width = 0, height = 0;
+        x->size(w, &width, &height);
+        EXPECT_EQ(width, c.want_w) << name;
+        EXPECT_EQ(height, c.want_h) << name;
+        stop(program);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 } // namespace

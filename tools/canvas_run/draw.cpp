@@ -13,44 +13,6 @@ using namespace platform;
 
 colour_ref colour_at(const std::vector<int>& n, std::size_t i) { return rgb(n[i], n[i + 1], n[i + 2]); }
 
-// The surface the way a display builds its own, each step checked.
-struct scene_surface {
-    std::shared_ptr<draw_device> device;
-    std::shared_ptr<surface> target;
-    canvas* context = nullptr;
-
-    bool create(const scene_file& file, std::string* error) {
-        char message[96];
-        auto failed = [&](const char* step, surface_result result) {
-            std::snprintf(message, sizeof message, "%s failed with %08X", step, result);
-            *error = message;
-            return false;
-        };
-        if (auto r = draw_device::create(&device)) return failed("creating the device", r);
-        if (auto r = device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL)) return failed("setting the cooperative level", r);
-        surface_description d;
-        d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PIXEL_FORMAT;
-        d.width = file.width;
-        d.height = file.height;
-        d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN | SURFACE_CAPS_SYSTEM_MEMORY | SURFACE_CAPS_OWN_DC;
-        if (file.bits == 8) d.format = {PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
-        else d.format = {PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
-        if (auto r = device->create_surface(d, &target)) return failed("creating the surface", r);
-        if (file.bits == 8) {
-            std::array<palette_entry, 256> entries{};
-            for (int i = 0; i < 256; ++i)
-                entries[i] = {static_cast<std::uint8_t>(file.palette[i] >> 16),
-                              static_cast<std::uint8_t>(file.palette[i] >> 8),
-                              static_cast<std::uint8_t>(file.palette[i]), 0};
-            std::shared_ptr<palette> colours;
-            if (auto r = device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours)) return failed("creating the palette", r);
-            if (auto r = target->set_palette(colours)) return failed("attaching the palette", r);
-        }
-        if (auto r = target->get_context(&context)) return failed("getting the drawing context", r);
-        return true;
-    }
-};
-
 // The objects a scene has made; each is deleted when the next one of its kind is selected.
 struct scene_objects {
     pen_handle pen;
@@ -141,16 +103,49 @@ void run(const command& cmd, canvas& c, surface& target, scene_objects& objects)
 
 } // namespace
 
+bool scene_surface::create(const scene_file& file, std::string* error) {
+    char message[96];
+    auto failed = [&](const char* step, surface_result result) {
+        std::snprintf(message, sizeof message, "%s failed with %08X", step, result);
+        *error = message;
+        return false;
+    };
+    if (auto r = draw_device::create(&device)) return failed("creating the device", r);
+    if (auto r = device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL)) return failed("setting the cooperative level", r);
+    surface_description d;
+    d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PIXEL_FORMAT;
+    d.width = file.width;
+    d.height = file.height;
+    d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN | SURFACE_CAPS_SYSTEM_MEMORY | SURFACE_CAPS_OWN_DC;
+    if (file.bits == 8) d.format = {PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
+    else d.format = {PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
+    if (auto r = device->create_surface(d, &target)) return failed("creating the surface", r);
+    if (file.bits == 8) {
+        std::array<palette_entry, 256> entries{};
+        for (int i = 0; i < 256; ++i)
+            entries[i] = {static_cast<std::uint8_t>(file.palette[i] >> 16),
+                          static_cast<std::uint8_t>(file.palette[i] >> 8),
+                          static_cast<std::uint8_t>(file.palette[i]), 0};
+        std::shared_ptr<palette> colours;
+        if (auto r = device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours)) return failed("creating the palette", r);
+        if (auto r = target->set_palette(colours)) return failed("attaching the palette", r);
+    }
+    if (auto r = target->get_context(&context)) return failed("getting the drawing context", r);
+    return true;
+}
+
+void draw_commands(const scene_file& file, scene_surface& s) {
+    scene_objects objects;
+    for (const command& cmd : file.commands) run(cmd, *s.context, *s.target, objects);
+    // Let go of the scene's objects before they are deleted.
+    s.context->select(stock_pen(STOCK_BLACK_PEN));
+    s.context->select(stock_brush(STOCK_WHITE_BRUSH));
+}
+
 bool draw_scene(const scene_file& file, picture* out, std::string* error) {
     scene_surface s;
     if (!s.create(file, error)) return false;
-    {
-        scene_objects objects;
-        for (const command& cmd : file.commands) run(cmd, *s.context, *s.target, objects);
-        // Let go of the scene's objects before they are deleted.
-        s.context->select(stock_pen(STOCK_BLACK_PEN));
-        s.context->select(stock_brush(STOCK_WHITE_BRUSH));
-    }
+    draw_commands(file, s);
     s.target->release_context(s.context);
 
     surface_lock lock;

@@ -3,6 +3,7 @@
 // Files are named TYPE_ID.EXT (BITMAP_1000.bmp, WAVE_3001.wav). Bitmaps are stored as the
 // platform stores bitmap resources: the DIB without its 14-byte file header.
 #include "bmp/bmp.h"
+#include "platform/input_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+constexpr std::uint64_t RESOURCE_SIZE_MAX = 64u << 20; // far above any picture or click of a module
 
 struct resource_file {
     std::string type;
@@ -41,8 +44,12 @@ int main(int argc, char** argv) {
         if (!entry.is_regular_file()) continue;
         resource_file file;
         if (!parse_name(entry.path().stem().string(), &file.type, &file.id)) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        file.bytes.assign(std::istreambuf_iterator<char>(in), {});
+        const platform::input_file read = platform::input_file_read(entry.path().string(), RESOURCE_SIZE_MAX);
+        if (!read.problem.empty()) {
+            std::fprintf(stderr, "embed: %s: %s\n", entry.path().c_str(), read.problem.c_str());
+            return 1;
+        }
+        file.bytes.assign(read.bytes.begin(), read.bytes.end());
         if (file.type == "BITMAP") {
             bmp::image picture;
             std::string why;

@@ -1,6 +1,7 @@
 #include "builder.h"
 
 #include "csv.h"
+#include "flightgear.h"
 
 #include "navdb/nav_format.h"
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace navdata {
@@ -362,6 +365,33 @@ std::string count_text(const char* what, std::size_t lines) {
     return std::string(what) + ", " + SNAPSHOT + ", " + std::to_string(lines) + " lines";
 }
 
+// The five files' contents, each with its header line.
+struct database_files {
+    std::string idx, ndb, vor, apt, intersections;
+};
+
+bool write_database(const std::string& out_dir, const database_files& files, std::string* error) {
+    std::filesystem::path out(out_dir);
+    std::error_code failure;
+    std::filesystem::create_directories(out, failure);
+    if (failure) {
+        *error = "cannot create " + out_dir + ": " + failure.message();
+        return false;
+    }
+    const std::pair<const char*, const std::string*> named[] = {{"idx.dat", &files.idx},
+                                                                {"ndb.dat", &files.ndb},
+                                                                {"vor.dat", &files.vor},
+                                                                {"apt.dat", &files.apt},
+                                                                {"int.dat", &files.intersections}};
+    for (const auto& [name, content] : named)
+        if (!write_file(out / name, *content, error)) return false;
+    return true;
+}
+
+std::string index_header(std::size_t stations) {
+    return header_line(INDEX_LINE_LENGTH, "idx.dat: " + std::to_string(stations) + " stations");
+}
+
 } // namespace
 
 bool build_database(const std::string& source_dir, const std::string& out_dir, build_report* report,
@@ -378,38 +408,286 @@ bool build_database(const std::string& source_dir, const std::string& out_dir, b
         return false;
     }
     if (!index_lines(stations, &idx, error)) return false;
+    database_files files;
+    files.idx = index_header(stations.size()) + idx;
+    files.ndb =
+        header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)) + ndb;
+    files.vor =
+        header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)) +
+        vor;
+    files.apt =
+        header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
+    files.intersections = std::string("int.dat: intersections, none in ") + SNAPSHOT + "\n";
+    return write_database(out_dir, files, error);
+}
 
-    std::filesystem::path out(out_dir);
-    std::error_code failure;
-    std::filesystem::create_directories(out, failure);
-    if (failure) {
-        *error = "cannot create " + out_dir + ": " + failure.message();
+// ---------------------------------------------------------------------------------------------
+// The FlightGear build
+
+namespace {
+
+constexpr std::size_t FULL_LINE_LENGTH = NAV_STATION_FULL_LINE_LENGTH;
+constexpr double COMPONENT_MATCH_NM = 5; // a DME farther from its VOR or localizer stands alone
+
+// A station line of the full layout with the display's columns and the range.
+struct full_station {
+    fixed_line line{FULL_LINE_LENGTH};
+    double lat = 0, lon = 0;
+    bool has_dme = false;
+    bool has_markers[nav_station::MARKER_KINDS] = {};
+    bool has_glideslope = false;
+};
+
+full_station station_of(const fg_navaid& n, char kind, long khz, const std::string& name) {
+    full_station s;
+    s.lat = n.lat;
+    s.lon = normal_longitude(n.lon);
+    s.line.text(nav_station::IDENTIFIER, n.ident, '\0');
+    s.line.text(nav_station::NAME, name);
+    s.line.text(nav_station::KIND, std::string(1, kind));
+    s.line.number(nav_station::FREQUENCY, "%7ld", khz);
+    s.line.number(nav_station::ELEVATION, "%6ld", n.elevation_ft);
+    s.line.number(nav_station::LATITUDE, "%15.10f", s.lat);
+    s.line.number(nav_station::LONGITUDE, "%16.10f", s.lon);
+    s.line.number(nav_station::RANGE, "%4ld", n.range_nm);
+    if (kind == nav_station::VOR || kind == nav_station::ILS)
+        s.line.text(nav_station::HAS_DME, std::string(1, nav_station::HAS_DME_NO));
+    return s;
+}
+
+void put_dme(full_station* s, const fg_navaid& dme) {
+    s->has_dme = true;
+    s->line.text(nav_station::HAS_DME, std::string(1, nav_station::HAS_DME_YES));
+    s->line.number(nav_station::DME_LATITUDE, "%15.10f", dme.lat);
+    s->line.number(nav_station::DME_LONGITUDE, "%16.10f", normal_longitude(dme.lon));
+    s->line.number(nav_station::DME_ELEVATION, "%6ld", dme.elevation_ft);
+    s->line.real(nav_station::DME_BIAS, 3, dme.value);
+}
+
+void put_glideslope(full_station* s, const fg_navaid& gs) {
+    s->has_glideslope = true;
+    s->line.real(nav_station::GLIDESLOPE_ANGLE, 2, glideslope_angle(gs.value));
+    s->line.number(nav_station::GLIDESLOPE_LATITUDE, "%15.10f", gs.lat);
+    s->line.number(nav_station::GLIDESLOPE_LONGITUDE, "%16.10f", normal_longitude(gs.lon));
+    s->line.number(nav_station::GLIDESLOPE_ELEVATION, "%6ld", gs.elevation_ft);
+}
+
+void put_marker(full_station* s, std::size_t kind, const fg_navaid& m) {
+    using nav_station::marker_field;
+    s->has_markers[kind] = true;
+    s->line.number(marker_field(kind, nav_station::MARKER_LATITUDE), "%15.10f", m.lat);
+    s->line.number(marker_field(kind, nav_station::MARKER_LONGITUDE), "%16.10f",
+                   normal_longitude(m.lon));
+    s->line.number(marker_field(kind, nav_station::MARKER_ELEVATION), "%6ld", m.elevation_ft);
+}
+
+std::string key_of(const std::string& a, const std::string& b) {
+    return a + '\n' + b;
+}
+
+// The stations of nav.dat as lines of vor.dat and ndb.dat: VORs and localizers first, their
+// glideslopes, markers and DMEs put on their lines, then the DMEs that stand alone.
+struct flightgear_stations {
+    std::vector<full_station> vor, ndb;
+};
+
+void gather_navaids(const std::vector<fg_navaid>& navaids, flightgear_stations* out,
+                    build_report* report) {
+    std::multimap<std::string, std::size_t> by_ident_frequency; // VORs and localizers
+    std::map<std::string, std::size_t> localizer_by_runway;     // the first of a runway
+    auto fits = [](const fg_navaid& n) {
+        return !n.ident.empty() && n.ident.size() <= IDENTIFIER_MAX;
+    };
+    for (const fg_navaid& n : navaids) {
+        switch (n.code) {
+        case fg_code::NDB:
+            if (!fits(n)) break;
+            out->ndb.push_back(station_of(n, nav_station::NDB, n.frequency, n.name));
+            continue;
+        case fg_code::VOR: {
+            if (!fits(n)) break;
+            full_station s = station_of(n, nav_station::VOR, n.frequency * 10, n.name);
+            s.line.real(nav_station::DECLINATION, 3, n.value);
+            by_ident_frequency.insert(
+                {key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
+            out->vor.push_back(std::move(s));
+            continue;
+        }
+        case fg_code::ILS:
+        case fg_code::LOCALIZER: {
+            if (!fits(n)) break;
+            double course = std::fmod(std::fmod(n.value, 360) + 360, 360);
+            full_station s = station_of(n, nav_station::ILS, n.frequency * 10,
+                                        n.airport + " " + n.runway + " " + n.name);
+            s.line.number(nav_station::LOCALIZER_COURSE, "%3ld", std::lround(course) % 360);
+            s.line.number(nav_station::TRUE_COURSE, "%7.3f", course);
+            by_ident_frequency.insert(
+                {key_of(n.ident, std::to_string(n.frequency)), out->vor.size()});
+            localizer_by_runway.insert({key_of(n.airport, n.runway), out->vor.size()});
+            out->vor.push_back(std::move(s));
+            continue;
+        }
+        default:
+            continue; // the parts, below
+        }
+        ++report->navaids_left_out;
+    }
+
+    // The part of a VOR or localizer of that identifier and frequency within reach.
+    auto owner = [&](const fg_navaid& n, auto&& free) -> full_station* {
+        auto [first, last] =
+            by_ident_frequency.equal_range(key_of(n.ident, std::to_string(n.frequency)));
+        for (auto it = first; it != last; ++it) {
+            full_station& s = out->vor[it->second];
+            if (free(s) &&
+                distance_nm(s.lat, s.lon, n.lat, normal_longitude(n.lon)) <= COMPONENT_MATCH_NM)
+                return &s;
+        }
+        return nullptr;
+    };
+    for (const fg_navaid& n : navaids) {
+        if (n.code == fg_code::GLIDESLOPE) {
+            full_station* s = owner(n, [](const full_station& s) { return !s.has_glideslope; });
+            if (s)
+                put_glideslope(s, n);
+            else
+                ++report->navaids_left_out;
+        } else if (n.code >= fg_code::OUTER_MARKER && n.code <= fg_code::INNER_MARKER) {
+            std::size_t kind = static_cast<std::size_t>(n.code - fg_code::OUTER_MARKER);
+            auto it = localizer_by_runway.find(key_of(n.airport, n.runway));
+            if (it != localizer_by_runway.end() && !out->vor[it->second].has_markers[kind])
+                put_marker(&out->vor[it->second], kind, n);
+            else
+                ++report->navaids_left_out;
+        } else if (n.code == fg_code::DME_PART || n.code == fg_code::DME_ALONE) {
+            // A second DME of a station (FlightGear lists some VOR-DMEs' DME twice) is left out:
+            // on its own line it would take the station's frequency from the station.
+            full_station* s = owner(n, [](const full_station& s) { return !s.has_dme; });
+            if (s)
+                put_dme(s, n);
+            else if (!fits(n) || owner(n, [](const full_station&) { return true; }))
+                ++report->navaids_left_out;
+            else {
+                full_station d = station_of(n, nav_station::DME, n.frequency * 10, n.name);
+                d.line.real(nav_station::DME_BIAS, 3, n.value);
+                out->vor.push_back(std::move(d));
+            }
+        }
+    }
+}
+
+// Intersections whose name holds a digit are left out: they are latitude and longitude grid
+// points ("5040N") and computed terminal points, not the named intersections of the map, and with
+// them the world's fix.dat holds more lines than the index can number.
+bool named_intersection(const fg_fix& f) {
+    if (f.ident.empty() || f.ident.size() > IDENTIFIER_MAX) return false;
+    return std::none_of(f.ident.begin(), f.ident.end(),
+                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string intersection_line(const fg_fix& f) {
+    fixed_line line(NAV_INTERSECTION_LINE_LENGTH);
+    line.text(nav_intersection::IDENTIFIER, f.ident, '\0');
+    line.number(nav_intersection::LATITUDE, "%15.10f", f.lat);
+    line.number(nav_intersection::LONGITUDE, "%16.10f", normal_longitude(f.lon));
+    return line.str();
+}
+
+// nav.dat.gz or nav.dat in the folder or in its Navaids folder (FlightGear's data folder).
+std::string source_file(const std::filesystem::path& folder, const std::string& name) {
+    for (const std::filesystem::path& dir : {folder, folder / "Navaids"})
+        for (const std::string& file : {name + ".gz", name})
+            if (std::filesystem::is_regular_file(dir / file)) return (dir / file).string();
+    return {};
+}
+
+bool read_flightgear_file(const std::filesystem::path& folder, const std::string& name,
+                          std::string* path, std::string* text, std::string* error) {
+    *path = source_file(folder, name);
+    if (path->empty()) {
+        *error =
+            "no " + name + " or " + name + ".gz in " + folder.string() + " or its Navaids folder";
         return false;
     }
-    struct output {
-        const char* name;
-        std::string header;
-        const std::string& body;
-    };
-    const std::string empty;
-    const output files[] = {
-        {"idx.dat",
-         header_line(INDEX_LINE_LENGTH,
-                     "idx.dat: " + std::to_string(stations.size()) + " stations"),
-         idx},
-        {"ndb.dat",
-         header_line(STATION_LINE_LENGTH, count_text("ndb.dat: NDBs", report->ndb_lines)), ndb},
-        {"vor.dat",
-         header_line(STATION_LINE_LENGTH, count_text("vor.dat: VORs and DMEs", report->vor_lines)),
-         vor},
-        {"apt.dat",
-         header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)),
-         apt},
-        {"int.dat", std::string("int.dat: intersections, none in ") + SNAPSHOT + "\n", empty},
-    };
-    for (const output& file : files)
-        if (!write_file(out / file.name, file.header + file.body, error)) return false;
-    return true;
+    return read_gzip_or_plain(*path, text, error);
+}
+
+std::string origin_text(const char* file, const std::string& source, const fg_source& s) {
+    return std::string(file) + ", FlightGear " + source + " (X-Plane format), data cycle " +
+           (s.cycle.empty() ? "unknown" : s.cycle) + ", " + s.licence;
+}
+
+} // namespace
+
+bool build_flightgear_database(const std::string& flightgear_dir,
+                               const std::string& ourairports_dir, const std::string& out_dir,
+                               build_report* report, std::string* error) {
+    *report = {};
+    std::string nav_path, fix_path, nav_text, fix_text;
+    std::vector<fg_navaid> navaids;
+    std::vector<fg_fix> fixes;
+    fg_source nav_source, fix_source;
+    if (!read_flightgear_file(flightgear_dir, "nav.dat", &nav_path, &nav_text, error) ||
+        !parse_nav810(nav_text, nav_path, &navaids, &nav_source, &report->refused, error) ||
+        !read_flightgear_file(flightgear_dir, "fix.dat", &fix_path, &fix_text, error) ||
+        !parse_fix600(fix_text, fix_path, &fixes, &fix_source, &report->refused, error))
+        return false;
+    nav_text = fix_text = {};
+
+    flightgear_stations gathered;
+    gather_navaids(navaids, &gathered, report);
+    std::vector<station> stations;
+    std::string vor, ndb, apt, intersections;
+    for (const auto& [lines, text, letter, count] :
+         {std::tuple{&gathered.vor, &vor, nav_index::VOR_FILE, &report->vor_lines},
+          std::tuple{&gathered.ndb, &ndb, nav_index::NDB_FILE, &report->ndb_lines}})
+        for (const full_station& s : *lines) {
+            if (!s.line.fits()) {
+                ++report->navaids_left_out;
+                continue;
+            }
+            stations.push_back({letter, (*count)++, s.lat, s.lon});
+            *text += s.line.str();
+        }
+    for (const fg_fix& f : fixes) {
+        if (!named_intersection(f)) {
+            ++report->intersections_left_out;
+            continue;
+        }
+        stations.push_back({nav_index::INTERSECTION_FILE, report->intersection_lines++, f.lat,
+                            normal_longitude(f.lon)});
+        intersections += intersection_line(f);
+    }
+    if (!read_runways((std::filesystem::path(ourairports_dir) / "runways.csv").string(), &apt,
+                      &stations, report, error))
+        return false;
+    if (std::max({report->vor_lines, report->ndb_lines, report->runway_lines,
+                  report->intersection_lines}) > DATA_LINES_MAX) {
+        *error = "more data lines in one file than the index can number";
+        return false;
+    }
+    std::string idx;
+    if (!index_lines(stations, &idx, error)) return false;
+
+    auto lines_text = [](std::size_t n) { return ", " + std::to_string(n) + " lines"; };
+    database_files files;
+    files.idx = index_header(stations.size()) + idx;
+    files.ndb = header_line(FULL_LINE_LENGTH, origin_text("ndb.dat: NDBs", "nav.dat", nav_source) +
+                                                  lines_text(report->ndb_lines)) +
+                ndb;
+    files.vor =
+        header_line(
+            FULL_LINE_LENGTH,
+            origin_text("vor.dat: VORs, localizers with their glideslopes and markers, DMEs",
+                        "nav.dat", nav_source) +
+                lines_text(report->vor_lines)) +
+        vor;
+    files.apt =
+        header_line(RUNWAY_LINE_LENGTH, count_text("apt.dat: runways", report->runway_lines)) + apt;
+    // A header is read up to its line feed whatever its length: int.dat's is longer than its lines.
+    files.intersections = origin_text("int.dat: intersections", "fix.dat", fix_source) +
+                          lines_text(report->intersection_lines) + "\n" + intersections;
+    return write_database(out_dir, files, error);
 }
 
 } // namespace navdata

@@ -1,10 +1,14 @@
 #include "csv.h"
 
+#include "platform/input_file.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace navdata {
 namespace {
+
+constexpr std::uint64_t CSV_FILE_SIZE_MAX = 1u << 30; // the worldwide sources are some 50 MB
 
 // Splits the text into rows of fields. A quoted field may hold commas and line breaks.
 std::vector<std::vector<std::string>> split_rows(const std::string& text) {
@@ -54,14 +58,12 @@ std::vector<std::vector<std::string>> split_rows(const std::string& text) {
 } // namespace
 
 bool csv_table::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + path;
+    const platform::input_file file = platform::input_file_read(path, CSV_FILE_SIZE_MAX);
+    if (!file.problem.empty()) {
+        *error = "cannot read " + path + ": " + file.problem;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), error)) {
+    if (!parse(file.bytes, error)) {
         *error = path + ": " + *error;
         return false;
     }

@@ -31,7 +31,9 @@ void file_close(file_handle* file); // nullptr is allowed
 file_mapping* file_mapping_create(file_handle* file, const char* name);
 void file_mapping_close(file_mapping* mapping); // nullptr is allowed
 
-// Maps a read-only view of the whole mapping; an empty view (data nullptr) on failure.
+// Maps a read-only view of the whole mapping; an empty view (data nullptr) on failure. What the
+// view holds does not change when the file is cut short or rewritten afterwards (the real
+// platform keeps a mapped file from being cut; this one reads the view into memory of its own).
 file_view file_view_map(const file_mapping* mapping);
 // Unmaps the view and empties it; an empty view is left alone.
 void file_view_unmap(file_view& view);

@@ -1,0 +1,71 @@
+// Scenario commands of the variable sources: `source flightgear [HOST:]PORT` follows a running
+// FlightGear from the next frame on (the built-in aircraft stops flying), `source settings` goes
+// back to the scenario's own settings, and `wait packets N [SECONDS]` waits until N packets from
+// FlightGear have been taken and sets the variables from the newest.
+#include "core/scenario.h"
+
+#include "flightgear_source.h"
+
+namespace host {
+namespace {
+
+const char* const SOURCE = "source"; // what context.held keeps the source by
+constexpr double WAIT_SECONDS_DEFAULT = 10, WAIT_SECONDS_MAX = 600;
+
+void stop_following(scenario_context& c) {
+    c.host.on_frame_start = nullptr;
+    c.host.on_frame_end = nullptr;
+    c.held.erase(SOURCE);
+}
+
+void cmd_source(scenario_context& c, const scenario_args& a) {
+    c.need(a, 1, 2);
+    if (a[0].text == "settings" && a.size() == 1) {
+        stop_following(c);
+        return;
+    }
+    if (a[0].text != "flightgear" || a.size() != 2) c.fail("usage: " + c.command->usage);
+    stop_following(c);
+    std::string why;
+    std::shared_ptr<flightgear_source> source = flightgear_source_open(c.host, a[1].text, &why);
+    if (!source) c.fail(why);
+    c.settings["aircraft"] = "off"; // the built-in aircraft no longer flies
+    flightgear_source* s = source.get();
+    c.host.on_frame_start = [s] { s->advance(0); };
+    c.host.on_frame_end = [s] { s->after_frame(); };
+    c.held[SOURCE] = source;
+    panel* host = &c.host;
+    c.at_end.push_back([host] {
+        host->on_frame_start = nullptr;
+        host->on_frame_end = nullptr;
+    });
+}
+
+void cmd_wait_packets(scenario_context& c, const scenario_args& a) {
+    c.need(a, 1, 2);
+    auto it = c.held.find(SOURCE);
+    if (it == c.held.end())
+        c.fail("no FlightGear is followed: source flightgear [HOST:]PORT first");
+    auto* source = static_cast<flightgear_source*>(it->second.get());
+    long long count = c.integer(a[0], "packet count", 1, 100000);
+    double seconds = a.size() == 2 ? c.number(a[1], "seconds") : WAIT_SECONDS_DEFAULT;
+    if (seconds <= 0 || seconds > WAIT_SECONDS_MAX)
+        c.fail("the wait is more than 0 and at most " +
+               std::to_string(static_cast<int>(WAIT_SECONDS_MAX)) + " seconds");
+    int taken = source->wait_packets(static_cast<int>(count), seconds);
+    source->advance(0); // the newest sets the variables now
+    if (taken < count)
+        c.fail(std::to_string(taken) + " of " + std::to_string(count) +
+               " packets came from FlightGear in " + a[a.size() == 2 ? 1 : 0].text +
+               (a.size() == 2 ? " s" : "") + " (" +
+               std::to_string(source->counts().dropped_total()) + " dropped)");
+}
+
+} // namespace
+
+void add_source_commands(scenario_registry& r) {
+    r.add({"source", "source flightgear [HOST:]PORT | source settings", cmd_source});
+    r.add({"wait packets", "wait packets N [SECONDS]", cmd_wait_packets});
+}
+
+} // namespace host

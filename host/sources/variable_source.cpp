@@ -1,0 +1,11 @@
+#include "variable_source.h"
+
+#include "core/aircraft.h"
+
+namespace host {
+
+void aircraft_source::advance(double seconds) {
+    plane_->advance(seconds);
+}
+
+} // namespace host
