@@ -4,6 +4,8 @@
 #include "core/flight_script.h"
 #include "core/panel_config.h"
 #include "core/panel_layout.h"
+#include "sources/flightgear_source.h"
+#include "sources/variable_source.h"
 #include "web/access.h"
 #include "web/server.h"
 
@@ -32,7 +34,7 @@ constexpr const char* DEFAULT_PANEL = "Aircraft/A320/Panel/panel.cfg";
 constexpr int DEFAULT_PORT = 8080;
 
 struct serve_options {
-    std::string sim, cfg, fly, listen = "127.0.0.1";
+    std::string sim, cfg, fly, flightgear, listen = "127.0.0.1";
     int port = DEFAULT_PORT;
     double seconds = 0; // 0: until stopped
     std::vector<int> open;
@@ -44,6 +46,7 @@ const std::vector<option_row> SERVE_OPTIONS = {
      "the IP address it listens on (default 127.0.0.1: this machine only; any other asks for a "
      "token)"},
     {"--fly", "FILE", "fly a flight script, as panel show --fly does"},
+    {"--flightgear", "[HOST:]PORT", "follow a running FlightGear, as panel show --flightgear does"},
     {"--cfg", "FILE", "the panel.cfg to serve (default: the A320's)"},
     {"--sim", "DIR", "the simulator folder (default: sim/ beside the program's bin/)"},
     {"--open", "N", "open window N at the start, as Shift+N does (repeatable)"},
@@ -83,7 +86,12 @@ int parse(const std::vector<std::string>& args, serve_options* o) {
             o->sim = v;
         else if (a == "--fly")
             o->fly = v;
-        else if (a == "--listen") {
+        else if (a == "--flightgear") {
+            host::fg_address address;
+            if (std::string why = host::fg_address_parse(v, &address); !why.empty())
+                return bad(given + ": " + why);
+            o->flightgear = v;
+        } else if (a == "--listen") {
             boost::system::error_code ec;
             boost::asio::ip::make_address(v, ec);
             if (ec) return bad(given + ": the address is an IP address (127.0.0.1, 0.0.0.0, ::1)");
@@ -104,8 +112,14 @@ int parse(const std::vector<std::string>& args, serve_options* o) {
         }
     }
     for (const std::string* file : {&o->cfg, &o->fly})
-        if (!file->empty() && !fs::is_regular_file(*file))
-            return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': no such file");
+        if (!file->empty()) {
+            if (std::string why = unreadable_file(*file); !why.empty())
+                return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
+        }
+    if (!o->fly.empty() && !o->flightgear.empty())
+        return bad(
+            "--fly and --flightgear: a flight script flies the built-in aircraft, which does "
+            "not run while FlightGear gives the variables");
     if (!o->sim.empty() && !fs::is_directory(o->sim))
         return bad("--sim '" + o->sim + "': no such folder");
     return 0;
@@ -128,16 +142,22 @@ void request_stop(int) {
     stop_requested = true;
 }
 
-// The panel runs at its rate, the aircraft flies (the script, if any), and after each frame every
-// page gets what changed; between frames the server answers.
-void serve(host::panel& panel, host::web_server& server, const serve_options& o) {
-    panel.repeat_delay_frames =
-        6; // held, a stepping knob repeats after a third of a second, as in the window
-    auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
+// The panel runs at its rate, its source moves the variables (the built-in aircraft, flying the
+// script if any, or FlightGear), and after each frame every page gets what changed; between
+// frames the server answers.
+void serve(host::panel& panel, host::web_server& server, const serve_options& o,
+           std::shared_ptr<host::variable_source> source) {
+    // Held, a stepping knob repeats after a third of a second, as in the window.
+    panel.repeat_delay_frames = 6;
     std::unique_ptr<host::flight_script> script;
-    if (!o.fly.empty())
-        script = std::make_unique<host::flight_script>(panel, plane,
-                                                       host::flight_script_read(o.fly), o.fly);
+    if (!source) {
+        auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
+        if (!o.fly.empty())
+            script = std::make_unique<host::flight_script>(panel, plane,
+                                                           host::flight_script_read(o.fly), o.fly);
+        source = std::make_shared<host::aircraft_source>(plane);
+    }
+    std::string status;
     const auto frame = std::chrono::duration_cast<clock_type::duration>(
         std::chrono::duration<double>(1.0 / host::PANEL_FRAMES_PER_SECOND));
     const auto start = clock_type::now();
@@ -156,8 +176,15 @@ void serve(host::panel& panel, host::web_server& server, const serve_options& o)
                 std::fprintf(stderr, "panel: the flight script %s has ended\n", o.fly.c_str());
             script.reset();
         }
-        plane->advance(1.0 / host::PANEL_FRAMES_PER_SECOND);
+        source->advance(1.0 / host::PANEL_FRAMES_PER_SECOND);
         panel.frame();
+        source->after_frame();
+        if (source->status() != status) {
+            status = source->status();
+            std::fprintf(stderr, "panel: %s\n",
+                         status.empty() ? (source->name() + ": sound again").c_str()
+                                        : status.c_str());
+        }
         for (const std::string& problem : panel.take_problems())
             std::fprintf(stderr, "panel: %s\n", problem.c_str());
         server.publish();
@@ -200,6 +227,16 @@ int panel_serve(const std::vector<std::string>& args, const std::string& default
                 return bad("--open '" + std::to_string(number) + "': the panel has no such window");
             if (!layout.is_open(static_cast<int>(it - windows.begin()))) layout.toggle(number - 1);
         }
+        std::shared_ptr<host::variable_source> source;
+        if (!o.flightgear.empty()) {
+            std::string why;
+            source = host::flightgear_source_open(panel, o.flightgear, &why);
+            if (!source) {
+                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(),
+                             why.c_str());
+                return 1;
+            }
+        }
         host::web_options web;
         web.address = o.listen;
         web.port = static_cast<unsigned short>(o.port);
@@ -223,7 +260,7 @@ int panel_serve(const std::vector<std::string>& args, const std::string& default
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
         signal(SIGPIPE, SIG_IGN);
-        serve(panel, server, o);
+        serve(panel, server, o, source);
         const host::web_counts& c = server.counts();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

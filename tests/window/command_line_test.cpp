@@ -33,6 +33,8 @@ const invocation INVOCATIONS[] = {
     {{"serve", "--port", "65536"}, 2, stream::err, {"--port '65536'", "0 to 65535"}},
     {{"serve", "--listen", "example.org"}, 2, stream::err, {"--listen 'example.org'", "IP address"}},
     {{"serve", "--seconds", "0"}, 2, stream::err, {"--seconds '0'", "above 0"}},
+    {{"serve", "--flightgear", "host.example:5600"}, 2, stream::err, {"--flightgear 'host.example:5600'", "IPv4"}},
+    {{"serve", "--flightgear", "5600", "--fly", "SCN"}, 2, stream::err, {"--fly and --flightgear"}},
     {{"serve", "--cfg", "CFG", "--port", "0", "--seconds", "0.2"}, 0, stream::err,
      {"2 gauge modules missing: no_such_one, no_such_two; the rest of the panel runs"}},
     {{"show", "--bogus"}, 2, stream::err, {"unknown option '--bogus'", "--cfg", "--open", "--verbose"}},
