@@ -3,6 +3,7 @@
 // page that stops reading or goes away while it holds a knob.
 #include "served_panel.h"
 
+#include "sources/flightgear_map.h"
 #include "web/access.h"
 #include "web/client_input.h"
 
@@ -14,10 +15,12 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -428,6 +431,68 @@ TEST(WebServerLoopback, AnswersOnlyToTheMachinesOwnNames) {
         return s.counts().refused_host;
     }),
               1u);
+}
+
+} // namespace
+
+namespace {
+
+// `panel serve --flightgear PORT` follows FlightGear's packets (sent here as FlightGear would, 30 a
+// second on 127.0.0.1) and says on stderr when it waits for them, when they come and when they
+// stop.
+TEST(ServeCommand, FollowsFlightGearAndSaysWhenItIsSilent) {
+    const int port = 49000 + (getpid() % 500) * 2;
+    char log_name[] = "/tmp/panel-serve-fg-XXXXXX";
+    const int log = mkstemp(log_name);
+    ASSERT_GE(log, 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        dup2(log, 1);
+        dup2(log, 2);
+        execl(PANEL_PROGRAM, PANEL_PROGRAM, "serve", "--port", "0", "--flightgear",
+              std::to_string(port).c_str(), "--seconds", "8", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(log);
+    const host::fg_table& table = host::fg_tables().front();
+    char version[16];
+    std::snprintf(version, sizeof version, "%08x", table.version());
+    std::string packet = std::string(host::FG_PROTOCOL_MAGIC) + "," + table.name + "," + version;
+    for (const host::fg_row* row : table.out_rows())
+        packet += row->type == host::fg_type::text || row->type == host::fg_type::mode ? "," : ",0";
+    packet += "\n";
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto said_so_far = [&] {
+        std::ifstream in(log_name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The panel is loaded and listens once it says it waits.
+    for (int i = 0; i < 600 && said_so_far().find("waiting for FlightGear") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 30; ++i) {
+        sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        std::this_thread::sleep_for(33ms);
+    }
+    close(fd);
+    int status = 0;
+    waitpid(program, &status, 0);
+    const std::string said = said_so_far();
+    std::remove(log_name);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const std::size_t waiting =
+        said.find("waiting for FlightGear on UDP port " + std::to_string(port));
+    const std::size_t sound =
+        said.find(": sound again", waiting == std::string::npos ? 0 : waiting);
+    const std::size_t silent =
+        said.find("no packet from FlightGear for 2 s", sound == std::string::npos ? 0 : sound);
+    EXPECT_NE(waiting, std::string::npos) << said;
+    EXPECT_NE(sound, std::string::npos) << said;
+    EXPECT_NE(silent, std::string::npos) << said;
 }
 
 } // namespace
