@@ -1,12 +1,16 @@
 #include "frame_source.h"
 
 #include "core/compositor.h"
+#include "window/frame.h"
 
 namespace host {
 
 frame_source::frame_source(panel& host, panel_layout& layout, std::string gauge)
     : host_(host), layout_(layout), name_(std::move(gauge)) {
-    if (!name_.empty()) gauge_ = host_.find(name_);
+    if (!name_.empty())
+        gauge_ = host_.find(name_);
+    else
+        layout_.set_frames(sub_panel_frames()); // sub-panels in frames, as on the screen
 }
 
 const image& frame_source::take(std::vector<platform::rect>* changed) {
@@ -58,6 +62,16 @@ platform::point frame_source::to_gauge(const gauge_instance& gauge, int x, int y
     platform::point p;
     layout_.to_gauge(gauge, x, y, &p.x, &p.y);
     return p;
+}
+
+bool frame_source::press_frame(int x, int y) {
+    const int index = whole() ? layout_.frame_at(x, y) : -1;
+    if (index < 0) return false;
+    const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
+    const bool close = frame_close_box(layout_.frame_rect(index)).contains(x, y);
+    layout_.toggle(number);
+    if (!close) layout_.toggle(number); // opened again, on top
+    return true;
 }
 
 bool frame_source::toggle_window(int number) {

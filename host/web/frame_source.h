@@ -1,5 +1,6 @@
 // What a web page shows, taken from the panel's compositor: the picture of the whole panel (its
-// open windows as the screen shows them, at the scale of the first window's picture) or of one
+// open windows as the screen shows them, sub-panels in their frames, at the scale of the first
+// window's picture) or of one
 // gauge alone (its own picture), with the rectangles that changed since the last call, and where a
 // point of that picture lands on the panel. The server reads the panel through this alone.
 #pragma once
@@ -36,6 +37,9 @@ class frame_source {
 
     // The whole panel opens or closes one of its windows (Shift+N); false for a gauge's picture.
     bool toggle_window(int number);
+    // A press on a sub-panel's title bar, as the window takes it: its close box closes the
+    // sub-panel, the rest of the bar brings it to the top. False where no title bar lies.
+    bool press_frame(int x, int y);
 
   private:
     panel& host_;

@@ -321,6 +321,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         frame_source& source = entry_->source;
         switch (in->what) {
         case client_input::down: {
+            if (source.press_frame(in->x, in->y)) break;
             const screen_point at = source.locate(in->x, in->y);
             if (at.gauge == nullptr || at.hit.child == nullptr) break;
             host.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);

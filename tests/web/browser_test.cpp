@@ -6,6 +6,8 @@
 // cannot start.
 #include "served_panel.h"
 
+#include "window/frame.h"
+
 #include "platform/keys.h"
 
 #include <utility> // before Asio, whose awaitable.hpp uses std::exchange without it
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -494,6 +497,47 @@ TEST_F(Browser, KeysReachTheGaugesAndAreLetGo) {
     EXPECT_TRUE(wait_for(TAB, true));
     page.command("Page.navigate", "{\"url\":\"about:blank\"}"); // the page goes with the key down
     EXPECT_FALSE(wait_for(TAB, false));
+}
+
+} // namespace
+
+namespace {
+
+// Shift+2 on the page of the whole panel opens the overhead in its frame, as on the screen, and a
+// click on the frame's close box closes it.
+TEST_F(Browser, ShiftNOpensASubPanelInItsFrameAndItsCloseBoxClosesIt) {
+    const host::image screen = panel_picture("");
+    devtools_page page(*browser);
+    ASSERT_TRUE(page.open(served->url("/"), screen.width, screen.height));
+    auto overhead = [] { // the overhead's index, its close box's centre, and whether it is open
+        return served->call([](host::panel&, host::panel_layout& layout, host::web_server&) {
+            for (std::size_t i = 0; i < layout.windows().size(); ++i)
+                if (layout.windows()[i].config.number == 1) {
+                    const int index = static_cast<int>(i);
+                    const platform::point box =
+                        host::frame_close_box(layout.frame_rect(index)).centre();
+                    return std::make_tuple(index, box, layout.is_open(index));
+                }
+            return std::make_tuple(-1, platform::point{}, false);
+        });
+    };
+    auto wait_for_open = [&](bool open) {
+        for (int i = 0; i < 150 && std::get<2>(overhead()) != open; ++i)
+            std::this_thread::sleep_for(20ms);
+        return std::get<2>(overhead());
+    };
+    ASSERT_GE(std::get<0>(overhead()), 0);
+    ASSERT_FALSE(std::get<2>(overhead()));
+    const std::string two =
+        ",\"windowsVirtualKeyCode\":50,\"code\":\"Digit2\",\"key\":\"@\",\"modifiers\":8}";
+    page.command("Input.dispatchKeyEvent", "{\"type\":\"rawKeyDown\"" + two);
+    page.command("Input.dispatchKeyEvent", "{\"type\":\"keyUp\"" + two);
+    ASSERT_TRUE(wait_for_open(true));
+    expect_page_shows_the_panel(page, "");
+    const platform::point box = std::get<1>(overhead());
+    page.mouse("mousePressed", box.x, box.y);
+    page.mouse("mouseReleased", box.x, box.y);
+    EXPECT_FALSE(wait_for_open(false));
 }
 
 } // namespace
