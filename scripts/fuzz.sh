@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 target="${1:-all}"
 seconds="${2:-60}"
 targets=(wave picture panel_config scene scenario_line scenario navdb gps_plan panel_key pfd_config
-         flightgear_nav flightgear_packet window_state navdata_csv)
+         flightgear_nav flightgear_packet window_state navdata_csv web_input web_request)
 [[ "$target" == all ]] || targets=("$target")
 
 source scripts/lib/packages.sh

@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/setup.sh "$preset"
+source scripts/lib/packages.sh
+install_packages browser # the web pages' tests run in Chromium
 ctest --preset "$preset" -j "$(nproc)"

@@ -1,4 +1,5 @@
 // panel: the development host's program. `panel help` lists its commands and options.
+#include "serve.h"
 #include "show.h"
 
 #include "core/scenario.h"
@@ -41,6 +42,7 @@ struct command_row {
 const command_row COMMANDS[] = {
     {"run", "FILE.scn [OPTION]...", "run a scenario (exit status 1 when it fails)"},
     {"show", "[OPTION]...", "the panel in a window (with no display, or with --png, drawn to a PNG picture)"},
+    {"serve", "[OPTION]...", "the panel in web browsers: / the whole panel, /display/NAME one gauge"},
     {"commands", "", "list the scenario commands"},
     {"help", "", "this list (also --help, -h)"},
 };
@@ -65,6 +67,8 @@ void print_help(std::FILE* out) {
     for (const option_row& row : RUN_OPTIONS) print_option(out, row);
     std::fprintf(out, "\noptions of panel show:\n");
     for (const option_row& row : show_options_table()) print_option(out, row);
+    std::fprintf(out, "\noptions of panel serve:\n");
+    for (const option_row& row : serve_options_table()) print_option(out, row);
 }
 
 // A bad command line: the message, what is accepted, and the exit status 2.
@@ -134,10 +138,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", command.usage.c_str());
         return 0;
     }
-    if (verb != "run" && verb != "show")
-        return bad("unknown command '" + verb + "'; commands: run, show, commands, help");
+    if (verb != "run" && verb != "show" && verb != "serve")
+        return bad("unknown command '" + verb + "'; commands: run, show, serve, commands, help");
     // Records that earlier runs left behind when they died go first.
     platform::shared_memory_reclaim_stale();
     if (verb == "show") return panel_show(rest, default_sim_folder());
+    if (verb == "serve") return panel_serve(rest, default_sim_folder());
     return run(rest);
 }

@@ -135,6 +135,8 @@ int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
     return 0;
 }
 
+} // namespace
+
 // The panel.cfg's problems: the gauge modules that are missing in one line (each in detail with
 // --verbose), every other problem as it is.
 void report_problems(const std::vector<std::string>& problems, bool verbose) {
@@ -155,6 +157,8 @@ void report_problems(const std::vector<std::string>& problems, bool verbose) {
     std::fprintf(stderr, "panel: %zu gauge module%s missing: %s; the rest of the panel runs%s\n", missing.size(),
                  missing.size() == 1 ? "" : "s", names.c_str(), verbose ? "" : " (--verbose for each line)");
 }
+
+namespace {
 
 constexpr double LONGEST_FLIGHT_SECONDS = 4 * 3600; // a script that never ends stops here
 

@@ -14,6 +14,10 @@ struct option_row {
 // The options of `panel show`, in the order the help lists them.
 const std::vector<option_row>& show_options_table();
 
+// The panel.cfg's problems on stderr: the gauge modules that are missing in one line (each in
+// detail with `verbose`), every other problem as it is.
+void report_problems(const std::vector<std::string>& problems, bool verbose);
+
 // Why a file named on the command line cannot be read ("no such file", "a FIFO, not a regular
 // file", "cannot be opened: File name too long"); "" when it is a regular file.
 std::string unreadable_file(const std::string& path);

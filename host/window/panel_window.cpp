@@ -8,6 +8,7 @@
 
 #include "core/aircraft.h"
 #include "core/flight_script.h"
+#include "core/knob_wheel.h"
 #include "sources/variable_source.h"
 
 #include "platform/clock.h"
@@ -30,7 +31,6 @@ constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
 constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
 constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
-constexpr int HALF_SEARCH = 64;        // how far (gauge pixels) the wheel looks for a knob's other half
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
 
 // Cursors by the mouse boxes' cursor numbers. Knob halves get a plus and a minus of their own
@@ -361,34 +361,7 @@ private:
     void wheel(int notches) {
         if (notches == 0 || held_ != nullptr || dragging_ >= 0) return;
         screen_point at = layout_.locate(pointer_x_, pointer_y_);
-        if (at.gauge == nullptr || at.hit.child == nullptr) return;
-        if (at.hit.cursor != CURSOR_UP && at.hit.cursor != CURSOR_DOWN) return;
-        platform::point half;
-        if (!find_half(*at.gauge, {at.gauge_x, at.gauge_y}, notches > 0 ? CURSOR_UP : CURSOR_DOWN, &half)) return;
-        for (int i = 0; i < std::abs(notches); ++i) {
-            host_.mouse_down(*at.gauge, half.x, half.y);
-            host_.mouse_up();
-        }
-    }
-
-    // The nearest point of the gauge (rings around `from`) whose mouse box shows `cursor`.
-    bool find_half(gauge_instance& gauge, platform::point from, i32 cursor, platform::point* found) {
-        auto shows = [&](int x, int y) {
-            mouse_hit hit = host_.hit_test(gauge, x, y);
-            if (hit.child == nullptr || hit.cursor != cursor) return false;
-            *found = {x, y};
-            return true;
-        };
-        if (shows(from.x, from.y)) return true;
-        for (int d = 1; d <= HALF_SEARCH; ++d) {
-            // Along the row first: the halves of a knob lie side by side.
-            if (shows(from.x - d, from.y) || shows(from.x + d, from.y)) return true;
-            for (int i = -d; i <= d; ++i)
-                if (shows(from.x + i, from.y - d) || shows(from.x + i, from.y + d) ||
-                    shows(from.x - d, from.y + i) || shows(from.x + d, from.y + i))
-                    return true;
-        }
-        return false;
+        if (at.gauge != nullptr) wheel_knob(host_, *at.gauge, at.gauge_x, at.gauge_y, notches);
     }
 
     void move(int x, int y) {

@@ -28,7 +28,15 @@ const invocation INVOCATIONS[] = {
     {{"help"}, 0, stream::out, {"panel run", "panel show", "panel commands", "--shared-namespace"}},
     {{"show", "--help"}, 0, stream::out, {"options of panel show", "--cfg FILE"}},
     {{}, 2, stream::err, {"usage: panel", "panel commands"}},
-    {{"fly"}, 2, stream::err, {"unknown command 'fly'", "run, show, commands, help"}},
+    {{"fly"}, 2, stream::err, {"unknown command 'fly'", "run, show, serve, commands, help"}},
+    {{"serve", "--bogus"}, 2, stream::err, {"unknown option '--bogus'", "--port", "--listen", "--fly"}},
+    {{"serve", "--port", "65536"}, 2, stream::err, {"--port '65536'", "0 to 65535"}},
+    {{"serve", "--listen", "example.org"}, 2, stream::err, {"--listen 'example.org'", "IP address"}},
+    {{"serve", "--seconds", "0"}, 2, stream::err, {"--seconds '0'", "above 0"}},
+    {{"serve", "--flightgear", "host.example:5600"}, 2, stream::err, {"--flightgear 'host.example:5600'", "IPv4"}},
+    {{"serve", "--flightgear", "5600", "--fly", "SCN"}, 2, stream::err, {"--fly and --flightgear"}},
+    {{"serve", "--cfg", "CFG", "--port", "0", "--seconds", "0.2"}, 0, stream::err,
+     {"2 gauge modules missing: no_such_one, no_such_two; the rest of the panel runs"}},
     {{"show", "--bogus"}, 2, stream::err, {"unknown option '--bogus'", "--cfg", "--open", "--verbose"}},
     {{"show", "--png"}, 2, stream::err, {"--png needs a value", "FILE"}},
     {{"show", "--cfg", "/nonexistent/panel.cfg"}, 2, stream::err, {"--cfg '/nonexistent/panel.cfg'", "no such file"}},
@@ -123,11 +131,11 @@ TEST(CommandLine, EachInvocationGivesItsStatusAndSaysWhatIsAccepted) {
         for (const std::string& a : inv.args)
             args.push_back(a == "CFG" ? (folder / "panel.cfg").string() : a == "PNG" ? (folder / "out.png").string()
                            : a == "SCN" ? (folder / "empty.scn").string() : a);
-        if (!args.empty() && (args[0] == "show" || args[0] == "run") && inv.args.size() > 1 &&
+        if (!args.empty() && (args[0] == "show" || args[0] == "serve" || args[0] == "run") && inv.args.size() > 1 &&
             std::find(inv.args.begin(), inv.args.end(), std::string("--sim")) == inv.args.end() &&
             std::find(inv.args.begin(), inv.args.end(), std::string("--help")) == inv.args.end()) {
-            // The fixture's simulator folder: right after the command for show, after the file for run.
-            auto at = args[0] == "show" ? args.begin() + 1 : args.end();
+            // The fixture's simulator folder: right after the command for show and serve, after the file for run.
+            auto at = args[0] != "run" ? args.begin() + 1 : args.end();
             args.insert(at, {"--sim", FIXTURE_SIM});
         }
         std::string call = "panel";
