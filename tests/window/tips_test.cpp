@@ -134,3 +134,35 @@ TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
 }
 
 } // namespace
+
+// The displays' own windows in the state file: each kept by its name, lines that do not read left
+// out, and on a smaller screen each held to the screen and to a place where some of it shows.
+TEST(WindowState, KeepsTheDisplaysWindows) {
+    host::window_state state;
+    state.displays["crt_pfd"] = {900, 40, 800, 800};
+    state.displays["crt_nd"] = {-20, 0, 512, 300};
+    const host::window_state back = host::window_state_parse(host::window_state_text(state));
+    EXPECT_EQ(back.displays, state.displays);
+
+    const host::window_state bad = host::window_state_parse(
+        "display.crt_pfd=1,2,0x5\ndisplay.crt_nd=1,2,3\ndisplay.=1,2,3x4\ndisplay.a b=1,2,3x4\n"
+        "display.crt_pfd=1,2,3x4x\ndisplay.x=99999,2,3x4\n"
+        "display.abcdefghijklmnopqrstuvwxyz0123456789=1,2,3x4\ndisplay.eicas_display=+5,-6,7x8\n");
+    const std::map<std::string, host::display_place> read_back = {{"eicas_display", {5, -6, 7, 8}}};
+    EXPECT_EQ(bad.displays, read_back);
+
+    const struct {
+        host::display_place kept, fitted;
+    } cases[] = {
+        {{900, 40, 800, 800}, {900, 40, 800, 700}},      // fits across, held to the height
+        {{3000, 3000, 200, 200}, {984, 660, 200, 200}},  // far off: back where 40 pixels show
+        {{-500, -50, 200, 200}, {-160, 0, 200, 200}},    // left and above
+        {{0, 0, 16384, 16384}, {0, 0, 1024, 700}},
+    };
+    for (const auto& c : cases) {
+        host::window_state one;
+        one.displays["crt_pfd"] = c.kept;
+        EXPECT_EQ(host::window_state_fit(one, 1024, 700).displays.at("crt_pfd"), c.fitted)
+            << c.kept.x << "," << c.kept.y << "," << c.kept.width << "x" << c.kept.height;
+    }
+}

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <span>
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace {
@@ -815,6 +816,91 @@ TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
     EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
+}
+
+// `panel show --png --display NAME --size WxH` draws that display alone at that size: the
+// navigation display's start-up picture as the panel here draws it at that size.
+TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
+    const std::string png = (folder_ / "nd.png").string();
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--display",
+                           "crt_nd", "--size", "300x200", "--seconds", "1"},
+                          "", (folder_ / "png.log").string());
+    ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+    const host::image picture = png_read(png);
+    ASSERT_EQ(picture.width, 300) << "cannot read " << png;
+    ASSERT_EQ(picture.height, 200);
+    run_headless(1000);
+    const host::image expected = host_.compositor().compose_gauge(gauge("crt_nd"), 300, 200);
+    EXPECT_EQ(picture.pixels, expected.pixels);
+    const std::set<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    EXPECT_GT(colours.size(), 2u) << "a picture of the display, not a blank one";
+}
+
+// A display in a window of its own: `--display crt_pfd` opens it at twice its gauge's pixels,
+// showing what the panel draws of it at that size; it follows a resize; Ctrl+1 closes it and
+// opens it again at the size it was left at; its place and size are kept in the state file.
+TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
+    const char* const TITLE = "A320 panel: primary flight display";
+    unsigned long w = open({"--display", "crt_pfd"});
+    ASSERT_NE(w, 0u) << log();
+    unsigned long pfd = 0;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; pfd == 0 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        pfd = x_->find_window(TITLE);
+    ASSERT_NE(pfd, 0u) << "no display window; panel said:\n" << log();
+    int dw = 0, dh = 0;
+    x_->size(pfd, &dw, &dh);
+    EXPECT_EQ(dw, 2 * gauge("crt_pfd").gauge_width());
+    EXPECT_EQ(dh, 2 * gauge("crt_pfd").gauge_height());
+
+    // Its start-up picture, as the panel here draws the display alone at the window's size.
+    host_.frame();
+    const host::image start = host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh);
+    const region whole{"display window", 0, 0, dw, dh};
+    auto shown_in = [&](const region& r) { return part(x_->screenshot(pfd, r.w, r.h), r); };
+    std::string found = "the display window never showed the start-up picture; panel said:\n";
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        if (shown_in(whole) == part(start, whole)) {
+            found = "";
+            break;
+        }
+    EXPECT_EQ(found, found.empty() ? "" : found + log());
+
+    // Resized, it draws at its new size: the whole window shows the display (no black margin).
+    x_->resize(pfd, 600, 400);
+    const region resized{"resized", 0, 0, 600, 400};
+    bool filled = false;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !filled && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        const std::vector<std::uint32_t> p = shown_in(resized);
+        filled = p[599] != 0 && p[399 * 600] != 0 && p.back() != 0 && p[399 * 600 / 2 + 300] != 0;
+    }
+    EXPECT_TRUE(filled) << "the display does not fill its resized window; panel said:\n" << log();
+
+    x_->keys(w, {"Control_L", "1"});
+    bool closed = false;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !closed && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        closed = x_->find_window(TITLE) == 0;
+    EXPECT_TRUE(closed) << "Ctrl+1 did not close the display's window; panel said:\n" << log();
+    x_->keys(w, {"Control_L", "1"});
+    pfd = 0;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; pfd == 0 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        pfd = x_->find_window(TITLE);
+    ASSERT_NE(pfd, 0u) << "Ctrl+1 did not open the display's window again; panel said:\n" << log();
+    x_->size(pfd, &dw, &dh);
+    EXPECT_EQ(dw, 600);
+    EXPECT_EQ(dh, 400);
+
+    x_->keys(w, {"Escape"});
+    ASSERT_EQ(wait_for(program_, 5s), 0) << log();
+    program_ = -1;
+    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    ASSERT_EQ(kept.displays.count("crt_pfd"), 1u) << window_test::read_text(folder_ / host::WINDOW_STATE_FILE);
+    EXPECT_EQ(kept.displays.at("crt_pfd").width, 600);
+    EXPECT_EQ(kept.displays.at("crt_pfd").height, 400);
 }
 
 // F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
