@@ -9,11 +9,14 @@ namespace host {
 namespace {
 
 constexpr int FIRST_SCALE = 2; // a display's window opens at twice its gauge's pixels
+// How long a display's window keeps its size before the display is drawn at it anew: a window
+// being resized reloads it once, when the resize ends.
+constexpr std::uint64_t SETTLE_MS = 300;
 
 const std::vector<display_row> DISPLAYS = {
-    {"crt_pfd", "primary flight display", '1'},
-    {"crt_nd", "navigation display", '2'},
-    {"eicas_display", "engine display", '3'},
+    {"crt_pfd", "primary flight display", '1', true},
+    {"crt_nd", "navigation display", '2', true},
+    {"eicas_display", "engine display", '3', false},
 };
 
 } // namespace
@@ -90,6 +93,9 @@ void display_windows::open(const std::string& name) {
 
 void display_windows::close(shown_display& d) {
     keep_place(d);
+    // Drawn at its own size again for the panel alone.
+    if (gauge_instance* gauge = host_.find(d.name); gauge != nullptr)
+        host_.scale_pictures(*gauge, 0, 0);
     SDL_DestroyWindow(d.window);
     shown_.erase(shown_.begin() + (&d - shown_.data()));
 }
@@ -151,6 +157,24 @@ void display_windows::keep_places() {
         keep_place(d);
 }
 
+// A display that draws its own picture given pictures of its window's size, once that size has
+// settled.
+void display_windows::draw_at_size(shown_display& d, gauge_instance& gauge, int width, int height) {
+    const display_row* row = display_find(d.name);
+    if (row == nullptr || !row->draws_itself) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (width != d.sized_w || height != d.sized_h) {
+        d.sized_w = width;
+        d.sized_h = height;
+        d.sized_at = now;
+    }
+    const bool at_size = gauge.picture_width == width && gauge.picture_height == height;
+    // The first size at once; a new one once the resize has settled.
+    if (at_size || (gauge.picture_width > 0 && now - d.sized_at < SETTLE_MS)) return;
+    host_.scale_pictures(gauge, width, height);
+    d.whole = true;
+}
+
 void display_windows::redraw_all() {
     for (shown_display& d : shown_)
         d.whole = true;
@@ -161,6 +185,7 @@ void display_windows::present() {
         gauge_instance* gauge = host_.find(d.name);
         SDL_Surface* surface = SDL_GetWindowSurface(d.window);
         if (gauge == nullptr || surface == nullptr) continue;
+        draw_at_size(d, *gauge, surface->w, surface->h);
         // Its drawing, if it waited because the display does not show on the panel's window.
         host_.compositor().draw_waiting(*gauge);
         const std::uint64_t drawings = host_.compositor().drawings(*gauge);

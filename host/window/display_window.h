@@ -1,7 +1,10 @@
 // The panel's displays, each in a window of its own beside the panel's (a display on a second
 // monitor): the primary flight display, the navigation display and the engine display, opened and
 // closed by a key or `panel show --display NAME`, resizable, their places and sizes kept in the
-// window state. Each shows its gauge alone at its window's size.
+// window state. Each shows its gauge alone at its window's size: the CRT displays, which compute
+// their geometry and fonts from their picture's size, draw at the window's own pixels (their module
+// loaded anew with pictures of that size once a resize has settled, and again at their own size
+// when the window closes: they start up again each time); the engine display's picture is scaled.
 #pragma once
 
 #include "window_state.h"
@@ -17,11 +20,13 @@
 namespace host {
 
 // A display that can have a window of its own: its gauge, what the window's title calls it and
-// the key that opens and closes it (Ctrl and a digit).
+// the key that opens and closes it (Ctrl and a digit), and whether it draws its whole picture
+// itself into a surface of its picture's size.
 struct display_row {
     const char* name;
     const char* title;
     char digit;
+    bool draws_itself;
 };
 const std::vector<display_row>& display_table();
 // The row of a display's gauge name; nullptr for a name that is none.
@@ -60,7 +65,10 @@ class display_windows {
         std::uint64_t drawings = 0; // the gauge's drawings when last shown
         int width = 0, height = 0;  // the size it was last shown at
         bool whole = true;          // drawn again at the next present whatever changed
+        std::uint64_t sized_at = 0; // when the window took the size it has (SDL ticks)
+        int sized_w = 0, sized_h = 0;
     };
+    void draw_at_size(shown_display& d, gauge_instance& gauge, int width, int height);
     shown_display* find(std::uint32_t window_id);
     void close(shown_display& d);
     void keep_place(const shown_display& d);

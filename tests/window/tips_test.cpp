@@ -104,6 +104,42 @@ TEST(Tips, HelpTextFirstThenTheEventsName) {
     EXPECT_EQ(host::control_tip({nullptr, CURSOR_NONE, 41984}), "Altimeter") << "a region's help";
 }
 
+// A CRT display given pictures of a window's size draws its own picture at that size, its place on
+// the panel unchanged (the panel shows it scaled down there); given its own pictures again, the
+// panel draws exactly as it did before.
+TEST_F(DefaultPanelTips, DisplayDrawnAtAWindowsSizeAndBackAsItWas) {
+    for (const char* name : {"crt_pfd", "crt_nd"}) {
+        host::gauge_instance& g = *host.find(name);
+        const platform::rect place{g.x, g.y, g.x + g.width, g.y + g.height};
+        host.frame();
+        const host::image before = layout.compose(layout.screen_width(1), layout.screen_height(1));
+        const int own_w = g.gauge_width(), own_h = g.gauge_height();
+
+        host.scale_pictures(g, 640, 480);
+        host.frame();
+        EXPECT_EQ(g.gauge_width(), 640) << name;
+        EXPECT_EQ(g.gauge_height(), 480) << name;
+        const host::image& drawn = host.compositor().picture(g);
+        EXPECT_EQ(drawn.width, 640) << name;
+        EXPECT_EQ(drawn.height, 480) << name;
+        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place) << name << ": its place stays";
+        const host::image alone = host.compositor().compose_gauge(g, 640, 480);
+        EXPECT_EQ(alone.pixels, drawn.pixels) << name << ": alone at its size, its own pixels unscaled";
+
+        host.scale_pictures(g, 0, 0);
+        EXPECT_EQ(g.gauge_width(), own_w) << name;
+        EXPECT_EQ(g.gauge_height(), own_h) << name;
+        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place) << name;
+        host.frame();
+        const host::image after = layout.compose(layout.screen_width(1), layout.screen_height(1));
+        int differ = 0, first = -1;
+        for (std::size_t i = 0; i < after.pixels.size(); ++i)
+            if (after.pixels[i] != before.pixels[i] && differ++ == 0) first = static_cast<int>(i);
+        EXPECT_EQ(differ, 0) << name << ": the panel as it was; first at (" << first % after.width << ", "
+                             << first / after.width << ")";
+    }
+}
+
 TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
     host::window_state state;
     state.width = 1280;

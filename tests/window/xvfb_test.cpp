@@ -819,7 +819,8 @@ TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
 }
 
 // `panel show --png --display NAME --size WxH` draws that display alone at that size: the
-// navigation display's start-up picture as the panel here draws it at that size.
+// navigation display's start-up picture drawn at 300 x 200 pixels of its own, as the panel here
+// draws it with pictures of that size.
 TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
     const std::string png = (folder_ / "nd.png").string();
     pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--display",
@@ -829,7 +830,9 @@ TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
     const host::image picture = png_read(png);
     ASSERT_EQ(picture.width, 300) << "cannot read " << png;
     ASSERT_EQ(picture.height, 200);
+    host_.scale_pictures(gauge("crt_nd"), 300, 200);
     run_headless(1000);
+    ASSERT_EQ(host_.compositor().picture(gauge("crt_nd")).width, 300) << "drawn at its own size";
     const host::image expected = host_.compositor().compose_gauge(gauge("crt_nd"), 300, 200);
     EXPECT_EQ(picture.pixels, expected.pixels);
     const std::set<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
@@ -837,58 +840,63 @@ TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
 }
 
 // A display in a window of its own: `--display crt_pfd` opens it at twice its gauge's pixels,
-// showing what the panel draws of it at that size; it follows a resize; Ctrl+1 closes it and
-// opens it again at the size it was left at; its place and size are kept in the state file.
+// drawing at that size (its start-up picture as the panel here draws it with pictures of that
+// size); it follows a resize; Ctrl+1 closes it and opens it again at the size it was left at; its
+// place and size are kept in the state file.
 TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     const char* const TITLE = "A320 panel: primary flight display";
+    // Waits until the display's window is there (or, with `gone`, no longer there); 0 when not.
+    auto display_window = [&](bool gone) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (unsigned long found = x_->find_window(TITLE); (found != 0) != gone) return gone ? 1ul : found;
+        return 0ul;
+    };
+    // Waits until the display's window shows the start-up picture the panel here draws for the
+    // display with pictures of w x h; "" when it does.
+    auto shows_start_up = [&](unsigned long window, int dw, int dh) {
+        host_.scale_pictures(gauge("crt_pfd"), dw, dh);
+        host_.frame();
+        const host::image& drawn = host_.compositor().picture(gauge("crt_pfd"));
+        if (drawn.width != dw || drawn.height != dh) return std::string("not drawn at its own size");
+        const region whole{"display window", 0, 0, dw, dh};
+        const std::vector<std::uint32_t> start = part(host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh), whole);
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (part(x_->screenshot(window, dw, dh), whole) == start) return std::string();
+        return "the display window never showed the start-up picture at " + std::to_string(dw) + "x" +
+               std::to_string(dh) + "; panel said:\n" + log();
+    };
     unsigned long w = open({"--display", "crt_pfd"});
     ASSERT_NE(w, 0u) << log();
-    unsigned long pfd = 0;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; pfd == 0 && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
-        pfd = x_->find_window(TITLE);
+    unsigned long pfd = display_window(false);
     ASSERT_NE(pfd, 0u) << "no display window; panel said:\n" << log();
     int dw = 0, dh = 0;
     x_->size(pfd, &dw, &dh);
     EXPECT_EQ(dw, 2 * gauge("crt_pfd").gauge_width());
     EXPECT_EQ(dh, 2 * gauge("crt_pfd").gauge_height());
+    EXPECT_EQ(shows_start_up(pfd, dw, dh), "");
+    // On the main panel the same drawing, scaled down to its place.
+    const region on_panel = on_screen("crt_pfd", 0, 0, dw / 2, dh / 2);
+    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
+                         "the main panel's display scaled down from the window's size"),
+              "");
 
-    // Its start-up picture, as the panel here draws the display alone at the window's size.
-    host_.frame();
-    const host::image start = host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh);
-    const region whole{"display window", 0, 0, dw, dh};
-    auto shown_in = [&](const region& r) { return part(x_->screenshot(pfd, r.w, r.h), r); };
-    std::string found = "the display window never showed the start-up picture; panel said:\n";
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
-        if (shown_in(whole) == part(start, whole)) {
-            found = "";
-            break;
-        }
-    EXPECT_EQ(found, found.empty() ? "" : found + log());
-
-    // Resized, it draws at its new size: the whole window shows the display (no black margin).
+    // Resized, it draws at its new size once the resize has settled: it starts up again there.
     x_->resize(pfd, 600, 400);
-    const region resized{"resized", 0, 0, 600, 400};
-    bool filled = false;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !filled && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms)) {
-        const std::vector<std::uint32_t> p = shown_in(resized);
-        filled = p[599] != 0 && p[399 * 600] != 0 && p.back() != 0 && p[399 * 600 / 2 + 300] != 0;
-    }
-    EXPECT_TRUE(filled) << "the display does not fill its resized window; panel said:\n" << log();
+    EXPECT_EQ(shows_start_up(pfd, 600, 400), "");
 
     x_->keys(w, {"Control_L", "1"});
-    bool closed = false;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !closed && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
-        closed = x_->find_window(TITLE) == 0;
-    EXPECT_TRUE(closed) << "Ctrl+1 did not close the display's window; panel said:\n" << log();
+    EXPECT_NE(display_window(true), 0u) << "Ctrl+1 did not close the display's window; panel said:\n" << log();
+    // The main panel's display drawn at its own size again, as it starts.
+    host_.scale_pictures(gauge("crt_pfd"), 0, 0);
+    host_.frame();
+    EXPECT_EQ(host_.compositor().picture(gauge("crt_pfd")).width, gauge("crt_pfd").own_width);
+    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
+                         "the main panel's display at its own size after the window closed"),
+              "");
     x_->keys(w, {"Control_L", "1"});
-    pfd = 0;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; pfd == 0 && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
-        pfd = x_->find_window(TITLE);
+    pfd = display_window(false);
     ASSERT_NE(pfd, 0u) << "Ctrl+1 did not open the display's window again; panel said:\n" << log();
     x_->size(pfd, &dw, &dh);
     EXPECT_EQ(dw, 600);
