@@ -202,7 +202,8 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
     // A display drawn alone at a size draws at that size when it draws its own picture.
     if (!o.displays.empty() && o.width > 0)
         if (const host::display_row* row = host::display_find(o.displays[0]); row && row->draws_itself)
-            panel.scale_pictures(*panel.find(o.displays[0]), o.width, o.height);
+            panel.scale_pictures(*panel.find(o.displays[0]), std::min(o.width, host::DISPLAY_DRAWN_MAX),
+                                 std::min(o.height, host::DISPLAY_DRAWN_MAX));
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;

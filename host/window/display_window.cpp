@@ -168,6 +168,8 @@ void display_windows::draw_at_size(shown_display& d, gauge_instance& gauge, int 
         d.sized_h = height;
         d.sized_at = now;
     }
+    width = std::min(width, DISPLAY_DRAWN_MAX);
+    height = std::min(height, DISPLAY_DRAWN_MAX);
     const bool at_size = gauge.picture_width == width && gauge.picture_height == height;
     // The first size at once; a new one once the resize has settled.
     if (at_size || (gauge.picture_width > 0 && now - d.sized_at < SETTLE_MS)) return;

@@ -19,6 +19,10 @@
 
 namespace host {
 
+// The largest a CRT display is drawn at, each way (a 4K screen); a larger window or picture shows
+// that drawing scaled, which holds a display's pictures to 16 MB each.
+constexpr int DISPLAY_DRAWN_MAX = 4096;
+
 // A display that can have a window of its own: its gauge, what the window's title calls it and
 // the key that opens and closes it (Ctrl and a digit), and whether it draws its whole picture
 // itself into a surface of its picture's size.
