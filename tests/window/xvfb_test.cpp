@@ -911,6 +911,31 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     EXPECT_EQ(kept.displays.at("crt_pfd").height, 400);
 }
 
+// The engine display, which the host draws from its elements, in a window of its own: Ctrl+3
+// opens it at twice its gauge's pixels, its picture scaled to the window.
+TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    x_->keys(w, {"Control_L", "3"});
+    unsigned long engines = 0;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; engines == 0 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        engines = x_->find_window("A320 panel: engine display");
+    ASSERT_NE(engines, 0u) << "Ctrl+3 opened no window; panel said:\n" << log();
+    int dw = 0, dh = 0;
+    x_->size(engines, &dw, &dh);
+    EXPECT_EQ(dw, 2 * gauge("eicas_display").gauge_width());
+    EXPECT_EQ(dh, 2 * gauge("eicas_display").gauge_height());
+    // Its picture drawn there: more colours than a blank window has.
+    std::set<std::uint32_t> colours;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; colours.size() < 3 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        const host::image shown = x_->screenshot(engines, dw, dh);
+        colours = std::set<std::uint32_t>(shown.pixels.begin(), shown.pixels.end());
+    }
+    EXPECT_GE(colours.size(), 3u) << "the engine display's window shows nothing; panel said:\n" << log();
+}
+
 // F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
 // again, as it was when the window opened.
 TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
