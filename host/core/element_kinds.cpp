@@ -28,7 +28,20 @@ std::unique_ptr<picture> load_picture(panel& host, gauge_instance& gauge, int id
 }
 
 picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, int step) {
-    state.pictures.push_back(load_picture(host, gauge, state.element->resource_id + 3 * step));
+    std::unique_ptr<picture> loaded = load_picture(host, gauge, state.element->resource_id + 3 * step);
+    if (loaded && state.index == 0 && step == 0) {
+        gauge.own_width = static_cast<int>(loaded->width());
+        gauge.own_height = static_cast<int>(loaded->height());
+    }
+    // Scaled by the factors that take the root picture to the size asked for.
+    if (loaded && gauge.picture_width > 0 && gauge.own_width > 0 && gauge.own_height > 0) {
+        const auto scaled = [](u32 size, int to, int own) {
+            return static_cast<u32>(std::max<long long>(1, std::llround(static_cast<double>(size) * to / own)));
+        };
+        loaded = picture_scaled(*loaded, scaled(loaded->width(), gauge.picture_width, gauge.own_width),
+                                scaled(loaded->height(), gauge.picture_height, gauge.own_height), host.pictures());
+    }
+    state.pictures.push_back(std::move(loaded));
     return state.pictures.back().get();
 }
 

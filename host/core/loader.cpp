@@ -143,27 +143,47 @@ void panel::close_module(gauge_instance& gauge) {
 
 void panel::reload_all() {
     for (auto g = gauges_.rbegin(); g != gauges_.rend(); ++g) close_module(**g);
-    for (auto& g : gauges_) {
-        gauge_instance fresh;
-        fresh.name = g->name;
-        fresh.x = g->x;
-        fresh.y = g->y;
-        fresh.width = g->width;
-        const std::string path = g->path;
-        *g = std::move(fresh);
-        try {
-            link_module(path, *g, gauges_);
-        } catch (const host_error& e) {
-            g->path = path;
-            report(e.what());
-            continue;
-        }
-        {
-            call_scope scope(*this, g.get());
-            if (g->linkage->module_init) g->linkage->module_init();
-        }
-        install(*g);
+    for (auto& g : gauges_) load_again(*g);
+}
+
+void panel::reload(gauge_instance& gauge) {
+    close_module(gauge);
+    load_again(gauge);
+}
+
+void panel::scale_pictures(gauge_instance& gauge, int width, int height) {
+    if (width <= 0 || height <= 0) width = height = 0;
+    if (gauge.picture_width == width && gauge.picture_height == height) return;
+    gauge.picture_width = width;
+    gauge.picture_height = height;
+    reload(gauge);
+}
+
+// A closed module's gauge loaded again from its file, initialized and installed where it was; a
+// module that no longer loads is reported and stays out.
+void panel::load_again(gauge_instance& g) {
+    gauge_instance fresh;
+    fresh.name = g.name;
+    fresh.x = g.x;
+    fresh.y = g.y;
+    fresh.width = g.width;
+    fresh.picture_width = g.picture_width;
+    fresh.picture_height = g.picture_height;
+    if (g.picture_width > 0) fresh.height = g.height; // its place stays (install)
+    const std::string path = g.path;
+    g = std::move(fresh);
+    try {
+        link_module(path, g, gauges_);
+    } catch (const host_error& e) {
+        g.path = path;
+        report(e.what());
+        return;
     }
+    {
+        call_scope scope(*this, &g);
+        if (g.linkage->module_init) g.linkage->module_init();
+    }
+    install(g);
 }
 
 void panel::unload(gauge_instance& gauge) {

@@ -108,8 +108,12 @@ void panel::install(gauge_instance& gauge, u32 parameter) {
     call_scope scope(*this, &gauge);
     gauge.header->install(parameter);
     gauge.installed = true;
-    if (gauge.width == 0) place(gauge, gauge.x, gauge.y, 0);
-    else place(gauge, gauge.x, gauge.y, gauge.width);
+    // Its pictures scaled for a window of its own (scale_pictures): its place on the panel stays.
+    const bool keeps_place = gauge.picture_width > 0 && gauge.width > 0 && gauge.height > 0;
+    if (!keeps_place) {
+        if (gauge.width == 0) place(gauge, gauge.x, gauge.y, 0);
+        else place(gauge, gauge.x, gauge.y, gauge.width);
+    }
     initialize(gauge);
 }
 

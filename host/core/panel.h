@@ -81,6 +81,12 @@ struct gauge_instance {
     // The size of the root picture in the gauge's own pixels (1 x 1 without one), from install;
     // its drawing is kept by the panel's compositor.
     int pixel_width = 0, pixel_height = 0;
+    // The size its root picture is scaled to, every other picture by the same factors (0 x 0: as
+    // the module holds them): a display that draws its own picture drawn alone at a window's size.
+    // Its place on the panel stays; kept through a reload. And the root picture's size as the
+    // module holds it (from install).
+    int picture_width = 0, picture_height = 0;
+    int own_width = 0, own_height = 0;
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()
@@ -124,6 +130,12 @@ public:
     // state included. The gauge records stay where they are; a module that no longer loads is
     // reported and stays out.
     void reload_all();
+    // One gauge killed, its module unloaded, loaded again and installed where it was.
+    void reload(gauge_instance& gauge);
+    // The gauge loaded anew (reload) with its pictures scaled so that its root picture is width x
+    // height (0 x 0: as the module holds them), its place on the panel kept; nothing when they are
+    // so already. A display that computes its geometry from its picture then draws at that size.
+    void scale_pictures(gauge_instance& gauge, int width, int height);
     // Throws host_error when the size (given, or from the gauge's millimetres) or the height that
     // follows from the gauge's proportions is beyond PANEL_COORDINATE_MAX.
     void place(gauge_instance& gauge, int x, int y, int width = 0);
@@ -197,6 +209,7 @@ private:
     bool fill(module_var& var); // from the variables, or a reported unknown token
     void act(const mouse_rect& child, int x, int y, u32 why);
     void close_module(gauge_instance& gauge); // kill, module_deinit, library closed
+    void load_again(gauge_instance& gauge);
 
     // Marks the gauge the host is calling into, for the duration of a call (its key polls are
     // its own, platform/keys.h).

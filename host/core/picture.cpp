@@ -2,6 +2,7 @@
 
 #include "bmp/bmp.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -34,6 +35,38 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
     }
     picture_record& r = result->record;
     r.bytes_per_pixel = bpp;
+    r.width = width;
+    r.height = height;
+    r.pitch = pitch;
+    r.size = static_cast<u32>(result->pixels.size());
+    r.pixels = result->pixels.data();
+    r.palette = bpp == 1 ? result->palette.data() : nullptr;
+    return result;
+}
+
+std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height, const picture_format& format) {
+    auto result = std::make_unique<picture>();
+    result->palette = source.palette;
+    const picture_record& from = source.record;
+    const u32 bpp = from.bytes_per_pixel;
+    width = std::max(width, 1u);
+    height = std::max(height, 1u);
+    const u32 pitch = ((width * bpp + 3) & ~3u) + format.pitch_padding;
+    result->pixels.assign(static_cast<std::size_t>(pitch) * height, 0);
+    for (u32 y = 0; y < height; ++y) {
+        // Rows above the bottom one from the source's rows above its bottom one.
+        const u32 sy = y + 1 == height || from.height < 2
+                           ? from.height - 1
+                           : static_cast<u32>(static_cast<std::uint64_t>(y) * (from.height - 1) / (height - 1));
+        const std::uint8_t* src = source.pixels.data() + static_cast<std::size_t>(sy) * from.pitch;
+        std::uint8_t* dst = result->pixels.data() + static_cast<std::size_t>(pitch) * y;
+        for (u32 x = 0; x < width; ++x) {
+            const u32 sx = static_cast<u32>(static_cast<std::uint64_t>(x) * from.width / width);
+            std::memcpy(dst + static_cast<std::size_t>(bpp) * x, src + static_cast<std::size_t>(bpp) * sx, bpp);
+        }
+    }
+    picture_record& r = result->record;
+    r = from;
     r.width = width;
     r.height = height;
     r.pitch = pitch;

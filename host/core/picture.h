@@ -119,6 +119,11 @@ private:
 std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t size,
                                         const picture_format& format, std::string* error);
 
+// The picture scaled to width x height pixels (each at least 1), nearest pixel, in its own format
+// and row padding. Its bottom row stays one row, taken from the bottom row alone: the CRT displays
+// keep their colour strip there and hide it by copying one row over it.
+std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height, const picture_format& format);
+
 // Writes an 8-bit picture as a BMP file (file header, info header, its 256-entry palette, rows
 // bottom-up); false (with *error) for a 16-bit picture or a file that cannot be written.
 bool picture_write_bmp(const picture& source, const std::string& path, std::string* error);

@@ -4,6 +4,7 @@
 #include "core/flight_script.h"
 #include "core/panel_layout.h"
 #include "sources/flightgear_source.h"
+#include "window/display_window.h"
 #include "window/panel_window.h"
 #include "window/sound_output.h"
 #include "window/window_state.h"
@@ -35,6 +36,7 @@ struct show_options {
     bool seconds_given = false;
     int width = 0, height = 0;
     std::vector<int> open; // window numbers as the keys count them (Shift+N: window N)
+    std::vector<std::string> displays; // displays in windows of their own (with --png: the one drawn alone)
     bool verbose = false;
 };
 
@@ -45,6 +47,7 @@ const std::vector<option_row> SHOW_OPTIONS = {
     {"--seconds", "N", "panel time before the picture, 0 or more seconds (default 5)"},
     {"--size", "WxH", "the window's or the picture's size in pixels, 1 to 16384 each"},
     {"--open", "N", "open window N at the start, numbered as the keys: Shift+N opens window N (repeatable)"},
+    {"--display", "NAME", "open display NAME (crt_pfd, crt_nd, eicas_display) in a window of its own (repeatable); with --png, draw that display alone at --size"},
     {"--fly", "FILE", "fly a flight script (a scenario whose time +SECONDS lines wait while the aircraft flies)"},
     {"--flightgear", "[HOST:]PORT", "follow a running FlightGear: its packets on UDP PORT (from HOST, by default 127.0.0.1), the panel's events to PORT + 1"},
     {"--verbose", nullptr, "SDL's own diagnostics, and each problem of the panel.cfg line by line"},
@@ -98,6 +101,9 @@ int parse(const std::vector<std::string>& args, show_options* o) {
             if (v.empty() || *end != 0 || n < 1 || n > host::WINDOW_NUMBER_MAX + 1)
                 return bad(given + ": the window is a number from 1, as Shift+1 opens window 1");
             o->open.push_back(static_cast<int>(n));
+        } else if (a == "--display") {
+            if (host::display_find(v) == nullptr) return bad(given + ": a display is one of " + host::display_names());
+            if (std::find(o->displays.begin(), o->displays.end(), v) == o->displays.end()) o->displays.push_back(v);
         } else if (a == "--size") {
             char tail = 0;
             if (std::sscanf(v.c_str(), "%dx%d%c", &o->width, &o->height, &tail) != 2 || o->width < 1 ||
@@ -111,6 +117,9 @@ int parse(const std::vector<std::string>& args, show_options* o) {
         if (std::string why = unreadable_file(*file); !why.empty())
             return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
     }
+    if (!o->png.empty() && o->displays.size() > 1)
+        return bad("--png with --display draws one display alone; " + std::to_string(o->displays.size()) +
+                   " were named");
     if (!o->fly.empty() && !o->flightgear.empty())
         return bad("--fly and --flightgear: a flight script flies the built-in aircraft, which does not run while FlightGear gives the variables");
     if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec)) return bad("--sim '" + o->sim + "': no such folder");
@@ -131,6 +140,21 @@ int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
             if (layout.windows()[i].config.number == number - 1 && !layout.is_open(static_cast<int>(i)))
                 layout.toggle(number - 1);
+    }
+    return 0;
+}
+
+// 2 (with the message) when a display --display names is not on the panel.
+int check_displays(host::panel& panel, const std::vector<std::string>& displays) {
+    for (const std::string& name : displays) {
+        const host::gauge_instance* g = panel.find(name);
+        if (g != nullptr && g->installed) continue;
+        std::string on_panel;
+        for (const host::display_row& row : host::display_table())
+            if (const host::gauge_instance* d = panel.find(row.name); d != nullptr && d->installed)
+                on_panel += (on_panel.empty() ? "" : ", ") + std::string(row.name);
+        return bad("--display '" + name + "': the panel has no " + name + " (its displays: " +
+                   (on_panel.empty() ? std::string("none") : on_panel) + ")");
     }
     return 0;
 }
@@ -179,6 +203,11 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
             script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
         source = std::make_shared<host::aircraft_source>(plane);
     }
+    // A display drawn alone at a size draws at that size when it draws its own picture.
+    if (!o.displays.empty() && o.width > 0)
+        if (const host::display_row* row = host::display_find(o.displays[0]); row && row->draws_itself)
+            panel.scale_pictures(*panel.find(o.displays[0]), std::min(o.width, host::DISPLAY_DRAWN_MAX),
+                                 std::min(o.height, host::DISPLAY_DRAWN_MAX));
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;
@@ -205,9 +234,18 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
     if (!source->status().empty()) std::fprintf(stderr, "panel: %s\n", source->status().c_str());
     platform::clock_set_manual(false);
     for (const std::string& problem : panel.take_problems()) std::fprintf(stderr, "panel: %s\n", problem.c_str());
-    int w = o.width > 0 ? o.width : layout.screen_width(1);
-    int h = o.height > 0 ? o.height : layout.screen_height(1);
-    host::image screen = layout.compose(w, h);
+    host::image screen;
+    int w = o.width, h = o.height;
+    if (!o.displays.empty()) { // the display alone, at the size asked for or in its own pixels
+        host::gauge_instance& display = *panel.find(o.displays[0]);
+        screen = panel.compositor().compose_gauge(display, w, h);
+        w = screen.width;
+        h = screen.height;
+    } else {
+        w = w > 0 ? w : layout.screen_width(1);
+        h = h > 0 ? h : layout.screen_height(1);
+        screen = layout.compose(w, h);
+    }
     std::string error;
     if (!host::png_write(path, screen, &error)) {
         std::fprintf(stderr, "panel: %s\n", error.c_str());
@@ -238,6 +276,7 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
             return 1;
         }
         if (int status = open_windows(layout, o.open)) return status;
+        if (int status = check_displays(panel, o.displays)) return status;
         std::shared_ptr<host::variable_source> source;
         if (!o.flightgear.empty()) {
             std::string why;
@@ -255,6 +294,7 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         }
         window.state_file = (panel_folder / host::WINDOW_STATE_FILE).string();
         window.verbose = o.verbose;
+        window.displays = o.displays;
         window.source = source;
         // A hang-up (the terminal closed) ends the panel as SIGTERM does, which the window's event
         // loop turns into a quit that keeps the window's state.

@@ -1,5 +1,6 @@
 #include "panel_window.h"
 
+#include "display_window.h"
 #include "frame.h"
 #include "key_map.h"
 #include "sound_output.h"
@@ -114,6 +115,7 @@ public:
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
         layout_.set_frames(sub_panel_frames());
+        for (const std::string& name : options_.displays) displays_.open(name);
     }
 
     // A kept place held to where a drag can leave a window: some of it and its title bar over the
@@ -125,9 +127,10 @@ public:
                 std::clamp(at.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, main_h - FRAME_KEEP))};
     }
 
-    // Keeps the window's size and the sub-panels' places in the state file.
+    // Keeps the window's size, the sub-panels' places and the displays' windows in the state file.
     void save_state() {
         if (options_.state_file.empty()) return;
+        displays_.keep_places();
         std::string error;
         if (!window_state_write(options_.state_file, state_, &error) && options_.verbose)
             std::fprintf(stderr, "panel: %s\n", error.c_str());
@@ -186,6 +189,7 @@ private:
     }
 
     void handle(const SDL_Event& event) {
+        if (displays_.handle(event)) return;
         switch (event.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_KEYDOWN: key(event.key, true); break;
@@ -210,6 +214,8 @@ private:
             wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             break;
         case SDL_WINDOWEVENT:
+            // With a display's window open, closing the panel's window quits without SDL_QUIT.
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 platform::key_reset();
                 release();
@@ -249,6 +255,9 @@ private:
             release();
             layout_.toggle(action.window);
             break;
+        case host_key_action::toggle_display:
+            displays_.toggle(display_table()[static_cast<std::size_t>(action.window)].name);
+            break;
         case host_key_action::pause:
             paused_ = !paused_;
             platform::clock_set_manual(paused_);
@@ -261,6 +270,7 @@ private:
             restore_variables(host_.vars(), start_);
             host_.reload_all();
             sent_by_.clear(); // the boxes lie elsewhere in the modules loaded anew
+            displays_.redraw_all();
             start_flight();
             break;
         case host_key_action::brakes:
@@ -444,6 +454,7 @@ private:
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (whole) SDL_UpdateWindowSurface(window_);
         else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        displays_.present();
     }
 
     panel& host_;
@@ -463,6 +474,7 @@ private:
     std::string tip_; // what the tooltip says where the pointer rests
     std::map<const mouse_rect*, u32> sent_by_; // the event a click on a box was seen to send
     window_state state_;
+    display_windows displays_{host_, state_};
     int dragging_ = -1; // the sub-panel moved by its title bar, -1: none
     platform::point grab_; // the pointer from the moved window's top left corner
     int shown_w_ = 0, shown_h_ = 0; // the size the screen was last shown at
@@ -537,6 +549,8 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
     constexpr int ESCAPE = 27;
     if (shift && !ctrl && virtual_key >= '1' && virtual_key <= '9')
         return {host_key_action::toggle_window, virtual_key - '1'};
+    for (std::size_t row = 0; !shift && ctrl && row < display_table().size(); ++row)
+        if (virtual_key == display_table()[row].digit) return {host_key_action::toggle_display, static_cast<int>(row)};
     if (!shift && !ctrl && virtual_key == 'P') return {host_key_action::pause};
     if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::reset_flight};
     if (!shift && ctrl && virtual_key == KEY_PERIOD) return {host_key_action::toggle_parking_brake};

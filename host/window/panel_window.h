@@ -5,6 +5,8 @@
 // passed to the key state the gauges poll, and a few keys of the host's:
 //
 //   Shift+1 ... Shift+9   open or close panel window Window00 ... Window08
+//   Ctrl+1, Ctrl+2, Ctrl+3  open or close the primary flight display's, the navigation display's
+//                         and the engine display's own window (display_window.h)
 //   F11, Alt+Enter        full screen and back
 //   P                     pause (the panel and its clock stand still) and go on
 //   F                     reset the flight to its start (the variables and the gauges, loaded
@@ -25,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -36,6 +39,7 @@ struct window_options {
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
     std::shared_ptr<variable_source> source; // the variables' source (none: the built-in aircraft)
     std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
+    std::vector<std::string> displays; // the displays opened in windows of their own at the start
     bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written
 };
 
@@ -55,10 +59,10 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
 // What a host key does; none for a key that is the gauges' alone.
 struct host_key_action {
     enum kind {
-        none, toggle_window, pause, quit, reset_flight, toggle_parking_brake,
+        none, toggle_window, toggle_display, pause, quit, reset_flight, toggle_parking_brake,
         pitch, bank, throttle, flaps, spoilers, brakes,
     } what = none;
-    int window = 0; // toggle_window: the window number
+    int window = 0; // toggle_window: the window number; toggle_display: the row of display_table()
     int amount = 0; // pitch, bank: degrees (nose down, left wing down positive); throttle, flaps:
                     // -2 cut or up, -1 decrease or retract, +1 increase or extend, +2 full
 };

@@ -334,6 +334,43 @@ TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
     }
 }
 
+// A picture scaled for a display drawn at a window's size: nearest pixel in both directions, in
+// its own format and padding, the bottom row (a CRT display's colour strip) one row only.
+TEST(HostPictures, ScaledByNearestPixelKeepingTheBottomRowOne) {
+    constexpr auto dib = solid_dib<4, 3>(0x102030);
+    for (const host::picture_format format : {host::picture_format{1, 0}, host::picture_format{2, 4}}) {
+        std::string why;
+        auto source = host::picture_decode(dib.data(), dib.size(), format, &why);
+        ASSERT_TRUE(source) << why;
+        const u32 bpp = source->record.bytes_per_pixel;
+        // Each pixel its own value: row y, column x.
+        for (u32 y = 0; y < 3; ++y)
+            for (u32 x = 0; x < 4; ++x)
+                for (u32 i = 0; i < bpp; ++i) source->pixels[y * source->record.pitch + x * bpp + i] = static_cast<std::uint8_t>(16 * y + x);
+        const struct {
+            u32 width, height;
+            std::vector<u32> rows, columns; // the source row and column of each
+        } cases[] = {
+            {8, 7, {0, 0, 0, 1, 1, 1, 2}, {0, 0, 1, 1, 2, 2, 3, 3}},
+            {2, 2, {0, 2}, {0, 2}},
+            {4, 1, {2}, {0, 1, 2, 3}},
+            {3, 12, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2}, {0, 1, 2}},
+        };
+        for (const auto& c : cases) {
+            auto scaled = host::picture_scaled(*source, c.width, c.height, format);
+            ASSERT_EQ(scaled->record.width, c.width);
+            ASSERT_EQ(scaled->record.height, c.height);
+            EXPECT_EQ(scaled->record.pitch, ((c.width * bpp + 3) & ~3u) + format.pitch_padding);
+            EXPECT_EQ(scaled->record.pixels, scaled->pixels.data());
+            EXPECT_EQ(scaled->record.bytes_per_pixel, bpp);
+            for (u32 y = 0; y < c.height; ++y)
+                for (u32 x = 0; x < c.width; ++x)
+                    EXPECT_EQ(scaled->pixels[y * scaled->record.pitch + x * bpp], 16 * c.rows[y] + c.columns[x])
+                        << c.width << "x" << c.height << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(Scenario, SplitsQuotesAndComments) {
     auto args = host::scenario_split("  expect text g 4 \"a \\\"b\\\" # c\" # comment");
     ASSERT_EQ(args.size(), 5u);

@@ -104,6 +104,42 @@ TEST(Tips, HelpTextFirstThenTheEventsName) {
     EXPECT_EQ(host::control_tip({nullptr, CURSOR_NONE, 41984}), "Altimeter") << "a region's help";
 }
 
+// A CRT display given pictures of a window's size draws its own picture at that size, its place on
+// the panel unchanged (the panel shows it scaled down there); given its own pictures again, the
+// panel draws exactly as it did before.
+TEST_F(DefaultPanelTips, DisplayDrawnAtAWindowsSizeAndBackAsItWas) {
+    for (const char* name : {"crt_pfd", "crt_nd"}) {
+        host::gauge_instance& g = *host.find(name);
+        const platform::rect place{g.x, g.y, g.x + g.width, g.y + g.height};
+        host.frame();
+        const host::image before = layout.compose(layout.screen_width(1), layout.screen_height(1));
+        const int own_w = g.gauge_width(), own_h = g.gauge_height();
+
+        host.scale_pictures(g, 640, 480);
+        host.frame();
+        EXPECT_EQ(g.gauge_width(), 640) << name;
+        EXPECT_EQ(g.gauge_height(), 480) << name;
+        const host::image& drawn = host.compositor().picture(g);
+        EXPECT_EQ(drawn.width, 640) << name;
+        EXPECT_EQ(drawn.height, 480) << name;
+        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place) << name << ": its place stays";
+        const host::image alone = host.compositor().compose_gauge(g, 640, 480);
+        EXPECT_EQ(alone.pixels, drawn.pixels) << name << ": alone at its size, its own pixels unscaled";
+
+        host.scale_pictures(g, 0, 0);
+        EXPECT_EQ(g.gauge_width(), own_w) << name;
+        EXPECT_EQ(g.gauge_height(), own_h) << name;
+        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place) << name;
+        host.frame();
+        const host::image after = layout.compose(layout.screen_width(1), layout.screen_height(1));
+        int differ = 0, first = -1;
+        for (std::size_t i = 0; i < after.pixels.size(); ++i)
+            if (after.pixels[i] != before.pixels[i] && differ++ == 0) first = static_cast<int>(i);
+        EXPECT_EQ(differ, 0) << name << ": the panel as it was; first at (" << first % after.width << ", "
+                             << first / after.width << ")";
+    }
+}
+
 TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
     host::window_state state;
     state.width = 1280;
@@ -134,3 +170,35 @@ TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
 }
 
 } // namespace
+
+// The displays' own windows in the state file: each kept by its name, lines that do not read left
+// out, and on a smaller screen each held to the screen and to a place where some of it shows.
+TEST(WindowState, KeepsTheDisplaysWindows) {
+    host::window_state state;
+    state.displays["crt_pfd"] = {900, 40, 800, 800};
+    state.displays["crt_nd"] = {-20, 0, 512, 300};
+    const host::window_state back = host::window_state_parse(host::window_state_text(state));
+    EXPECT_EQ(back.displays, state.displays);
+
+    const host::window_state bad = host::window_state_parse(
+        "display.crt_pfd=1,2,0x5\ndisplay.crt_nd=1,2,3\ndisplay.=1,2,3x4\ndisplay.a b=1,2,3x4\n"
+        "display.crt_pfd=1,2,3x4x\ndisplay.x=99999,2,3x4\n"
+        "display.abcdefghijklmnopqrstuvwxyz0123456789=1,2,3x4\ndisplay.eicas_display=+5,-6,7x8\n");
+    const std::map<std::string, host::display_place> read_back = {{"eicas_display", {5, -6, 7, 8}}};
+    EXPECT_EQ(bad.displays, read_back);
+
+    const struct {
+        host::display_place kept, fitted;
+    } cases[] = {
+        {{900, 40, 800, 800}, {900, 40, 800, 700}},      // fits across, held to the height
+        {{3000, 3000, 200, 200}, {984, 660, 200, 200}},  // far off: back where 40 pixels show
+        {{-500, -50, 200, 200}, {-160, 0, 200, 200}},    // left and above
+        {{0, 0, 16384, 16384}, {0, 0, 1024, 700}},
+    };
+    for (const auto& c : cases) {
+        host::window_state one;
+        one.displays["crt_pfd"] = c.kept;
+        EXPECT_EQ(host::window_state_fit(one, 1024, 700).displays.at("crt_pfd"), c.fitted)
+            << c.kept.x << "," << c.kept.y << "," << c.kept.width << "x" << c.kept.height;
+    }
+}

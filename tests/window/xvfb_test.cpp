@@ -35,6 +35,7 @@
 #include <chrono>
 #include <span>
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace {
@@ -815,6 +816,124 @@ TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
     EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
+}
+
+// `panel show --png --display NAME --size WxH` draws that display alone at that size: the
+// navigation display's start-up picture drawn at 300 x 200 pixels of its own, as the panel here
+// draws it with pictures of that size.
+TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
+    const std::string png = (folder_ / "nd.png").string();
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--display",
+                           "crt_nd", "--size", "300x200", "--seconds", "1"},
+                          "", (folder_ / "png.log").string());
+    ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+    const host::image picture = png_read(png);
+    ASSERT_EQ(picture.width, 300) << "cannot read " << png;
+    ASSERT_EQ(picture.height, 200);
+    host_.scale_pictures(gauge("crt_nd"), 300, 200);
+    run_headless(1000);
+    ASSERT_EQ(host_.compositor().picture(gauge("crt_nd")).width, 300) << "drawn at its own size";
+    const host::image expected = host_.compositor().compose_gauge(gauge("crt_nd"), 300, 200);
+    EXPECT_EQ(picture.pixels, expected.pixels);
+    const std::set<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    EXPECT_GT(colours.size(), 2u) << "a picture of the display, not a blank one";
+}
+
+// A display in a window of its own: `--display crt_pfd` opens it at twice its gauge's pixels,
+// drawing at that size (its start-up picture as the panel here draws it with pictures of that
+// size); it follows a resize; Ctrl+1 closes it and opens it again at the size it was left at; its
+// place and size are kept in the state file.
+TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
+    const char* const TITLE = "A320 panel: primary flight display";
+    // Waits until the display's window is there (or, with `gone`, no longer there); 0 when not.
+    auto display_window = [&](bool gone) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (unsigned long found = x_->find_window(TITLE); (found != 0) != gone) return gone ? 1ul : found;
+        return 0ul;
+    };
+    // Waits until the display's window shows the start-up picture the panel here draws for the
+    // display with pictures of w x h; "" when it does.
+    auto shows_start_up = [&](unsigned long window, int dw, int dh) {
+        host_.scale_pictures(gauge("crt_pfd"), dw, dh);
+        host_.frame();
+        const host::image& drawn = host_.compositor().picture(gauge("crt_pfd"));
+        if (drawn.width != dw || drawn.height != dh) return std::string("not drawn at its own size");
+        const region whole{"display window", 0, 0, dw, dh};
+        const std::vector<std::uint32_t> start = part(host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh), whole);
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(50ms))
+            if (part(x_->screenshot(window, dw, dh), whole) == start) return std::string();
+        return "the display window never showed the start-up picture at " + std::to_string(dw) + "x" +
+               std::to_string(dh) + "; panel said:\n" + log();
+    };
+    unsigned long w = open({"--display", "crt_pfd"});
+    ASSERT_NE(w, 0u) << log();
+    unsigned long pfd = display_window(false);
+    ASSERT_NE(pfd, 0u) << "no display window; panel said:\n" << log();
+    int dw = 0, dh = 0;
+    x_->size(pfd, &dw, &dh);
+    EXPECT_EQ(dw, 2 * gauge("crt_pfd").gauge_width());
+    EXPECT_EQ(dh, 2 * gauge("crt_pfd").gauge_height());
+    EXPECT_EQ(shows_start_up(pfd, dw, dh), "");
+    // On the main panel the same drawing, scaled down to its place.
+    const region on_panel = on_screen("crt_pfd", 0, 0, dw / 2, dh / 2);
+    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
+                         "the main panel's display scaled down from the window's size"),
+              "");
+
+    // Resized, it draws at its new size once the resize has settled: it starts up again there.
+    x_->resize(pfd, 600, 400);
+    EXPECT_EQ(shows_start_up(pfd, 600, 400), "");
+
+    x_->keys(w, {"Control_L", "1"});
+    EXPECT_NE(display_window(true), 0u) << "Ctrl+1 did not close the display's window; panel said:\n" << log();
+    // The main panel's display drawn at its own size again, as it starts.
+    host_.scale_pictures(gauge("crt_pfd"), 0, 0);
+    host_.frame();
+    EXPECT_EQ(host_.compositor().picture(gauge("crt_pfd")).width, gauge("crt_pfd").own_width);
+    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
+                         "the main panel's display at its own size after the window closed"),
+              "");
+    x_->keys(w, {"Control_L", "1"});
+    pfd = display_window(false);
+    ASSERT_NE(pfd, 0u) << "Ctrl+1 did not open the display's window again; panel said:\n" << log();
+    x_->size(pfd, &dw, &dh);
+    EXPECT_EQ(dw, 600);
+    EXPECT_EQ(dh, 400);
+
+    x_->keys(w, {"Escape"});
+    ASSERT_EQ(wait_for(program_, 5s), 0) << log();
+    program_ = -1;
+    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    ASSERT_EQ(kept.displays.count("crt_pfd"), 1u) << window_test::read_text(folder_ / host::WINDOW_STATE_FILE);
+    EXPECT_EQ(kept.displays.at("crt_pfd").width, 600);
+    EXPECT_EQ(kept.displays.at("crt_pfd").height, 400);
+}
+
+// The engine display, which the host draws from its elements, in a window of its own: Ctrl+3
+// opens it at twice its gauge's pixels, its picture scaled to the window.
+TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
+    unsigned long w = open();
+    ASSERT_NE(w, 0u) << log();
+    x_->keys(w, {"Control_L", "3"});
+    unsigned long engines = 0;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; engines == 0 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        engines = x_->find_window("A320 panel: engine display");
+    ASSERT_NE(engines, 0u) << "Ctrl+3 opened no window; panel said:\n" << log();
+    int dw = 0, dh = 0;
+    x_->size(engines, &dw, &dh);
+    EXPECT_EQ(dw, 2 * gauge("eicas_display").gauge_width());
+    EXPECT_EQ(dh, 2 * gauge("eicas_display").gauge_height());
+    // Its picture drawn there: more colours than a blank window has.
+    std::set<std::uint32_t> colours;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE; colours.size() < 3 && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        const host::image shown = x_->screenshot(engines, dw, dh);
+        colours = std::set<std::uint32_t>(shown.pixels.begin(), shown.pixels.end());
+    }
+    EXPECT_GE(colours.size(), 3u) << "the engine display's window shows nothing; panel said:\n" << log();
 }
 
 // F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
