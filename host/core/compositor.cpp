@@ -96,6 +96,31 @@ void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect&
     }
 }
 
+// Joins parts that overlap or touch where the box round two costs no more pixels to scale than
+// the two apart (adjacent bands of a change overlap by the pixels their edges share): each pixel
+// of a part scales the same however the parts are cut.
+void join_neighbours(std::vector<platform::rect>& parts) {
+    auto area = [](const platform::rect& r) {
+        return static_cast<std::int64_t>(r.width()) * r.height();
+    };
+    constexpr std::int64_t PART_COST = 256; // pixels a part's own set-up costs, about
+    std::sort(parts.begin(), parts.end(),
+              [](const platform::rect& a, const platform::rect& b) { return a.top < b.top; });
+    std::vector<platform::rect> joined;
+    for (const platform::rect& part : parts) {
+        if (!joined.empty()) {
+            platform::rect& last = joined.back();
+            const platform::rect box = box_of({last, part});
+            if (part.top <= last.bottom && area(box) <= area(last) + area(part) + PART_COST) {
+                last = box;
+                continue;
+            }
+        }
+        joined.push_back(part);
+    }
+    parts.swap(joined);
+}
+
 } // namespace
 
 std::shared_ptr<const image>
@@ -163,6 +188,18 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
             changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
                                               r.right + on_screen.left, r.bottom + on_screen.top});
     };
+    // The filters of the whole gauge at its place, made once for each size and place.
+    auto whole_filters = [&]() -> gauge_piece& {
+        auto fits = [](const box_filter& f, int source, int target) {
+            return f.source_size == source && f.target_size == target && f.first_target == 0 &&
+                   static_cast<int>(f.spans.size()) == target;
+        };
+        if (!fits(piece.columns, r.canvas.width, place.width()))
+            piece.columns = box_filter(r.canvas.width, place.width(), 0, place.width());
+        if (!fits(piece.rows, r.canvas.height, place.height()))
+            piece.rows = box_filter(r.canvas.height, place.height(), 0, place.height());
+        return piece;
+    };
     // Scales the parts of the piece again where they show; what stays hidden is kept stale.
     auto rescale = [&](const std::vector<platform::rect>& parts) {
         std::vector<platform::rect> hidden;
@@ -174,10 +211,9 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
                 continue;
             }
             subtract(part, seen, hidden);
-            const box_filter columns(r.canvas.width, place.width(), seen.left - place.left,
-                                     seen.width());
-            const box_filter rows(r.canvas.height, place.height(), seen.top - place.top,
-                                  seen.height());
+            thread_local box_filter columns, rows;
+            whole_filters().columns.part(seen.left - place.left, seen.width(), columns);
+            piece.rows.part(seen.top - place.top, seen.height(), rows);
             piece.pixels.scale_in(r.canvas, columns, rows, true, seen.left - piece.at.left,
                                   seen.top - piece.at.top);
             piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
@@ -203,6 +239,7 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
             if (!part.empty()) parts.push_back(part);
         }
         if (!piece.stale.empty()) parts.push_back(piece.stale);
+        join_neighbours(parts);
         if (!parts.empty()) rescale(parts);
         return;
     }

@@ -36,6 +36,8 @@ struct gauge_piece {
     // The part of `pixels` not scaled again from the gauge's last drawing because windows above
     // hid it then (empty: none); scaled when it shows.
     platform::rect stale;
+    // The filters scaling the whole gauge to `place`, kept for the parts scaled again.
+    box_filter columns, rows;
 };
 
 // A window of the panel as the screen shows it.

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -204,14 +208,28 @@ private:
     std::array<bool, 256> clear_{}; // 8-bit: the palette entries that are black
 };
 
-// Copies the pixels that are not black, run by run.
+// Copies the pixels that are not black: with SSE2 four at a time, each black source pixel
+// keeping the target's.
 void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
-    const std::uint32_t* const end = from + count;
-    for (const std::uint32_t* p = from; p != end;) {
-        const std::uint32_t* run = std::find_if(p, end, [](std::uint32_t c) { return c != 0; });
-        p = std::find(run, end, 0u);
-        std::memcpy(to + (run - from), run, static_cast<std::size_t>(p - run) * sizeof *run);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i black = _mm_cmpeq_epi32(c, zero);
+        const int mask = _mm_movemask_epi8(black);
+        if (mask == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(to + x);
+        if (mask != 0) {
+            const __m128i kept = _mm_and_si128(black, _mm_loadu_si128(out));
+            _mm_storeu_si128(out, _mm_or_si128(kept, c));
+        } else {
+            _mm_storeu_si128(out, c);
+        }
     }
+#endif
+    for (; x < count; ++x)
+        if (from[x] != 0) to[x] = from[x];
 }
 
 } // namespace

@@ -97,6 +97,21 @@ int box_filter::end_source() const {
     return spans.empty() ? 0 : spans.back().source + spans.back().count;
 }
 
+void box_filter::part(int first, int count, box_filter& out) const {
+    out.source_size = source_size;
+    out.target_size = target_size;
+    out.first_target = first;
+    const int from = std::clamp(first - first_target, 0, static_cast<int>(spans.size()));
+    const int to = std::clamp(from + std::max(0, count), from, static_cast<int>(spans.size()));
+    out.spans.assign(spans.begin() + from, spans.begin() + to);
+    out.weights.clear();
+    for (span& s : out.spans) {
+        const auto weights_of = weights.begin() + s.offset;
+        s.offset = static_cast<int>(out.weights.size());
+        out.weights.insert(out.weights.end(), weights_of, weights_of + s.count);
+    }
+}
+
 namespace {
 
 // The covered colour of one target pixel from its sums over a whole target pixel (2^16 in all):
@@ -340,6 +355,31 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
 } // namespace
 
 
+namespace {
+
+// Covered pixels (coverage in the top byte) parted into colours and coverage: with SSE2 eight at
+// a time.
+void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_t* cover, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i colour_bytes = _mm_set1_epi32(0xFFFFFF);
+    for (; x + 8 <= count; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x), _mm_and_si128(a, colour_bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x + 4), _mm_and_si128(b, colour_bytes));
+        const __m128i words = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cover + x), _mm_packus_epi16(words, words));
+    }
+#endif
+    for (; x < count; ++x) {
+        colour[x] = from[x] & 0xFFFFFF;
+        cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
+    }
+}
+
+} // namespace
+
 void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
                       bool see_through, platform::point origin) {
     // Every pixel is written: a picture kept from an earlier call is not cleared first.
@@ -367,10 +407,7 @@ void piece::scale_in(const image& source, const box_filter& columns, const box_f
         void done(int y) {
             std::uint32_t* to = p.colour.row(y0 + y) + x0;
             std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(p.colour.width) + x0];
-            for (std::size_t x = 0; x < line.size(); ++x) {
-                to[x] = line[x] & 0xFFFFFF;
-                cover[x] = static_cast<std::uint8_t>(line[x] >> 24);
-            }
+            split_covered(line.data(), to, cover, static_cast<int>(line.size()));
         }
     };
     scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
@@ -426,10 +463,7 @@ void piece::put(const image& covered, int x0, int y0) {
         const std::uint32_t* from = covered.row(y);
         std::uint32_t* to = colour.row(y0 + y) + x0;
         std::uint8_t* cover = &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) + x0];
-        for (int x = 0; x < covered.width; ++x) {
-            to[x] = from[x] & 0xFFFFFF;
-            cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
-        }
+        split_covered(from, to, cover, covered.width);
     }
 }
 

@@ -66,6 +66,9 @@ struct box_filter {
     box_filter(int source_size, int target_size, int first, int count);
     int first_source() const; // the source pixels the spans use: [first_source, end_source)
     int end_source() const;
+    // The filter of `count` of its target pixels from `first` on, into `out` (whose storage is
+    // reused): the same spans and weights as a filter made for them alone.
+    void part(int first, int count, box_filter& out) const;
 };
 
 // The part of `source` scaled by the two filters: one pixel per target pixel of theirs, with its
