@@ -413,9 +413,7 @@ void piece::scale_in(const image& source, const box_filter& columns, const box_f
     scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
 }
 
-namespace {
-
-// The first x from `x` on where cover[x] is not `value` (or w), eight bytes at a time.
+// Eight bytes at a time.
 int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
     const std::uint64_t all = 0x0101010101010101ull * value;
     for (; x + 8 <= w; x += 8) {
@@ -427,7 +425,6 @@ int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
     return x;
 }
 
-} // namespace
 
 void piece::find_runs(int top, int bottom) {
     bottom = std::min(bottom, colour.height);

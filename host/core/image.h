@@ -102,6 +102,9 @@ struct piece {
     void find_runs(int top, int bottom);
 };
 
+// The first x from `x` on where bytes[x] is not `value` (or w).
+int skip_same(const std::uint8_t* bytes, int x, int w, std::uint8_t value);
+
 // The piece of a picture from scale_piece.
 piece piece_of(const image& covered);
 
