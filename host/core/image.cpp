@@ -240,6 +240,26 @@ void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k,
     for (; x < n; ++x) to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
 }
 
+// The same for a target row over two source rows (the most a row spans scaling up), in one pass:
+// to = a * ka + b * kb.
+void add_two_weighted(std::uint32_t* to, const std::uint16_t* a, std::uint16_t ka, const std::uint16_t* b,
+                      std::uint16_t kb, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i weight_a = _mm_set1_epi16(static_cast<short>(ka)), weight_b = _mm_set1_epi16(static_cast<short>(kb));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low_a = _mm_mullo_epi16(va, weight_a), high_a = _mm_mulhi_epu16(va, weight_a);
+        const __m128i low_b = _mm_mullo_epi16(vb, weight_b), high_b = _mm_mulhi_epu16(vb, weight_b);
+        __m128i* out = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_unpacklo_epi16(low_a, high_a), _mm_unpacklo_epi16(low_b, high_b)));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_unpackhi_epi16(low_a, high_a), _mm_unpackhi_epi16(low_b, high_b)));
+    }
+#endif
+    for (; x < n; ++x) to[x] = static_cast<std::uint32_t>(a[x]) * ka + static_cast<std::uint32_t>(b[x]) * kb;
+}
+
 // A target row's pixels from its sums: with SSE2 four at a time as if wholly covered (no
 // division; the halves blue, red and green, 255 laid side by side are the pixels' bytes), the
 // pixels not wholly covered made good one at a time.
@@ -341,7 +361,14 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
     for (int y = 0; y < h; ++y) {
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
         if (row.count == 0) std::fill_n(green_opaque, stride, 0u);
-        for (int j = 0; j < row.count; ++j) {
+        if (row.count == 2) {
+            const auto ka = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset)]);
+            const auto kb = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + 1)]);
+            const std::size_t base = static_cast<std::size_t>(row.source - first_row) * stride;
+            add_two_weighted(blue_red, &sums.blue_red[base], ka, &sums.blue_red[base + stride], kb, halves);
+            add_two_weighted(green_opaque, &sums.green_opaque[base], ka, &sums.green_opaque[base + stride], kb, halves);
+        }
+        for (int j = 0; j < row.count && row.count != 2; ++j) {
             const auto k = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
             add_weighted(blue_red, &sums.blue_red[base], k, halves, j == 0);
