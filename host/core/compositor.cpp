@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -81,19 +85,46 @@ void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect&
     for (platform::rect& r : rects)
         r = r.intersected(bounds);
     std::erase_if(rects, [](const platform::rect& r) { return r.empty(); });
+    // Passes until one joins none: a rectangle grown by a join may meet one passed before it.
     for (bool joined = true; joined;) {
         joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
-                if (rects[i].intersected(rects[j]).empty()) continue;
-                rects[i] = {std::min(rects[i].left, rects[j].left),
-                            std::min(rects[i].top, rects[j].top),
-                            std::max(rects[i].right, rects[j].right),
-                            std::max(rects[i].bottom, rects[j].bottom)};
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size();) {
+                if (rects[i].intersected(rects[j]).empty()) {
+                    ++j;
+                    continue;
+                }
+                rects[i] = box_of({rects[i], rects[j]});
+                rects[j] = rects.back();
+                rects.pop_back();
                 joined = true;
             }
     }
+}
+
+// Joins parts that overlap or touch where the box round two costs no more pixels to scale than
+// the two apart (adjacent bands of a change overlap by the pixels their edges share): each pixel
+// of a part scales the same however the parts are cut.
+void join_neighbours(std::vector<platform::rect>& parts) {
+    auto area = [](const platform::rect& r) {
+        return static_cast<std::int64_t>(r.width()) * r.height();
+    };
+    constexpr std::int64_t PART_COST = 256; // pixels a part's own set-up costs, about
+    std::sort(parts.begin(), parts.end(),
+              [](const platform::rect& a, const platform::rect& b) { return a.top < b.top; });
+    std::vector<platform::rect> joined;
+    for (const platform::rect& part : parts) {
+        if (!joined.empty()) {
+            platform::rect& last = joined.back();
+            const platform::rect box = box_of({last, part});
+            if (part.top <= last.bottom && area(box) <= area(last) + area(part) + PART_COST) {
+                last = box;
+                continue;
+            }
+        }
+        joined.push_back(part);
+    }
+    parts.swap(joined);
 }
 
 } // namespace
@@ -163,10 +194,22 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
             changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
                                               r.right + on_screen.left, r.bottom + on_screen.top});
     };
+    // The filters of the whole gauge at its place, made once for each size and place.
+    auto whole_filters = [&]() -> gauge_piece& {
+        auto fits = [](const box_filter& f, int source, int target) {
+            return f.source_size == source && f.target_size == target && f.first_target == 0 &&
+                   static_cast<int>(f.spans.size()) == target;
+        };
+        if (!fits(piece.columns, r.canvas.width, place.width()))
+            piece.columns = box_filter(r.canvas.width, place.width(), 0, place.width());
+        if (!fits(piece.rows, r.canvas.height, place.height()))
+            piece.rows = box_filter(r.canvas.height, place.height(), 0, place.height());
+        return piece;
+    };
     // Scales the parts of the piece again where they show; what stays hidden is kept stale.
     auto rescale = [&](const std::vector<platform::rect>& parts) {
         std::vector<platform::rect> hidden;
-        platform::rect scaled;
+        std::vector<std::pair<int, int>> rows_scaled; // of the piece, top and bottom
         for (const platform::rect& part : parts) {
             const platform::rect seen = part.intersected(shown_box(window_index, part));
             if (seen.empty()) {
@@ -174,17 +217,23 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
                 continue;
             }
             subtract(part, seen, hidden);
-            const box_filter columns(r.canvas.width, place.width(), seen.left - place.left,
-                                     seen.width());
-            const box_filter rows(r.canvas.height, place.height(), seen.top - place.top,
-                                  seen.height());
+            thread_local box_filter columns, rows;
+            whole_filters().columns.part(seen.left - place.left, seen.width(), columns);
+            piece.rows.part(seen.top - place.top, seen.height(), rows);
             piece.pixels.scale_in(r.canvas, columns, rows, true, seen.left - piece.at.left,
                                   seen.top - piece.at.top);
-            piece.pixels.find_runs(seen.top - piece.at.top, seen.bottom - piece.at.top);
-            scaled = box_of({scaled, seen});
+            rows_scaled.emplace_back(seen.top - piece.at.top, seen.bottom - piece.at.top);
+            mark(seen);
+        }
+        // The runs found once for each row scaled again, however many parts it crosses.
+        std::sort(rows_scaled.begin(), rows_scaled.end());
+        for (std::size_t i = 0; i < rows_scaled.size();) {
+            auto [top, bottom] = rows_scaled[i];
+            for (++i; i < rows_scaled.size() && rows_scaled[i].first <= bottom; ++i)
+                bottom = std::max(bottom, rows_scaled[i].second);
+            piece.pixels.find_runs(top, bottom);
         }
         piece.stale = box_of(hidden);
-        mark(scaled);
     };
     const bool same_place = piece.valid && piece.place == place && piece.scale == scale_;
     if (piece.valid == shown && (!shown || (piece.drawing == r.drawings && same_place))) {
@@ -203,6 +252,7 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
             if (!part.empty()) parts.push_back(part);
         }
         if (!piece.stale.empty()) parts.push_back(piece.stale);
+        join_neighbours(parts);
         if (!parts.empty()) rescale(parts);
         return;
     }
@@ -392,27 +442,76 @@ const image& compositor::compose(int width, int height, double scale,
 
 namespace {
 
-// The pixels that differ between two pictures of one size, as a box for each band of CHANGE_BAND
-// rows that holds some: a needle turning at one side and a figure changing at the other are
-// scaled again apart, not as the box round both.
-constexpr int CHANGE_BAND = 16;
+// The pixels that differ between two pictures of one size, as boxes within bands of CHANGE_BAND
+// rows: a box for each cluster of changes in a band, changes CHANGE_GAP or more unchanged pixels
+// apart in separate boxes. Two needles turning side by side are scaled again apart, not as the box
+// round both, and neither is the card between them that stayed as it was.
+constexpr int CHANGE_BAND = 8;
+constexpr int CHANGE_GAP = 8;
+
+// Adds a run of changed pixels of row y to the boxes of its band (those of `parts` from `first`
+// on): into a box it lies near, joining the boxes it brings near each other.
+void add_changed_run(std::vector<platform::rect>& parts, std::size_t first, int left, int right,
+                     int y) {
+    auto near = [](const platform::rect& box, int l, int r) {
+        return l < box.right + CHANGE_GAP && box.left < r + CHANGE_GAP;
+    };
+    std::size_t at = first;
+    while (at < parts.size() && !near(parts[at], left, right))
+        ++at;
+    if (at == parts.size()) {
+        parts.push_back({left, y, right, y + 1});
+        return;
+    }
+    platform::rect box = parts[at];
+    box = {std::min(box.left, left), box.top, std::max(box.right, right), y + 1};
+    for (std::size_t other = first; other < parts.size();) {
+        if (other == at || !near(parts[other], box.left, box.right)) {
+            ++other;
+            continue;
+        }
+        box = box_of({box, parts[other]});
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(other));
+        if (other < at) --at;
+        other = first; // the grown box may now lie near one passed
+    }
+    parts[at] = box;
+}
+
+// The first x from `x` on where the rows differ (or w): with SSE2 four pixels at a time.
+int first_difference(const std::uint32_t* p, const std::uint32_t* q, int x, int w) {
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + x)));
+        if (_mm_movemask_epi8(same) != 0xFFFF) break;
+    }
+#endif
+    while (x < w && p[x] == q[x])
+        ++x;
+    return x;
+}
 
 void changed_parts_of(const image& a, const image& b, std::vector<platform::rect>& parts) {
     parts.clear();
+    std::size_t band_first = 0; // the first box of the band of the last changed row
+    int band = -1;
     for (int y = 0; y < a.height; ++y) {
         const std::uint32_t* p = a.row(y);
         const std::uint32_t* q = b.row(y);
         if (std::memcmp(p, q, static_cast<std::size_t>(a.width) * sizeof *p) == 0) continue;
-        int left = 0, right = a.width;
-        while (p[left] == q[left])
-            ++left;
-        while (p[right - 1] == q[right - 1])
-            --right;
-        if (!parts.empty() && parts.back().top / CHANGE_BAND == y / CHANGE_BAND) {
-            platform::rect& box = parts.back();
-            box = {std::min(box.left, left), box.top, std::max(box.right, right), y + 1};
-        } else {
-            parts.push_back({left, y, right, y + 1});
+        if (y / CHANGE_BAND != band) {
+            band = y / CHANGE_BAND;
+            band_first = parts.size();
+        }
+        for (int x = first_difference(p, q, 0, a.width); x < a.width;
+             x = first_difference(p, q, x, a.width)) {
+            // A run of changes, ended by CHANGE_GAP unchanged pixels (or the row's end).
+            const int left = x;
+            int right = ++x;
+            for (; x < a.width && x - right < CHANGE_GAP; ++x)
+                if (p[x] != q[x]) right = x + 1;
+            add_changed_run(parts, band_first, left, right, y);
         }
     }
 }

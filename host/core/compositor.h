@@ -36,6 +36,8 @@ struct gauge_piece {
     // The part of `pixels` not scaled again from the gauge's last drawing because windows above
     // hid it then (empty: none); scaled when it shows.
     platform::rect stale;
+    // The filters scaling the whole gauge to `place`, kept for the parts scaled again.
+    box_filter columns, rows;
 };
 
 // A window of the panel as the screen shows it.
@@ -74,7 +76,8 @@ class compositor {
     bool shown(const gauge_instance& gauge) const { return find(gauge).shown; }
     // The box of gauge pixels kept of what the gauge draws beyond its root picture (empty: none).
     platform::rect beyond_box(const gauge_instance& gauge) const;
-    // The parts of the gauge's picture its last drawing changed, a box per band of rows.
+    // The parts of the gauge's picture its last drawing changed, boxes round the changes in each
+    // band of rows.
     const std::vector<platform::rect>& changed_parts(const gauge_instance& gauge) const {
         return find(gauge).changed;
     }
@@ -132,8 +135,8 @@ class compositor {
         // true without one). A gauge that does not show is not drawn: its drawing waits.
         bool shown = true;
         bool drawing_waits = false;
-        // The parts of the canvas the last drawing changed, a box for each band of rows in which
-        // something changed (none: nothing did), and the canvas before it.
+        // The parts of the canvas the last drawing changed, boxes round the changes in each band
+        // of rows (none: nothing did), and the canvas before it.
         std::vector<platform::rect> changed;
         image before;
         gauge_piece piece; // on the screen

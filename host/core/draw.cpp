@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -126,28 +130,52 @@ struct sample_sum {
     }
 };
 
+// The nine samples of the pixel centred at (u, v), over what the pixel holds.
+void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex) {
+    sample_sum sum;
+    for (int i = 0; i < SAMPLES * SAMPLES; ++i) sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
+    if (sum.hits != 0) out = sum.over(out);
+}
+
+// Pixels k.. k1 of a row whose grid spans less than a picture pixel each way, as long as the
+// four picture pixels its corners fall on share one colour: each such pixel is that colour whole
+// (or left alone when it is black). The first pixel whose corners differ (or k1 + 1). The grid's
+// top left corner is stepped along the row, and the other corners lie in the same picture pixel
+// or the next one right or down; held in locals, as the stores to the canvas could alias them.
+int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k, int k1) {
+    const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
+    const fixed step_u = row.step_u, step_v = row.step_v;
+    const std::uint32_t* const colours = tex.colours;
+    const std::size_t stride = tex.stride;
+    fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
+    for (; k <= k1; ++k, left += step_u, top += step_v) {
+        const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
+        const std::uint32_t* corner = colours + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(column);
+        const std::size_t right = static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
+        const std::size_t down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
+        const std::uint32_t c = corner[0];
+        if (corner[right] != c || corner[down] != c || corner[down + right] != c) break;
+        if (c != 0) out[k] = c;
+    }
+    return k;
+}
+
 // Pixels k0..k1 of a row whose samples all fall inside the picture: no sample needs a test.
 // When the grid spans less than a picture pixel each way, its nine samples fall within the two
 // by two picture pixels its corners fall on; where those four share one colour, so do the
-// samples, and the pixel is that colour whole (or left alone when it is black).
+// samples.
 void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k0, int k1) {
-    const bool within_two = grid.du_max - grid.du_min < (fixed{1} << FIXED_SHIFT) &&
-                            grid.dv_max - grid.dv_min < (fixed{1} << FIXED_SHIFT);
+    const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     fixed u = row.u_at(k0), v = row.v_at(k0);
-    for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
-        if (within_two) {
-            const std::uint32_t* top = tex.row(v + grid.dv_min);
-            const std::uint32_t* bottom = tex.row(v + grid.dv_max);
-            const std::size_t left = tex.column(u + grid.du_min), right = tex.column(u + grid.du_max);
-            const std::uint32_t c = top[left];
-            if (top[right] == c && bottom[left] == c && bottom[right] == c) {
-                if (c != 0) out[k] = c;
-                continue;
-            }
-        }
-        sample_sum sum;
-        for (int i = 0; i < SAMPLES * SAMPLES; ++i) sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
-        if (sum.hits != 0) out[k] = sum.over(out[k]);
+    if (span_u >= (fixed{1} << FIXED_SHIFT) || span_v >= (fixed{1} << FIXED_SHIFT)) {
+        for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) draw_samples(out[k], u, v, grid, tex);
+        return;
+    }
+    // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
+    for (int k = k0; k <= k1; ++k) {
+        k = fill_uniform(out, row, grid, tex, k, k1);
+        if (k > k1) break;
+        draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex);
     }
 }
 
@@ -172,7 +200,12 @@ public:
         const picture& mask = *inside.mask;
         if (mask.record.bytes_per_pixel != 1) return;
         eight_bit_ = true;
-        for (std::size_t i = 0; i < clear_.size(); ++i) clear_[i] = mask.palette[i] == 0;
+        int clear_entries = 0;
+        for (std::size_t i = 0; i < clear_.size(); ++i) {
+            clear_[i] = mask.palette[i] == 0;
+            if (clear_[i]) ++clear_entries, only_clear_ = static_cast<int>(i);
+        }
+        if (clear_entries != 1) only_clear_ = -1;
     }
 
     // Calls draw(from, to) for each run of columns from..to within [x0, x1] of canvas row y.
@@ -183,9 +216,18 @@ public:
             const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
             const int end = x1 - inside_.x + 1;
             for (int x = x0 - inside_.x; x < end;) {
-                while (x < end && !clear_[row[x]]) ++x;
-                const int from = x;
-                while (x < end && clear_[row[x]]) ++x;
+                int from = x;
+                if (only_clear_ >= 0) {
+                    // One see-through entry: the runs found a byte value at a time.
+                    const auto clear = static_cast<std::uint8_t>(only_clear_);
+                    const void* found = std::memchr(row + x, clear, static_cast<std::size_t>(end - x));
+                    from = x = found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - row) : end;
+                    x = skip_same(row, x, end, clear);
+                } else {
+                    while (x < end && !clear_[row[x]]) ++x;
+                    from = x;
+                    while (x < end && clear_[row[x]]) ++x;
+                }
                 if (from < x) draw(from + inside_.x, x - 1 + inside_.x);
             }
             return;
@@ -202,16 +244,31 @@ private:
     const window& inside_;
     bool eight_bit_ = false;
     std::array<bool, 256> clear_{}; // 8-bit: the palette entries that are black
+    int only_clear_ = -1;           // 8-bit: the one black entry (-1: none or several)
 };
 
-// Copies the pixels that are not black, run by run.
+// Copies the pixels that are not black: with SSE2 four at a time, each black source pixel
+// keeping the target's.
 void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
-    const std::uint32_t* const end = from + count;
-    for (const std::uint32_t* p = from; p != end;) {
-        const std::uint32_t* run = std::find_if(p, end, [](std::uint32_t c) { return c != 0; });
-        p = std::find(run, end, 0u);
-        std::memcpy(to + (run - from), run, static_cast<std::size_t>(p - run) * sizeof *run);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i black = _mm_cmpeq_epi32(c, zero);
+        const int mask = _mm_movemask_epi8(black);
+        if (mask == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(to + x);
+        if (mask != 0) {
+            const __m128i kept = _mm_and_si128(black, _mm_loadu_si128(out));
+            _mm_storeu_si128(out, _mm_or_si128(kept, c));
+        } else {
+            _mm_storeu_si128(out, c);
+        }
     }
+#endif
+    for (; x < count; ++x)
+        if (from[x] != 0) to[x] = from[x];
 }
 
 } // namespace

@@ -97,6 +97,21 @@ int box_filter::end_source() const {
     return spans.empty() ? 0 : spans.back().source + spans.back().count;
 }
 
+void box_filter::part(int first, int count, box_filter& out) const {
+    out.source_size = source_size;
+    out.target_size = target_size;
+    out.first_target = first;
+    const int from = std::clamp(first - first_target, 0, static_cast<int>(spans.size()));
+    const int to = std::clamp(from + std::max(0, count), from, static_cast<int>(spans.size()));
+    out.spans.assign(spans.begin() + from, spans.begin() + to);
+    out.weights.clear();
+    for (span& s : out.spans) {
+        const auto weights_of = weights.begin() + s.offset;
+        s.offset = static_cast<int>(out.weights.size());
+        out.weights.insert(out.weights.end(), weights_of, weights_of + s.count);
+    }
+}
+
 namespace {
 
 // The covered colour of one target pixel from its sums over a whole target pixel (2^16 in all):
@@ -225,6 +240,26 @@ void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k,
     for (; x < n; ++x) to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
 }
 
+// The same for a target row over two source rows (the most a row spans scaling up), in one pass:
+// to = a * ka + b * kb.
+void add_two_weighted(std::uint32_t* to, const std::uint16_t* a, std::uint16_t ka, const std::uint16_t* b,
+                      std::uint16_t kb, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i weight_a = _mm_set1_epi16(static_cast<short>(ka)), weight_b = _mm_set1_epi16(static_cast<short>(kb));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low_a = _mm_mullo_epi16(va, weight_a), high_a = _mm_mulhi_epu16(va, weight_a);
+        const __m128i low_b = _mm_mullo_epi16(vb, weight_b), high_b = _mm_mulhi_epu16(vb, weight_b);
+        __m128i* out = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_unpacklo_epi16(low_a, high_a), _mm_unpacklo_epi16(low_b, high_b)));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_unpackhi_epi16(low_a, high_a), _mm_unpackhi_epi16(low_b, high_b)));
+    }
+#endif
+    for (; x < n; ++x) to[x] = static_cast<std::uint32_t>(a[x]) * ka + static_cast<std::uint32_t>(b[x]) * kb;
+}
+
 // A target row's pixels from its sums: with SSE2 four at a time as if wholly covered (no
 // division; the halves blue, red and green, 255 laid side by side are the pixels' bytes), the
 // pixels not wholly covered made good one at a time.
@@ -326,7 +361,14 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
     for (int y = 0; y < h; ++y) {
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
         if (row.count == 0) std::fill_n(green_opaque, stride, 0u);
-        for (int j = 0; j < row.count; ++j) {
+        if (row.count == 2) {
+            const auto ka = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset)]);
+            const auto kb = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + 1)]);
+            const std::size_t base = static_cast<std::size_t>(row.source - first_row) * stride;
+            add_two_weighted(blue_red, &sums.blue_red[base], ka, &sums.blue_red[base + stride], kb, halves);
+            add_two_weighted(green_opaque, &sums.green_opaque[base], ka, &sums.green_opaque[base + stride], kb, halves);
+        }
+        for (int j = 0; j < row.count && row.count != 2; ++j) {
             const auto k = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
             add_weighted(blue_red, &sums.blue_red[base], k, halves, j == 0);
@@ -339,6 +381,31 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
 
 } // namespace
 
+
+namespace {
+
+// Covered pixels (coverage in the top byte) parted into colours and coverage: with SSE2 eight at
+// a time.
+void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_t* cover, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i colour_bytes = _mm_set1_epi32(0xFFFFFF);
+    for (; x + 8 <= count; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x), _mm_and_si128(a, colour_bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x + 4), _mm_and_si128(b, colour_bytes));
+        const __m128i words = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cover + x), _mm_packus_epi16(words, words));
+    }
+#endif
+    for (; x < count; ++x) {
+        colour[x] = from[x] & 0xFFFFFF;
+        cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
+    }
+}
+
+} // namespace
 
 void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
                       bool see_through, platform::point origin) {
@@ -367,18 +434,13 @@ void piece::scale_in(const image& source, const box_filter& columns, const box_f
         void done(int y) {
             std::uint32_t* to = p.colour.row(y0 + y) + x0;
             std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(p.colour.width) + x0];
-            for (std::size_t x = 0; x < line.size(); ++x) {
-                to[x] = line[x] & 0xFFFFFF;
-                cover[x] = static_cast<std::uint8_t>(line[x] >> 24);
-            }
+            split_covered(line.data(), to, cover, static_cast<int>(line.size()));
         }
     };
     scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
 }
 
-namespace {
-
-// The first x from `x` on where cover[x] is not `value` (or w), eight bytes at a time.
+// Eight bytes at a time.
 int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
     const std::uint64_t all = 0x0101010101010101ull * value;
     for (; x + 8 <= w; x += 8) {
@@ -390,7 +452,6 @@ int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
     return x;
 }
 
-} // namespace
 
 void piece::find_runs(int top, int bottom) {
     bottom = std::min(bottom, colour.height);
@@ -426,10 +487,7 @@ void piece::put(const image& covered, int x0, int y0) {
         const std::uint32_t* from = covered.row(y);
         std::uint32_t* to = colour.row(y0 + y) + x0;
         std::uint8_t* cover = &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) + x0];
-        for (int x = 0; x < covered.width; ++x) {
-            to[x] = from[x] & 0xFFFFFF;
-            cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
-        }
+        split_covered(from, to, cover, covered.width);
     }
 }
 

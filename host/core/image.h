@@ -66,6 +66,9 @@ struct box_filter {
     box_filter(int source_size, int target_size, int first, int count);
     int first_source() const; // the source pixels the spans use: [first_source, end_source)
     int end_source() const;
+    // The filter of `count` of its target pixels from `first` on, into `out` (whose storage is
+    // reused): the same spans and weights as a filter made for them alone.
+    void part(int first, int count, box_filter& out) const;
 };
 
 // The part of `source` scaled by the two filters: one pixel per target pixel of theirs, with its
@@ -98,6 +101,9 @@ struct piece {
                   int x0, int y0);
     void find_runs(int top, int bottom);
 };
+
+// The first x from `x` on where bytes[x] is not `value` (or w).
+int skip_same(const std::uint8_t* bytes, int x, int w, std::uint8_t value);
 
 // The piece of a picture from scale_piece.
 piece piece_of(const image& covered);

@@ -113,6 +113,35 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
     }
 }
 
+// A part of a filter kept for a whole gauge scales its target pixels as a filter made for them
+// alone: the same source pixels and weights for each.
+TEST(AreaAverage, PartOfAFilterIsTheFilterOfThePart) {
+    struct part_case {
+        int source, target, first, count;
+    };
+    const part_case cases[] = {{256, 393, 0, 393}, {256, 393, 30, 51}, {302, 252, 251, 1},
+                               {266, 408, 100, 0},  {33, 1, 0, 1},      {100, 31, 7, 13}};
+    for (const part_case& c : cases) {
+        const box_filter whole(c.source, c.target, 0, c.target);
+        box_filter part(5, 7, 3, 2); // a filter of other pixels, its storage reused
+        whole.part(c.first, c.count, part);
+        const box_filter alone(c.source, c.target, c.first, c.count);
+        ASSERT_EQ(part.spans.size(), alone.spans.size()) << c.first;
+        EXPECT_EQ(part.first_target, c.first);
+        EXPECT_EQ(part.first_source(), alone.first_source());
+        EXPECT_EQ(part.end_source(), alone.end_source());
+        for (std::size_t i = 0; i < alone.spans.size(); ++i) {
+            const box_filter::span &a = part.spans[i], &b = alone.spans[i];
+            ASSERT_EQ(a.source, b.source) << c.first << " + " << i;
+            ASSERT_EQ(a.count, b.count) << c.first << " + " << i;
+            EXPECT_EQ(a.total, b.total);
+            for (int k = 0; k < a.count; ++k)
+                EXPECT_EQ(part.weights[static_cast<std::size_t>(a.offset + k)],
+                          alone.weights[static_cast<std::size_t>(b.offset + k)]);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
