@@ -61,6 +61,11 @@ void panel::report(const std::string& problem) {
     if (reported_.insert(problem).second) problems_.push_back(problem);
 }
 
+void panel::notice(const std::string& line) const {
+    if (on_notice) on_notice(line);
+    else std::fprintf(stderr, "panel: %s\n", line.c_str());
+}
+
 std::vector<std::string> panel::take_problems() {
     std::vector<std::string> result;
     result.swap(problems_);
@@ -179,8 +184,9 @@ void panel::send_event(u32 id, i32 parameter) {
     events_.push_back(sent);
     // An event the table has no row for changes nothing; say so once, so it is never lost unseen.
     if (event_lookup(id) == nullptr && unknown_events_.insert(id).second)
-        std::fprintf(stderr, "panel: event %u (parameter %d, from %s) has no row in the event table: nothing applied\n",
-                     id, parameter, sent.gauge.empty() ? "the host" : sent.gauge.c_str());
+        notice("event " + std::to_string(id) + " (parameter " + std::to_string(parameter) + ", from " +
+               (sent.gauge.empty() ? std::string("the host") : sent.gauge) +
+               ") has no row in the event table: nothing applied");
     event_apply(vars_, radio_selection_, id, parameter);
     if (on_event) on_event(sent);
 }

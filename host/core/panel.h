@@ -177,9 +177,14 @@ public:
     bool frozen(const element_header& element) const { return failure_applies(element, true); }
     bool hidden_by_failure(const element_header& element) const { return failure_applies(element, false); }
 
-    // Problems the host found and carried on from (unknown tokens, missing pictures).
+    // How the host's core says what goes wrong: a call it refuses throws host_error; a problem it
+    // carries on from (unknown tokens, missing pictures) is reported, and a scenario fails on it;
+    // a notice (an event without effect, what a variable source cannot give) only informs, through
+    // on_notice, or as "panel: ..." on standard error without one.
     void report(const std::string& problem);
     std::vector<std::string> take_problems();
+    void notice(const std::string& line) const;
+    std::function<void(const std::string&)> on_notice;
 
     // Hooks for front ends and tests.
     std::function<void(const sent_event&)> on_event;

@@ -70,7 +70,7 @@ std::string fg_address_parse(const std::string& text, fg_address* address) {
 
 flightgear_source::flightgear_source(panel& host, fg_address address)
     : host_(host), address_(std::move(address)) {
-    say = [](const std::string& line) { std::fprintf(stderr, "panel: %s\n", line.c_str()); };
+    say = [&host](const std::string& line) { host.notice(line); };
 }
 
 flightgear_source::~flightgear_source() {

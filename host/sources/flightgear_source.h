@@ -63,7 +63,8 @@ class flightgear_source : public variable_source {
     const fg_table* table() const { return table_; } // the table of the last packet, or none
     int local_port() const; // the port bound (the one asked for, or the system's for 0)
 
-    // Lines said once (what FlightGear cannot give, the aircraft's lacks); stderr by default.
+    // Lines said once (what FlightGear cannot give, the aircraft's lacks); the host's notices by
+    // default.
     std::function<void(const std::string&)> say;
 
   private:
