@@ -18,6 +18,12 @@ flight_script::flight_script(panel& host, std::shared_ptr<aircraft> plane, const
     for (std::string line; std::getline(in, line);) lines_.push_back(line);
 }
 
+// A source a line picked (`aircraft start`) ends with the script: the panel's frames no longer
+// call it.
+flight_script::~flight_script() {
+    if (context_.source) context_.use_source(nullptr);
+}
+
 bool flight_script::advance(double seconds) {
     if (failed()) return false;
     waiting_ -= seconds;

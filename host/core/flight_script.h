@@ -17,6 +17,9 @@ namespace host {
 class flight_script {
 public:
     flight_script(panel& host, std::shared_ptr<aircraft> plane, const std::string& text, const std::string& name);
+    ~flight_script();
+    flight_script(const flight_script&) = delete;
+    flight_script& operator=(const flight_script&) = delete;
 
     // Runs the lines due once `seconds` more have been flown; false once the script has ended
     // (failed() says whether a line failed, message() why).

@@ -3,6 +3,7 @@
 #include "compositor.h"
 
 #include "element_kind.h"
+#include "variable_source.h"
 
 #include "platform/clock.h"
 #include "platform/input_file.h"
@@ -100,6 +101,16 @@ void scenario_context::run(const scenario_command& next, const scenario_args& ar
 }
 
 void scenario_context::fail(const std::string& message) const { throw scenario_error(message); }
+
+void scenario_context::use_source(std::shared_ptr<variable_source> next) {
+    host.on_frame_start = nullptr;
+    host.on_frame_end = nullptr;
+    source = std::move(next);
+    if (variable_source* s = source.get()) {
+        host.on_frame_start = [s] { s->advance(0); };
+        host.on_frame_end = [s] { s->after_frame(); };
+    }
+}
 
 gauge_instance& scenario_context::gauge(const std::string& name) const {
     gauge_instance* g = host.find(name);
@@ -266,6 +277,7 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
                 c.at_end.pop_back();
                 last();
             }
+            if (c.source) c.use_source(nullptr); // the source ends with the run
         }
     } finish_scenario{context};
     auto where = [&] { return name + ":" + std::to_string(context.line) + ": "; };

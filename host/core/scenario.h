@@ -32,6 +32,7 @@ struct scenario_arg {
 struct scenario_context;
 struct scenario_database; // scenario_navdb.cpp
 class aircraft;
+class variable_source;
 using scenario_args = std::vector<scenario_arg>;
 using scenario_command_fn = std::function<void(scenario_context&, const scenario_args&)>;
 
@@ -131,6 +132,11 @@ struct scenario_context {
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<scenario_database> navdb;
     std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
+    // Where the variables come from: the scenario's own settings until a command picks another
+    // source (the aircraft, FlightGear). It takes what arrived at the start of every frame and
+    // passes on what the frame's events changed at its end; a `time` line moves it on.
+    std::shared_ptr<variable_source> source;
+    void use_source(std::shared_ptr<variable_source> next); // nullptr: none, as at the start
 };
 
 // Every command the host offers.

@@ -1,21 +1,26 @@
 // Scenario commands of the simulated aircraft: `aircraft on|off`, `aircraft start ground`,
-// `aircraft start air FEET KNOTS`, `print TOKEN...`, and `time +SECONDS`, which while the aircraft
-// is on also flies it in fixed steps over the seconds the clock advances. One aircraft serves the
-// whole run (it keeps the part step and what it knows of a rotation between lines).
+// `aircraft start air FEET KNOTS`, `print TOKEN...`, and `time +SECONDS`, which also moves the
+// run's variable source on over the seconds the clock advances: while the aircraft is on, it
+// flies in fixed steps. One aircraft serves the whole run (it keeps the part step and what it
+// knows of a rotation between lines); `aircraft off` goes back to the scenario's own settings.
 #include "scenario.h"
 
 #include "aircraft.h"
+#include "variable_source.h"
 
 #include <cstdio>
 
 namespace host {
 namespace {
 
-const char* const FLYING = "aircraft"; // "on" while the aircraft flies
-
 aircraft& run_aircraft(scenario_context& c) {
     if (!c.aircraft) c.aircraft = std::make_shared<aircraft>(c.host.vars(), c.host.sim_folder());
     return *c.aircraft;
+}
+
+void fly_aircraft(scenario_context& c) {
+    run_aircraft(c);
+    c.use_source(std::make_shared<aircraft_source>(c.aircraft));
 }
 
 // Where the flight model holds: from below sea level to far above the aircraft's ceiling, up to
@@ -25,10 +30,8 @@ constexpr int START_FEET_MIN = -2000, START_FEET_MAX = 100000, START_KNOTS_MAX =
 void cmd_aircraft(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 4);
     const std::string& what = a[0].text;
-    if ((what == "on" || what == "off") && a.size() == 1) {
-        c.settings[FLYING] = what;
-        return;
-    }
+    if (what == "on" && a.size() == 1) return fly_aircraft(c);
+    if (what == "off" && a.size() == 1) return c.use_source(std::make_shared<settings_source>());
     if (what != "start" || a.size() < 2) c.fail("usage: " + c.command->usage);
     if (a[1].text == "ground" && a.size() == 2) {
         run_aircraft(c).start_ground();
@@ -43,13 +46,12 @@ void cmd_aircraft(scenario_context& c, const scenario_args& a) {
     } else {
         c.fail("usage: " + c.command->usage);
     }
-    c.settings[FLYING] = "on";
+    fly_aircraft(c);
 }
 
-// Flies the aircraft over the seconds of a `time` line the clock has just taken.
+// Moves the source on over the seconds of a `time` line the clock has just taken.
 void fly(scenario_context& c, const scenario_args& a) {
-    if (c.settings[FLYING] != "on") return;
-    run_aircraft(c).advance(c.number(scenario_arg{a[0].text.substr(1)}, "seconds"));
+    if (c.source) c.source->advance(c.number(scenario_arg{a[0].text.substr(1)}, "seconds"));
 }
 
 void cmd_print(scenario_context& c, const scenario_args& a) {

@@ -5,7 +5,7 @@
 #include "core/panel_config.h"
 #include "core/panel_layout.h"
 #include "sources/flightgear_source.h"
-#include "sources/variable_source.h"
+#include "core/variable_source.h"
 #include "web/access.h"
 #include "web/server.h"
 

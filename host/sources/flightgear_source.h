@@ -10,7 +10,7 @@
 
 #include "flightgear_map.h"
 #include "flightgear_packet.h"
-#include "variable_source.h"
+#include "core/variable_source.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,44 +9,23 @@
 namespace host {
 namespace {
 
-const char* const SOURCE = "source"; // what context.held keeps the source by
 constexpr double WAIT_SECONDS_DEFAULT = 10, WAIT_SECONDS_MAX = 600;
-
-void stop_following(scenario_context& c) {
-    c.host.on_frame_start = nullptr;
-    c.host.on_frame_end = nullptr;
-    c.held.erase(SOURCE);
-}
 
 void cmd_source(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
-    if (a[0].text == "settings" && a.size() == 1) {
-        stop_following(c);
-        return;
-    }
+    if (a[0].text == "settings" && a.size() == 1) return c.use_source(std::make_shared<settings_source>());
     if (a[0].text != "flightgear" || a.size() != 2) c.fail("usage: " + c.command->usage);
-    stop_following(c);
+    c.use_source(nullptr); // the source followed before lets go of its port first
     std::string why;
     std::shared_ptr<flightgear_source> source = flightgear_source_open(c.host, a[1].text, &why);
     if (!source) c.fail(why);
-    c.settings["aircraft"] = "off"; // the built-in aircraft no longer flies
-    flightgear_source* s = source.get();
-    c.host.on_frame_start = [s] { s->advance(0); };
-    c.host.on_frame_end = [s] { s->after_frame(); };
-    c.held[SOURCE] = source;
-    panel* host = &c.host;
-    c.at_end.push_back([host] {
-        host->on_frame_start = nullptr;
-        host->on_frame_end = nullptr;
-    });
+    c.use_source(source); // the built-in aircraft no longer flies
 }
 
 void cmd_wait_packets(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
-    auto it = c.held.find(SOURCE);
-    if (it == c.held.end())
-        c.fail("no FlightGear is followed: source flightgear [HOST:]PORT first");
-    auto* source = static_cast<flightgear_source*>(it->second.get());
+    auto* source = dynamic_cast<flightgear_source*>(c.source.get());
+    if (source == nullptr) c.fail("no FlightGear is followed: source flightgear [HOST:]PORT first");
     long long count = c.integer(a[0], "packet count", 1, 100000);
     double seconds = a.size() == 2 ? c.number(a[1], "seconds") : WAIT_SECONDS_DEFAULT;
     if (seconds <= 0 || seconds > WAIT_SECONDS_MAX)

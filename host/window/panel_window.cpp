@@ -10,7 +10,7 @@
 #include "core/aircraft.h"
 #include "core/flight_script.h"
 #include "core/knob_wheel.h"
-#include "sources/variable_source.h"
+#include "core/variable_source.h"
 
 #include "platform/clock.h"
 #include "platform/keys.h"

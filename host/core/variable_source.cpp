@@ -1,6 +1,6 @@
 #include "variable_source.h"
 
-#include "core/aircraft.h"
+#include "aircraft.h"
 
 namespace host {
 
