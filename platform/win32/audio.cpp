@@ -11,7 +11,9 @@
 
 #include <windows.h>
 
+// dsound.h uses mmsystem.h's wave format without including it.
 #include <mmsystem.h>
+
 #include <dsound.h>
 
 #include <atomic>
