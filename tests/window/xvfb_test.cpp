@@ -461,6 +461,9 @@ TEST_F(PanelWindow, TooltipFollowsThePointerAfterAResize) {
 TEST_F(PanelWindow, FullScreenByF11AndAltEnter) {
     unsigned long w = wait_for_window();
     ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
+    // The panel is drawn, so the program runs its loop and takes keys (on a busy machine the window
+    // can be mapped well before that).
+    ASSERT_EQ(expect_window_shows_headless(w), "") << "the main panel as it opens";
     auto size_becomes = [&](int want_w, int want_h) {
         int width = 0, height = 0;
         auto until = std::chrono::steady_clock::now() + PATIENCE;
