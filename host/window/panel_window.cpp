@@ -444,18 +444,24 @@ private:
             SDL_GetMouseState(&x, &y);
             if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
-        const platform::rect whole_screen{0, 0, std::min(surface->w, screen.width), std::min(surface->h, screen.height)};
-        const bool whole = surface != presented_surface_ || surface->w != screen.width || surface->h != screen.height;
+        const platform::rect whole_screen{0, 0, std::min(surface->w, screen.width),
+                                          std::min(surface->h, screen.height)};
+        const bool whole = surface != presented_surface_ || surface->w != screen.width ||
+                           surface->h != screen.height;
         presented_surface_ = surface;
         std::vector<platform::rect> dirty;
-        if (whole) dirty.push_back(whole_screen);
-        else dirty = host_.compositor().changed();
+        if (whole)
+            dirty.push_back(whole_screen);
+        else
+            dirty = host_.compositor().changed();
         const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
         const platform::rect area =
-            tooltip ? tooltip_area(screen.width, screen.height, pointer_x_, pointer_y_, tip_) : platform::rect{};
+            tooltip ? tooltip_area(screen.width, screen.height, pointer_x_, pointer_y_, tip_)
+                    : platform::rect{};
         bool piece_stale = whole;
-        if (area != tip_area_ || (tooltip && (tip_ != tip_shown_ || pointer_x_ != tip_x_ || pointer_y_ != tip_y_))) {
+        if (area != tip_area_ ||
+            (tooltip && (tip_ != tip_shown_ || pointer_x_ != tip_x_ || pointer_y_ != tip_y_))) {
             for (const platform::rect& r : {tip_area_, area})
                 if (!r.empty()) dirty.push_back(r);
             tip_area_ = area;
@@ -467,15 +473,18 @@ private:
         if (!area.empty() && !piece_stale)
             for (const platform::rect& r : dirty)
                 if (!r.intersected(area).empty()) piece_stale = true;
-        if (!area.empty() && piece_stale) tip_piece_ = tooltip_piece(screen, area, pointer_x_, pointer_y_, tip_);
+        if (!area.empty() && piece_stale)
+            tip_piece_ = tooltip_piece(screen, area, pointer_x_, pointer_y_, tip_);
         if (dirty.empty()) return;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         std::vector<SDL_Rect> rects;
         for (const platform::rect& r : dirty) {
             push_pixels(surface, screen, r.intersected(whole_screen), {0, 0});
-            if (!area.empty()) push_pixels(surface, tip_piece_, r.intersected(area), area.top_left());
+            if (!area.empty())
+                push_pixels(surface, tip_piece_, r.intersected(area), area.top_left());
             const platform::rect shown = r.intersected(whole_screen);
-            if (!shown.empty()) rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
+            if (!shown.empty())
+                rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (whole) SDL_UpdateWindowSurface(window_);
@@ -484,12 +493,16 @@ private:
 
     // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
     // surface's rectangle r.
-    static void push_pixels(SDL_Surface* surface, const image& from, const platform::rect& r, platform::point origin) {
+    static void push_pixels(SDL_Surface* surface, const image& from, const platform::rect& r,
+                            platform::point origin) {
         if (r.empty()) return;
         const int bytes = surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, from.row(r.top - origin.y) + (r.left - origin.x),
-                          from.width * 4, surface->format->format,
-                          static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes, surface->pitch);
+        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888,
+                          from.row(r.top - origin.y) + (r.left - origin.x), from.width * 4,
+                          surface->format->format,
+                          static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch +
+                              r.left * bytes,
+                          surface->pitch);
     }
 
     panel& host_;

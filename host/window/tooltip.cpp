@@ -179,7 +179,8 @@ void label_draw(image& screen, int x, int baseline, const std::string& text, std
 namespace {
 
 // Where the box of `text` lies on a screen of w x h for a pointer at (x, y).
-platform::rect tooltip_place(platform::font& font, int width, int height, int x, int y, const std::string& text) {
+platform::rect tooltip_place(platform::font& font, int width, int height, int x, int y,
+                             const std::string& text) {
     const int w = font.text_width(text) + 2 * TOOLTIP_PAD;
     const int h = font.ascent() + font.descent() + 2 * TOOLTIP_PAD;
     int left = std::clamp(x, 0, std::max(0, width - w));
@@ -188,8 +189,8 @@ platform::rect tooltip_place(platform::font& font, int width, int height, int x,
 }
 
 // The box and its text with the box's top left corner at `at` of the picture.
-void tooltip_draw_at(image& picture, platform::point at, const platform::rect& box, const std::string& text,
-                     platform::font& font) {
+void tooltip_draw_at(image& picture, platform::point at, const platform::rect& box,
+                     const std::string& text, platform::font& font) {
     fill(picture, at.x, at.y, box.width(), box.height(), TOOLTIP_BORDER);
     fill(picture, at.x + 1, at.y + 1, box.width() - 2, box.height() - 2, TOOLTIP_FILL);
     label_draw(picture, at.x + TOOLTIP_PAD, at.y + TOOLTIP_PAD + font.ascent(), text, TOOLTIP_TEXT);
@@ -215,13 +216,15 @@ platform::rect tooltip_area(int width, int height, int x, int y, const std::stri
         const platform::glyph_image& g = font->glyph(c, true);
         if (g.width > 0 && g.height > 0)
             area = {std::min(area.left, pen + g.left), std::min(area.top, baseline - g.top),
-                    std::max(area.right, pen + g.left + g.width), std::max(area.bottom, baseline - g.top + g.height)};
+                    std::max(area.right, pen + g.left + g.width),
+                    std::max(area.bottom, baseline - g.top + g.height)};
         pen += g.advance;
     }
     return area.intersected({0, 0, width, height});
 }
 
-image tooltip_piece(const image& screen, const platform::rect& area, int x, int y, const std::string& text) {
+image tooltip_piece(const image& screen, const platform::rect& area, int x, int y,
+                    const std::string& text) {
     image piece(area.width(), area.height());
     for (int row = 0; row < area.height(); ++row)
         std::copy_n(screen.row(area.top + row) + area.left, area.width(), piece.row(row));

@@ -17,7 +17,8 @@ void tooltip_draw(image& screen, int x, int y, const std::string& text);
 platform::rect tooltip_area(int width, int height, int x, int y, const std::string& text);
 // The screen's pixels in `area` with tooltip_draw(x, y, text) drawn over them: what the screen
 // shows there with the tooltip.
-image tooltip_piece(const image& screen, const platform::rect& area, int x, int y, const std::string& text);
+image tooltip_piece(const image& screen, const platform::rect& area, int x, int y,
+                    const std::string& text);
 
 // Draws one line of text in the tooltip's face with its baseline at (x, baseline).
 void label_draw(image& screen, int x, int baseline, const std::string& text, std::uint32_t colour);

@@ -144,14 +144,16 @@ TEST(Tooltip, PieceAndAreaAreWhatTheTextDrawsOverTheScreen) {
     };
     const tip_case cases[] = {
         {400, 300, 100, 100, "Strobe lights"},
-        {400, 300, 395, 10, "Altimeter setting increase"},   // past the right edge
-        {400, 300, 50, 295, "jiffy fjord"},                  // near the bottom: above the pointer
+        {400, 300, 395, 10, "Altimeter setting increase"}, // past the right edge
+        {400, 300, 50, 295, "jiffy fjord"},                // near the bottom: above the pointer
         {120, 30, 0, 0, "A text longer than the screen is wide"},
     };
     for (const tip_case& c : cases) {
         host::image screen(c.width, c.height);
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) screen.at(x, y) = static_cast<std::uint32_t>(x * 0x010203 + y * 0x030201) & 0xFFFFFF;
+            for (int x = 0; x < c.width; ++x)
+                screen.at(x, y) =
+                    static_cast<std::uint32_t>(x * 0x010203 + y * 0x030201) & 0xFFFFFF;
         host::image drawn = screen;
         host::tooltip_draw(drawn, c.x, c.y, c.text);
         const platform::rect area = host::tooltip_area(c.width, c.height, c.x, c.y, c.text);
@@ -162,8 +164,10 @@ TEST(Tooltip, PieceAndAreaAreWhatTheTextDrawsOverTheScreen) {
         ASSERT_EQ(piece.height, area.height());
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
-                if (!area.contains(x, y)) outside += drawn.at(x, y) != screen.at(x, y);
-                else differs += piece.at(x - area.left, y - area.top) != drawn.at(x, y);
+                if (!area.contains(x, y))
+                    outside += drawn.at(x, y) != screen.at(x, y);
+                else
+                    differs += piece.at(x - area.left, y - area.top) != drawn.at(x, y);
             }
         EXPECT_EQ(outside, 0) << c.text << ": pixels drawn beyond the area";
         EXPECT_EQ(differs, 0) << c.text << ": pixels of the piece that are not the drawn screen's";
