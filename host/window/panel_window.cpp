@@ -412,8 +412,9 @@ private:
         if (it->second != nullptr && it->second != SDL_GetCursor()) SDL_SetCursor(it->second);
     }
 
-    // The window's surface updated only where the screen changed; whole while a help text is
-    // shown or has just gone, or when the surface is new.
+    // The window's surface updated only where the screen changed: the rectangles the compositor
+    // changed, and the help text's area where it came, went or moved; the whole surface when it is
+    // new. The help text is a piece over the screen, made again when what lies under it changed.
     void present() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
@@ -426,35 +427,66 @@ private:
             SDL_GetMouseState(&x, &y);
             if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
+        const platform::rect whole_screen{0, 0, std::min(surface->w, screen.width),
+                                          std::min(surface->h, screen.height)};
+        const bool whole = surface != presented_surface_ || surface->w != screen.width ||
+                           surface->h != screen.height;
+        presented_surface_ = surface;
+        std::vector<platform::rect> dirty;
+        if (whole)
+            dirty.push_back(whole_screen);
+        else
+            dirty = host_.compositor().changed();
         const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
-        // Over the screen the help text: the whole surface while it is shown (a changed gauge
-        // under it would otherwise wipe it), only what changed when it is not.
-        const bool whole = tooltip || tooltip_shown_ || surface != presented_surface_ ||
-                           surface->w != screen.width || surface->h != screen.height;
-        tooltip_shown_ = tooltip;
-        presented_surface_ = surface;
+        const platform::rect area =
+            tooltip ? tooltip_area(screen.width, screen.height, pointer_x_, pointer_y_, tip_)
+                    : platform::rect{};
+        bool piece_stale = whole;
+        if (area != tip_area_ ||
+            (tooltip && (tip_ != tip_shown_ || pointer_x_ != tip_x_ || pointer_y_ != tip_y_))) {
+            for (const platform::rect& r : {tip_area_, area})
+                if (!r.empty()) dirty.push_back(r);
+            tip_area_ = area;
+            tip_shown_ = tip_;
+            tip_x_ = pointer_x_;
+            tip_y_ = pointer_y_;
+            piece_stale = true;
+        }
+        if (!area.empty() && !piece_stale)
+            for (const platform::rect& r : dirty)
+                if (!r.intersected(area).empty()) piece_stale = true;
+        if (!area.empty() && piece_stale)
+            tip_piece_ = tooltip_piece(screen, area, pointer_x_, pointer_y_, tip_);
+        if (dirty.empty()) return;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         std::vector<SDL_Rect> rects;
-        if (whole) {
-            image shown = screen;
-            if (tooltip) tooltip_draw(shown, pointer_x_, pointer_y_, tip_);
-            SDL_ConvertPixels(shown.width, shown.height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
-                              shown.width * 4, surface->format->format, surface->pixels, surface->pitch);
-        } else {
-            const int bytes = surface->format->BytesPerPixel;
-            for (const platform::rect& r : host_.compositor().changed()) {
-                SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
-                                  screen.width * 4, surface->format->format,
-                                  static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch + r.left * bytes,
-                                  surface->pitch);
-                rects.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
-            }
+        for (const platform::rect& r : dirty) {
+            push_pixels(surface, screen, r.intersected(whole_screen), {0, 0});
+            if (!area.empty())
+                push_pixels(surface, tip_piece_, r.intersected(area), area.top_left());
+            const platform::rect shown = r.intersected(whole_screen);
+            if (!shown.empty())
+                rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (whole) SDL_UpdateWindowSurface(window_);
         else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         displays_.present();
+    }
+
+    // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
+    // surface's rectangle r.
+    static void push_pixels(SDL_Surface* surface, const image& from, const platform::rect& r,
+                            platform::point origin) {
+        if (r.empty()) return;
+        const int bytes = surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888,
+                          from.row(r.top - origin.y) + (r.left - origin.x), from.width * 4,
+                          surface->format->format,
+                          static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch +
+                              r.left * bytes,
+                          surface->pitch);
     }
 
     panel& host_;
@@ -482,8 +514,13 @@ private:
     SDL_Rect windowed_{}; // the window's place and size before it went full screen
     Uint64 rest_since_ = 0;
     std::map<i32, SDL_Cursor*> cursors_;
-    bool tooltip_shown_ = false;
     SDL_Surface* presented_surface_ = nullptr;
+    // The help text on the screen: its area (empty: none), what it says, where the pointer was,
+    // and the screen's pixels there with it.
+    platform::rect tip_area_;
+    std::string tip_shown_;
+    int tip_x_ = 0, tip_y_ = 0;
+    image tip_piece_;
 };
 
 void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {
@@ -634,6 +671,11 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {window_outcome::no_display, "no display"};
     }
+    // On X11 the window's surface is the display's own shared memory image, and an update sends
+    // only the rectangles given. SDL would rather put it in an OpenGL texture, which without a GPU
+    // is software OpenGL: a dozen threads, a hundred megabytes, and the whole window drawn and
+    // sent at every update. (SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.)
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string state_problem;
     window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file, &state_problem);
     if (!state_problem.empty()) std::fprintf(stderr, "panel: %s (the window starts as it would without it)\n", state_problem.c_str());

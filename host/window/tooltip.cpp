@@ -176,16 +176,63 @@ void label_draw(image& screen, int x, int baseline, const std::string& text, std
     }
 }
 
+namespace {
+
+// Where the box of `text` lies on a screen of w x h for a pointer at (x, y).
+platform::rect tooltip_place(platform::font& font, int width, int height, int x, int y,
+                             const std::string& text) {
+    const int w = font.text_width(text) + 2 * TOOLTIP_PAD;
+    const int h = font.ascent() + font.descent() + 2 * TOOLTIP_PAD;
+    int left = std::clamp(x, 0, std::max(0, width - w));
+    int top = y + POINTER_GAP + h <= height ? y + POINTER_GAP : std::max(0, y - h - 4);
+    return platform::rect::sized(left, top, w, h);
+}
+
+// The box and its text with the box's top left corner at `at` of the picture.
+void tooltip_draw_at(image& picture, platform::point at, const platform::rect& box,
+                     const std::string& text, platform::font& font) {
+    fill(picture, at.x, at.y, box.width(), box.height(), TOOLTIP_BORDER);
+    fill(picture, at.x + 1, at.y + 1, box.width() - 2, box.height() - 2, TOOLTIP_FILL);
+    label_draw(picture, at.x + TOOLTIP_PAD, at.y + TOOLTIP_PAD + font.ascent(), text, TOOLTIP_TEXT);
+}
+
+} // namespace
+
 void tooltip_draw(image& screen, int x, int y, const std::string& text) {
     platform::font* font = tooltip_font();
     if (font == nullptr || text.empty()) return;
-    const int w = font->text_width(text) + 2 * TOOLTIP_PAD;
-    const int h = font->ascent() + font->descent() + 2 * TOOLTIP_PAD;
-    int left = std::clamp(x, 0, std::max(0, screen.width - w));
-    int top = y + POINTER_GAP + h <= screen.height ? y + POINTER_GAP : std::max(0, y - h - 4);
-    fill(screen, left, top, w, h, TOOLTIP_BORDER);
-    fill(screen, left + 1, top + 1, w - 2, h - 2, TOOLTIP_FILL);
-    label_draw(screen, left + TOOLTIP_PAD, top + TOOLTIP_PAD + font->ascent(), text, TOOLTIP_TEXT);
+    const platform::rect box = tooltip_place(*font, screen.width, screen.height, x, y, text);
+    tooltip_draw_at(screen, box.top_left(), box, text, *font);
+}
+
+platform::rect tooltip_area(int width, int height, int x, int y, const std::string& text) {
+    platform::font* font = tooltip_font();
+    if (font == nullptr || text.empty()) return {};
+    const platform::rect box = tooltip_place(*font, width, height, x, y, text);
+    platform::rect area = box;
+    int pen = box.left + TOOLTIP_PAD;
+    const int baseline = box.top + TOOLTIP_PAD + font->ascent();
+    for (unsigned char c : text) { // a glyph may reach past the box
+        const platform::glyph_image& g = font->glyph(c, true);
+        if (g.width > 0 && g.height > 0)
+            area = {std::min(area.left, pen + g.left), std::min(area.top, baseline - g.top),
+                    std::max(area.right, pen + g.left + g.width),
+                    std::max(area.bottom, baseline - g.top + g.height)};
+        pen += g.advance;
+    }
+    return area.intersected({0, 0, width, height});
+}
+
+image tooltip_piece(const image& screen, const platform::rect& area, int x, int y,
+                    const std::string& text) {
+    image piece(area.width(), area.height());
+    for (int row = 0; row < area.height(); ++row)
+        std::copy_n(screen.row(area.top + row) + area.left, area.width(), piece.row(row));
+    platform::font* font = tooltip_font();
+    if (font == nullptr || text.empty()) return piece;
+    const platform::rect box = tooltip_place(*font, screen.width, screen.height, x, y, text);
+    tooltip_draw_at(piece, box.top_left() - area.top_left(), box, text, *font);
+    return piece;
 }
 
 std::string event_plain_words(const std::string& name) {

@@ -4,12 +4,21 @@
 #include "core/image.h"
 #include "core/panel.h"
 
+#include "platform/geometry.h"
+
 #include <string>
 
 namespace host {
 
 // Draws `text` in a pale box whose top left corner sits near (x, y), kept inside the picture.
 void tooltip_draw(image& screen, int x, int y, const std::string& text);
+// What tooltip_draw(x, y, text) covers of a screen of w x h: its box and any pixel of its text
+// beyond it (empty: it draws nothing).
+platform::rect tooltip_area(int width, int height, int x, int y, const std::string& text);
+// The screen's pixels in `area` with tooltip_draw(x, y, text) drawn over them: what the screen
+// shows there with the tooltip.
+image tooltip_piece(const image& screen, const platform::rect& area, int x, int y,
+                    const std::string& text);
 
 // Draws one line of text in the tooltip's face with its baseline at (x, baseline).
 void label_draw(image& screen, int x, int baseline, const std::string& text, std::uint32_t colour);

@@ -169,6 +169,48 @@ TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
     std::filesystem::remove_all(folder);
 }
 
+// The window lays the help text as a piece over the screen: the area it names holds every pixel
+// tooltip_draw changes, and the piece is the screen there with the text drawn, wherever the box
+// lands (clamped at the screen's edges, above the pointer near the bottom) and whatever the glyphs
+// reach ('j' and 'f' overhang their advance).
+TEST(Tooltip, PieceAndAreaAreWhatTheTextDrawsOverTheScreen) {
+    struct tip_case {
+        int width, height, x, y;
+        const char* text;
+    };
+    const tip_case cases[] = {
+        {400, 300, 100, 100, "Strobe lights"},
+        {400, 300, 395, 10, "Altimeter setting increase"}, // past the right edge
+        {400, 300, 50, 295, "jiffy fjord"},                // near the bottom: above the pointer
+        {120, 30, 0, 0, "A text longer than the screen is wide"},
+    };
+    for (const tip_case& c : cases) {
+        host::image screen(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                screen.at(x, y) =
+                    static_cast<std::uint32_t>(x * 0x010203 + y * 0x030201) & 0xFFFFFF;
+        host::image drawn = screen;
+        host::tooltip_draw(drawn, c.x, c.y, c.text);
+        const platform::rect area = host::tooltip_area(c.width, c.height, c.x, c.y, c.text);
+        ASSERT_FALSE(area.empty()) << c.text;
+        int outside = 0, differs = 0;
+        const host::image piece = host::tooltip_piece(screen, area, c.x, c.y, c.text);
+        ASSERT_EQ(piece.width, area.width());
+        ASSERT_EQ(piece.height, area.height());
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                if (!area.contains(x, y))
+                    outside += drawn.at(x, y) != screen.at(x, y);
+                else
+                    differs += piece.at(x - area.left, y - area.top) != drawn.at(x, y);
+            }
+        EXPECT_EQ(outside, 0) << c.text << ": pixels drawn beyond the area";
+        EXPECT_EQ(differs, 0) << c.text << ": pixels of the piece that are not the drawn screen's";
+    }
+    EXPECT_TRUE(host::tooltip_area(400, 300, 10, 10, "").empty()) << "no text, no area";
+}
+
 } // namespace
 
 // The displays' own windows in the state file: each kept by its name, lines that do not read left
