@@ -416,6 +416,11 @@ private:
     // changed, and the help text's area where it came, went or moved; the whole surface when it is
     // new. The help text is a piece over the screen, made again when what lies under it changed.
     void present() {
+        present_main();
+        displays_.present(); // the display windows, whatever the main window pushed
+    }
+
+    void present_main() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
         const image& screen = layout_.compose(surface->w, surface->h);
@@ -472,7 +477,6 @@ private:
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (whole) SDL_UpdateWindowSurface(window_);
         else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        displays_.present();
     }
 
     // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
