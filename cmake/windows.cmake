@@ -76,7 +76,7 @@ target_link_libraries(host_core PUBLIC platform vocabulary bmp tuning nav_db z)
 # M_PI and localtime_r, which MinGW's C library offers on request.
 target_compile_definitions(host_core PUBLIC PANEL_DEFAULT_SIM_DIR="${PANEL_SIM_DIR}"
                            PRIVATE _USE_MATH_DEFINES _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
-add_executable(panel ${CMAKE_SOURCE_DIR}/host/panel/main.cpp ${CMAKE_SOURCE_DIR}/host/panel/windows/show.cpp)
+add_executable(panel ${CMAKE_SOURCE_DIR}/host/panel/main.cpp ${CMAKE_SOURCE_DIR}/host/panel/windows/headless.cpp)
 # The platform layer's process state, which the modules' copies find in the program (process.h).
 target_link_options(panel PRIVATE ${CMAKE_SOURCE_DIR}/host/panel/windows/panel.def)
 target_include_directories(panel PRIVATE ${CMAKE_SOURCE_DIR}/host/panel)
