@@ -25,14 +25,16 @@ struct bench_surface {
         draw_device::create(&device);
         device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL);
         surface_description d;
-        d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PIXEL_FORMAT;
+        d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT |
+                  SURFACE_DESC_PIXEL_FORMAT;
         d.width = d.height = size;
         d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN | SURFACE_CAPS_SYSTEM_MEMORY;
         d.format = {PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
         device->create_surface(d, &target);
         std::array<palette_entry, 256> entries{};
         for (int i = 0; i < 256; ++i)
-            entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7), 0};
+            entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                          static_cast<std::uint8_t>(i * 7), 0};
         std::shared_ptr<palette> p;
         device->create_palette(PALETTE_8BIT, entries, &p);
         target->set_palette(p);
@@ -51,7 +53,8 @@ void lines_of_octant(benchmark::State& state) {
         for (int i = 0; i < 10; ++i) {
             const double a = base + (i + 0.5) * M_PI / 40;
             s.c->move_to(128, 128);
-            s.c->line_to(128 + static_cast<int>(100 * std::cos(a)), 128 - static_cast<int>(100 * std::sin(a)));
+            s.c->line_to(128 + static_cast<int>(100 * std::cos(a)),
+                         128 - static_cast<int>(100 * std::sin(a)));
         }
     state.SetItemsProcessed(state.iterations() * 10);
     s.c->select(stock_pen(STOCK_BLACK_PEN));
@@ -66,7 +69,8 @@ void rectangles(benchmark::State& state) {
     s.c->select(pen);
     s.c->select(brush);
     const int size = static_cast<int>(state.range(0));
-    for (auto _ : state) s.c->rectangle(10, 10, 10 + size, 10 + size);
+    for (auto _ : state)
+        s.c->rectangle(10, 10, 10 + size, 10 + size);
     state.SetItemsProcessed(state.iterations());
     s.c->select(stock_pen(STOCK_BLACK_PEN));
     s.c->select(stock_brush(STOCK_WHITE_BRUSH));
@@ -101,7 +105,8 @@ void text_centred(benchmark::State& state) {
     bench_surface s;
     font_handle font = create_font(scene::CENTRED_TEXT_FONT);
     const font_handle first = scene::begin_centred_text(*s.c, font);
-    for (auto _ : state) s.c->text_out(128, 128, scene::CENTRED_TEXT, scene::CENTRED_TEXT_LENGTH);
+    for (auto _ : state)
+        s.c->text_out(128, 128, scene::CENTRED_TEXT, scene::CENTRED_TEXT_LENGTH);
     state.SetItemsProcessed(state.iterations() * scene::CENTRED_TEXT_LENGTH);
     s.c->select(first);
     delete_object(font);
@@ -114,7 +119,8 @@ void font_again(benchmark::State& state) {
     bench_surface s;
     font_handle font = create_font(scene::CENTRED_TEXT_FONT);
     const font_handle first = scene::begin_centred_text(*s.c, font);
-    for (auto _ : state) scene::draw_centred_text_in_new_font(*s.c, font, scene::CENTRED_TEXT_FONT);
+    for (auto _ : state)
+        scene::draw_centred_text_in_new_font(*s.c, font, scene::CENTRED_TEXT_FONT);
     s.c->select(first);
     delete_object(font);
 }
@@ -160,7 +166,8 @@ void pfd_drawing(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) scene::draw_commands(file, kept);
+    for (auto _ : state)
+        scene::draw_commands(file, kept);
     kept.target->release_context(kept.context);
 }
 BENCHMARK(pfd_drawing)->Unit(benchmark::kMicrosecond);

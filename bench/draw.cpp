@@ -1,8 +1,8 @@
 // What drawing turned and scaled pictures costs: the standby attitude indicator drawn whole for a
 // table of pitch and bank values (its card and ring are turned and scaled through their masks),
 // and the card and ring alone as the host draws them.
-#include "core/compositor.h"
 #include "core/draw.h"
+#include "core/compositor.h"
 #include "core/panel.h"
 
 #include "platform/path.h"
@@ -42,14 +42,16 @@ struct attitude_gauge {
 // argument so that every frame draws it anew.
 void attitude_frame(benchmark::State& state) {
     attitude_gauge g;
-    const double pitch = static_cast<double>(state.range(0)), bank = static_cast<double>(state.range(1));
+    const double pitch = static_cast<double>(state.range(0)),
+                 bank = static_cast<double>(state.range(1));
     int frame = 0;
     for (auto _ : state) {
         g.set(pitch, bank + ((++frame & 1) != 0 ? 0.1 : -0.1));
         g.host.frame();
         benchmark::DoNotOptimize(g.host.compositor().picture(*g.gauge).pixels.data());
     }
-    if (g.host.compositor().drawings(*g.gauge) < static_cast<std::uint64_t>(state.iterations())) state.SkipWithError("not drawn each frame");
+    if (g.host.compositor().drawings(*g.gauge) < static_cast<std::uint64_t>(state.iterations()))
+        state.SkipWithError("not drawn each frame");
 }
 BENCHMARK(attitude_frame)->Apply(attitudes);
 
@@ -65,13 +67,19 @@ void attitude_sprite(benchmark::State& state, int element) {
     const auto& e = *sprite.element;
     const auto& s = reinterpret_cast<const sprite_element&>(e);
     const double a = sprite.sprite_angle * M_PI / 180.0, cos_a = std::cos(a), sin_a = std::sin(a);
-    const double cx = e.position.x + texture.width() / 2.0, cy = e.position.y + texture.height() / 2.0;
+    const double cx = e.position.x + texture.width() / 2.0,
+                 cy = e.position.y + texture.height() / 2.0;
     const host::placement at{cx + sprite.offset_x * cos_a - sprite.offset_y * sin_a,
                              cy + sprite.offset_x * sin_a + sprite.offset_y * cos_a,
-                             static_cast<double>(e.pivot.x), static_cast<double>(e.pivot.y), cos_a, sin_a,
-                             1.0 / s.texture_scale_x, 1.0 / s.texture_scale_y};
-    const host::window inside{&mask, e.position.x + static_cast<int>(texture.width() - mask.width()) / 2,
-                              e.position.y + static_cast<int>(texture.height() - mask.height()) / 2};
+                             static_cast<double>(e.pivot.x),
+                             static_cast<double>(e.pivot.y),
+                             cos_a,
+                             sin_a,
+                             1.0 / s.texture_scale_x,
+                             1.0 / s.texture_scale_y};
+    const host::window inside{
+        &mask, e.position.x + static_cast<int>(texture.width() - mask.width()) / 2,
+        e.position.y + static_cast<int>(texture.height() - mask.height()) / 2};
     const host::image face = g.host.compositor().picture(*g.gauge);
     host::image canvas = face;
     for (auto _ : state) {

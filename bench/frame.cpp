@@ -36,7 +36,8 @@ void frame_update_draw_only(benchmark::State& state) {
     platform::path_set_base(PANEL_SIM_DIR);
     host::panel p(PANEL_SIM_DIR);
     add(p, "standby_airspeed", 0, 0);
-    for (auto _ : state) p.frame();
+    for (auto _ : state)
+        p.frame();
 }
 BENCHMARK(frame_update_draw_only)->Unit(benchmark::kMicrosecond);
 
@@ -44,7 +45,8 @@ void frame_all_gauges(benchmark::State& state) {
     platform::path_set_base(PANEL_SIM_DIR);
     host::panel p(PANEL_SIM_DIR);
     int x = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PANEL_SIM_DIR) + "/Gauges")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(PANEL_SIM_DIR) + "/Gauges")) {
         if (entry.path().extension() != ".gau") continue;
         add(p, entry.path().stem().string(), x, 0);
         x += p.gauges().back()->width + 4;

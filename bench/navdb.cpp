@@ -52,7 +52,8 @@ public:
     }
     ~processor_time() {
         stop();
-        const double n = static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+        const double n =
+            static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
         state_.counters["process_cpu_us"] = process_ / n * 1e6;
         state_.counters["scan_thread_cpu_us"] = (process_ - thread_) / n * 1e6;
     }
@@ -131,7 +132,8 @@ BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond
 // The floor under a scan as the display runs it: a thread that does nothing, started and joined.
 void BM_EmptyThreadStartAndJoin(benchmark::State& state) {
     processor_time cpu(state);
-    for (auto _ : state) platform::thread_join(platform::thread_start([](void*) {}, nullptr));
+    for (auto _ : state)
+        platform::thread_join(platform::thread_start([](void*) {}, nullptr));
 }
 BENCHMARK(BM_EmptyThreadStartAndJoin)->Unit(benchmark::kMicrosecond);
 

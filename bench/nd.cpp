@@ -36,7 +36,9 @@ constexpr int PER_KIND = 50;
 struct nav_line {
     std::string text;
     explicit nav_line(std::size_t length) : text(length - 1, ' ') { text += '\n'; }
-    void put(nav_field f, const std::string& value) { text.replace(f.column, std::min(f.width, value.size()), value.substr(0, f.width)); }
+    void put(nav_field f, const std::string& value) {
+        text.replace(f.column, std::min(f.width, value.size()), value.substr(0, f.width));
+    }
     // Identifiers are followed by zero bytes.
     void ident(nav_field f, const std::string& value) {
         std::string filled = value;
@@ -60,19 +62,27 @@ struct placed {
 std::vector<placed> spread(char file, int count, unsigned seed) {
     std::vector<placed> out;
     unsigned state = seed;
-    auto next = [&] { state = state * 1103515245u + 12345u; return (state >> 8) % 10000 / 10000.0; };
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % 10000 / 10000.0;
+    };
     for (int i = 0; i < count; ++i) {
         const double radius = 30 * std::sqrt(next()), angle = 2 * 3.141592653589793 * next();
         out.push_back({CENTRE_LAT + radius * std::sin(angle) / 60,
-                       CENTRE_LON + radius * std::cos(angle) / (60 * std::cos(CENTRE_LAT * 3.141592653589793 / 180)),
+                       CENTRE_LON + radius * std::cos(angle) /
+                                        (60 * std::cos(CENTRE_LAT * 3.141592653589793 / 180)),
                        file, i});
     }
     return out;
 }
 
-std::string header(std::size_t length) { return std::string(length - 1, '#') + "\n"; }
+std::string header(std::size_t length) {
+    return std::string(length - 1, '#') + "\n";
+}
 
-void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string ident_for(char file, int i) {
     char buffer[8];
@@ -88,8 +98,8 @@ fs::path make_sim() {
     fs::create_directory_symlink(fs::path(PANEL_SIM_DIR) / "Gauges", sim / "Gauges");
 
     std::vector<placed> all;
-    std::string vor = header(NAV_STATION_LINE_LENGTH), ndb = vor, apt = header(NAV_RUNWAY_LINE_LENGTH),
-                fixes = header(NAV_STATION_LINE_LENGTH);
+    std::string vor = header(NAV_STATION_LINE_LENGTH), ndb = vor,
+                apt = header(NAV_RUNWAY_LINE_LENGTH), fixes = header(NAV_STATION_LINE_LENGTH);
     for (const placed& p : spread('V', PER_KIND, 1)) {
         nav_line l(NAV_STATION_LINE_LENGTH);
         l.ident(nav_station::IDENTIFIER, ident_for('V', p.line));
@@ -120,7 +130,8 @@ fs::path make_sim() {
         fixes += l.text;
         all.push_back(p);
     }
-    std::sort(all.begin(), all.end(), [](const placed& a, const placed& b) { return a.lon < b.lon; });
+    std::sort(all.begin(), all.end(),
+              [](const placed& a, const placed& b) { return a.lon < b.lon; });
     std::string idx = header(NAV_INDEX_LINE_LENGTH);
     for (const placed& p : all) {
         nav_line l(NAV_INDEX_LINE_LENGTH);
@@ -144,7 +155,8 @@ struct nd_pass_data {
     char* view = nullptr;
     nd_pass_data(const char* nd_mode, const char* map_mode, const char* range) {
         handle = platform::shared_memory_create("NDPassData", 60);
-        view = static_cast<char*>(platform::shared_memory_map(handle, platform::view_access::read_write));
+        view = static_cast<char*>(
+            platform::shared_memory_map(handle, platform::view_access::read_write));
         std::strcpy(view, nd_mode);
         std::strcpy(view + 10, map_mode);
         std::strcpy(view + 20, "Item=0x1E");
@@ -209,20 +221,31 @@ void run(benchmark::State& state, const char* map_mode, bool turn_heading, measu
                 heading = heading >= 359 ? 100 : heading + 0.1;
                 p.vars().set_number(token::HEADING, heading);
             }
-            if (what == measured::update) p.update(g);
-            else p.frame();
+            if (what == measured::update)
+                p.update(g);
+            else
+                p.frame();
             drawn += pictures_drawn(g);
         }
-        state.counters["pictures_per_frame"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+        state.counters["pictures_per_frame"] =
+            benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
         p.unload(g);
     }
     fs::remove_all(sim);
 }
 
-void nd_map_redraw_200_stations(benchmark::State& state) { run(state, "MapMode=2", true, measured::update); }
-void nd_vor_ils_redraw(benchmark::State& state) { run(state, "MapMode=0", true, measured::update); }
-void nd_update_unchanged(benchmark::State& state) { run(state, "MapMode=2", false, measured::update); }
-void nd_host_frame_unchanged(benchmark::State& state) { run(state, "MapMode=2", false, measured::frame); }
+void nd_map_redraw_200_stations(benchmark::State& state) {
+    run(state, "MapMode=2", true, measured::update);
+}
+void nd_vor_ils_redraw(benchmark::State& state) {
+    run(state, "MapMode=0", true, measured::update);
+}
+void nd_update_unchanged(benchmark::State& state) {
+    run(state, "MapMode=2", false, measured::update);
+}
+void nd_host_frame_unchanged(benchmark::State& state) {
+    run(state, "MapMode=2", false, measured::frame);
+}
 
 BENCHMARK(nd_map_redraw_200_stations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(nd_vor_ils_redraw)->Unit(benchmark::kMicrosecond);

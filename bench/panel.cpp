@@ -53,7 +53,8 @@ double copy_seconds(int w, int h) {
             benchmark::DoNotOptimize(to.data());
             benchmark::ClobberMemory();
         }
-        rounds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 10);
+        rounds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 10);
     }
     std::nth_element(rounds.begin(), rounds.begin() + 25, rounds.end());
     return measured[{w, h}] = rounds[25];
@@ -65,7 +66,8 @@ public:
     ratio_to_copy(benchmark::State& state, int w, int h)
         : state_(state), copy_(copy_seconds(w, h)), start_(std::chrono::steady_clock::now()) {}
     ~ratio_to_copy() {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         state_.counters["x_copy"] = elapsed / (static_cast<double>(state_.iterations()) * copy_);
         state_.counters["copy_us"] = copy_ * 1e6;
     }
@@ -138,23 +140,28 @@ void time_frames(benchmark::State& state, default_panel& p, int w, int h, frame_
         platform::clock_advance_ms(frame_ms);
         return &one_frame(p, t, w, h);
     };
-    for (int i = 0; i < 6 * host::PANEL_FRAMES_PER_SECOND; ++i) next_frame();
+    for (int i = 0; i < 6 * host::PANEL_FRAMES_PER_SECOND; ++i)
+        next_frame();
     auto drawings = [&] {
         std::uint64_t sum = 0;
-        for (const auto& g : p.host.gauges()) sum += p.host.compositor().drawings(*g);
+        for (const auto& g : p.host.gauges())
+            sum += p.host.compositor().drawings(*g);
         return sum;
     };
     const std::uint64_t drawn = drawings();
     auto& vars = p.host.vars();
-    const double feet = vars.read_number(token::ALTITUDE), heading = vars.read_number(token::HEADING),
+    const double feet = vars.read_number(token::ALTITUDE),
+                 heading = vars.read_number(token::HEADING),
                  knots = vars.read_number(token::AIRSPEED);
     {
         ratio_to_copy ratio(state, w, h);
-        for (auto _ : state) benchmark::DoNotOptimize(next_frame());
+        for (auto _ : state)
+            benchmark::DoNotOptimize(next_frame());
     }
     const double seconds = static_cast<double>(state.iterations()) / host::PANEL_FRAMES_PER_SECOND;
     state.counters["climb_ft_s"] = (vars.read_number(token::ALTITUDE) - feet) / seconds;
-    state.counters["turn_deg_s"] = std::remainder(vars.read_number(token::HEADING) - heading, 360) / seconds;
+    state.counters["turn_deg_s"] =
+        std::remainder(vars.read_number(token::HEADING) - heading, 360) / seconds;
     state.counters["speed_kt_s"] = (vars.read_number(token::AIRSPEED) - knots) / seconds;
     state.counters["gauges_drawn"] =
         static_cast<double>(drawings() - drawn) / static_cast<double>(state.iterations());
@@ -168,7 +175,8 @@ void panel_flying_frame(benchmark::State& state) {
     default_panel p(state.range(2) != 0);
     p.plane.start_air(5000, 250);
     time_frames(state, p, w, h, fly_one_frame);
-    if (p.host.vars().read_number(token::ON_GROUND) != 0) state.SkipWithError("the aircraft landed");
+    if (p.host.vars().read_number(token::ON_GROUND) != 0)
+        state.SkipWithError("the aircraft landed");
 }
 
 // The aircraft rolling along the runway on its wheels, parking brake off.
@@ -179,7 +187,8 @@ void panel_taxi_frame(benchmark::State& state) {
     p.plane.start_ground();
     p.host.vars().set_number(token::PARKING_BRAKE, 0);
     time_frames(state, p, w, h, taxi_one_frame);
-    if (p.host.vars().read_number(token::ON_GROUND) == 0) state.SkipWithError("the aircraft took off");
+    if (p.host.vars().read_number(token::ON_GROUND) == 0)
+        state.SkipWithError("the aircraft took off");
 }
 
 // Nothing changes: the clock stands still and no value moves.

@@ -69,9 +69,13 @@ void full_redraw(benchmark::State& state, bool approach) {
         f.panel.update(*f.pfd);
     }
 }
-void pfd_full_redraw(benchmark::State& state) { full_redraw(state, false); }
+void pfd_full_redraw(benchmark::State& state) {
+    full_redraw(state, false);
+}
 BENCHMARK(pfd_full_redraw)->Unit(benchmark::kMicrosecond);
-void pfd_full_redraw_approach(benchmark::State& state) { full_redraw(state, true); }
+void pfd_full_redraw_approach(benchmark::State& state) {
+    full_redraw(state, true);
+}
 BENCHMARK(pfd_full_redraw_approach)->Unit(benchmark::kMicrosecond);
 
 void pfd_heading_redraw(benchmark::State& state) {

@@ -15,7 +15,9 @@ host::image gauge_picture(int w, int h) {
     // Large runs of one colour with some black, as a display's picture has.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            result.at(x, y) = ((x / 16 + y / 16) % 7 == 0) ? 0 : 0x102030u * static_cast<std::uint32_t>((x / 8 + y / 8) % 5 + 1);
+            result.at(x, y) = ((x / 16 + y / 16) % 7 == 0)
+                                  ? 0
+                                  : 0x102030u * static_cast<std::uint32_t>((x / 8 + y / 8) % 5 + 1);
     return result;
 }
 
@@ -48,7 +50,11 @@ void scale_and_lay_gauge(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * to * to);
 }
 
-BENCHMARK(scale_gauge)->Args({256, 393})->Args({302, 252})->Args({256, 256})->Unit(benchmark::kMicrosecond);
+BENCHMARK(scale_gauge)
+    ->Args({256, 393})
+    ->Args({302, 252})
+    ->Args({256, 256})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(scale_and_lay_gauge)->Args({256, 393})->Args({302, 252})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,10 +19,16 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-std::uint32_t get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t get32(const std::uint8_t* p) { return get16(p) | (get16(p + 2) << 16); }
+std::uint32_t get16(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+std::uint32_t get32(const std::uint8_t* p) {
+    return get16(p) | (get16(p + 2) << 16);
+}
 
-std::size_t stored_row_bytes(std::size_t row_bytes) { return (row_bytes + 3) & ~std::size_t{3}; }
+std::size_t stored_row_bytes(std::size_t row_bytes) {
+    return (row_bytes + 3) & ~std::size_t{3};
+}
 
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -68,7 +74,8 @@ std::vector<std::uint8_t> encode(const image& picture, std::int32_t pixels_per_m
     put32(out, picture.bits == 8 ? 256 : 0); // colours used
     put32(out, 0);                           // all colours important
     if (picture.bits == 8)
-        for (std::uint32_t c : picture.palette) put32(out, c & 0xFFFFFF); // blue, green, red, 0
+        for (std::uint32_t c : picture.palette)
+            put32(out, c & 0xFFFFFF); // blue, green, red, 0
     for (int y = picture.height - 1; y >= 0; --y) {
         const std::uint8_t* p = picture.pixels.data() + static_cast<std::size_t>(y) * row;
         out.insert(out.end(), p, p + row);
@@ -89,14 +96,16 @@ bool write(const std::string& path, const image& picture, std::string* error,
 
 bool decode_dib(const std::uint8_t* dib, std::size_t size, image* out, std::string* error,
                 std::size_t pixel_offset) {
-    if (dib == nullptr || size < INFO_HEADER_SIZE) return fail(error, "too short for a bitmap header");
+    if (dib == nullptr || size < INFO_HEADER_SIZE)
+        return fail(error, "too short for a bitmap header");
     const std::uint32_t header_size = get32(dib);
     const auto width = static_cast<std::int32_t>(get32(dib + 4));
     const auto stored_height = static_cast<std::int32_t>(get32(dib + 8));
     const std::uint32_t bits = get16(dib + 14);
     const std::uint32_t compression = get32(dib + 16);
     const std::uint32_t colours_used = get32(dib + 32);
-    if (header_size < INFO_HEADER_SIZE || header_size > size) return fail(error, "not a bitmap header");
+    if (header_size < INFO_HEADER_SIZE || header_size > size)
+        return fail(error, "not a bitmap header");
     if (bits != 8 && bits != 16)
         return fail(error, "not an 8-bit bitmap (" + std::to_string(bits) + " bits per pixel)");
     if (compression != 0) return fail(error, "compressed bitmap");
@@ -110,26 +119,31 @@ bool decode_dib(const std::uint8_t* dib, std::size_t size, image* out, std::stri
     const std::size_t table_end = header_size + std::size_t{4} * colours;
     if (table_end > size) return fail(error, "bitmap data cut short");
     const std::size_t pixels_at = pixel_offset != 0 ? pixel_offset : table_end;
-    const std::size_t row = static_cast<std::size_t>(width) * bits / 8, stored = stored_row_bytes(row);
-    if (pixels_at < table_end || pixels_at > size || (size - pixels_at) / stored < static_cast<std::size_t>(height))
+    const std::size_t row = static_cast<std::size_t>(width) * bits / 8,
+                      stored = stored_row_bytes(row);
+    if (pixels_at < table_end || pixels_at > size ||
+        (size - pixels_at) / stored < static_cast<std::size_t>(height))
         return fail(error, "bitmap data cut short");
 
     image result;
     result.width = width;
     result.height = static_cast<int>(height);
     result.bits = static_cast<int>(bits);
-    for (std::uint32_t i = 0; i < colours; ++i) result.palette[i] = get32(dib + header_size + 4 * i) & 0xFFFFFF;
+    for (std::uint32_t i = 0; i < colours; ++i)
+        result.palette[i] = get32(dib + header_size + 4 * i) & 0xFFFFFF;
     result.pixels.resize(row * static_cast<std::size_t>(height));
     for (int y = 0; y < result.height; ++y) {
         const std::size_t from = top_down ? y : result.height - 1 - y;
-        std::memcpy(result.pixels.data() + static_cast<std::size_t>(y) * row, dib + pixels_at + from * stored, row);
+        std::memcpy(result.pixels.data() + static_cast<std::size_t>(y) * row,
+                    dib + pixels_at + from * stored, row);
     }
     *out = std::move(result);
     return true;
 }
 
 bool decode(const std::uint8_t* data, std::size_t size, image* out, std::string* error) {
-    if (size < FILE_HEADER_SIZE || data[0] != 'B' || data[1] != 'M') return fail(error, "not a BMP file");
+    if (size < FILE_HEADER_SIZE || data[0] != 'B' || data[1] != 'M')
+        return fail(error, "not a BMP file");
     const std::size_t offset = get32(data + 10);
     if (offset < FILE_HEADER_SIZE + INFO_HEADER_SIZE) return fail(error, "not a BMP file");
     return decode_dib(data + FILE_HEADER_SIZE, size - FILE_HEADER_SIZE, out, error,

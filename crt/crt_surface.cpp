@@ -16,18 +16,16 @@ constexpr unsigned BOX_WARNING = 0x30; // warning icon
 constexpr int STRIP_LENGTH = 17;       // 16 slots and the background sample
 
 const char* const step_messages[] = {
-    "\nUnable to create DirectDraw object.",
-    "\nUnable to set cooperative level.",
-    "\nUnable to query DD interface.",
-    "\nUnable to create surface.",
-    "\nUnable to query DDS interface.",
-    "\nUnable to lock surface.",
-    "\nUnable to create palette.",
-    "\nUnable to set palette.",
+    "\nUnable to create DirectDraw object.", "\nUnable to set cooperative level.",
+    "\nUnable to query DD interface.",       "\nUnable to create surface.",
+    "\nUnable to query DDS interface.",      "\nUnable to lock surface.",
+    "\nUnable to create palette.",           "\nUnable to set palette.",
     "\nUnable to get Device Context.",
 };
 
-u32 low_word(std::uintptr_t value) { return static_cast<u32>(value & 0xFFFFFFFFu); }
+u32 low_word(std::uintptr_t value) {
+    return static_cast<u32>(value & 0xFFFFFFFFu);
+}
 
 std::string gauge_name(const crt_surface& crt) {
     return crt.gauge != nullptr && crt.gauge->name != nullptr ? crt.gauge->name : "";
@@ -44,7 +42,8 @@ struct surface_error_log {
     std::string path;
     std::FILE* file = nullptr;
 
-    explicit surface_error_log(const crt_surface& crt) : path("Gauges\\" + gauge_name(crt) + ".err") {
+    explicit surface_error_log(const crt_surface& crt)
+        : path("Gauges\\" + gauge_name(crt) + ".err") {
         file = platform::file_open(path.c_str(), "w");
     }
     void write(const std::string& line) {
@@ -59,7 +58,8 @@ struct surface_error_log {
     }
 };
 
-void surface_report(crt_surface& crt, surface_error_log& log, platform::surface_result result, int step) {
+void surface_report(crt_surface& crt, surface_error_log& log, platform::surface_result result,
+                    int step) {
     crt.surface_failed = true;
     const std::string text = gauge_name(crt) + step_messages[step - 1];
     platform::message_box(text.c_str(), "Error", BOX_ERROR);
@@ -76,7 +76,8 @@ void read_colour_table(crt_surface& crt, surface_error_log& log) {
     const bool found = platform::resource_find(module, "BITMAP", "#4096", &dib);
     const std::size_t header = found && dib.size > 0 ? dib.data[0] : 0;
     if (!found || header == 0 || dib.size < header + 1024 + STRIP_LENGTH) {
-        const std::string text = gauge_name(crt) + "\nUnable to get the color table \nand the palette.";
+        const std::string text =
+            gauge_name(crt) + "\nUnable to get the color table \nand the palette.";
         platform::message_box(text.c_str(), "Warning", BOX_WARNING);
         char line[96];
         const u32 handle = found ? low_word(reinterpret_cast<std::uintptr_t>(dib.data)) : 0;
@@ -85,7 +86,7 @@ void read_colour_table(crt_surface& crt, surface_error_log& log) {
         log.write(text + line);
         return;
     }
-    const unsigned char* table = dib.data + header; // {blue, green, red, reserved} x 256
+    const unsigned char* table = dib.data + header;   // {blue, green, red, reserved} x 256
     const unsigned char* colour_strip = table + 1024; // the bottom row: the first row stored
     auto colour_of = [&](unsigned index) {
         const unsigned char* e = table + 4 * index;
@@ -104,17 +105,20 @@ void read_colour_table(crt_surface& crt, surface_error_log& log) {
 
 platform::surface_description surface_wanted(const picture_record& picture) {
     platform::surface_description d;
-    d.flags = platform::SURFACE_DESC_CAPS | platform::SURFACE_DESC_HEIGHT | platform::SURFACE_DESC_WIDTH |
-              platform::SURFACE_DESC_PITCH | platform::SURFACE_DESC_PIXEL_FORMAT; // 0x100F
+    d.flags = platform::SURFACE_DESC_CAPS | platform::SURFACE_DESC_HEIGHT |
+              platform::SURFACE_DESC_WIDTH | platform::SURFACE_DESC_PITCH |
+              platform::SURFACE_DESC_PIXEL_FORMAT; // 0x100F
     d.caps = platform::SURFACE_CAPS_OFFSCREEN_PLAIN | platform::SURFACE_CAPS_SYSTEM_MEMORY |
              platform::SURFACE_CAPS_OWN_DC; // 0x40840
     d.width = static_cast<int>(picture.width);
     d.height = static_cast<int>(picture.height);
     d.pitch = static_cast<int>(picture.pitch);
     if (picture.bytes_per_pixel == 1)
-        d.format = {platform::PIXEL_FORMAT_PALETTE_INDEXED_8 | platform::PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
+        d.format = {
+            platform::PIXEL_FORMAT_PALETTE_INDEXED_8 | platform::PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
     else
-        d.format = {platform::PIXEL_FORMAT_RGB, 8 * picture.bytes_per_pixel, 0x7C00, 0x03E0, 0x001F, 0};
+        d.format = {
+            platform::PIXEL_FORMAT_RGB, 8 * picture.bytes_per_pixel, 0x7C00, 0x03E0, 0x001F, 0};
     return d;
 }
 
@@ -144,7 +148,8 @@ void build_surface(crt_surface& crt, surface_error_log& log) {
     if (picture0->bytes_per_pixel == 1) {
         std::shared_ptr<platform::palette> colours;
         if (failed(crt.device2->create_palette(platform::PALETTE_8BIT | platform::PALETTE_ALLOW_256,
-                                               crt.palette_table, &colours), 7))
+                                               crt.palette_table, &colours),
+                   7))
             return;
         if (failed(crt.surface3->set_palette(colours), 8)) return;
     }
@@ -156,7 +161,8 @@ void hide_colour_strip(crt_surface& crt) {
     picture_record* picture = crt.background != nullptr ? crt.background->picture : nullptr;
     if (picture == nullptr || picture->pixels == nullptr || picture->height < 2) return;
     std::memcpy(picture->pixels + static_cast<std::size_t>(picture->height - 1) * picture->pitch,
-                picture->pixels, static_cast<std::size_t>(picture->width) * picture->bytes_per_pixel);
+                picture->pixels,
+                static_cast<std::size_t>(picture->width) * picture->bytes_per_pixel);
 }
 
 // Whether a host picture can take the surface's rows: the same size and format, its pixels
@@ -166,8 +172,8 @@ bool matches_surface(const crt_surface& crt, const picture_record* p) {
     const u32 row = p->width * p->bytes_per_pixel;
     return static_cast<int>(p->width) == crt.surface->width() &&
            static_cast<int>(p->height) == crt.surface->height() &&
-           static_cast<int>(p->bytes_per_pixel) == crt.surface->bytes_per_pixel() && p->pitch >= row &&
-           p->height > 0 && p->size >= (p->height - 1) * p->pitch + row;
+           static_cast<int>(p->bytes_per_pixel) == crt.surface->bytes_per_pixel() &&
+           p->pitch >= row && p->height > 0 && p->size >= (p->height - 1) * p->pitch + row;
 }
 
 std::size_t surface_bytes(const crt_surface& crt) {
@@ -188,7 +194,8 @@ void surface_create(crt_surface& crt) {
 }
 
 void surface_release(crt_surface& crt) {
-    if (crt.context != nullptr && crt.surface3 != nullptr) crt.surface3->release_context(crt.context);
+    if (crt.context != nullptr && crt.surface3 != nullptr)
+        crt.surface3->release_context(crt.context);
     crt.context = nullptr;
     crt.surface3.reset();
     crt.surface.reset();

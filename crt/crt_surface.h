@@ -15,21 +15,28 @@
 #include <memory>
 
 constexpr i32 CRT_BACKGROUND_PICTURE = 4096; // background colour and the colour strip
-constexpr i32 CRT_ICON_PICTURE = 8192;       // and 8195: the two pictures the surface is copied into
+constexpr i32 CRT_ICON_PICTURE = 8192; // and 8195: the two pictures the surface is copied into
 constexpr int CRT_SLOT_COUNT = 16;
 
 // The element frame: the root shows picture 4096, its one child is the icon whose pictures
 // receive the surface. The icon's callback is the display's change detector.
 constexpr static_element crt_background_element(gauge_header* gauge, element_header** children,
                                                 failure_entry* failures = nullptr) {
-    return {.header = {.element_type = ELEMENT_STATIC, .resource_id = CRT_BACKGROUND_PICTURE,
-                       .position = {0, 0}, .gauge = gauge, .children = children,
-                       .failures = failures, .image_flags = IMAGE_FLAGS_BACKGROUND}};
+    return {.header = {.element_type = ELEMENT_STATIC,
+                       .resource_id = CRT_BACKGROUND_PICTURE,
+                       .position = {0, 0},
+                       .gauge = gauge,
+                       .children = children,
+                       .failures = failures,
+                       .image_flags = IMAGE_FLAGS_BACKGROUND}};
 }
 constexpr icon_element crt_icon_element(gauge_header* gauge, element_callback change_detector,
                                         failure_entry* failures = nullptr) {
-    return {.header = {.element_type = ELEMENT_ICON, .resource_id = CRT_ICON_PICTURE,
-                       .position = {0, 0}, .gauge = gauge, .failures = failures,
+    return {.header = {.element_type = ELEMENT_ICON,
+                       .resource_id = CRT_ICON_PICTURE,
+                       .position = {0, 0},
+                       .gauge = gauge,
+                       .failures = failures,
                        .image_flags = IMAGE_FLAGS_CHILD},
             .callback = change_detector,
             .picture_count = 2};
@@ -37,9 +44,9 @@ constexpr icon_element crt_icon_element(gauge_header* gauge, element_callback ch
 
 struct crt_surface {
     // Set by the display.
-    gauge_header* gauge = nullptr;          // its name names the messages and the log
-    static_element* background = nullptr;   // picture 4096 once installed
-    icon_element* icon = nullptr;           // pictures 8192 and 8195 once installed
+    gauge_header* gauge = nullptr;        // its name names the messages and the log
+    static_element* background = nullptr; // picture 4096 once installed
+    icon_element* icon = nullptr;         // pictures 8192 and 8195 once installed
 
     // The platform objects: the device, its second interface, the surface, its third interface.
     std::shared_ptr<platform::draw_device> device;
@@ -77,4 +84,6 @@ void surface_clear(crt_surface& crt, int left, int top, int right, int bottom);
 void rotate_point(platform::point& p, int cx, int cy, double angle);
 
 // The icon's value alternates with every new picture, so that the host shows the icon again.
-inline int icon_frame_flip(int icon_frame) { return icon_frame == 0 ? 1 : 0; }
+inline int icon_frame_flip(int icon_frame) {
+    return icon_frame == 0 ? 1 : 0;
+}

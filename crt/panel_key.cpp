@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t ENTRY_LENGTH = 8;
 constexpr std::size_t LINE_CAPACITY = 259; // characters kept of one line
 
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Reads the next line that is not blank, without its leading blanks and its line end. Characters
 // beyond the capacity are dropped up to the line end, so a long line stays one line. False at the
@@ -21,12 +23,14 @@ bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 bool next_line(std::FILE* file, char (&line)[LINE_CAPACITY + 1]) {
     for (;;) {
         int c = std::fgetc(file);
-        while (is_blank(c) || c == '\n') c = std::fgetc(file);
+        while (is_blank(c) || c == '\n')
+            c = std::fgetc(file);
         if (c == EOF) return false;
         std::size_t length = 0;
         for (; c != EOF && c != '\n'; c = std::fgetc(file))
             if (length < LINE_CAPACITY) line[length++] = static_cast<char>(c);
-        while (length > 0 && line[length - 1] == '\r') --length;
+        while (length > 0 && line[length - 1] == '\r')
+            --length;
         line[length] = '\0';
         if (length > 0) return true;
     }

@@ -8,7 +8,9 @@ namespace {
 
 constexpr platform::colour_ref STARTUP_TEXT_COLOUR = platform::rgb(255, 255, 255);
 
-u32 clock_whole_seconds() { return platform::clock_ms() / 1000; }
+u32 clock_whole_seconds() {
+    return platform::clock_ms() / 1000;
+}
 
 // The name at a twelfth of the picture height, the other lines at a twentieth (never below a
 // readable 6 pixels), centred as a block.
@@ -22,9 +24,11 @@ void write_lines(const crt_startup& startup, platform::canvas& c, int width, int
     for (int i = 0; i < startup.line_count; ++i) {
         const int h = i == 0 ? name_h : line_h;
         if (i > 0) baseline += line_h + line_h / 2;
-        platform::font_handle font =
-            platform::create_font({.height = -h, .weight = i == 0 ? 700 : 0, .char_set = 1,
-                                   .pitch_and_family = 0x31, .face = "Arial"});
+        platform::font_handle font = platform::create_font({.height = -h,
+                                                            .weight = i == 0 ? 700 : 0,
+                                                            .char_set = 1,
+                                                            .pitch_and_family = 0x31,
+                                                            .face = "Arial"});
         platform::font_handle before = c.select(font);
         const std::string text = startup_unscramble(startup.lines[i]);
         c.text_out(width / 2, baseline, text.c_str(), static_cast<int>(text.size()));

@@ -28,14 +28,17 @@ struct scrambled_text {
     std::size_t length;
 };
 
-constexpr unsigned char startup_key(std::size_t i) { return static_cast<unsigned char>(0xA5 ^ (i * 29 + 7)); }
+constexpr unsigned char startup_key(std::size_t i) {
+    return static_cast<unsigned char>(0xA5 ^ (i * 29 + 7));
+}
 
 // Compile time only: the plain text never reaches the module.
 consteval scrambled_text startup_scramble(const char* text) {
     scrambled_text s{};
     std::size_t n = 0;
     while (text[n] != '\0' && n < STARTUP_TEXT_MAX) {
-        s.bytes[n] = static_cast<unsigned char>(static_cast<unsigned char>(text[n]) ^ startup_key(n));
+        s.bytes[n] =
+            static_cast<unsigned char>(static_cast<unsigned char>(text[n]) ^ startup_key(n));
         ++n;
     }
     s.length = n;
@@ -47,8 +50,8 @@ struct crt_startup {
     const scrambled_text* lines = nullptr; // set by the display: its name first, then smaller lines
     int line_count = 0;
 
-    bool shown = false;  // the start-up picture has been drawn (once per load)
-    u32 start_time = 0;  // whole seconds of the platform clock when it was drawn
+    bool shown = false; // the start-up picture has been drawn (once per load)
+    u32 start_time = 0; // whole seconds of the platform clock when it was drawn
 };
 
 // The first time the surface has a drawing context: records the start time, copies icon picture

@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     volatile int screen = layout.screen_width(scale) + layout.screen_height(scale);
     (void)screen;
     // Sub-panels in frames of a bar above each, as the window shows them.
-    layout.set_frames({[](const platform::rect& w) { return platform::rect::sized(w.left, w.top - 4, w.width(), 4); },
-                       [](int w, int h, const std::string&) { return host::image(w, h, 0xFFFFFF); }});
+    layout.set_frames(
+        {[](const platform::rect& w) {
+             return platform::rect::sized(w.left, w.top - 4, w.width(), 4);
+         },
+         [](int w, int h, const std::string&) { return host::image(w, h, 0xFFFFFF); }});
     host::image picture = layout.compose(width, height);
     for (int y = 0; y < height; y += 16)
         for (int x = 0; x < width; x += 16) {

@@ -24,7 +24,8 @@ const std::string& config_path() {
         auto* file = new std::string(std::string(made ? made : "/tmp") + "/crt_pfd.cfg");
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::path(config_path()).parent_path(), ignored);
+            std::filesystem::remove_all(std::filesystem::path(config_path()).parent_path(),
+                                        ignored);
         });
         return file;
     }();
@@ -41,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pfd_config config;
     pfd_config_load(config, config_path(), "crt_pfd");
     volatile i32 seen = config.decision_height;
-    for (i32 v : config.stall_speed) seen = seen ^ v;
-    for (i32 v : config.max_speed) seen = seen ^ v;
+    for (i32 v : config.stall_speed)
+        seen = seen ^ v;
+    for (i32 v : config.max_speed)
+        seen = seen ^ v;
     return 0;
 }

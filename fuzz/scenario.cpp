@@ -41,7 +41,8 @@ bool asks_for_long_run(const std::string& text) {
         for (std::size_t i = 0; i + 1 < args.size(); ++i) {
             const std::string& word = args[i].text;
             const std::string& next = args[i + 1].text;
-            double n = std::strtod(next.c_str() + (word == "time" && !next.empty() && next[0] == '+'), nullptr);
+            double n = std::strtod(
+                next.c_str() + (word == "time" && !next.empty() && next[0] == '+'), nullptr);
             if (!(n == n)) n = 0; // NaN
             if (word == "time") seconds += std::abs(n);
             if (word == "frame" || word == "hold" || word == "steps") frames += std::abs(n);
@@ -54,7 +55,8 @@ bool asks_for_long_run(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find_first_of("/\\") != std::string::npos || size > 4096 || asks_for_long_run(text)) return 0;
+    if (text.find_first_of("/\\") != std::string::npos || size > 4096 || asks_for_long_run(text))
+        return 0;
     platform::path_set_base(SCENARIO_SIM_DIR);
     host::panel panel(SCENARIO_SIM_DIR);
     host::scenario_run_text(panel, text, "fuzz.scn", out_folder());

@@ -1,6 +1,6 @@
 // Canvas scenes: the parser, then the drawing of what it accepted on the platform canvas.
-#include "draw.h"
 #include "scene.h"
+#include "draw.h"
 
 #include <cstdint>
 #include <sstream>

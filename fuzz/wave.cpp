@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         volatile std::uint32_t sum = 0;
         std::uint8_t record[sizeof(platform::wave_format)];
         std::memcpy(record, format, sizeof record); // the whole record lies inside the image
-        for (u32 i = 0; i < length; ++i) sum = sum + samples[i];
+        for (u32 i = 0; i < length; ++i)
+            sum = sum + samples[i];
         (void)record;
     }
     wave_parse(image.data(), image.size(), &format, nullptr, nullptr);

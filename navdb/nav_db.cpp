@@ -14,9 +14,8 @@ struct nav_file_layout {
 };
 
 constexpr nav_file_layout NAV_FILES[FILE_COUNT] = {
-    {NAV_INDEX_PATH, nullptr},   {NAV_NDB_PATH, "NDBdata"},
-    {NAV_VOR_PATH, "VORdata"},   {NAV_RUNWAY_PATH, "APTdata"},
-    {NAV_INTERSECTION_PATH, "INTdata"},
+    {NAV_INDEX_PATH, nullptr},    {NAV_NDB_PATH, "NDBdata"},          {NAV_VOR_PATH, "VORdata"},
+    {NAV_RUNWAY_PATH, "APTdata"}, {NAV_INTERSECTION_PATH, "INTdata"},
 };
 
 constexpr std::int32_t file_bit(int slot) {

@@ -20,9 +20,9 @@
 #include "platform/lock.h"
 #include "platform/thread.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>

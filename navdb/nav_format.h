@@ -59,12 +59,12 @@ namespace nav_station {
 constexpr nav_field IDENTIFIER = {0, 5};
 constexpr nav_field NAME = {6, 26};
 constexpr nav_field KIND = {33, 1};
-constexpr nav_field FREQUENCY = {35, 7};         // kHz (112500 for 112.50 MHz)
-constexpr nav_field DECLINATION = {43, 7};       // station declination, degrees east
-constexpr nav_field ELEVATION = {51, 6};         // feet
-constexpr nav_field LOCALIZER_COURSE = {58, 3};  // degrees, ILS only
-constexpr nav_field LATITUDE = {62, 15};         // degrees, 10 decimals
-constexpr nav_field LONGITUDE = {78, 16};        // degrees, 10 decimals
+constexpr nav_field FREQUENCY = {35, 7};        // kHz (112500 for 112.50 MHz)
+constexpr nav_field DECLINATION = {43, 7};      // station declination, degrees east
+constexpr nav_field ELEVATION = {51, 6};        // feet
+constexpr nav_field LOCALIZER_COURSE = {58, 3}; // degrees, ILS only
+constexpr nav_field LATITUDE = {62, 15};        // degrees, 10 decimals
+constexpr nav_field LONGITUDE = {78, 16};       // degrees, 10 decimals
 // Kind letters: VOR (VOR-DME, VORTAC), ILS localizer, DME (TACAN), NDB.
 constexpr char VOR = 'V', ILS = 'I', DME = 'D', NDB = 'N';
 
@@ -100,14 +100,14 @@ constexpr nav_field AIRPORT = {0, 5};
 constexpr nav_field LENGTH_FT = {6, 6};
 constexpr nav_field WIDTH_FT = {13, 6};
 constexpr nav_field SURFACE = {20, 12};
-constexpr nav_field FIRST_END = {33, 3};        // designator of the first end
-constexpr nav_field SECOND_END = {37, 3};       // designator of the opposite end
-constexpr nav_field HEADING = {42, 3};          // true heading from the first end, whole degrees
-constexpr nav_field LATITUDE = {46, 15};        // the runway's midpoint, 10 decimals
+constexpr nav_field FIRST_END = {33, 3};  // designator of the first end
+constexpr nav_field SECOND_END = {37, 3}; // designator of the opposite end
+constexpr nav_field HEADING = {42, 3};    // true heading from the first end, whole degrees
+constexpr nav_field LATITUDE = {46, 15};  // the runway's midpoint, 10 decimals
 constexpr nav_field LONGITUDE = {62, 16};
-constexpr nav_field TRUE_HEADING = {79, 7};     // 2 decimals
-constexpr nav_field DRAWN_LENGTH = {87, 5};     // 1/3543 nautical mile
-constexpr nav_field FIRST_LATITUDE = {93, 15};  // thresholds, 10 decimals
+constexpr nav_field TRUE_HEADING = {79, 7};    // 2 decimals
+constexpr nav_field DRAWN_LENGTH = {87, 5};    // 1/3543 nautical mile
+constexpr nav_field FIRST_LATITUDE = {93, 15}; // thresholds, 10 decimals
 constexpr nav_field FIRST_LONGITUDE = {109, 16};
 constexpr nav_field SECOND_LATITUDE = {126, 15};
 constexpr nav_field SECOND_LONGITUDE = {142, 16};

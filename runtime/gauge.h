@@ -64,8 +64,8 @@ struct gauge_point {
 
 // `Linkage` (32 bytes): the module's description, read by the host after load.
 struct gauge_linkage {
-    u32 module_id;               // MODULE_ID
-    module_routine module_init;  // called once after load; does nothing anything relies on
+    u32 module_id;                // MODULE_ID
+    module_routine module_init;   // called once after load; does nothing anything relies on
     module_routine module_deinit; // called once before unload
     u32 zero[3];
     gauge_header* gauges[2]; // the module's one gauge header, then 0
@@ -73,8 +73,8 @@ struct gauge_linkage {
 
 // `ImportTable` (16 bytes): the host stores its service table here before any gauge routine runs.
 struct import_entry {
-    u32 id;                        // SERVICE_TABLE_ID; 0 in the closing entry
-    host_service_table* services;  // shipped as 0, filled by the host
+    u32 id;                       // SERVICE_TABLE_ID; 0 in the closing entry
+    host_service_table* services; // shipped as 0, filled by the host
 };
 struct gauge_import_table {
     import_entry host;
@@ -85,19 +85,19 @@ struct gauge_import_table {
 // Gauge header (88 bytes, one per gauge)
 
 struct gauge_header {
-    u32 version;                   // GAUGE_HEADER_VERSION
-    const char* name;              // the name the panel configuration refers to
-    element_header** elements;     // 0-terminated list; the first entry is the root element
+    u32 version;               // GAUGE_HEADER_VERSION
+    const char* name;          // the name the panel configuration refers to
+    element_header** elements; // 0-terminated list; the first entry is the root element
     gauge_routine query;
-    gauge_routine_param install;   // once per appearance on the panel
-    gauge_routine initialize;      // after install, and whenever the host re-initializes
-    gauge_routine update;          // every frame
-    gauge_routine_param generate;  // when the host regenerates the gauge
-    gauge_routine draw;            // every frame
-    gauge_routine kill;            // at removal
-    module_handle instance;        // host: filled before install
-    u32 size_x_mm;                 // width on the panel in millimetres
-    void* host_state;              // host: the host's record of this gauge
+    gauge_routine_param install;  // once per appearance on the panel
+    gauge_routine initialize;     // after install, and whenever the host re-initializes
+    gauge_routine update;         // every frame
+    gauge_routine_param generate; // when the host regenerates the gauge
+    gauge_routine draw;           // every frame
+    gauge_routine kill;           // at removal
+    module_handle instance;       // host: filled before install
+    u32 size_x_mm;                // width on the panel in millimetres
+    void* host_state;             // host: the host's record of this gauge
     u32 host[9];
 };
 
@@ -127,16 +127,16 @@ struct failure_entry {
 // The header that opens every element record (60 bytes).
 struct element_header {
     u32 element_type;
-    i32 resource_id;            // the element's (first) picture; -1 for strings
-    gauge_point position;       // gauge pixels; for needles and sprites the turning point
-    i32 host_16[2];             // host
-    gauge_point pivot;          // needle: turning point inside its picture; sprite: of the texture
-    gauge_header* gauge;        // the owning gauge header
-    void* host_state;           // host: the host's record of this element
-    element_header** children;  // 0-terminated, drawn after (on top of) this element; 0 = none
-    failure_entry* failures;    // 0 = none
-    u32 image_flags;            // IMAGE_HIDDEN and three low drawing options
-    u32 zero_52;                // 1 and 2 on two strings of the control panel
+    i32 resource_id;           // the element's (first) picture; -1 for strings
+    gauge_point position;      // gauge pixels; for needles and sprites the turning point
+    i32 host_16[2];            // host
+    gauge_point pivot;         // needle: turning point inside its picture; sprite: of the texture
+    gauge_header* gauge;       // the owning gauge header
+    void* host_state;          // host: the host's record of this element
+    element_header** children; // 0-terminated, drawn after (on top of) this element; 0 = none
+    failure_entry* failures;   // 0 = none
+    u32 image_flags;           // IMAGE_HIDDEN and three low drawing options
+    u32 zero_52;               // 1 and 2 on two strings of the control panel
     u32 zero_56;
 };
 
@@ -148,18 +148,18 @@ union variable_value {
 
 // The link between an element (or a gauge) and one simulator variable (28 bytes).
 struct module_var {
-    u32 token;              // the simulator variable; 0 = none
-    void* storage;          // host: the variable's own storage in the host
-    u32 kind;               // host: the variable's kind
-    variable_value value;   // refreshed by the host before the element is updated
+    u32 token;               // the simulator variable; 0 = none
+    void* storage;           // host: the variable's own storage in the host
+    u32 kind;                // host: the variable's kind
+    variable_value value;    // refreshed by the host before the element is updated
     variable_value previous; // host
 };
 
 // A point of a needle's calibration table (24 bytes).
 struct nonlinearity_point {
-    i32 x, y;      // where on the dial the needle points when it shows value
+    i32 x, y; // where on the dial the needle points when it shows value
     double value;
-    double angle;  // host: filled in at install
+    double angle; // host: filled in at install
 };
 
 // The picture of a static element, held by the host.
@@ -167,9 +167,9 @@ struct picture_record {
     u32 bytes_per_pixel; // 1 = 8-bit palette, 2 = 16-bit 5-5-5
     u32 width;
     u32 height;
-    u32 pitch;           // bytes per row
-    u32 host_16;         // host
-    u32 size;            // bytes of pixels
+    u32 pitch;   // bytes per row
+    u32 host_16; // host
+    u32 size;    // bytes of pixels
     std::uint8_t* pixels;
     const std::uint32_t* palette; // host: 256 entries 0x00RRGGBB for 8-bit pictures
     u32 host[4];
@@ -186,11 +186,11 @@ struct needle_element {
     module_var var;
     element_callback callback;
     u32 zero_92[3];
-    u32 host_option_1;            // 12 on index markers, 60 on pointers, 0 on the engine display
-    u32 host_option_2;            // 6 on the standby gauges' needles
+    u32 host_option_1;               // 12 on index markers, 60 on pointers, 0 on the engine display
+    u32 host_option_2;               // 6 on the standby gauges' needles
     nonlinearity_point* calibration; // 0 = the value is the angle in degrees
     u32 point_count;
-    u32 host_option_3;            // 6 on every needle
+    u32 host_option_3; // 6 on every needle
     u32 host[25];
 };
 
@@ -208,26 +208,26 @@ constexpr u32 TEXT_SINGLE_LINE = 0x20;
 
 struct string_element {
     element_header header;
-    module_var vars[3];          // the first drives the callback
+    module_var vars[3]; // the first drives the callback
     u32 zero_144[6];
-    void* aux_routine;           // zero except one string of the GPS unit
+    void* aux_routine; // zero except one string of the GPS unit
     u32 zero_172[2];
     string_callback callback;
-    char* text;                  // host: the buffer the callback formats into
+    char* text; // host: the buffer the callback formats into
     u32 zero_188;
     u32 box_width;
     u32 box_height;
     u32 zero_200[2];
-    u32 text_colour;             // 0x00BBGGRR
-    u32 background_colour;       // 0x00BBGGRR
-    u32 highlight_colour;        // 0x00BBGGRR
+    u32 text_colour;       // 0x00BBGGRR
+    u32 background_colour; // 0x00BBGGRR
+    u32 highlight_colour;  // 0x00BBGGRR
     u32 host[7];
-    char font_face[32];          // "Courier New" or "Courier New Bold"
+    char font_face[32]; // "Courier New" or "Courier New Bold"
     u32 font_weight;
     u32 char_set;
-    u32 placement;               // TEXT_* flags
-    u32 char_count;              // characters the box holds
-    i16 highlight_first;         // inclusive; -1, -1 = none; written by gauges at run time
+    u32 placement;       // TEXT_* flags
+    u32 char_count;      // characters the box holds
+    i16 highlight_first; // inclusive; -1, -1 = none; written by gauges at run time
     i16 highlight_last;
     highlight_range* highlight_table; // 0 = none
     u32 zero_304[2];
@@ -260,7 +260,7 @@ struct icon_element {
     module_var var;
     element_callback callback;
     u32 zero_92[5];
-    u32 picture_count;           // picture k is resource id + 3k
+    u32 picture_count; // picture k is resource id + 3k
     u32 host_116[2];
     icon_picture_slot* pictures; // host
     u32 host_128;
@@ -316,11 +316,11 @@ constexpr u32 MOUSE_REPEAT = 0x00200000;     // and repeatedly while the button 
 constexpr u32 MOUSE_DRAG = 0x00800000;       // while the pointer moves with the button held
 
 constexpr i32 CURSOR_NONE = -1;
-constexpr i32 CURSOR_UP = 1;       // the increasing half of a knob
-constexpr i32 CURSOR_DOWN = 2;     // the decreasing half
-constexpr i32 CURSOR_DRAG_UP = 3;  // speedbrake buttons
+constexpr i32 CURSOR_UP = 1;      // the increasing half of a knob
+constexpr i32 CURSOR_DOWN = 2;    // the decreasing half
+constexpr i32 CURSOR_DRAG_UP = 3; // speedbrake buttons
 constexpr i32 CURSOR_DRAG_DOWN = 4;
-constexpr i32 CURSOR_HAND = 5;     // switches, buttons and levers
+constexpr i32 CURSOR_HAND = 5; // switches, buttons and levers
 
 // 44 bytes; an array ends with an entry whose type is 0.
 struct mouse_rect {

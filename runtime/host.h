@@ -20,23 +20,23 @@ using host_var_fn = u32(HOST_CALL*)(module_var* var);
 // Services sit at fixed byte offsets of the 32-bit table (0x60 ... 0xa0); unused slots are 0.
 struct host_service_table {
     void* unused_00[24];
-    host_elements_fn elements_query;            // 0x60: returns what `query` hands back
-    host_elements_param_fn elements_install;    // 0x64: pictures loaded, picture pointers set
-    host_elements_fn elements_initialize;       // 0x68: element variables bound to their tokens
-    host_elements_fn elements_update;           // 0x6c: variables refreshed, callbacks called
-    host_elements_param_fn elements_generate;   // 0x70
-    host_elements_fn elements_draw;             // 0x74: tree drawn on the panel
+    host_elements_fn elements_query;          // 0x60: returns what `query` hands back
+    host_elements_param_fn elements_install;  // 0x64: pictures loaded, picture pointers set
+    host_elements_fn elements_initialize;     // 0x68: element variables bound to their tokens
+    host_elements_fn elements_update;         // 0x6c: variables refreshed, callbacks called
+    host_elements_param_fn elements_generate; // 0x70
+    host_elements_fn elements_draw;           // 0x74: tree drawn on the panel
     void* unused_78;
-    host_elements_fn elements_kill;             // 0x7c: host resources of the tree released
-    host_mouse_prepare_fn mouse_prepare;        // 0x80: boxes mapped to the panel
-    host_mouse_fn mouse_register;               // 0x84: boxes live
-    host_mouse_fn mouse_unregister;             // 0x88: no further mouse calls
+    host_elements_fn elements_kill;      // 0x7c: host resources of the tree released
+    host_mouse_prepare_fn mouse_prepare; // 0x80: boxes mapped to the panel
+    host_mouse_fn mouse_register;        // 0x84: boxes live
+    host_mouse_fn mouse_unregister;      // 0x88: no further mouse calls
     void* unused_8c;
-    host_send_event_fn send_event;              // 0x90: event applied to the aircraft
+    host_send_event_fn send_event; // 0x90: event applied to the aircraft
     void* unused_94;
-    host_var_fn var_bind;                       // 0x98: token bound, value filled
+    host_var_fn var_bind; // 0x98: token bound, value filled
     void* unused_9c;
-    host_var_fn var_read;                       // 0xa0: value field holds the current value
+    host_var_fn var_read; // 0xa0: value field holds the current value
 };
 
 #ifdef GAUGE_RECORDS_32BIT

@@ -21,7 +21,8 @@ inline void needle_scale_angles(nonlinearity_point* table, u32 count, gauge_poin
                        180.0 / std::numbers::pi;
         if (angle < 0) angle += 360;
         if (i > 0)
-            while (angle <= previous) angle += 360;
+            while (angle <= previous)
+                angle += 360;
         p.angle = angle;
         previous = angle;
     }

@@ -9,9 +9,12 @@ namespace {
 
 int digit_value(char c, u32 base) {
     int value = -1;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
     return value >= 0 && static_cast<u32>(value) < base ? value : -1;
 }
 
@@ -46,8 +49,8 @@ void field_set(field_text& copy, const field_layout& field, i32 value) {
     char formatted[16];
     int length = std::snprintf(formatted, sizeof formatted, field.format, value);
     if (length <= 0) return;
-    std::size_t kept = static_cast<std::size_t>(length) < room ? static_cast<std::size_t>(length)
-                                                                : room - 1;
+    std::size_t kept =
+        static_cast<std::size_t>(length) < room ? static_cast<std::size_t>(length) : room - 1;
     std::memcpy(at, formatted, kept);
 }
 
@@ -83,7 +86,8 @@ bool record_create(record_link& link, const record_layout& record, const field_t
     record_close(link);
     link.handle = platform::shared_memory_create(record.name, record.size);
     if (!map_record(link, record)) return false;
-    for (u32 i = 0; i < record.field_count; ++i) record_write(link, record.fields[i], copies[i]);
+    for (u32 i = 0; i < record.field_count; ++i)
+        record_write(link, record.fields[i], copies[i]);
     return true;
 }
 
@@ -123,7 +127,8 @@ bool record_read_text(const record_link& link, const field_layout& field, field_
 
 bool record_read_all(const record_link& link, const record_layout& record, field_text* copies) {
     if (!link.linked()) return false;
-    for (u32 i = 0; i < record.field_count; ++i) record_read(link, record.fields[i], copies[i]);
+    for (u32 i = 0; i < record.field_count; ++i)
+        record_read(link, record.fields[i], copies[i]);
     return true;
 }
 

@@ -68,10 +68,10 @@ struct field_layout {
 };
 
 struct record_layout {
-    const char* name;         // name of the shared-memory object
-    u32 size;                 // bytes; bytes after the last field are never written or read
+    const char* name;           // name of the shared-memory object
+    u32 size;                   // bytes; bytes after the last field are never written or read
     const field_layout* fields; // in record order; a field's index in the local copies is
-    u32 field_count;          // its position here
+    u32 field_count;            // its position here
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -83,7 +83,7 @@ inline constexpr field_layout ITEM_FIELD = {20, "Item=0x1E", 7, "%02X", FIELD_HE
 inline constexpr field_layout RANGE_FIELD = {30, "Range=320", 6, "%03d", FIELD_DECIMAL};
 
 inline constexpr field_layout ND_PASS_FIELDS[] = {ND_MODE_FIELD, MAP_MODE_FIELD, ITEM_FIELD,
-                                                RANGE_FIELD};
+                                                  RANGE_FIELD};
 inline constexpr record_layout ND_PASS_DATA = {"NDPassData", 60, ND_PASS_FIELDS, 4};
 
 // Indexes of the local copies of NDPassData's fields.
@@ -116,7 +116,8 @@ inline constexpr record_layout PFD_RUNS = {"PFDruns", 1, nullptr, 0};
 // The field's initial text, zero-padded to 10 bytes (usable in static initializers).
 constexpr field_text field_initial(const field_layout& field) {
     field_text text = {};
-    for (u32 i = 0; i < FIELD_SIZE && field.initial[i] != '\0'; ++i) text.bytes[i] = field.initial[i];
+    for (u32 i = 0; i < FIELD_SIZE && field.initial[i] != '\0'; ++i)
+        text.bytes[i] = field.initial[i];
     return text;
 }
 

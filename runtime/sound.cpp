@@ -32,7 +32,9 @@ std::uint32_t read_u32(const std::uint8_t* p) {
            std::uint32_t{p[3]} << 24;
 }
 
-bool is_tag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool is_tag(const std::uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // Copies the samples into the buffer from its start: into the first locked part, and the rest
 // into the second when the lock wrapped.

@@ -20,7 +20,7 @@ constexpr i32 SOUND_PLAYING = 0;
 constexpr i32 SOUND_NO_COOPERATIVE_LEVEL = -1; // first call only; the device stays in use
 constexpr i32 SOUND_NO_BUFFER = -2;            // no room to keep a buffer for the id
 constexpr i32 SOUND_NO_DEVICE = -4;
-constexpr i32 SOUND_BUFFER_FAILED = -5;        // making the buffer for the id failed
+constexpr i32 SOUND_BUFFER_FAILED = -5; // making the buffer for the id failed
 
 // Plays the module's WAVE resource `id` (its low 16 bits) from its start. Returns a status above,
 // or the failure code of device creation (first call), play or restore.

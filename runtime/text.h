@@ -14,7 +14,9 @@ inline i32 round_half_away(double value) {
 }
 
 // The whole part of a value: its truncation toward zero.
-inline i32 whole_part(double value) { return static_cast<i32>(value); }
+inline i32 whole_part(double value) {
+    return static_cast<i32>(value);
+}
 
 inline double clamp_value(double value, double low, double high) {
     return value > high ? high : (value < low ? low : value);

@@ -28,12 +28,16 @@ printed print_adf(bcd khz) {
 
 // The distance from a band's first whole MHz to its last, as a register difference (0x0F00 for
 // 108 to 117 on NAV, 0x1E00 for 118 to 136 on COM).
-bcd whole_span(band radio) { return (radio.last & WHOLE_PART) - (radio.first & WHOLE_PART); }
+bcd whole_span(band radio) {
+    return (radio.last & WHOLE_PART) - (radio.first & WHOLE_PART);
+}
 
 void step_adf_units_whole(adf_frequency& adf, direction way) {
     char units = print_adf(adf.khz).c[2];
-    if (way == direction::up) adf.khz = units >= '9' ? adf.khz - 9 : adf.khz + 1;
-    else adf.khz = units <= '0' ? adf.khz + 9 : adf.khz - 1;
+    if (way == direction::up)
+        adf.khz = units >= '9' ? adf.khz - 9 : adf.khz + 1;
+    else
+        adf.khz = units <= '0' ? adf.khz + 9 : adf.khz - 1;
 }
 
 } // namespace
@@ -68,7 +72,7 @@ void step_adf_hundreds(adf_frequency& adf, bool extended, direction way) {
     if (way == direction::up) {
         if (!extended) {
             adf.khz = hundreds >= '9' ? adf.khz - 0x700 : adf.khz + 0x100; // 9xx -> 2xx
-        } else if (!thousands && hundreds >= '9') { // 9xx -> 10xx
+        } else if (!thousands && hundreds >= '9') {                        // 9xx -> 10xx
             adf.khz -= 0x900;
             adf.extension += ADF_THOUSANDS;
         } else if (thousands && hundreds >= '6') { // 16xx -> 2xx
@@ -81,7 +85,7 @@ void step_adf_hundreds(adf_frequency& adf, bool extended, direction way) {
     }
     if (!extended) {
         adf.khz = hundreds <= '2' ? adf.khz + 0x700 : adf.khz - 0x100; // 2xx -> 9xx
-    } else if (!thousands && hundreds <= '2') { // 2xx -> 16xx
+    } else if (!thousands && hundreds <= '2') {                        // 2xx -> 16xx
         adf.khz += 0x400;
         adf.extension += ADF_THOUSANDS;
     } else if (thousands && hundreds <= '0') { // 10xx -> 9xx
@@ -94,8 +98,10 @@ void step_adf_hundreds(adf_frequency& adf, bool extended, direction way) {
 
 void step_adf_tens(adf_frequency& adf, direction way) {
     char tens = print_adf(adf.khz).c[1];
-    if (way == direction::up) adf.khz = tens >= '9' ? adf.khz - 0x90 : adf.khz + 0x10;
-    else adf.khz = tens <= '0' ? adf.khz + 0x90 : adf.khz - 0x10;
+    if (way == direction::up)
+        adf.khz = tens >= '9' ? adf.khz - 0x90 : adf.khz + 0x10;
+    else
+        adf.khz = tens <= '0' ? adf.khz + 0x90 : adf.khz - 0x10;
 }
 
 void step_adf_units(adf_frequency& adf, bool extended, direction way) {
@@ -122,7 +128,8 @@ bcd step_code_digit(bcd code, int place, direction way) {
     if (place < 0 || place > 3) return code;
     int shift = 4 * (3 - place);
     bcd digit = (code >> shift) & 0xF;
-    bcd next = way == direction::up ? (digit >= 7 ? 0 : digit + 1) : (digit == 0 || digit > 7 ? 7 : digit - 1);
+    bcd next = way == direction::up ? (digit >= 7 ? 0 : digit + 1)
+                                    : (digit == 0 || digit > 7 ? 7 : digit - 1);
     return (code & ~(bcd{0xF} << shift)) | (next << shift);
 }
 

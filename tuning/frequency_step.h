@@ -35,7 +35,7 @@ bcd step_fraction(bcd frequency, direction way);
 constexpr std::uint32_t ADF_THOUSANDS = 0x100;
 
 struct adf_frequency {
-    bcd khz;             // hundreds, tens and units of kHz in the low twelve bits
+    bcd khz;                 // hundreds, tens and units of kHz in the low twelve bits
     std::uint32_t extension; // ADF_THOUSANDS (or not) plus the tenths
 };
 

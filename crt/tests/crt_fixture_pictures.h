@@ -8,10 +8,10 @@
 
 namespace crt_fixture {
 
-constexpr int SIZE = 32;             // pictures are SIZE x SIZE
-constexpr unsigned FIRST_SLOT = 20;  // strip pixel i is palette index FIRST_SLOT + i
-constexpr unsigned BACKGROUND = 5;   // strip pixel 16 and the rest of picture 4096
-constexpr unsigned STARTUP = 7;      // the icon pictures' start-up content
+constexpr int SIZE = 32;            // pictures are SIZE x SIZE
+constexpr unsigned FIRST_SLOT = 20; // strip pixel i is palette index FIRST_SLOT + i
+constexpr unsigned BACKGROUND = 5;  // strip pixel 16 and the rest of picture 4096
+constexpr unsigned STARTUP = 7;     // the icon pictures' start-up content
 
 // 0x00RRGGBB of each palette entry.
 inline std::uint32_t entry_colour(unsigned i) {
@@ -33,7 +33,8 @@ inline std::uint32_t slot_bgr(unsigned k) {
 template <typename Pixel> std::vector<unsigned char> dib(Pixel pixel) {
     std::vector<unsigned char> out(40 + 1024 + SIZE * SIZE, 0);
     auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(at + i)] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<std::size_t>(at + i)] = static_cast<unsigned char>(v >> (8 * i));
     };
     put32(0, 40);
     put32(4, SIZE);
@@ -42,10 +43,12 @@ template <typename Pixel> std::vector<unsigned char> dib(Pixel pixel) {
     out[14] = 8;
     put32(20, SIZE * SIZE);
     put32(32, 256);
-    for (unsigned i = 0; i < 256; ++i) put32(40 + 4 * static_cast<int>(i), entry_colour(i));
+    for (unsigned i = 0; i < 256; ++i)
+        put32(40 + 4 * static_cast<int>(i), entry_colour(i));
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x)
-            out[static_cast<std::size_t>(40 + 1024 + (SIZE - 1 - y) * SIZE + x)] = static_cast<unsigned char>(pixel(x, y));
+            out[static_cast<std::size_t>(40 + 1024 + (SIZE - 1 - y) * SIZE + x)] =
+                static_cast<unsigned char>(pixel(x, y));
     return out;
 }
 

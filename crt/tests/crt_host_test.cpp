@@ -19,7 +19,9 @@
 namespace {
 
 TEST(crt_in_host, a_cleared_rectangle_shows_the_background_picture) {
-    struct format_case { u32 bytes_per_pixel, padding; };
+    struct format_case {
+        u32 bytes_per_pixel, padding;
+    };
     for (format_case f : {format_case{1, 0}, {1, 12}, {2, 0}}) {
         SCOPED_TRACE(testing::Message() << f.bytes_per_pixel << " bytes, padding " << f.padding);
         platform::path_set_base(CRT_FIXTURE_SIM);
@@ -34,7 +36,8 @@ TEST(crt_in_host, a_cleared_rectangle_shows_the_background_picture) {
         auto as_drawn = [&](std::uint32_t rgb) {
             return f.bytes_per_pixel == 2 ? host::rgb_from_555(host::rgb_to_555(rgb)) : rgb;
         };
-        const std::uint32_t slot1 = as_drawn(crt_fixture::entry_colour(crt_fixture::FIRST_SLOT + 1));
+        const std::uint32_t slot1 =
+            as_drawn(crt_fixture::entry_colour(crt_fixture::FIRST_SLOT + 1));
         const std::uint32_t navy = as_drawn(crt_fixture::entry_colour(crt_fixture::BACKGROUND));
         EXPECT_EQ(drawn.at(10, 10), navy);
         EXPECT_EQ(drawn.at(15, 15), navy);
@@ -99,7 +102,8 @@ TEST(crt_in_host, start_up_text_is_drawn_and_kept_scrambled) {
     const std::uint32_t startup = crt_fixture::entry_colour(crt_fixture::STARTUP);
     int written = 0;
     const host::image& drawn = panel.compositor().picture(gauge);
-    for (std::uint32_t p : drawn.pixels) written += p != startup;
+    for (std::uint32_t p : drawn.pixels)
+        written += p != startup;
     EXPECT_GT(written, 4) << "no start-up text over the start-up picture";
     EXPECT_EQ(drawn.at(0, 0), startup);
 

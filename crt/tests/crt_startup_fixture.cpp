@@ -64,8 +64,9 @@ u32 HOST_CALL fixture_kill() {
 
 } // namespace
 
-gauge_header module_gauge =
-    gauge_header_of("Fixture.Startup", crt_fixture::elements, 10,
-                    {.initialize = fixture_initialize, .update = fixture_update,
-                     .generate = fixture_generate, .kill = fixture_kill});
+gauge_header module_gauge = gauge_header_of("Fixture.Startup", crt_fixture::elements, 10,
+                                            {.initialize = fixture_initialize,
+                                             .update = fixture_update,
+                                             .generate = fixture_generate,
+                                             .kill = fixture_kill});
 const gauge_frame module_frame = {.rects = nullptr, .vars = nullptr};

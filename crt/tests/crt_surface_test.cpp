@@ -57,13 +57,15 @@ struct crt_fixture_test : testing::Test {
 
     void SetUp() override {
         platform::surface_fail_clear();
-        folder = fs::temp_directory_path() / ("crt_test_" + std::to_string(::getpid()) + "_" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("crt_test_" + std::to_string(::getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder / "Gauges");
         platform::path_set_base(folder.string());
-        platform::message_set_sink([this](const std::string& text, const std::string& caption, unsigned flags) {
-            boxes.push_back({text, caption, flags});
-        });
+        platform::message_set_sink(
+            [this](const std::string& text, const std::string& caption, unsigned flags) {
+                boxes.push_back({text, caption, flags});
+            });
         resources[0].data = picture_4096.data();
         resources[0].size = picture_4096.size();
         module = platform::module_register(&picture_4096, resources, 1);
@@ -86,7 +88,8 @@ struct crt_fixture_test : testing::Test {
     void use_pictures(u32 bytes_per_pixel, u32 pitch0, u32 pitch1) {
         background_picture.make(bytes_per_pixel, SIZE * bytes_per_pixel, BACKGROUND);
         if (bytes_per_pixel == 1)
-            for (int x = 0; x < 16; ++x) background_picture.row(SIZE - 1)[x] = static_cast<std::uint8_t>(FIRST_SLOT + x);
+            for (int x = 0; x < 16; ++x)
+                background_picture.row(SIZE - 1)[x] = static_cast<std::uint8_t>(FIRST_SLOT + x);
         picture0.make(bytes_per_pixel, pitch0, STARTUP);
         picture1.make(bytes_per_pixel, pitch1, STARTUP);
         background.picture = &background_picture.record;
@@ -138,7 +141,10 @@ TEST_F(crt_fixture_test, the_strip_is_hidden_under_the_top_row) {
 }
 
 TEST_F(crt_fixture_test, no_error_log_remains_after_a_clean_creation) {
-    { std::ofstream old(log_path()); old << "an old failure\n"; }
+    {
+        std::ofstream old(log_path());
+        old << "an old failure\n";
+    }
     surface_create(crt);
     EXPECT_FALSE(fs::exists(log_path()));
 }
@@ -232,7 +238,8 @@ TEST_F(crt_fixture_test, a_missing_colour_table_is_logged_before_a_failing_step)
                   "Vitrel.PFD\nUnable to get the color table \nand the palette.\n hMod = %08X  "
                   "hRc = 00000000  hGlobal = 00000000\n\n",
                   static_cast<u32>(module & 0xFFFFFFFFu));
-    EXPECT_EQ(log_text(), std::string(warning) + "Vitrel.PFD\nUnable to lock surface.\n ddrval = 887601AE\n\n");
+    EXPECT_EQ(log_text(),
+              std::string(warning) + "Vitrel.PFD\nUnable to lock surface.\n ddrval = 887601AE\n\n");
 }
 
 // Without a log to write to, a failure is still shown; nothing else goes wrong.
@@ -262,13 +269,16 @@ TEST_F(crt_fixture_test, copies_go_block_by_block_when_the_pitches_agree) {
 // Padded host pictures: the surface keeps its own pitch, the copies go row by row and leave the
 // pictures' padding alone.
 TEST_F(crt_fixture_test, padded_pictures_are_copied_row_by_row) {
-    struct pitch_case { u32 pitch0, pitch1; };
+    struct pitch_case {
+        u32 pitch0, pitch1;
+    };
     for (pitch_case c : {pitch_case{SIZE + 8, SIZE + 8}, {SIZE, SIZE + 4}}) {
         surface_release(crt);
         use_pictures(1, c.pitch0, c.pitch1);
         for (fake_picture* p : {&picture0, &picture1})
             for (int y = 0; y < SIZE; ++y)
-                for (u32 x = SIZE; x < p->record.pitch; ++x) p->row(y)[x] = 0xEE;
+                for (u32 x = SIZE; x < p->record.pitch; ++x)
+                    p->row(y)[x] = 0xEE;
         picture0.row(2)[2] = 9;
         surface_create(crt);
         EXPECT_TRUE(crt.row_copy_mode) << c.pitch0 << " " << c.pitch1;
@@ -280,8 +290,10 @@ TEST_F(crt_fixture_test, padded_pictures_are_copied_row_by_row) {
         surface_copy_out(crt);
         for (fake_picture* p : {&picture0, &picture1})
             for (int y = 0; y < SIZE; ++y) {
-                for (int x = 0; x < SIZE; ++x) ASSERT_EQ(p->row(y)[x], y >= 30 ? 0 : FIRST_SLOT + 2);
-                for (u32 x = SIZE; x < p->record.pitch; ++x) ASSERT_EQ(p->row(y)[x], 0xEE);
+                for (int x = 0; x < SIZE; ++x)
+                    ASSERT_EQ(p->row(y)[x], y >= 30 ? 0 : FIRST_SLOT + 2);
+                for (u32 x = SIZE; x < p->record.pitch; ++x)
+                    ASSERT_EQ(p->row(y)[x], 0xEE);
             }
     }
 }
@@ -302,7 +314,8 @@ TEST_F(crt_fixture_test, sixteen_bit_pictures_make_a_555_surface_without_palette
     surface_clear(crt, 0, 0, 1, SIZE);
     surface_copy_out(crt);
     const std::uint32_t rgb = entry_colour(FIRST_SLOT + 4);
-    const unsigned expected = (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31);
+    const unsigned expected =
+        (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31);
     for (fake_picture* p : {&picture0, &picture1}) {
         EXPECT_EQ(p->row(7)[0] | (p->row(7)[1] << 8), 0);
         EXPECT_EQ(p->row(7)[2] | (p->row(7)[3] << 8), expected);
@@ -342,7 +355,11 @@ TEST_F(crt_fixture_test, release_forgets_the_objects_and_deletes_the_slot_pens) 
 }
 
 TEST(rotate_point, turns_with_the_displays_integer_arithmetic) {
-    struct rotate_case { platform::point from; double angle; platform::point to; };
+    struct rotate_case {
+        platform::point from;
+        double angle;
+        platform::point to;
+    };
     const int cx = 108, cy = 128;
     const rotate_case cases[] = {
         {{cx, cy - 64}, 0.5235987755983333, {cx - 32, cy - 55}},
@@ -359,7 +376,8 @@ TEST(rotate_point, turns_with_the_displays_integer_arithmetic) {
     }
     // Repeated turns accumulate the rounding: five 15-degree steps from the left of the pivot.
     platform::point a{cx - 61, cy};
-    for (int i = 0; i < 5; ++i) rotate_point(a, cx, cy, -0.2617993877991667);
+    for (int i = 0; i < 5; ++i)
+        rotate_point(a, cx, cy, -0.2617993877991667);
     platform::point once{cx - 61, cy};
     rotate_point(once, cx, cy, -5 * 0.2617993877991667);
     EXPECT_LT(a.y, cy);

@@ -6,14 +6,13 @@
 
 namespace {
 
-constexpr toggle_switch_row AVIONICS = {
-    .name = "Korvan-AIRBUS-AV-Switch-2k-v1s",
-    .button_id = layout::BUTTON.id,
-    .indicator_id = layout::INDICATOR.id,
-    .indicator_at = layout::INDICATOR_AT,
-    .click_box = layout::CLICK_BOX,
-    .event = event::AVIONICS_MASTER_SET,
-    .sends_state = true};
+constexpr toggle_switch_row AVIONICS = {.name = "Korvan-AIRBUS-AV-Switch-2k-v1s",
+                                        .button_id = layout::BUTTON.id,
+                                        .indicator_id = layout::INDICATOR.id,
+                                        .indicator_at = layout::INDICATOR_AT,
+                                        .click_box = layout::CLICK_BOX,
+                                        .event = event::AVIONICS_MASTER_SET,
+                                        .sends_state = true};
 
 using avionics = toggle_switch<AVIONICS>;
 

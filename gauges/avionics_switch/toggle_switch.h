@@ -16,29 +16,29 @@
 #include "runtime/sound.h"
 
 struct toggle_switch_row {
-    const char* name;         // the gauge name the panel configuration uses
-    i32 button_id;            // the button picture, the root
-    i32 indicator_id;         // the indicator picture over the button
+    const char* name; // the gauge name the panel configuration uses
+    i32 button_id;    // the button picture, the root
+    i32 indicator_id; // the indicator picture over the button
     gauge_point indicator_at;
-    box_layout click_box;     // the one active box
-    u32 event;                // sent on every click
-    bool sends_state;         // the event's parameter: the new state (1 on, 0 off), else always 0
+    box_layout click_box; // the one active box
+    u32 event;            // sent on every click
+    bool sends_state;     // the event's parameter: the new state (1 on, 0 off), else always 0
 };
 
-template <const toggle_switch_row& ROW>
-struct toggle_switch {
+template <const toggle_switch_row& ROW> struct toggle_switch {
     static inline i32 switch_on = 0;
 
     // Off at load: IMAGE_HIDDEN set.
-    static inline static_element indicator = static_picture(
-        {.resource_id = ROW.indicator_id, .position = ROW.indicator_at,
-         .image_flags = IMAGE_HIDDEN | IMAGE_FLAGS_CHILD});
+    static inline static_element indicator =
+        static_picture({.resource_id = ROW.indicator_id,
+                        .position = ROW.indicator_at,
+                        .image_flags = IMAGE_HIDDEN | IMAGE_FLAGS_CHILD});
 
     static inline element_header* button_children[] = {&indicator.header, nullptr};
 
-    static inline static_element button = static_picture(
-        {.resource_id = ROW.button_id, .image_flags = IMAGE_FLAGS_BACKGROUND,
-         .children = button_children});
+    static inline static_element button = static_picture({.resource_id = ROW.button_id,
+                                                          .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                                          .children = button_children});
 
     static inline element_header* elements[] = {&button.header, nullptr};
 
@@ -46,8 +46,10 @@ struct toggle_switch {
         switch_on = switch_on == 0 ? 1 : 0;
         sound_play(SOUND_CLICK_ID);
         host_send_event(ROW.event, ROW.sends_state ? switch_on : 0);
-        if (switch_on == 1) indicator.header.image_flags &= ~IMAGE_HIDDEN;
-        else indicator.header.image_flags |= IMAGE_HIDDEN;
+        if (switch_on == 1)
+            indicator.header.image_flags &= ~IMAGE_HIDDEN;
+        else
+            indicator.header.image_flags |= IMAGE_HIDDEN;
         return 0;
     }
 

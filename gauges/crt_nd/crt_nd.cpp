@@ -40,32 +40,32 @@ struct var_row {
     u32 token;
 };
 constexpr var_row VAR_ROWS[] = {
-    {V_HEADING,            token::HEADING},
-    {V_NAV1_DEVIATION,     token::NAV1_DEVIATION},
-    {V_NAV1_COURSE,        token::NAV1_COURSE},
-    {V_GLIDESLOPE,         token::GLIDESLOPE_DEVIATION},
-    {V_GLIDESLOPE_VALID,   token::GLIDESLOPE_AVAILABLE},
-    {V_NAV1_FREQUENCY,     token::NAV1_FREQUENCY},
-    {V_DME_DISTANCE,       token::DME_DISTANCE},
-    {V_DME_SPEED,          token::DME_SPEED},
-    {V_NAV1_STATUS,        token::NAV1_STATUS},
-    {V_SELECTED_HEADING,   token::AP_HEADING},
-    {V_TO_FROM,            token::NAV1_TO_FROM},
-    {V_NAV1_IDENT,         token::NAV1_IDENT},
-    {V_NAV1_BAR_FLAG,      token::NAV1_BAR_FLAG},
-    {V_ADF_BEARING,        token::ADF_BEARING},
-    {V_ADF_IDENT,          token::ADF_IDENT},
-    {V_ADF_IN_USE,         token::ADF_IN_USE},
-    {V_MARKER,             token::MARKER_BEACON},
-    {V_NAV2_STATUS,        token::NAV2_STATUS},
-    {V_NAV2_IDENT,         token::NAV2_IDENT},
-    {V_NAV2_BEARING,       token::NAV2_BEARING},
-    {V_WIND_SPEED,         token::WIND_SPEED},
-    {V_WIND_DIRECTION,     token::WIND_DIRECTION},
-    {V_LATITUDE,           token::LATITUDE},
-    {V_LONGITUDE,          token::LONGITUDE},
+    {V_HEADING, token::HEADING},
+    {V_NAV1_DEVIATION, token::NAV1_DEVIATION},
+    {V_NAV1_COURSE, token::NAV1_COURSE},
+    {V_GLIDESLOPE, token::GLIDESLOPE_DEVIATION},
+    {V_GLIDESLOPE_VALID, token::GLIDESLOPE_AVAILABLE},
+    {V_NAV1_FREQUENCY, token::NAV1_FREQUENCY},
+    {V_DME_DISTANCE, token::DME_DISTANCE},
+    {V_DME_SPEED, token::DME_SPEED},
+    {V_NAV1_STATUS, token::NAV1_STATUS},
+    {V_SELECTED_HEADING, token::AP_HEADING},
+    {V_TO_FROM, token::NAV1_TO_FROM},
+    {V_NAV1_IDENT, token::NAV1_IDENT},
+    {V_NAV1_BAR_FLAG, token::NAV1_BAR_FLAG},
+    {V_ADF_BEARING, token::ADF_BEARING},
+    {V_ADF_IDENT, token::ADF_IDENT},
+    {V_ADF_IN_USE, token::ADF_IN_USE},
+    {V_MARKER, token::MARKER_BEACON},
+    {V_NAV2_STATUS, token::NAV2_STATUS},
+    {V_NAV2_IDENT, token::NAV2_IDENT},
+    {V_NAV2_BEARING, token::NAV2_BEARING},
+    {V_WIND_SPEED, token::WIND_SPEED},
+    {V_WIND_DIRECTION, token::WIND_DIRECTION},
+    {V_LATITUDE, token::LATITUDE},
+    {V_LONGITUDE, token::LONGITUDE},
     {V_MAGNETIC_VARIATION, token::MAGNETIC_VARIATION},
-    {V_HEADING_TRUE,       token::HEADING_TRUE},
+    {V_HEADING_TRUE, token::HEADING_TRUE},
 };
 static_assert(rows_match_enum(VAR_ROWS, ND_VAR_COUNT), "a row for every nd_var, in its order");
 
@@ -140,7 +140,9 @@ void surface_size(nd_display& d) {
 // ---------------------------------------------------------------------------------------------
 // Scans
 
-void request_scan(int priority) { nav_db_request_scan(nd.db, priority); }
+void request_scan(int priority) {
+    nav_db_request_scan(nd.db, priority);
+}
 
 scan_snapshot snapshot_now(const nd_display& d) {
     scan_snapshot s;
@@ -209,15 +211,15 @@ struct nd_shortcut {
     int key;       // virtual-key code
     int modifiers; // SHIFT or SHIFT_CTRL
     shortcut_action action;
-    int value;     // map mode, or the item bit
+    int value; // map mode, or the item bit
 };
 
 constexpr nd_shortcut SHORTCUTS[] = {
-    {'G', SHIFT, RANGE_UP, 0},        {'G', SHIFT_CTRL, RANGE_DOWN, 0},
-    {'V', SHIFT_CTRL, MAP_MODE, 0},   {'M', SHIFT_CTRL, MAP_MODE, 1},
-    {'P', SHIFT_CTRL, MAP_MODE, 2},   {'X', SHIFT, ITEM_TOGGLE, 0x01},
-    {'W', SHIFT, ITEM_TOGGLE, 0x02},  {'V', SHIFT, ITEM_TOGGLE, 0x04},
-    {'N', SHIFT, ITEM_TOGGLE, 0x08},  {'A', SHIFT, ITEM_TOGGLE, 0x10},
+    {'G', SHIFT, RANGE_UP, 0},       {'G', SHIFT_CTRL, RANGE_DOWN, 0},
+    {'V', SHIFT_CTRL, MAP_MODE, 0},  {'M', SHIFT_CTRL, MAP_MODE, 1},
+    {'P', SHIFT_CTRL, MAP_MODE, 2},  {'X', SHIFT, ITEM_TOGGLE, 0x01},
+    {'W', SHIFT, ITEM_TOGGLE, 0x02}, {'V', SHIFT, ITEM_TOGGLE, 0x04},
+    {'N', SHIFT, ITEM_TOGGLE, 0x08}, {'A', SHIFT, ITEM_TOGGLE, 0x10},
 };
 // Each key's press is read once per callback.
 constexpr int SHORTCUT_KEYS[] = {'G', 'V', 'M', 'P', 'X', 'W', 'N', 'A'};
@@ -256,7 +258,8 @@ bool run_shortcut(nd_display& d, const nd_shortcut& s) {
 
 bool poll_shortcuts(nd_display& d) {
     bool went_down[256] = {};
-    for (int key : SHORTCUT_KEYS) went_down[key] = platform::key_poll(key).went_down;
+    for (int key : SHORTCUT_KEYS)
+        went_down[key] = platform::key_poll(key).went_down;
     const bool shift = platform::key_is_down(platform::KEY_SHIFT);
     const bool ctrl = platform::key_is_down(platform::KEY_CONTROL);
     const int held = shift ? (ctrl ? SHIFT_CTRL : SHIFT) : 0;
@@ -283,25 +286,39 @@ struct change_test {
 };
 
 constexpr change_test CHANGE_TESTS[] = {
-    {V_HEADING, TENTHS, false},          {V_NAV1_STATUS, INTEGER, false},
-    {V_NAV2_STATUS, INTEGER, false},     {V_ADF_IN_USE, EXACT, false},
-    {V_NAV1_COURSE, WHOLE, false},       {V_NAV1_DEVIATION, WHOLE, true},
-    {V_GLIDESLOPE, WHOLE, true},         {V_GLIDESLOPE_VALID, WHOLE, true},
-    {V_NAV2_BEARING, WHOLE, true},       {V_TO_FROM, INTEGER, true},
-    {V_DME_DISTANCE, EXACT, true},       {V_ADF_BEARING, EXACT, true},
-    {V_MARKER, EXACT, true},             {V_DME_SPEED, EXACT, false},
-    {V_SELECTED_HEADING, EXACT, false},  {V_WIND_SPEED, EXACT, false},
+    {V_HEADING, TENTHS, false},
+    {V_NAV1_STATUS, INTEGER, false},
+    {V_NAV2_STATUS, INTEGER, false},
+    {V_ADF_IN_USE, EXACT, false},
+    {V_NAV1_COURSE, WHOLE, false},
+    {V_NAV1_DEVIATION, WHOLE, true},
+    {V_GLIDESLOPE, WHOLE, true},
+    {V_GLIDESLOPE_VALID, WHOLE, true},
+    {V_NAV2_BEARING, WHOLE, true},
+    {V_TO_FROM, INTEGER, true},
+    {V_DME_DISTANCE, EXACT, true},
+    {V_ADF_BEARING, EXACT, true},
+    {V_MARKER, EXACT, true},
+    {V_DME_SPEED, EXACT, false},
+    {V_SELECTED_HEADING, EXACT, false},
+    {V_WIND_SPEED, EXACT, false},
     {V_WIND_DIRECTION, EXACT, false},
 };
 
-double whole_part(double v) { return std::trunc(v); }
+double whole_part(double v) {
+    return std::trunc(v);
+}
 
 bool differs(const change_test& t, variable_value now, variable_value before) {
     switch (t.compared) {
-    case TENTHS: return whole_part(now.real * 10) != whole_part(before.real * 10);
-    case WHOLE: return whole_part(now.real) != whole_part(before.real);
-    case INTEGER: return now.integer != before.integer;
-    case EXACT: return now.real != before.real;
+    case TENTHS:
+        return whole_part(now.real * 10) != whole_part(before.real * 10);
+    case WHOLE:
+        return whole_part(now.real) != whole_part(before.real);
+    case INTEGER:
+        return now.integer != before.integer;
+    case EXACT:
+        return now.real != before.real;
     }
     return false;
 }
@@ -347,8 +364,10 @@ double HOST_CALL nd_icon_callback(module_var*) {
         read_link(d);
         if (poll_shortcuts(d) || d.redraw_pending) return d.icon_frame;
     }
-    if (panel_key_pressed(nd_toggle_key)) toggle_nd_mode(d);
-    else run_change_tests(d);
+    if (panel_key_pressed(nd_toggle_key))
+        toggle_nd_mode(d);
+    else
+        run_change_tests(d);
     if (d.map_mode == 0) return d.icon_frame;
     position_tests(d);
     return d.icon_frame;
@@ -390,9 +409,14 @@ u32 HOST_CALL nd_initialize() {
 // and asks for the first scan, at normal priority, whether or not the panel was found.
 void hold_or_link(nd_display& d) {
     switch (startup_step(startup, link_pending, nd_link, ND_PASS_DATA)) {
-    case startup_phase::holding: d.redraw_pending = 0; break;
-    case startup_phase::linked: request_scan(2); break;
-    case startup_phase::running: break;
+    case startup_phase::holding:
+        d.redraw_pending = 0;
+        break;
+    case startup_phase::linked:
+        request_scan(2);
+        break;
+    case startup_phase::running:
+        break;
     }
 }
 
@@ -403,7 +427,8 @@ u32 HOST_CALL nd_update() {
     hold_or_link(d);
     poll_database(d);
     if (d.redraw_pending && d.crt.context != nullptr) nd_draw(d);
-    for (module_var& var : d.vars) host_var_read(&var);
+    for (module_var& var : d.vars)
+        host_var_read(&var);
     return 1;
 }
 
@@ -426,7 +451,9 @@ const char* text_of(const nd_display& d, nd_var v) {
     return storage != nullptr ? static_cast<const char*>(storage) : none;
 }
 
-double latitude_degrees(double token_value) { return token_value * LATITUDE_DEGREES; }
+double latitude_degrees(double token_value) {
+    return token_value * LATITUDE_DEGREES;
+}
 
 double longitude_degrees(double token_value) {
     double lon = token_value * LONGITUDE_DEGREES;
@@ -444,7 +471,7 @@ void compute_layout(nd_display& d) {
     }
 }
 
-gauge_header module_gauge = gauge_header_of("Vitrel.ND", elements, layout::WIDTH_MM,
-                                             {.install = nd_install, .initialize = nd_initialize,
-                                              .update = nd_update, .kill = nd_kill});
+gauge_header module_gauge = gauge_header_of(
+    "Vitrel.ND", elements, layout::WIDTH_MM,
+    {.install = nd_install, .initialize = nd_initialize, .update = nd_update, .kill = nd_kill});
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

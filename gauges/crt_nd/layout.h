@@ -15,7 +15,7 @@
 namespace layout {
 
 constexpr picture_layout BACKGROUND{4096, 256, 256}; // black, with the colour strip
-constexpr picture_layout SCREEN{8192, 256, 256, 2};   // the start-up picture, then the surface
+constexpr picture_layout SCREEN{8192, 256, 256, 2};  // the start-up picture, then the surface
 // The primary flight display's width: the two displays are one size, on pictures of one size.
 constexpr u32 WIDTH_MM = 89;
 
@@ -53,22 +53,22 @@ inline constexpr std::array<std::uint32_t, 256> PALETTE = palette();
 // Palette entry of colour strip pixel i, i = 0 ... 15 (the colour slots), and of pixel 16 (the
 // background sample).
 inline constexpr std::array<palette_index, 17> COLOUR_STRIP = {
-    GREEN,   // 0 lubber line, heading figure, intersections, north arrow
-    WHITE,   // 1 range ring, compass card, wind
-    GREEN,   // 2 aircraft symbol
-    CYAN,    // 3 VOR-file stations, course pointer, NAV1 labels
-    MAGENTA, // 4 deviation bar or cross
-    WHITE,   // 5 deviation dots
-    MAGENTA, // 6 glideslope diamond
-    WHITE,   // 7 glideslope scale
-    MAGENTA, // 8 ILS symbols and frequency
-    CYAN,    // 9 DME and KT
-    RED,     // 10 selected-heading marker, scan mark
-    CYAN,    // 11 TO/FROM triangle
-    ORANGE,  // 12 NDBs, ADF needle and labels
-    YELLOW,  // 13 VOR2 needle and labels
-    GREY,    // 14 half-range ring (dotted), range figure
-    WHITE,   // 15 airports
+    GREEN,       // 0 lubber line, heading figure, intersections, north arrow
+    WHITE,       // 1 range ring, compass card, wind
+    GREEN,       // 2 aircraft symbol
+    CYAN,        // 3 VOR-file stations, course pointer, NAV1 labels
+    MAGENTA,     // 4 deviation bar or cross
+    WHITE,       // 5 deviation dots
+    MAGENTA,     // 6 glideslope diamond
+    WHITE,       // 7 glideslope scale
+    MAGENTA,     // 8 ILS symbols and frequency
+    CYAN,        // 9 DME and KT
+    RED,         // 10 selected-heading marker, scan mark
+    CYAN,        // 11 TO/FROM triangle
+    ORANGE,      // 12 NDBs, ADF needle and labels
+    YELLOW,      // 13 VOR2 needle and labels
+    GREY,        // 14 half-range ring (dotted), range figure
+    WHITE,       // 15 airports
     SEE_THROUGH, // background sample: black
 };
 

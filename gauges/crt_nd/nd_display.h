@@ -80,8 +80,12 @@ struct nd_display {
 extern nd_display nd;
 
 // Variable access: real and 32-bit integer kinds, and the first bytes of a text variable.
-inline double real_of(const nd_display& d, nd_var v) { return d.vars[v].value.real; }
-inline i32 integer_of(const nd_display& d, nd_var v) { return d.vars[v].value.integer; }
+inline double real_of(const nd_display& d, nd_var v) {
+    return d.vars[v].value.real;
+}
+inline i32 integer_of(const nd_display& d, nd_var v) {
+    return d.vars[v].value.integer;
+}
 const char* text_of(const nd_display& d, nd_var v); // never null
 
 // Aircraft position in degrees (longitude less 360 from 180 up).

@@ -31,12 +31,20 @@ constexpr double GLIDESLOPE_PIXELS = 0.23333333333333334;
 constexpr int LABEL_SIZE = 15; // identifier at 0-4, runway designators at 6-8 and 10-12
 
 // Whole part, toward zero.
-int whole(double v) { return static_cast<int>(v); }
+int whole(double v) {
+    return static_cast<int>(v);
+}
 // Nearest whole value: 0.5 added with the sign of the value.
-int nearest(double v) { return static_cast<int>(v + (v > 0 ? 0.5 : -0.5)); }
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+int nearest(double v) {
+    return static_cast<int>(v + (v > 0 ? 0.5 : -0.5));
+}
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
-void turn(point& p, int cx, int cy, double degrees) { rotate_point(p, cx, cy, radians(degrees)); }
+void turn(point& p, int cx, int cy, double degrees) {
+    rotate_point(p, cx, cy, radians(degrees));
+}
 
 void text(canvas& c, int x, int y, const char* s) {
     c.text_out(x, y, s, static_cast<int>(std::strlen(s)));
@@ -60,7 +68,8 @@ template <std::size_t N> void polyline(canvas& c, const point (&points)[N]) {
     c.polyline(points, static_cast<int>(N));
 }
 template <std::size_t N> void turn_all(point (&points)[N], int cx, int cy, double degrees) {
-    for (point& p : points) turn(p, cx, cy, degrees);
+    for (point& p : points)
+        turn(p, cx, cy, degrees);
 }
 
 void use_slot(nd_display& d, int slot) {
@@ -127,8 +136,11 @@ void draw_lubber_and_heading(nd_display& d) {
     canvas& c = *d.crt.context;
     const int cx = d.centre_x, cy = d.centre_y, r = d.rose_radius;
     c.select(d.crt.slot_pen[0]);
-    const point lubber[] = {{cx, cy - r - 7}, {cx, cy - r + 8}, {cx - 2, cy - r + 5},
-                            {cx, cy - r + 8}, {cx + 3, cy - r + 4}};
+    const point lubber[] = {{cx, cy - r - 7},
+                            {cx, cy - r + 8},
+                            {cx - 2, cy - r + 5},
+                            {cx, cy - r + 8},
+                            {cx + 3, cy - r + 4}};
     polyline(c, lubber);
     c.select(d.fonts.label);
     c.set_text_colour(d.crt.slot_colour[0]);
@@ -160,8 +172,8 @@ void draw_plan_north_arrow(nd_display& d) {
     canvas& c = *d.crt.context;
     const int w = d.width, h = d.height;
     c.select(d.crt.slot_pen[0]);
-    const point arrow[] = {{w - 10, h / 2 + 5}, {w - 5, h / 2}, {w, h / 2 + 5}, {w - 5, h / 2},
-                           {w - 5, h / 2 + 35}};
+    const point arrow[] = {
+        {w - 10, h / 2 + 5}, {w - 5, h / 2}, {w, h / 2 + 5}, {w - 5, h / 2}, {w - 5, h / 2 + 35}};
     polyline(c, arrow);
     c.select(d.fonts.label);
     c.set_text_colour(d.crt.slot_colour[0]);
@@ -186,8 +198,8 @@ void draw_database_error(nd_display& d) {
 // The station map
 
 struct map_frame {
-    double scale;          // pixels per nautical mile
-    double latitude;       // of the aircraft, degrees
+    double scale;    // pixels per nautical mile
+    double latitude; // of the aircraft, degrees
     double longitude;
     double nm_per_deg_lon; // of the published scan
     bool heading_up;       // map mode 1: stations turned by the true heading
@@ -203,7 +215,8 @@ bool visible(const nd_display& d, point p0) {
     return p0.y > 19 && (d.nd_mode != 1 || p0.y <= d.height);
 }
 
-template <std::size_t N> void turn_with_map(const nd_display& d, const map_frame& m, point (&points)[N]) {
+template <std::size_t N>
+void turn_with_map(const nd_display& d, const map_frame& m, point (&points)[N]) {
     if (m.heading_up) turn_all(points, d.centre_x, d.centre_y, m.turn_degrees);
 }
 
@@ -274,7 +287,8 @@ void draw_vor_stations(nd_display& d, const map_frame& m) {
         if (m.heading_up) {
             turn(p[0], d.centre_x, d.centre_y, m.turn_degrees);
             if (e.kind == KIND_ILS)
-                for (int i = 1; i < 4; ++i) turn(p[i], d.centre_x, d.centre_y, m.turn_degrees);
+                for (int i = 1; i < 4; ++i)
+                    turn(p[i], d.centre_x, d.centre_y, m.turn_degrees);
         }
         if (!visible(d, p[0])) return;
         char label[LABEL_SIZE] = {};
@@ -294,7 +308,8 @@ void draw_tuned_station(nd_display& d, const map_frame& m) {
         p[1] = {p[0].x - 3, p[0].y - 15};
         p[2] = {p[0].x + 3, p[0].y - 15};
         p[3] = p[0];
-        for (int i = 1; i < 6; ++i) turn(p[i], p[0].x, p[0].y, 180.0 - c);
+        for (int i = 1; i < 6; ++i)
+            turn(p[i], p[0].x, p[0].y, 180.0 - c);
     } else {
         const double course = real_of(d, V_MAGNETIC_VARIATION) + real_of(d, V_NAV1_COURSE);
         turn(p[4], p[0].x, p[0].y, -course);
@@ -341,8 +356,10 @@ void draw_airports(nd_display& d, const map_frame& m) {
         if (d.nd_range <= 20) nav_db_runway_designators(d.db, e.line, label + 6, label + 10);
         turn_with_map(d, m, p);
         if (!visible(d, p[0])) return;
-        if (std::memcmp(label, last_airport, 5) == 0) std::memset(label, 0, 5);
-        else std::memcpy(last_airport, label, 5);
+        if (std::memcmp(label, last_airport, 5) == 0)
+            std::memset(label, 0, 5);
+        else
+            std::memcpy(last_airport, label, 5);
         draw_station_symbol(d, KIND_RUNWAY, p, label);
     });
 }
@@ -425,14 +442,17 @@ void draw_deviation(nd_display& d, double e) {
     const int cx = d.centre_x, cy = d.centre_y, r = d.rose_radius;
     c.select(d.crt.slot_pen[4]);
     if (real_of(d, V_NAV1_BAR_FLAG) * 0.001 >= 30) {
-        point cross[] = {{cx - 3, cy - 18}, {cx + 3, cy + 18}, {cx, cy}, {cx - 3, cy + 18},
-                         {cx + 3, cy - 18}};
+        point cross[] = {
+            {cx - 3, cy - 18}, {cx + 3, cy + 18}, {cx, cy}, {cx - 3, cy + 18}, {cx + 3, cy - 18}};
         turn_all(cross, cx, cy, e);
         polyline(c, cross);
     } else {
         const int bar = cx + whole(real_of(d, V_NAV1_DEVIATION)) * r / 350;
-        point box[] = {{bar - 3, cy - 18}, {bar - 3, cy + 18}, {bar + 3, cy + 18},
-                       {bar + 3, cy - 18}, {bar - 3, cy - 18}};
+        point box[] = {{bar - 3, cy - 18},
+                       {bar - 3, cy + 18},
+                       {bar + 3, cy + 18},
+                       {bar + 3, cy - 18},
+                       {bar - 3, cy - 18}};
         turn_all(box, cx, cy, e);
         polyline(c, box);
     }
@@ -459,10 +479,12 @@ void draw_to_from(nd_display& d) {
 void draw_ils_frequency(nd_display& d) {
     canvas& c = *d.crt.context;
     char digits[16];
-    std::snprintf(digits, sizeof digits, "1%04X", static_cast<unsigned>(integer_of(d, V_NAV1_FREQUENCY)));
+    std::snprintf(digits, sizeof digits, "1%04X",
+                  static_cast<unsigned>(integer_of(d, V_NAV1_FREQUENCY)));
     const std::size_t n = std::strlen(digits);
     char figure[24];
-    std::snprintf(figure, sizeof figure, "ILS %.*s.%s", static_cast<int>(n - 2), digits, digits + n - 2);
+    std::snprintf(figure, sizeof figure, "ILS %.*s.%s", static_cast<int>(n - 2), digits,
+                  digits + n - 2);
     c.select(d.fonts.readout);
     c.set_text_colour(d.crt.slot_colour[8]);
     c.set_text_align(ALIGN_RIGHT_TOP);
@@ -487,9 +509,15 @@ void draw_vor2_needle(nd_display& d) {
     const int cx = d.centre_x, cy = d.centre_y, r = d.rose_radius, q = 2 * r / 3;
     const double angle = -real_of(d, V_NAV2_BEARING);
     c.select(d.crt.slot_pen[13]);
-    point head[] = {{cx - 3, cy - q}, {cx - 3, cy - r + 5}, {cx, cy - r}, {cx + 3, cy - r + 5},
+    point head[] = {{cx - 3, cy - q},
+                    {cx - 3, cy - r + 5},
+                    {cx, cy - r},
+                    {cx + 3, cy - r + 5},
                     {cx + 3, cy - q + 1}};
-    point tail[] = {{cx - 3, cy + r}, {cx - 3, cy + q}, {cx, cy + q - 5}, {cx + 3, cy + q},
+    point tail[] = {{cx - 3, cy + r},
+                    {cx - 3, cy + q},
+                    {cx, cy + q - 5},
+                    {cx + 3, cy + q},
                     {cx + 3, cy + r + 1}};
     turn_all(head, cx, cy, angle);
     turn_all(tail, cx, cy, angle);
@@ -502,10 +530,10 @@ void draw_adf_needle(nd_display& d) {
     const int cx = d.centre_x, cy = d.centre_y, r = d.rose_radius, q = 2 * r / 3;
     const double angle = -real_of(d, V_ADF_BEARING);
     c.select(d.crt.slot_pen[12]);
-    point head[] = {{cx - 3, cy - r + 5}, {cx, cy - r}, {cx, cy - q}, {cx, cy - r},
-                    {cx + 3, cy - r + 6}};
-    point tail[] = {{cx - 3, cy + r + 5}, {cx, cy + r}, {cx, cy + q}, {cx, cy + r},
-                    {cx + 3, cy + r + 6}};
+    point head[] = {
+        {cx - 3, cy - r + 5}, {cx, cy - r}, {cx, cy - q}, {cx, cy - r}, {cx + 3, cy - r + 6}};
+    point tail[] = {
+        {cx - 3, cy + r + 5}, {cx, cy + r}, {cx, cy + q}, {cx, cy + r}, {cx + 3, cy + r + 6}};
     turn_all(head, cx, cy, angle);
     turn_all(tail, cx, cy, angle);
     polyline(c, head);
@@ -594,25 +622,29 @@ void draw_selected_heading(nd_display& d) {
     canvas& c = *d.crt.context;
     const int cx = d.centre_x, cy = d.centre_y, r = d.rose_radius;
     c.select(d.crt.slot_pen[10]);
-    point marker[] = {{cx - 3, cy - r - 3}, {cx - 3, cy - r + 2}, {cx, cy - r + 5},
-                      {cx + 3, cy - r + 2}, {cx + 3, cy - r - 4}};
+    point marker[] = {{cx - 3, cy - r - 3},
+                      {cx - 3, cy - r + 2},
+                      {cx, cy - r + 5},
+                      {cx + 3, cy - r + 2},
+                      {cx + 3, cy - r - 4}};
     turn_all(marker, cx, cy, real_of(d, V_HEADING) - real_of(d, V_SELECTED_HEADING));
     polyline(c, marker);
 }
 
 // The variables whose change the display tests against their value at the last drawing.
-constexpr nd_var COMPARED[] = {V_HEADING,        V_NAV1_STATUS,   V_NAV2_STATUS,   V_ADF_IN_USE,
-                               V_NAV1_DEVIATION, V_NAV1_COURSE,   V_GLIDESLOPE,    V_GLIDESLOPE_VALID,
-                               V_DME_DISTANCE,   V_DME_SPEED,     V_SELECTED_HEADING, V_TO_FROM,
-                               V_ADF_BEARING,    V_MARKER,        V_NAV2_BEARING,  V_WIND_SPEED,
-                               V_WIND_DIRECTION, V_LATITUDE,      V_LONGITUDE};
+constexpr nd_var COMPARED[] = {
+    V_HEADING,          V_NAV1_STATUS,    V_NAV2_STATUS,      V_ADF_IN_USE,   V_NAV1_DEVIATION,
+    V_NAV1_COURSE,      V_GLIDESLOPE,     V_GLIDESLOPE_VALID, V_DME_DISTANCE, V_DME_SPEED,
+    V_SELECTED_HEADING, V_TO_FROM,        V_ADF_BEARING,      V_MARKER,       V_NAV2_BEARING,
+    V_WIND_SPEED,       V_WIND_DIRECTION, V_LATITUDE,         V_LONGITUDE};
 
 } // namespace
 
 void nd_draw(nd_display& d) {
     d.redraw_pending = 0;
     surface_clear(d.crt, 0, 0, d.width, d.height);
-    for (nd_var v : COMPARED) d.previous[v] = d.vars[v].value;
+    for (nd_var v : COMPARED)
+        d.previous[v] = d.vars[v].value;
     draw_rings(d);
     draw_aircraft_symbol(d);
     draw_compass_card(d);
@@ -623,8 +655,10 @@ void nd_draw(nd_display& d) {
         draw_plan_north_arrow(d);
         [[fallthrough]];
     case 1:
-        if (d.db.nav_db_error != 0) draw_database_error(d);
-        else draw_map(d);
+        if (d.db.nav_db_error != 0)
+            draw_database_error(d);
+        else
+            draw_map(d);
         break;
     case 0:
         draw_vor_ils(d);

@@ -13,7 +13,7 @@ namespace {
 using platform::point;
 
 constexpr double METRES_TO_FEET = 3.280839895013123;
-constexpr double METRES_PER_UNIT = 0.00390625; // ground elevation is in 1/256 metre
+constexpr double METRES_PER_UNIT = 0.00390625;                 // ground elevation is in 1/256 metre
 constexpr double PIXELS_PER_FOOT_OF_H = 0.0008333333333333334; // 1/1200
 constexpr double VS_MARK_STEP = 0.2617993877991667;            // 15 degrees
 constexpr double VS_DEGREES_PER_FOOT_PER_MINUTE = 0.014925373134328358; // 1/67
@@ -72,13 +72,15 @@ void draw_low_height(const tape& t) {
     const int H = d.g.H, cy = d.g.cy, rh = d.g.readout_h;
     platform::canvas& c = d.canvas();
     const low_height lh = height_above_ground(d);
-    const bool low = lh.k * 2500 > lh.h && d.value(VERTICAL_SPEED) * d.vs_factor < 100 && !d.on(ON_GROUND);
+    const bool low =
+        lh.k * 2500 > lh.h && d.value(VERTICAL_SPEED) * d.vs_factor < 100 && !d.on(ON_GROUND);
     if (!low) return;
     d.pen(15);
     c.select(d.hatch_brush);
     c.rectangle(t.L, static_cast<int>(cy + static_cast<long long>(lh.h) * H / 1200), t.R, H);
     d.pen(14);
-    const int y = cy + pfd_trunc((lh.h - d.config->decision_height * lh.k) * H * PIXELS_PER_FOOT_OF_H);
+    const int y =
+        cy + pfd_trunc((lh.h - d.config->decision_height * lh.k) * H * PIXELS_PER_FOOT_OF_H);
     const point mark[] = {{t.R, y}, {t.L, y}, {t.L - 3, y - 5}, {t.L - 3, y + 5}, {t.L, y}};
     d.polyline(mark);
     d.pen(0);
@@ -113,7 +115,7 @@ void draw_altitude_box(const tape& t) {
     const int f = d.g.f, cy = d.g.cy, rh = d.g.readout_h, R = t.R;
     platform::canvas& c = d.canvas();
     d.pen(1);
-    const point box[] = {{R + 8, cy - rh}, {f + 8, cy - rh}, {f + 8, cy - 3}, {f + 5, cy},
+    const point box[] = {{R + 8, cy - rh}, {f + 8, cy - rh}, {f + 8, cy - 3},  {f + 5, cy},
                          {f + 8, cy + 3},  {f + 8, cy + rh}, {R + 8, cy + rh}, {R + 8, cy - rh}};
     d.polyline(box);
     c.select(d.black_pen);
@@ -152,9 +154,9 @@ void draw_vertical_speed(const tape& t) {
     const int W = d.g.W, cy = d.g.cy, r = d.g.r, rh = d.g.readout_h, R = t.R;
     platform::canvas& c = d.canvas();
     d.pen(0);
-    const point band[] = {{R + 3, cy - r},      {R + 3, cy - rh - 6}, {R + 11, cy - rh},
-                          {R + 11, cy + rh},    {R + 3, cy + rh + 6}, {R + 3, cy + r},
-                          {R + 13, cy + r},     {R + 13 + r / 2, cy}, {R + 13, cy - r},
+    const point band[] = {{R + 3, cy - r},   {R + 3, cy - rh - 6}, {R + 11, cy - rh},
+                          {R + 11, cy + rh}, {R + 3, cy + rh + 6}, {R + 3, cy + r},
+                          {R + 13, cy + r},  {R + 13 + r / 2, cy}, {R + 13, cy - r},
                           {R + 3, cy - r}};
     d.polyline(band);
     d.brush(0);
@@ -176,7 +178,8 @@ void draw_vertical_speed(const tape& t) {
             if (i == 5) d.text(R + 11, a.y + d.g.scale_h / 2, "6");
         }
     }
-    double a = d.value(VERTICAL_SPEED) * d.vs_factor * VS_DEGREES_PER_FOOT_PER_MINUTE * RADIANS_PER_DEGREE;
+    double a =
+        d.value(VERTICAL_SPEED) * d.vs_factor * VS_DEGREES_PER_FOOT_PER_MINUTE * RADIANS_PER_DEGREE;
     a = std::clamp(a, -VS_NEEDLE_LIMIT, VS_NEEDLE_LIMIT);
     point tip = start;
     rotate_point(tip, pivot.x, pivot.y, -a);

@@ -30,9 +30,12 @@ struct columns {
     }
 };
 
-constexpr mode_text LATERAL_ENGAGED[] = {{AP_HEADING_HOLD, "HDG"}, {AP_WING_LEVELER, "LVL"}, {AP_ATTITUDE_HOLD, "ATT"}};
-constexpr mode_text LATERAL_NAV[] = {{AP_NAV_HOLD, "NAV"}, {AP_BACK_COURSE, "BC "}, {AP_LOCALIZER_HOLD, "LOC"}};
-constexpr mode_text AUTOTHROTTLE_MODES[] = {{AP_AIRSPEED_HOLD, "SPD"}, {AP_MACH_HOLD, "MACH"}, {TOGA, "TO/GA"}, {AUTOTHROTTLE, "A / T"}};
+constexpr mode_text LATERAL_ENGAGED[] = {
+    {AP_HEADING_HOLD, "HDG"}, {AP_WING_LEVELER, "LVL"}, {AP_ATTITUDE_HOLD, "ATT"}};
+constexpr mode_text LATERAL_NAV[] = {
+    {AP_NAV_HOLD, "NAV"}, {AP_BACK_COURSE, "BC "}, {AP_LOCALIZER_HOLD, "LOC"}};
+constexpr mode_text AUTOTHROTTLE_MODES[] = {
+    {AP_AIRSPEED_HOLD, "SPD"}, {AP_MACH_HOLD, "MACH"}, {TOGA, "TO/GA"}, {AUTOTHROTTLE, "A / T"}};
 
 void show_autopilot_modes(const columns& col) {
     pfd_display& d = col.d;

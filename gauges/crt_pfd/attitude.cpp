@@ -13,7 +13,7 @@ namespace {
 
 using platform::point;
 
-constexpr double PIXELS_PER_DEGREE_OF_R = 0.04;   // pitch: r is 25 degrees
+constexpr double PIXELS_PER_DEGREE_OF_R = 0.04;     // pitch: r is 25 degrees
 constexpr double FULL_SCALE = 0.007874015748031496; // 1/127
 constexpr double COURSE_DEGREES_PER_DOT = 0.23640661938534277;
 
@@ -30,12 +30,12 @@ void draw_wings(const sphere& s) {
     const int cx = s.cx, cy = s.cy, r = s.r;
     d.pen(1);
     d.brush(0);
-    const point right[] = {{cx + r - 5, cy - 2}, {cx + r / 2, cy - 2},     {cx + r / 2, cy + 5},
+    const point right[] = {{cx + r - 5, cy - 2},     {cx + r / 2, cy - 2},     {cx + r / 2, cy + 5},
                            {cx + r / 2 + 4, cy + 5}, {cx + r / 2 + 4, cy + 2}, {cx + r - 5, cy + 2},
                            {cx + r - 5, cy - 2}};
     d.polyline(right);
     d.fill_up_to(cx + r - 6, cy - 1, 1);
-    const point left[] = {{cx - r + 5, cy - 2}, {cx - r / 2, cy - 2},     {cx - r / 2, cy + 5},
+    const point left[] = {{cx - r + 5, cy - 2},     {cx - r / 2, cy - 2},     {cx - r / 2, cy + 5},
                           {cx - r / 2 - 4, cy + 5}, {cx - r / 2 - 4, cy + 2}, {cx - r + 5, cy + 2},
                           {cx - r + 5, cy - 2}};
     d.polyline(left);
@@ -101,12 +101,17 @@ void draw_bank_pointer(const sphere& s) {
     pfd_display& d = s.d;
     const int cx = s.cx, cy = s.cy, r = s.r;
     const int slip = pfd_trunc(d.value(SLIP)) / 10;
-    point pointer[] = {{cx, cy - r + 5}, {cx + 3, cy - r + 10}, {cx - 3, cy - r + 10}, {cx, cy - r + 5}};
-    point mark[] = {{cx + 3 + slip, cy - r + 11}, {cx - 3 + slip, cy - r + 11},
-                    {cx - 3 + slip, cy - r + 14}, {cx + 3 + slip, cy - r + 14},
+    point pointer[] = {
+        {cx, cy - r + 5}, {cx + 3, cy - r + 10}, {cx - 3, cy - r + 10}, {cx, cy - r + 5}};
+    point mark[] = {{cx + 3 + slip, cy - r + 11},
+                    {cx - 3 + slip, cy - r + 11},
+                    {cx - 3 + slip, cy - r + 14},
+                    {cx + 3 + slip, cy - r + 14},
                     {cx + 3 + slip, cy - r + 11}};
-    for (point& p : pointer) s.turn(p);
-    for (point& p : mark) s.turn(p);
+    for (point& p : pointer)
+        s.turn(p);
+    for (point& p : mark)
+        s.turn(p);
     d.pen(1);
     d.polyline(pointer);
     d.pen(4);
@@ -130,7 +135,8 @@ void draw_pitch_ladder(const sphere& s) {
     c.set_text_align(platform::ALIGN_CENTRE | platform::ALIGN_BASELINE);
     d.unclip();
     d.clip(CLIP_LADDER, [&] {
-        return platform::create_round_rect_region(cx - r, cy - r + 15, cx + r, H, 3 * r / 2, 3 * r / 2);
+        return platform::create_round_rect_region(cx - r, cy - r + 15, cx + r, H, 3 * r / 2,
+                                                  3 * r / 2);
     });
     c.exclude_clip(cx - r, cy + r - 3, cx + r, H);
     d.pen(1);
@@ -145,8 +151,10 @@ void draw_pitch_ladder(const sphere& s) {
         d.text(right.x, right.y, label);
         d.text(left.x, left.y, label);
     }
-    for (int k = -2; k <= 3; ++k) draw_rung(s, h0 + (2 * k * r) / 5 - r / 5, r / 4);  // 5 degrees
-    for (int k = -4; k <= 5; ++k) draw_rung(s, h0 + (k * r) / 5 - r / 10, r / 8);    // 2.5 degrees
+    for (int k = -2; k <= 3; ++k)
+        draw_rung(s, h0 + (2 * k * r) / 5 - r / 5, r / 4); // 5 degrees
+    for (int k = -4; k <= 5; ++k)
+        draw_rung(s, h0 + (k * r) / 5 - r / 10, r / 8); // 2.5 degrees
     d.unclip();
 }
 
@@ -176,7 +184,8 @@ void draw_flight_director(const sphere& s) {
     bool lateral = true;
     int x = cx;
     if (mode == 1) {
-        x = lateral_bar_from_error(s, round_up_half(d.value(SELECTED_HEADING)) - round_up_half(d.value(HEADING)));
+        x = lateral_bar_from_error(s, round_up_half(d.value(SELECTED_HEADING)) -
+                                          round_up_half(d.value(HEADING)));
     } else if (status & NAV1_NO_SIGNAL) {
         lateral = false;
     } else if (status & NAV1_LOCALIZER) {
@@ -197,9 +206,10 @@ void draw_flight_director(const sphere& s) {
         y = cy + pfd_trunc(r * d.value(GS_DEVIATION) * FULL_SCALE);
     } else {
         const double error = (d.value(SELECTED_ALTITUDE) - d.value(ALTITUDE)) * RADIANS_PER_DEGREE;
-        const int gain = d.value(SELECTED_VS) == 0
-                             ? pfd_trunc(2 * r * 0.3183098861837697)
-                             : pfd_trunc(d.value(SELECTED_VS) - d.value(VERTICAL_SPEED) * d.vs_factor) / 100;
+        const int gain =
+            d.value(SELECTED_VS) == 0
+                ? pfd_trunc(2 * r * 0.3183098861837697)
+                : pfd_trunc(d.value(SELECTED_VS) - d.value(VERTICAL_SPEED) * d.vs_factor) / 100;
         y = cy - pfd_trunc(std::atan(error) * gain);
     }
     if (y > cy + r) y = cy + r - 1;

@@ -34,45 +34,53 @@ struct var_row {
 
 using enum change_test;
 constexpr var_row VAR_ROWS[] = {
-    {HEADING,            token::HEADING,              times_10, REDRAW_HEADING, true},     // 81: heading, degrees
-    {SELECTED_HEADING,   token::AP_HEADING,           exact, REDRAW_HEADING, true},        // 107: selected heading
-    {PITCH,              token::PITCH,                times_10, REDRAW_ATTITUDE, false},   // 78: pitch, nose down positive
-    {BANK,               token::BANK,                 times_10, REDRAW_ATTITUDE, false},   // 80: bank, left wing down positive
-    {AIRSPEED,           token::AIRSPEED,             times_10, REDRAW_SPEED, false},      // 61: indicated airspeed, knots
-    {MACH,               token::MACH,                 times_tenth, REDRAW_SPEED, false},   // 64: Mach x 20480
-    {MAX_SPEED,          token::MAX_SPEED,            none, 0, false},                     // 63: maximum speed, knots x 128
-    {SLIP,               token::SLIP,                 exact, REDRAW_ATTITUDE, false},      // 69: slip
-    {ALTITUDE,           token::ALTITUDE,             times_10, REDRAW_ALTITUDE, true},    // 74: altitude, feet
-    {ALTITUDE_MSL,       token::ALTITUDE_MSL_METRES,  whole, REDRAW_ALTITUDE, false},      // 73: altitude above sea level, metres
-    {GROUND_ELEVATION,   token::GROUND_ELEVATION,     whole, REDRAW_ALTITUDE, false},      // 2: ground elevation, metres x 256
-    {VERTICAL_SPEED,     token::VERTICAL_SPEED,       times_tenth, REDRAW_ALTITUDE, true}, // 65: vertical speed (x vs_factor = ft/min)
-    {UNIT_SYSTEM,        token::UNIT_SYSTEM,          none, 0, false},                     // 335: unit system: tested apart (vs_factor)
-    {FLAPS,              token::FLAPS,                none, 0, false},                     // 328: flap position
-    {ON_GROUND,          token::ON_GROUND,            none, 0, false},                     // 60: on ground
-    {SELECTED_ALTITUDE,  token::AP_ALTITUDE,          exact, REDRAW_ALTITUDE, false},      // 109: selected altitude
-    {SELECTED_VS,        token::AP_VERTICAL_SPEED,    exact, 0, true},                     // 120: selected vertical speed
-    {NAV1_STATUS,        token::NAV1_STATUS,          integer, REDRAW_MODES, false},       // 46: NAV1 status bits
-    {NAV1_DEVIATION,     token::NAV1_DEVIATION,       whole, 0, true},                     // 40: NAV1 lateral deviation
-    {NAV1_COURSE,        token::NAV1_COURSE,          whole, 0, true},                     // 45: NAV1 selected course
-    {GS_DEVIATION,       token::GLIDESLOPE_DEVIATION, whole, 0, true},                     // 41: glideslope deviation
-    {GS_AVAILABLE,       token::GLIDESLOPE_AVAILABLE, exact, REDRAW_MODES, false},         // 44: glideslope available
-    {SELECTED_SPEED,     token::AP_AIRSPEED,          exact, REDRAW_SPEED, false},         // 116: selected airspeed
-    {BARO,               token::BARO_INHG,            exact, REDRAW_BARO, false},          // 76: barometric setting, inches of mercury
-    {AP_MASTER,          token::AP_MASTER,            exact, REDRAW_MODES, false},         // 103: autopilot engaged
-    {AP_WING_LEVELER,    token::AP_WING_LEVELER,      exact, REDRAW_MODES, false},         // 104: wing leveller
-    {AP_NAV_HOLD,        token::AP_NAV1_HOLD,         exact, REDRAW_MODES, false},         // 105: NAV hold
-    {AP_HEADING_HOLD,    token::AP_HEADING_HOLD,      exact, REDRAW_MODES, false},         // 106: heading hold
-    {AP_ALTITUDE_HOLD,   token::AP_ALTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 108: altitude hold
-    {AP_ATTITUDE_HOLD,   token::AP_ATTITUDE_HOLD,     exact, REDRAW_MODES, false},         // 110: attitude hold
-    {AP_GLIDESLOPE_HOLD, token::AP_GLIDESLOPE_HOLD,   exact, REDRAW_MODES, false},         // 111: glideslope hold
-    {AP_LOCALIZER_HOLD,  token::AP_LOCALIZER_HOLD,    exact, REDRAW_MODES, false},         // 112: localizer hold
-    {AP_BACK_COURSE,     token::AP_BACK_COURSE,       exact, REDRAW_MODES, false},         // 113: back course
-    {AP_AIRSPEED_HOLD,   token::AP_AIRSPEED_HOLD,     exact, REDRAW_MODES, false},         // 115: airspeed hold
-    {AP_MACH_HOLD,       token::AP_MACH_HOLD,         exact, REDRAW_MODES, false},         // 117: Mach hold
-    {AP_VS_HOLD,         token::AP_VS_HOLD,           exact, REDRAW_MODES, false},         // 119: vertical speed hold
-    {AUTOTHROTTLE,       token::AUTOTHROTTLE,         exact, REDRAW_MODES, false},         // 123: autothrottle
-    {TOGA,               token::TOGA,                 exact, REDRAW_MODES, false},         // 124: take-off/go-around
-    {YAW_DAMPER,         token::YAW_DAMPER,           exact, REDRAW_MODES, false},         // 114: yaw damper
+    {HEADING, token::HEADING, times_10, REDRAW_HEADING, true},          // 81: heading, degrees
+    {SELECTED_HEADING, token::AP_HEADING, exact, REDRAW_HEADING, true}, // 107: selected heading
+    {PITCH, token::PITCH, times_10, REDRAW_ATTITUDE, false},    // 78: pitch, nose down positive
+    {BANK, token::BANK, times_10, REDRAW_ATTITUDE, false},      // 80: bank, left wing down positive
+    {AIRSPEED, token::AIRSPEED, times_10, REDRAW_SPEED, false}, // 61: indicated airspeed, knots
+    {MACH, token::MACH, times_tenth, REDRAW_SPEED, false},      // 64: Mach x 20480
+    {MAX_SPEED, token::MAX_SPEED, none, 0, false},              // 63: maximum speed, knots x 128
+    {SLIP, token::SLIP, exact, REDRAW_ATTITUDE, false},         // 69: slip
+    {ALTITUDE, token::ALTITUDE, times_10, REDRAW_ALTITUDE, true}, // 74: altitude, feet
+    {ALTITUDE_MSL, token::ALTITUDE_MSL_METRES, whole, REDRAW_ALTITUDE,
+     false}, // 73: altitude above sea level, metres
+    {GROUND_ELEVATION, token::GROUND_ELEVATION, whole, REDRAW_ALTITUDE,
+     false}, // 2: ground elevation, metres x 256
+    {VERTICAL_SPEED, token::VERTICAL_SPEED, times_tenth, REDRAW_ALTITUDE,
+     true},                                            // 65: vertical speed (x vs_factor = ft/min)
+    {UNIT_SYSTEM, token::UNIT_SYSTEM, none, 0, false}, // 335: unit system: tested apart (vs_factor)
+    {FLAPS, token::FLAPS, none, 0, false},             // 328: flap position
+    {ON_GROUND, token::ON_GROUND, none, 0, false},     // 60: on ground
+    {SELECTED_ALTITUDE, token::AP_ALTITUDE, exact, REDRAW_ALTITUDE,
+     false},                                                         // 109: selected altitude
+    {SELECTED_VS, token::AP_VERTICAL_SPEED, exact, 0, true},         // 120: selected vertical speed
+    {NAV1_STATUS, token::NAV1_STATUS, integer, REDRAW_MODES, false}, // 46: NAV1 status bits
+    {NAV1_DEVIATION, token::NAV1_DEVIATION, whole, 0, true},         // 40: NAV1 lateral deviation
+    {NAV1_COURSE, token::NAV1_COURSE, whole, 0, true},               // 45: NAV1 selected course
+    {GS_DEVIATION, token::GLIDESLOPE_DEVIATION, whole, 0, true},     // 41: glideslope deviation
+    {GS_AVAILABLE, token::GLIDESLOPE_AVAILABLE, exact, REDRAW_MODES,
+     false},                                                          // 44: glideslope available
+    {SELECTED_SPEED, token::AP_AIRSPEED, exact, REDRAW_SPEED, false}, // 116: selected airspeed
+    {BARO, token::BARO_INHG, exact, REDRAW_BARO,
+     false}, // 76: barometric setting, inches of mercury
+    {AP_MASTER, token::AP_MASTER, exact, REDRAW_MODES, false},             // 103: autopilot engaged
+    {AP_WING_LEVELER, token::AP_WING_LEVELER, exact, REDRAW_MODES, false}, // 104: wing leveller
+    {AP_NAV_HOLD, token::AP_NAV1_HOLD, exact, REDRAW_MODES, false},        // 105: NAV hold
+    {AP_HEADING_HOLD, token::AP_HEADING_HOLD, exact, REDRAW_MODES, false}, // 106: heading hold
+    {AP_ALTITUDE_HOLD, token::AP_ALTITUDE_HOLD, exact, REDRAW_MODES, false}, // 108: altitude hold
+    {AP_ATTITUDE_HOLD, token::AP_ATTITUDE_HOLD, exact, REDRAW_MODES, false}, // 110: attitude hold
+    {AP_GLIDESLOPE_HOLD, token::AP_GLIDESLOPE_HOLD, exact, REDRAW_MODES,
+     false}, // 111: glideslope hold
+    {AP_LOCALIZER_HOLD, token::AP_LOCALIZER_HOLD, exact, REDRAW_MODES,
+     false},                                                                 // 112: localizer hold
+    {AP_BACK_COURSE, token::AP_BACK_COURSE, exact, REDRAW_MODES, false},     // 113: back course
+    {AP_AIRSPEED_HOLD, token::AP_AIRSPEED_HOLD, exact, REDRAW_MODES, false}, // 115: airspeed hold
+    {AP_MACH_HOLD, token::AP_MACH_HOLD, exact, REDRAW_MODES, false},         // 117: Mach hold
+    {AP_VS_HOLD, token::AP_VS_HOLD, exact, REDRAW_MODES, false},     // 119: vertical speed hold
+    {AUTOTHROTTLE, token::AUTOTHROTTLE, exact, REDRAW_MODES, false}, // 123: autothrottle
+    {TOGA, token::TOGA, exact, REDRAW_MODES, false},                 // 124: take-off/go-around
+    {YAW_DAMPER, token::YAW_DAMPER, exact, REDRAW_MODES, false},     // 114: yaw damper
 };
 static_assert(rows_match_enum(VAR_ROWS, PFD_VAR_COUNT), "a row for every pfd_var, in its order");
 
@@ -82,12 +90,18 @@ constexpr double UNIT_SYSTEM_UNSET = 5.0; // never a unit system: the first test
 bool changed(change_test test, const module_var& var, const variable_value& previous) {
     const double now = var.value.real, before = previous.real;
     switch (test) {
-    case times_10: return std::trunc(now * 10) != std::trunc(before * 10);
-    case times_tenth: return std::trunc(now * 0.1) != std::trunc(before * 0.1);
-    case whole: return std::trunc(now) != std::trunc(before);
-    case exact: return now != before;
-    case integer: return var.value.integer != previous.integer;
-    case none: return false;
+    case times_10:
+        return std::trunc(now * 10) != std::trunc(before * 10);
+    case times_tenth:
+        return std::trunc(now * 0.1) != std::trunc(before * 0.1);
+    case whole:
+        return std::trunc(now) != std::trunc(before);
+    case exact:
+        return now != before;
+    case integer:
+        return var.value.integer != previous.integer;
+    case none:
+        return false;
     }
     return false;
 }
@@ -103,16 +117,17 @@ constexpr scrambled_text STARTUP_LINES[] = {
 
 std::array<module_var, PFD_VAR_COUNT> vars = [] {
     std::array<module_var, PFD_VAR_COUNT> v{};
-    for (int i = 0; i < PFD_VAR_COUNT; ++i) v[i].token = VAR_ROWS[i].token;
+    for (int i = 0; i < PFD_VAR_COUNT; ++i)
+        v[i].token = VAR_ROWS[i].token;
     return v;
 }();
 std::array<variable_value, PFD_VAR_COUNT> previous{}; // the values of the last drawing
 
 pfd_config config;
 panel_key pfd_toggle_key = PFD_KEY_BUILT_IN;
-record_link fd_link;                                  // PassData
-field_text fd_text = field_initial(FD_MODE_FIELD);    // its local copy
-record_link pfd_runs;                                 // the PFDruns marker
+record_link fd_link;                               // PassData
+field_text fd_text = field_initial(FD_MODE_FIELD); // its local copy
+record_link pfd_runs;                              // the PFDruns marker
 bool redraw_pending = false;
 u32 redraw_regions = 0;
 int icon_frame = 0;
@@ -200,7 +215,8 @@ platform::font_handle arial(int height) {
 
 void create_fonts() {
     delete_fonts();
-    const int dpi_y = crt.context != nullptr ? crt.context->device_caps(platform::CAPS_PIXELS_PER_INCH_Y) : 96;
+    const int dpi_y =
+        crt.context != nullptr ? crt.context->device_caps(platform::CAPS_PIXELS_PER_INCH_Y) : 96;
     display.label_font = arial(platform::mul_div(1, dpi_y, 14));
     display.scale_font = arial(display.g.scale_h);
     display.readout_font = arial(display.g.readout_h);
@@ -219,7 +235,8 @@ void create_extra_objects() {
     display.black_pen = platform::create_pen(platform::PEN_SOLID, 1, 0);
     display.black_brush = platform::create_solid_brush(0);
     display.null_brush = platform::stock_brush(platform::STOCK_NULL_BRUSH);
-    display.hatch_brush = platform::create_hatch_brush(platform::HATCH_BACK_DIAGONAL, crt.slot_colour[15]);
+    display.hatch_brush =
+        platform::create_hatch_brush(platform::HATCH_BACK_DIAGONAL, crt.slot_colour[15]);
 }
 
 void delete_clip_regions() {
@@ -232,7 +249,9 @@ void delete_clip_regions() {
 // ---------------------------------------------------------------------------------------------
 // Update cycle
 
-void clear(const pfd_rect& a) { surface_clear(crt, a.left, a.top, a.right, a.bottom); }
+void clear(const pfd_rect& a) {
+    surface_clear(crt, a.left, a.top, a.right, a.bottom);
+}
 
 void draw_areas() {
     struct area {
@@ -264,7 +283,8 @@ void load_config() {
     if (module_path.size() < 4) return;
     const std::string path = module_path.substr(0, module_path.size() - 3) + "cfg";
     const std::size_t slash = module_path.find_last_of("/\\");
-    const std::string file = slash == std::string::npos ? module_path : module_path.substr(slash + 1);
+    const std::string file =
+        slash == std::string::npos ? module_path : module_path.substr(slash + 1);
     pfd_config_load(config, path, file.substr(0, file.size() >= 4 ? file.size() - 4 : 0));
 }
 
@@ -272,7 +292,8 @@ u32 HOST_CALL pfd_install(u32 parameter) {
     frame_install(parameter);
     host_cfg_panel_key(PFD_KEY_ENTRY, &pfd_toggle_key.key, &pfd_toggle_key.modifier_bits);
     load_config();
-    for (module_var& var : vars) host_var_bind(&var);
+    for (module_var& var : vars)
+        host_var_bind(&var);
     marker_create(pfd_runs, PFD_RUNS);
     return 1;
 }
@@ -304,10 +325,12 @@ u32 HOST_CALL pfd_update() {
         redraw_pending = true;
         redraw_regions = 0xFF;
         break;
-    case startup_phase::running: break;
+    case startup_phase::running:
+        break;
     }
     if (crt.context != nullptr && redraw_pending) draw_areas();
-    for (module_var& var : vars) host_var_read(&var);
+    for (module_var& var : vars)
+        host_var_read(&var);
     return 1;
 }
 
@@ -330,9 +353,11 @@ u32 HOST_CALL pfd_kill() {
 
 } // namespace
 
-gauge_header module_gauge =
-    gauge_header_of("Vitrel.PFD", elements, layout::WIDTH_MM,
-                    {.install = pfd_install, .initialize = pfd_initialize, .update = pfd_update,
-                     .generate = pfd_generate, .kill = pfd_kill});
+gauge_header module_gauge = gauge_header_of("Vitrel.PFD", elements, layout::WIDTH_MM,
+                                            {.install = pfd_install,
+                                             .initialize = pfd_initialize,
+                                             .update = pfd_update,
+                                             .generate = pfd_generate,
+                                             .kill = pfd_kill});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -54,6 +54,7 @@ void pfd_draw_heading(pfd_display& d) {
     d.pen(5);
     point bug[] = {{cx - 3, t - 3}, {cx - 3, t + 2}, {cx, t + 5}, {cx + 3, t + 2}, {cx + 3, t - 4}};
     const double turn = (h - d.value(SELECTED_HEADING)) * RADIANS_PER_DEGREE;
-    for (point& p : bug) rotate_point(p, cx, C, turn);
+    for (point& p : bug)
+        rotate_point(p, cx, C, turn);
     d.polyline(bug);
 }

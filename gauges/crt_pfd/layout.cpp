@@ -28,7 +28,7 @@ pfd_geometry pfd_compute_layout(int W, int H) {
 }
 
 int pfd_trunc(double v) {
-    if (!(v == v)) return 0; // not a number
+    if (!(v == v)) return 0;          // not a number
     constexpr double LIMIT = 1 << 24; // far beyond the picture, with room for the sums built on it
     return static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
 }

@@ -56,23 +56,23 @@ constexpr std::array<std::uint32_t, 256> PALETTE = make_palette();
 // The colour strip: pixels 0 to 15 of the background's bottom row give the 16 colour slots,
 // pixel 16 samples the background colour.
 constexpr std::array<palette_index, 17> COLOUR_STRIP = {
-    GREY,    // 0 tape backgrounds, aircraft symbol, vertical speed scale, heading arc
-    WHITE,   // 1 lines, scales, texts
+    GREY,      // 0 tape backgrounds, aircraft symbol, vertical speed scale, heading arc
+    WHITE,     // 1 lines, scales, texts
     DARK_RED,  // 2 ground
     DARK_CYAN, // 3 sky
-    WHITE,   // 4 slip indicator
-    RED,     // 5 heading bug
-    RED,     // 6 speed limit marks, take-off speeds
-    MAGENTA, // 7 flight-director bars
-    MAGENTA, // 8 selected altitude
-    MAGENTA, // 9 selected speed
-    YELLOW,  // 10 barometric setting
-    GREEN,   // 11 engaged modes
-    WHITE,   // 12 armed modes
-    ORANGE,  // 13 flight director
-    GREEN,   // 14 decision height
-    ORANGE,  // 15 ground hatch
-    NAVY,    // 16 the background
+    WHITE,     // 4 slip indicator
+    RED,       // 5 heading bug
+    RED,       // 6 speed limit marks, take-off speeds
+    MAGENTA,   // 7 flight-director bars
+    MAGENTA,   // 8 selected altitude
+    MAGENTA,   // 9 selected speed
+    YELLOW,    // 10 barometric setting
+    GREEN,     // 11 engaged modes
+    WHITE,     // 12 armed modes
+    ORANGE,    // 13 flight director
+    GREEN,     // 14 decision height
+    ORANGE,    // 15 ground hatch
+    NAVY,      // 16 the background
 };
 
 } // namespace pfd_colours

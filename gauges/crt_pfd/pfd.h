@@ -10,12 +10,46 @@
 
 // The 39 variables in the order they are bound.
 enum pfd_var : int {
-    HEADING, SELECTED_HEADING, PITCH, BANK, AIRSPEED, MACH, MAX_SPEED, SLIP, ALTITUDE,
-    ALTITUDE_MSL, GROUND_ELEVATION, VERTICAL_SPEED, UNIT_SYSTEM, FLAPS, ON_GROUND,
-    SELECTED_ALTITUDE, SELECTED_VS, NAV1_STATUS, NAV1_DEVIATION, NAV1_COURSE, GS_DEVIATION,
-    GS_AVAILABLE, SELECTED_SPEED, BARO, AP_MASTER, AP_WING_LEVELER, AP_NAV_HOLD, AP_HEADING_HOLD,
-    AP_ALTITUDE_HOLD, AP_ATTITUDE_HOLD, AP_GLIDESLOPE_HOLD, AP_LOCALIZER_HOLD, AP_BACK_COURSE,
-    AP_AIRSPEED_HOLD, AP_MACH_HOLD, AP_VS_HOLD, AUTOTHROTTLE, TOGA, YAW_DAMPER, PFD_VAR_COUNT
+    HEADING,
+    SELECTED_HEADING,
+    PITCH,
+    BANK,
+    AIRSPEED,
+    MACH,
+    MAX_SPEED,
+    SLIP,
+    ALTITUDE,
+    ALTITUDE_MSL,
+    GROUND_ELEVATION,
+    VERTICAL_SPEED,
+    UNIT_SYSTEM,
+    FLAPS,
+    ON_GROUND,
+    SELECTED_ALTITUDE,
+    SELECTED_VS,
+    NAV1_STATUS,
+    NAV1_DEVIATION,
+    NAV1_COURSE,
+    GS_DEVIATION,
+    GS_AVAILABLE,
+    SELECTED_SPEED,
+    BARO,
+    AP_MASTER,
+    AP_WING_LEVELER,
+    AP_NAV_HOLD,
+    AP_HEADING_HOLD,
+    AP_ALTITUDE_HOLD,
+    AP_ATTITUDE_HOLD,
+    AP_GLIDESLOPE_HOLD,
+    AP_LOCALIZER_HOLD,
+    AP_BACK_COURSE,
+    AP_AIRSPEED_HOLD,
+    AP_MACH_HOLD,
+    AP_VS_HOLD,
+    AUTOTHROTTLE,
+    TOGA,
+    YAW_DAMPER,
+    PFD_VAR_COUNT
 };
 
 // Areas to redraw.
@@ -51,16 +85,23 @@ struct pfd_rect {
 };
 
 struct pfd_geometry {
-    int W = 0, H = 0;         // the icon picture's size
+    int W = 0, H = 0;          // the icon picture's size
     int cx = 0, cy = 0, r = 0; // the attitude sphere
-    int f = 0;                // left edge of the altitude and barometric areas
+    int f = 0;                 // left edge of the altitude and barometric areas
     int scale_h = 0, readout_h = 0;
     pfd_rect whole, attitude_area, speed_area, altitude_area, baro_area, modes_area, heading_area;
 };
 pfd_geometry pfd_compute_layout(int W, int H);
 
-enum pfd_clip : int { CLIP_SPHERE, CLIP_LADDER, CLIP_SPEED_TAPE, CLIP_SPEED_FIGURE,
-                      CLIP_ALTITUDE_TAPE, CLIP_ALTITUDE_FIGURE, PFD_CLIP_COUNT };
+enum pfd_clip : int {
+    CLIP_SPHERE,
+    CLIP_LADDER,
+    CLIP_SPEED_TAPE,
+    CLIP_SPEED_FIGURE,
+    CLIP_ALTITUDE_TAPE,
+    CLIP_ALTITUDE_FIGURE,
+    PFD_CLIP_COUNT
+};
 
 // What the drawings draw with and from.
 struct pfd_display {

@@ -15,9 +15,9 @@ constexpr std::size_t KEY_LENGTH = 17;
 constexpr std::size_t LINE_BUFFER = 260;
 
 const char* const STALL_KEYS[9] = {
-    "StallSpeedFlap40=", "StallSpeedFlap30=", "StallSpeedFlap25=", "StallSpeedFlap15=",
-    "StallSpeedFlap10=", "StallSpeedFlap05=", "StallSpeedFlap02=", "StallSpeedFlap01=",
-    "StallSpeedFlap00=",
+    "StallSpeedFlap40=", "StallSpeedFlap30=", "StallSpeedFlap25=",
+    "StallSpeedFlap15=", "StallSpeedFlap10=", "StallSpeedFlap05=",
+    "StallSpeedFlap02=", "StallSpeedFlap01=", "StallSpeedFlap00=",
 };
 const char* const MAX_KEYS[8] = {
     "Maxi_SpeedFlap40=", "Maxi_SpeedFlap30=", "Maxi_SpeedFlap25=", "Maxi_SpeedFlap15=",
@@ -27,8 +27,10 @@ const char* const DECISION_HEIGHT_KEY = "Decision_Height =";
 
 // Every key in file order with the field it sets.
 template <typename Visit> void for_each_key(pfd_config& c, Visit visit) {
-    for (int i = 0; i < 9; ++i) visit(STALL_KEYS[i], c.stall_speed[i]);
-    for (int i = 0; i < 8; ++i) visit(MAX_KEYS[i], c.max_speed[i]);
+    for (int i = 0; i < 9; ++i)
+        visit(STALL_KEYS[i], c.stall_speed[i]);
+    for (int i = 0; i < 8; ++i)
+        visit(MAX_KEYS[i], c.max_speed[i]);
     visit(DECISION_HEIGHT_KEY, c.decision_height);
 }
 
@@ -54,9 +56,11 @@ void read_lines(pfd_config& config, std::FILE* file) {
 void write_defaults(pfd_config& config, std::FILE* file, const std::string& module_name) {
     std::fprintf(file, "%s%s\n", "// Config file for ", module_name.c_str());
     std::fprintf(file, "%s\n\n", "// WARNING : Modify only numbers !");
-    for (int i = 0; i < 9; ++i) std::fprintf(file, "%s%d\n", STALL_KEYS[i], config.stall_speed[i]);
+    for (int i = 0; i < 9; ++i)
+        std::fprintf(file, "%s%d\n", STALL_KEYS[i], config.stall_speed[i]);
     std::fprintf(file, "\n");
-    for (int i = 0; i < 8; ++i) std::fprintf(file, "%s%d\n", MAX_KEYS[i], config.max_speed[i]);
+    for (int i = 0; i < 8; ++i)
+        std::fprintf(file, "%s%d\n", MAX_KEYS[i], config.max_speed[i]);
     std::fprintf(file, "\n");
     std::fprintf(file, "%s%d\n", DECISION_HEIGHT_KEY, config.decision_height);
     std::fprintf(file, "\n");

@@ -4,8 +4,12 @@
 
 #include "pfd.h"
 
-inline char next_digit(char c) { return c == '9' ? '0' : static_cast<char>(c + 1); }
-inline char previous_digit(char c) { return c == '0' ? '9' : static_cast<char>(c - 1); }
+inline char next_digit(char c) {
+    return c == '9' ? '0' : static_cast<char>(c + 1);
+}
+inline char previous_digit(char c) {
+    return c == '0' ? '9' : static_cast<char>(c - 1);
+}
 
 // `text` at (x, centre + rh/2 + off), `above` at (x, centre - rh + off), `below` at
 // (x, centre + 2 rh + off).

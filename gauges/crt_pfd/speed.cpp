@@ -37,7 +37,8 @@ struct tape {
     double s; // indicated airspeed
     int y_of(int knots) const {
         // knots above the current speed, H / 150 pixels a knot
-        const long long above = static_cast<long long>(d.g.H) * (static_cast<long long>(knots) - pfd_trunc(s)) / 150;
+        const long long above =
+            static_cast<long long>(d.g.H) * (static_cast<long long>(knots) - pfd_trunc(s)) / 150;
         return d.g.cy - pfd_trunc(static_cast<double>(above));
     }
 };
@@ -76,7 +77,8 @@ void draw_limits(const tape& t) {
     // draw nothing and are stepped over at once.
     int y = t.y_of(maximum_speed(d, detent));
     if (step > 0 && y > H) y -= (y - H) / step * step;
-    for (; step > 0 && y >= 1; y -= step) c.rectangle(t.R, y - 3, t.R + 3, y);
+    for (; step > 0 && y >= 1; y -= step)
+        c.rectangle(t.R, y - 3, t.R + 3, y);
     y = t.y_of(d.config->stall_speed[detent.stall_index]);
     if (d.on(ON_GROUND)) {
         c.set_text_align(platform::ALIGN_RIGHT | platform::ALIGN_BASELINE);
@@ -88,7 +90,8 @@ void draw_limits(const tape& t) {
         return;
     }
     if (step > 0 && y < 0) y += (-y) / step * step;
-    for (; step > 0 && y < H; y += step) c.rectangle(t.R, y - 3, t.R + 3, y);
+    for (; step > 0 && y < H; y += step)
+        c.rectangle(t.R, y - 3, t.R + 3, y);
 }
 
 void draw_selected_speed(const tape& t) {
@@ -96,7 +99,8 @@ void draw_selected_speed(const tape& t) {
     const int cy = d.g.cy, H = d.g.H;
     d.pen(9);
     d.canvas().select(d.null_brush);
-    int b = cy - static_cast<int>(static_cast<long long>(pfd_trunc(d.value(SELECTED_SPEED) - t.s)) * H / 150);
+    int b = cy - static_cast<int>(static_cast<long long>(pfd_trunc(d.value(SELECTED_SPEED) - t.s)) *
+                                  H / 150);
     b = std::clamp(b, t.T, t.B);
     d.canvas().rectangle(t.R - 3, b - 3, t.R + 3, b + 3);
 }
@@ -122,13 +126,14 @@ void draw_readout(const tape& t) {
     const int H = d.g.H, rh = d.g.readout_h, x1 = d.g.cx - d.g.r - 12, mid = H / 2;
     platform::canvas& c = d.canvas();
     d.pen(1);
-    const platform::point box[] = {{0, mid - rh},    {x1, mid - rh}, {x1, mid - 3}, {x1 + 3, mid},
-                                   {x1, mid + 3},    {x1, mid + rh}, {-1, mid + rh}};
+    const platform::point box[] = {{0, mid - rh}, {x1, mid - rh}, {x1, mid - 3}, {x1 + 3, mid},
+                                   {x1, mid + 3}, {x1, mid + rh}, {-1, mid + rh}};
     d.polyline(box);
     c.select(d.black_pen);
     c.select(d.black_brush);
     c.rectangle(0, mid - rh + 1, x1, mid + rh); // see-through inside the white outline
-    d.clip(CLIP_SPEED_FIGURE, [&] { return platform::create_rect_region(0, mid - rh + 4, x1, mid + rh - 3); });
+    d.clip(CLIP_SPEED_FIGURE,
+           [&] { return platform::create_rect_region(0, mid - rh + 4, x1, mid + rh - 3); });
 
     c.set_text_align(platform::ALIGN_RIGHT | platform::ALIGN_BASELINE);
     c.select(d.readout_font);

@@ -3,16 +3,16 @@
 // data-driven: the callbacks only scale simulator variables; there are no mouse areas.
 #include "gauges/eicas_display/layout.h"
 #include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
 #include "runtime/text.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
-constexpr double PERCENT_PER_RAW = 0.006103515625;          // 100 / 16384
-constexpr double EGT_PER_RAW = 0.05249343832020997;         // 1 / 19.05
-constexpr double FUEL_FLOW_PER_RAW = 0.015119900813450663;  // 1 / 66.138
-constexpr double CL_PER_RAW = 0.00641025641025641;          // 1 / 156
-constexpr double KG_PER_TANK_UNIT = 2.9944207565998364;     // 6.6015 / 2.2046
+constexpr double PERCENT_PER_RAW = 0.006103515625;         // 100 / 16384
+constexpr double EGT_PER_RAW = 0.05249343832020997;        // 1 / 19.05
+constexpr double FUEL_FLOW_PER_RAW = 0.015119900813450663; // 1 / 66.138
+constexpr double CL_PER_RAW = 0.00641025641025641;         // 1 / 156
+constexpr double KG_PER_TANK_UNIT = 2.9944207565998364;    // 6.6015 / 2.2046
 constexpr double DIGITS_MAX = 999;
 constexpr double CL_MAX = 110;
 constexpr double N1_NEEDLE_END = 17365;
@@ -25,21 +25,21 @@ failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 // at -99.
 void show_three_digits(string_element& text, double value) {
     i32 whole = whole_part(value);
-    if (whole >= 0) text_format(text, "%.3d", whole);
-    else text_format(text, "-%.2d", whole < -99 ? 99 : -whole);
+    if (whole >= 0)
+        text_format(text, "%.3d", whole);
+    else
+        text_format(text, "-%.2d", whole < -99 ? 99 : -whole);
 }
 
 // The string callbacks write into their own element, so each string has its own instance.
-template <string_element& TEXT>
-double HOST_CALL percent_digits(double raw) {
+template <string_element& TEXT> double HOST_CALL percent_digits(double raw) {
     double percent = raw * PERCENT_PER_RAW; // no clamp: the digits count on above 100 %
     show_three_digits(TEXT, percent);
     return percent;
 }
 
 // EGT and fuel flow: the scaled value, held at 999.
-template <string_element& TEXT, double PER_RAW>
-double HOST_CALL digits_held(double raw) {
+template <string_element& TEXT, double PER_RAW> double HOST_CALL digits_held(double raw) {
     double shown = raw * PER_RAW;
     if (shown > DIGITS_MAX) shown = DIGITS_MAX;
     show_three_digits(TEXT, shown);
@@ -63,15 +63,20 @@ double HOST_CALL cl_value(double raw) {
 
 // Reads the element's three tank variables itself; its argument is the first of them.
 double HOST_CALL fuel_on_board(double) {
-    double kilograms = (fob_text.vars[0].value.real + fob_text.vars[1].value.real +
-                        fob_text.vars[2].value.real) * KG_PER_TANK_UNIT;
+    double kilograms =
+        (fob_text.vars[0].value.real + fob_text.vars[1].value.real + fob_text.vars[2].value.real) *
+        KG_PER_TANK_UNIT;
     text_format(fob_text, "%5d", whole_part(kilograms));
     return kilograms;
 }
 
-double HOST_CALL n1_needle(module_var* var) { return clamp_value(var->value.real, 0, N1_NEEDLE_END); }
+double HOST_CALL n1_needle(module_var* var) {
+    return clamp_value(var->value.real, 0, N1_NEEDLE_END);
+}
 
-double HOST_CALL egt_needle(module_var* var) { return clamp_value(var->value.real, 0, EGT_NEEDLE_END); }
+double HOST_CALL egt_needle(module_var* var) {
+    return clamp_value(var->value.real, 0, EGT_NEEDLE_END);
+}
 
 // A value between two handle detents shows the next higher position.
 double HOST_CALL flap_picture(module_var* var) {
@@ -86,8 +91,11 @@ double HOST_CALL flap_picture(module_var* var) {
 
 // Every string: green "Courier New Bold" on black, centred on one line.
 constexpr string_box green_box(const box_layout& box, u32 char_count) {
-    return {.box = box, .char_count = char_count, .text_colour = 0x008000,
-            .font_face = "Courier New Bold", .failures = failures};
+    return {.box = box,
+            .char_count = char_count,
+            .text_colour = 0x008000,
+            .font_face = "Courier New Bold",
+            .failures = failures};
 }
 
 #define DIGITS(box, tok, show) text_string(green_box(box, 3), show, {tok})
@@ -121,8 +129,10 @@ auto egt_2_scale = EGT_DIALS[1].scale;
 
 constexpr needle_element dial_needle(const dial_layout& dial, u32 token, element_callback clamp,
                                      std::array<nonlinearity_point, 3>& scale) {
-    return needle({.resource_id = NEEDLE.id, .position = dial.turning_point,
-                   .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+    return needle({.resource_id = NEEDLE.id,
+                   .position = dial.turning_point,
+                   .image_flags = IMAGE_FLAGS_CHILD,
+                   .failures = failures},
                   token, clamp, {.calibration = scale.data(), .point_count = u32(scale.size())});
 }
 
@@ -132,25 +142,40 @@ needle_element egt_1_needle = dial_needle(EGT_DIALS[0], token::EGT_1, egt_needle
 needle_element egt_2_needle = dial_needle(EGT_DIALS[1], token::EGT_2, egt_needle, egt_2_scale);
 
 // Picture 0 blank, 1 PARK BRK: the variable's value is the picture index.
-icon_element parking_brake = icon({.resource_id = PARK_BRAKE.id, .position = PARK_BRAKE_AT,
-                                  .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
-                                 PARK_BRAKE.count, token::PARKING_BRAKE);
+icon_element parking_brake = icon({.resource_id = PARK_BRAKE.id,
+                                   .position = PARK_BRAKE_AT,
+                                   .image_flags = IMAGE_FLAGS_TEXT,
+                                   .failures = failures},
+                                  PARK_BRAKE.count, token::PARKING_BRAKE);
 
 // Pictures 0 retracted, 1 to 3 positions 1 to 3, 4 FULL.
-icon_element slats_flaps = icon({.resource_id = FLAPS.id, .position = FLAPS_AT,
-                                .image_flags = IMAGE_FLAGS_TEXT, .failures = failures},
-                               FLAPS.count, token::FLAPS, flap_picture);
+icon_element slats_flaps = icon({.resource_id = FLAPS.id,
+                                 .position = FLAPS_AT,
+                                 .image_flags = IMAGE_FLAGS_TEXT,
+                                 .failures = failures},
+                                FLAPS.count, token::FLAPS, flap_picture);
 
-element_header* display_children[] = {
-    &n1_1_text.header,    &n1_2_text.header,       &egt_1_text.header,
-    &egt_2_text.header,   &n2_1_text.header,       &n2_2_text.header,
-    &fuel_flow_1_text.header, &fuel_flow_2_text.header, &cl_text.header,
-    &fob_text.header,     &n1_1_needle.header,     &n1_2_needle.header,
-    &egt_1_needle.header, &egt_2_needle.header,    &parking_brake.header,
-    &slats_flaps.header,  nullptr};
+element_header* display_children[] = {&n1_1_text.header,
+                                      &n1_2_text.header,
+                                      &egt_1_text.header,
+                                      &egt_2_text.header,
+                                      &n2_1_text.header,
+                                      &n2_2_text.header,
+                                      &fuel_flow_1_text.header,
+                                      &fuel_flow_2_text.header,
+                                      &cl_text.header,
+                                      &fob_text.header,
+                                      &n1_1_needle.header,
+                                      &n1_2_needle.header,
+                                      &egt_1_needle.header,
+                                      &egt_2_needle.header,
+                                      &parking_brake.header,
+                                      &slats_flaps.header,
+                                      nullptr};
 
-static_element display = static_picture(
-    {.resource_id = BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = display_children});
+static_element display = static_picture({.resource_id = BACKGROUND.id,
+                                         .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                         .children = display_children});
 
 element_header* elements[] = {&display.header, nullptr};
 

@@ -7,8 +7,8 @@
 
 namespace layout {
 
-constexpr picture_layout BACKGROUND{4096, 266, 249}; // the dials, boxes and captions
-constexpr picture_layout NEEDLE{8192, 29, 2};        // turns about its left end
+constexpr picture_layout BACKGROUND{4096, 266, 249};   // the dials, boxes and captions
+constexpr picture_layout NEEDLE{8192, 29, 2};          // turns about its left end
 constexpr picture_layout PARK_BRAKE{12288, 79, 15, 2}; // blank, PARK BRK
 constexpr picture_layout FLAPS{16384, 81, 53, 5};      // retracted, positions 1 to 3, FULL
 constexpr gauge_point PARK_BRAKE_AT{177, 205};

@@ -9,26 +9,29 @@
 
 namespace {
 
-i32 fd_mode = 0;                               // the knob position
+i32 fd_mode = 0;                                   // the knob position
 field_text fd_text = field_initial(FD_MODE_FIELD); // "FDMode=0": the position as published
 record_link pass_data;
 
-double HOST_CALL knob_position(module_var*) { return fd_mode; }
+double HOST_CALL knob_position(module_var*) {
+    return fd_mode;
+}
 
-icon_element knob = icon({.resource_id = layout::KNOB.id, .position = layout::KNOB_AT,
+icon_element knob = icon({.resource_id = layout::KNOB.id,
+                          .position = layout::KNOB_AT,
                           .image_flags = IMAGE_FLAGS_SLIDER},
                          layout::KNOB.count, 0, knob_position);
 
 element_header* switch_children[] = {&knob.header, nullptr};
 
 // All black: only the knob shows on the panel.
-static_element fd_switch = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = switch_children});
+static_element fd_switch = static_picture({.resource_id = layout::BACKGROUND.id,
+                                           .image_flags = IMAGE_FLAGS_CLEAR,
+                                           .children = switch_children});
 
 element_header* elements[] = {&fd_switch.header, nullptr};
 
-template <i32 POSITION>
-i32 HOST_CALL select_position(mouse_position*, u32) {
+template <i32 POSITION> i32 HOST_CALL select_position(mouse_position*, u32) {
     sound_play(SOUND_CLICK_ID);
     fd_mode = POSITION;
     record_put(pass_data, FD_MODE_FIELD, fd_text, POSITION);
@@ -57,7 +60,8 @@ u32 HOST_CALL install(u32 parameter) {
 // next update.
 u32 HOST_CALL update() {
     u32 result = frame_update();
-    if (record_read(pass_data, FD_MODE_FIELD, fd_text)) fd_mode = owner_value(fd_text, FD_MODE_FIELD);
+    if (record_read(pass_data, FD_MODE_FIELD, fd_text))
+        fd_mode = owner_value(fd_text, FD_MODE_FIELD);
     return result;
 }
 
@@ -69,6 +73,7 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = gauge_header_of("Korvan-B717-FDSW-2K-v1s", elements, 50, {.install = install, .update = update, .kill = kill});
+gauge_header module_gauge = gauge_header_of("Korvan-B717-FDSW-2K-v1s", elements, 50,
+                                            {.install = install, .update = update, .kill = kill});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -2,9 +2,9 @@
 // boxes that each select one flap setting, on a click or as the lever is dragged over them.
 #include "gauges/flap_lever/layout.h"
 #include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
 #include "runtime/vocabulary/events.h"
 #include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ int detent_at(i32 y, bool dragging) {
     const box_layout& last = layout::DETENTS[DETENT_COUNT - 1];
     if (dragging && y >= last.y + last.height) return DETENT_COUNT - 1;
     for (int k = 0; k < DETENT_COUNT; ++k)
-        if (y >= layout::DETENTS[k].y && y < layout::DETENTS[k].y + layout::DETENTS[k].height) return k;
+        if (y >= layout::DETENTS[k].y && y < layout::DETENTS[k].y + layout::DETENTS[k].height)
+            return k;
     return -1;
 }
 
@@ -54,7 +55,8 @@ i32 HOST_CALL select_detent(mouse_position* position, u32 why) {
 }
 
 constexpr mouse_rect detent_box(int k) {
-    return mouse_child(layout::DETENTS[k], {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = select_detent});
+    return mouse_child(layout::DETENTS[k],
+                       {.flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .function = select_detent});
 }
 
 mouse_rect rects[] = {

@@ -25,14 +25,20 @@ constexpr int ROW_KEY_Y[6] = {10, 35, 60, 85, 110, 135};
 
 // The five keys below the screen, left to right.
 constexpr int LOWER_KEY_Y = 157;
-constexpr int NEXT_KEY_X = 41;     // ■ next field
-constexpr int CLEAR_KEY_X = 73;    // ▼ clear
-constexpr int SWAP_KEY_X = 105;    // ◄► swap
+constexpr int NEXT_KEY_X = 41;      // ■ next field
+constexpr int CLEAR_KEY_X = 73;     // ▼ clear
+constexpr int SWAP_KEY_X = 105;     // ◄► swap
 constexpr int INCREASE_KEY_X = 137; // +
 constexpr int DECREASE_KEY_X = 169; // −
 
-constexpr box left_key(int row) { return {LEFT_KEY_X, ROW_KEY_Y[row], KEY_WIDTH, KEY_HEIGHT}; }
-constexpr box right_key(int row) { return {RIGHT_KEY_X, ROW_KEY_Y[row], KEY_WIDTH, KEY_HEIGHT}; }
-constexpr box lower_key(int x) { return {x, LOWER_KEY_Y, KEY_WIDTH, KEY_HEIGHT}; }
+constexpr box left_key(int row) {
+    return {LEFT_KEY_X, ROW_KEY_Y[row], KEY_WIDTH, KEY_HEIGHT};
+}
+constexpr box right_key(int row) {
+    return {RIGHT_KEY_X, ROW_KEY_Y[row], KEY_WIDTH, KEY_HEIGHT};
+}
+constexpr box lower_key(int x) {
+    return {x, LOWER_KEY_Y, KEY_WIDTH, KEY_HEIGHT};
+}
 
 } // namespace fmc_radio

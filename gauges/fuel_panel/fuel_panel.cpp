@@ -2,10 +2,10 @@
 // A button's light shows while its selector holds its value; a click sends the selector's event
 // for that value (the selector's event base plus the value).
 #include "gauges/fuel_panel/layout.h"
-#include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
-#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
+#include "runtime/elements.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
@@ -14,19 +14,21 @@ constexpr double LIGHT_ORANGE = 2; // the light of value 0
 
 failure_entry failures[] = {failure(1, FAILURE_BLANK), failure(10, FAILURE_HIDE), FAILURE_END};
 
-template <i32 VALUE>
-double HOST_CALL fuel_light(module_var* var) {
+template <i32 VALUE> double HOST_CALL fuel_light(module_var* var) {
     if (var->value.integer != VALUE) return 0;
     return VALUE == 0 ? LIGHT_ORANGE : LIGHT_GREEN;
 }
 
-static_element overlay = static_picture(
-    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+static_element overlay = static_picture({.resource_id = layout::OVERLAY.id,
+                                         .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                         .failures = failures});
 
 // Pictures: dark, green light, orange light.
 constexpr icon_element fuel_button(const box_layout& key, u32 token, element_callback light) {
-    return icon({.resource_id = layout::LIGHT.id, .position = key.origin(),
-                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+    return icon({.resource_id = layout::LIGHT.id,
+                 .position = key.origin(),
+                 .image_flags = IMAGE_FLAGS_CHILD,
+                 .failures = failures},
                 layout::LIGHT.count, token, light);
 }
 
@@ -41,19 +43,20 @@ icon_element buttons[] = {
     fuel_button(layout::KEY_2_LEFT, token::FUEL_SELECTOR_2, fuel_light<2>),
 };
 
-element_header* panel_children[] = {
-    &overlay.header,    &buttons[0].header, &buttons[1].header, &buttons[2].header,
-    &buttons[3].header, &buttons[4].header, &buttons[5].header, &buttons[6].header,
-    &buttons[7].header, nullptr};
+element_header* panel_children[] = {&overlay.header,    &buttons[0].header,
+                                    &buttons[1].header, &buttons[2].header,
+                                    &buttons[3].header, &buttons[4].header,
+                                    &buttons[5].header, &buttons[6].header,
+                                    &buttons[7].header, nullptr};
 
-static_element fuel_panel = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
+static_element fuel_panel = static_picture({.resource_id = layout::BACKGROUND.id,
+                                            .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                            .children = panel_children});
 
 element_header* elements[] = {&fuel_panel.header, nullptr};
 
 // A key sends its selector's event for its value: the selector's first event plus the value.
-template <u32 EVENT>
-constexpr mouse_rect fuel_area(const box_layout& key) {
+template <u32 EVENT> constexpr mouse_rect fuel_area(const box_layout& key) {
     return mouse_child(key, {.function = click_and_send<EVENT>});
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads one line into `line` without its end (LF or CR LF). Returns 1 for a line (a last line
 // without a line end included), 0 at the end of the file, 999 on a read error and 100 for a line
@@ -63,32 +65,39 @@ void show_error(flight_plan& plan, const char* text) {
 
 i32 parse_coordinate(coord_record& record, const char* line, coordinate_form form, i32 status) {
     const char first = line[0];
-    bool fits = form == LONGITUDE_FORM ? (first == 'W' || first == 'E') : (first == 'N' || first == 'S');
+    bool fits =
+        form == LONGITUDE_FORM ? (first == 'W' || first == 'E') : (first == 'N' || first == 'S');
     if (!fits) return PLAN_WRONG_HEMISPHERE;
     record.hemisphere = first;
 
     const char* p = line + 1;
-    while (*p != '\0' && !is_digit(*p)) ++p;
+    while (*p != '\0' && !is_digit(*p))
+        ++p;
     if (*p == '\0') return PLAN_DIGITS_MISSING;
 
     i32 degrees = 0;
-    for (int k = 0; k < 3 && is_digit(*p); ++k, ++p) degrees = degrees * 10 + (*p - '0');
+    for (int k = 0; k < 3 && is_digit(*p); ++k, ++p)
+        degrees = degrees * 10 + (*p - '0');
     const i32 limit = form == LONGITUDE_FORM ? 180 : 90;
-    if (degrees > limit) return form == LONGITUDE_FORM ? PLAN_LONGITUDE_ABOVE_180 : PLAN_LATITUDE_ABOVE_90;
+    if (degrees > limit)
+        return form == LONGITUDE_FORM ? PLAN_LONGITUDE_ABOVE_180 : PLAN_LATITUDE_ABOVE_90;
     record.degrees = degrees;
     const bool at_limit = degrees == limit;
 
     if (*p == '\0') return PLAN_DIGITS_MISSING;
-    while (*p != '\0' && !is_digit(*p)) ++p;
+    while (*p != '\0' && !is_digit(*p))
+        ++p;
     if (*p == '\0') return PLAN_DIGITS_MISSING;
 
     // The minutes run is bounded only by the line: keep its characters, not a fixed buffer.
     const char* start = p;
-    while (is_digit(*p)) ++p;
+    while (is_digit(*p))
+        ++p;
     if (*p == '.') {
         ++p;
         if (!is_digit(*p)) return PLAN_POINT_WITHOUT_DIGIT;
-        while (is_digit(*p)) ++p;
+        while (is_digit(*p))
+            ++p;
     }
     const double minutes = std::strtod(std::string(start, p).c_str(), nullptr);
     if (minutes >= 60 || (at_limit && minutes != 0)) return PLAN_MINUTES_OUT_OF_RANGE;
@@ -115,11 +124,20 @@ i32 load_flight_plan(flight_plan& plan, std::FILE* file, i32* final_status) {
             if (status != PLAN_OK) break;
             std::size_t kept = std::strlen(line);
             switch (i) {
-            case 0: kept = copy_cut(leg.ident, line, LEG_IDENT_CHARS); break;
-            case 1: kept = copy_cut(leg.name, line, LEG_NAME_CHARS); break;
-            case 2: status = parse_coordinate(leg.longitude, line, LONGITUDE_FORM, status); break;
-            case 3: status = parse_coordinate(leg.latitude, line, LATITUDE_FORM, status); break;
-            default: break; // the separator: only its characters count
+            case 0:
+                kept = copy_cut(leg.ident, line, LEG_IDENT_CHARS);
+                break;
+            case 1:
+                kept = copy_cut(leg.name, line, LEG_NAME_CHARS);
+                break;
+            case 2:
+                status = parse_coordinate(leg.longitude, line, LONGITUDE_FORM, status);
+                break;
+            case 3:
+                status = parse_coordinate(leg.latitude, line, LATITUDE_FORM, status);
+                break;
+            default:
+                break; // the separator: only its characters count
             }
             if (status == PLAN_OK) ++i;
             add_to_checksum(plan.plan_checksum, counter, line, kept);

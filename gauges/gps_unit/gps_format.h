@@ -16,15 +16,15 @@
 struct coord_record {
     char hemisphere;
     i32 degrees;
-    i32 minutes;         // whole minutes
-    i32 seconds;         // (minutes - whole minutes) x 60, truncated
+    i32 minutes; // whole minutes
+    i32 seconds; // (minutes - whole minutes) x 60, truncated
     double decimal_minutes;
 };
 
 // One waypoint of the plan (69 bytes).
 struct leg_record {
-    char ident[6];  // at most 5 characters and the NUL
-    char name[21];  // at most 20 characters and the NUL; also where load errors are shown
+    char ident[6]; // at most 5 characters and the NUL
+    char name[21]; // at most 20 characters and the NUL; also where load errors are shown
     coord_record longitude;
     coord_record latitude;
 };
@@ -36,23 +36,23 @@ constexpr const char* GPS_STATUS_MAPPING = "PeltoGPS98_COM_IPC";
 
 // The unit's status, refreshed every navigation cycle (106 bytes).
 struct gps_com_record {
-    coord_record aircraft_lat;  // 'N' or 'S'
-    coord_record aircraft_lon;  // 'E' or 'W'
-    i32 course_to_leg;          // magnetic, whole degrees
-    i32 steer_heading;          // whole degrees
-    i32 aircraft_heading;       // variable 81, truncated
-    i32 altitude_ft;            // variable 74, truncated
+    coord_record aircraft_lat; // 'N' or 'S'
+    coord_record aircraft_lon; // 'E' or 'W'
+    i32 course_to_leg;         // magnetic, whole degrees
+    i32 steer_heading;         // whole degrees
+    i32 aircraft_heading;      // variable 81, truncated
+    i32 altitude_ft;           // variable 74, truncated
     i32 ground_speed_kt;
     double distance_nm;
     i32 ete_hours;
     i32 ete_minutes;
-    i32 gps_active;             // 1 while steering
+    i32 gps_active; // 1 while steering
     i32 wind_in_use;
     i32 no_wind_solution;
-    i32 plan_checksum;          // 0 while no valid plan is loaded
+    i32 plan_checksum; // 0 while no valid plan is loaded
     i32 leg_count;
-    i32 current_leg;            // 0-based; 0 while no valid plan is loaded
-    i32 running;                // 1 while the unit runs, 0 once it has been killed
+    i32 current_leg; // 0-based; 0 while no valid plan is loaded
+    i32 running;     // 1 while the unit runs, 0 once it has been killed
 };
 
 #pragma pack(pop)

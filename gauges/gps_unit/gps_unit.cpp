@@ -32,8 +32,8 @@ constexpr int NAV_CYCLE = 18; // updates per navigation cycle
 constexpr int BLINK_TICK = 9;
 constexpr int RELOAD_AT = 36; // the countdown value at which the plan is reloaded
 constexpr int ETA_SPEED_CYCLES = 4;
-constexpr double PASSING_NM = 4.0;      // a waypoint counts as passed inside this distance
-constexpr double COURSE_HOLD_NM = 2.0;  // closer, course and heading to steer are kept
+constexpr double PASSING_NM = 4.0;     // a waypoint counts as passed inside this distance
+constexpr double COURSE_HOLD_NM = 2.0; // closer, course and heading to steer are kept
 constexpr double ETE_MIN_NM = 8.0;
 constexpr double ETE_MAX_HOURS = 99.99;
 constexpr double KMH_PER_KNOT = 1.851999999999052;
@@ -41,7 +41,7 @@ constexpr double KMH_PER_KNOT = 1.851999999999052;
 // Position words: upper 32 bits of the 64-bit storage, to hundredths of a minute.
 constexpr double LAT_HUNDREDTHS_PER_UNIT = 0.053990578644026614;
 constexpr double LON_HUNDREDTHS_PER_UNIT = 0.0005029142201840742;
-constexpr double HALF_TURN_HUNDREDTHS = 1080000;  // 180 degrees
+constexpr double HALF_TURN_HUNDREDTHS = 1080000; // 180 degrees
 constexpr double FULL_TURN_HUNDREDTHS = 2160000;
 constexpr int HUNDREDTHS_PER_DEGREE = 6000;
 
@@ -101,24 +101,28 @@ struct simulator_inputs {
     module_var mach{.token = token::MACH}; // x 20480
     module_var wind_x{.token = token::WIND_X};
     module_var wind_y{.token = token::WIND_Y};
-    module_var wind_speed{.token = token::WIND_SPEED};             // knots
-    module_var airspeed_known{.token = token::ON_GROUND};          // 0: no true airspeed is computed
+    module_var wind_speed{.token = token::WIND_SPEED};    // knots
+    module_var airspeed_known{.token = token::ON_GROUND}; // 0: no true airspeed is computed
     module_var outside_air_temp{.token = token::OUTSIDE_AIR_TEMP}; // degrees C
     module_var altitude{.token = token::ALTITUDE};                 // feet
 };
 simulator_inputs inputs;
 
-module_var* const stand_alone_vars[] = {
-    &inputs.ap_master, &inputs.ap_heading_hold, &inputs.ap_heading, &inputs.magnetic_variation,
-    &inputs.heading,   &inputs.mach,            &inputs.wind_x,     &inputs.wind_y,
-    &inputs.wind_speed, &inputs.airspeed_known, &inputs.outside_air_temp, &inputs.altitude};
+module_var* const stand_alone_vars[] = {&inputs.ap_master,        &inputs.ap_heading_hold,
+                                        &inputs.ap_heading,       &inputs.magnetic_variation,
+                                        &inputs.heading,          &inputs.mach,
+                                        &inputs.wind_x,           &inputs.wind_y,
+                                        &inputs.wind_speed,       &inputs.airspeed_known,
+                                        &inputs.outside_air_temp, &inputs.altitude};
 
 double read(module_var& var) {
     host_var_read(&var);
     return var.value.real;
 }
 
-const leg_record& current() { return unit.plan.leg_table[unit.plan.current_leg]; }
+const leg_record& current() {
+    return unit.plan.leg_table[unit.plan.current_leg];
+}
 
 // ---------------------------------------------------------------------------------------------
 // Texts
@@ -129,13 +133,16 @@ extern string_element leg_number_text, ident_text, name_text, waypoint_lon_text,
 
 // Decimal minutes as "%2.2f" shows them, except that a value which would round up to "60.00"
 // shows "59.99": the minutes of a coordinate are always below 60.
-double shown_minutes(double minutes) { return minutes >= 59.995 ? 59.99 : minutes; }
+double shown_minutes(double minutes) {
+    return minutes >= 59.995 ? 59.99 : minutes;
+}
 
 // Degrees as "%c%3d" (the waypoint's two coordinates and the aircraft's longitude) or "%c %2d"
 // (the aircraft's latitude), then the degree mark and the minutes in the format chosen.
 void show_coordinate(string_element& text, const coord_record& c, bool narrow_degrees) {
     char degrees[16];
-    std::snprintf(degrees, sizeof degrees, narrow_degrees ? "%c %2d" : "%c%3d", c.hemisphere, c.degrees);
+    std::snprintf(degrees, sizeof degrees, narrow_degrees ? "%c %2d" : "%c%3d", c.hemisphere,
+                  c.degrees);
     if (unit.decimal_minutes)
         text_format(text, "%s%c%2.2f'", degrees, DEGREE_MARK, shown_minutes(c.decimal_minutes));
     else
@@ -143,20 +150,27 @@ void show_coordinate(string_element& text, const coord_record& c, bool narrow_de
 }
 
 void show_no_coordinate(string_element& text) {
-    if (unit.decimal_minutes) text_format(text, " ---%c--.--'", DEGREE_MARK);
-    else text_format(text, " ---%c--'--\"", DEGREE_MARK);
+    if (unit.decimal_minutes)
+        text_format(text, " ---%c--.--'", DEGREE_MARK);
+    else
+        text_format(text, " ---%c--'--\"", DEGREE_MARK);
 }
 
 double HOST_CALL show_leg_number(double value) {
-    if (unit.data_invalid) text_format(leg_number_text, "--/--");
-    else if (unit.single_destination) text_format(leg_number_text, "%02d-SD", unit.plan.current_leg + 1);
-    else text_format(leg_number_text, "%02d/%02d", unit.plan.current_leg + 1, unit.plan.leg_count);
+    if (unit.data_invalid)
+        text_format(leg_number_text, "--/--");
+    else if (unit.single_destination)
+        text_format(leg_number_text, "%02d-SD", unit.plan.current_leg + 1);
+    else
+        text_format(leg_number_text, "%02d/%02d", unit.plan.current_leg + 1, unit.plan.leg_count);
     return value;
 }
 
 double HOST_CALL show_ident(double value) {
-    if (unit.data_invalid) text_format(ident_text, unit.reload_countdown != 0 ? "-----" : "ERROR");
-    else text_format(ident_text, "%s", current().ident);
+    if (unit.data_invalid)
+        text_format(ident_text, unit.reload_countdown != 0 ? "-----" : "ERROR");
+    else
+        text_format(ident_text, "%s", current().ident);
     return value;
 }
 
@@ -167,14 +181,18 @@ double HOST_CALL show_name(double value) {
 }
 
 double HOST_CALL show_waypoint_lon(double value) {
-    if (unit.data_invalid) show_no_coordinate(waypoint_lon_text);
-    else show_coordinate(waypoint_lon_text, current().longitude, false);
+    if (unit.data_invalid)
+        show_no_coordinate(waypoint_lon_text);
+    else
+        show_coordinate(waypoint_lon_text, current().longitude, false);
     return value;
 }
 
 double HOST_CALL show_waypoint_lat(double value) {
-    if (unit.data_invalid) show_no_coordinate(waypoint_lat_text);
-    else show_coordinate(waypoint_lat_text, current().latitude, false);
+    if (unit.data_invalid)
+        show_no_coordinate(waypoint_lat_text);
+    else
+        show_coordinate(waypoint_lat_text, current().latitude, false);
     return value;
 }
 
@@ -192,21 +210,28 @@ double HOST_CALL show_heading(double value) {
         shown = unit.course_to_leg;
         unit.show_steer_heading = false;
     }
-    if (shown == 0) text_format(heading_text, "360");
-    else text_format(heading_text, "%03d", shown);
+    if (shown == 0)
+        text_format(heading_text, "360");
+    else
+        text_format(heading_text, "%03d", shown);
     return value;
 }
 
 double HOST_CALL show_eta(double value) {
-    if (unit.data_invalid || !unit.ete_valid) text_format(eta_text, "--:--");
-    else if (unit.eta_speed_countdown > 0) text_format(eta_text, " %d", unit.ground_speed_kt);
-    else text_format(eta_text, "%02d:%02d", unit.ete_hours, unit.ete_minutes);
+    if (unit.data_invalid || !unit.ete_valid)
+        text_format(eta_text, "--:--");
+    else if (unit.eta_speed_countdown > 0)
+        text_format(eta_text, " %d", unit.ground_speed_kt);
+    else
+        text_format(eta_text, "%02d:%02d", unit.ete_hours, unit.ete_minutes);
     return value;
 }
 
 double HOST_CALL show_distance(double value) {
-    if (unit.data_invalid) text_format(distance_text, "-----nm");
-    else text_format(distance_text, "%5dnm", whole_part(unit.distance_nm));
+    if (unit.data_invalid)
+        text_format(distance_text, "-----nm");
+    else
+        text_format(distance_text, "%5dnm", whole_part(unit.distance_nm));
     return value;
 }
 
@@ -272,14 +297,20 @@ double HOST_CALL show_end_mode(double value) {
 }
 
 // The routine in the status string's slot at offset 168: whether the unit steers.
-double HOST_CALL active_value(u32) { return unit.gps_active ? 1 : 0; }
+double HOST_CALL active_value(u32) {
+    return unit.gps_active ? 1 : 0;
+}
 
 string_box screen_box(const box_layout& box, u32 chars, u32 colour) {
-    return {.box = box, .char_count = chars, .text_colour = colour, .background_colour = INVISIBLE,
+    return {.box = box,
+            .char_count = chars,
+            .text_colour = colour,
+            .background_colour = INVISIBLE,
             .highlight_colour = HIGHLIGHT};
 }
 
-string_element leg_number_text = text_string(screen_box(layout::LEG_NUMBER, 5, GREY_200), show_leg_number, {});
+string_element leg_number_text =
+    text_string(screen_box(layout::LEG_NUMBER, 5, GREY_200), show_leg_number, {});
 string_element ident_text = text_string(screen_box(layout::LEG_IDENT, 5, GREY_210), show_ident, {});
 string_element name_text = text_string(screen_box(layout::LEG_NAME, 20, YELLOW), show_name, {});
 string_element waypoint_lon_text =
@@ -288,28 +319,38 @@ string_element waypoint_lat_text =
     text_string(screen_box(layout::WAYPOINT_LAT, 11, GREY_210), show_waypoint_lat, {});
 string_element heading_text = text_string(screen_box(layout::HEADING, 3, RED), show_heading, {});
 string_element eta_text = text_string(screen_box(layout::ETA, 5, RED), show_eta, {});
-string_element distance_text = text_string(screen_box(layout::DISTANCE, 7, GREY_210), show_distance, {});
+string_element distance_text =
+    text_string(screen_box(layout::DISTANCE, 7, GREY_210), show_distance, {});
 // Read through the variables' storage as 64-bit position words.
-string_element aircraft_lon_text =
-    text_string(screen_box(layout::AIRCRAFT_LON, 11, GREY_210), show_aircraft_lon, {token::LONGITUDE});
-string_element aircraft_lat_text =
-    text_string(screen_box(layout::AIRCRAFT_LAT, 11, GREY_210), show_aircraft_lat, {token::LATITUDE});
+string_element aircraft_lon_text = text_string(screen_box(layout::AIRCRAFT_LON, 11, GREY_210),
+                                               show_aircraft_lon, {token::LONGITUDE});
+string_element aircraft_lat_text = text_string(screen_box(layout::AIRCRAFT_LAT, 11, GREY_210),
+                                               show_aircraft_lat, {token::LATITUDE});
 string_element status_text = [] {
     string_element s = text_string(screen_box(layout::STATUS, 10, RED), show_status, {});
     s.aux_routine = reinterpret_cast<void*>(active_value);
     return s;
 }();
-string_element end_mode_text = text_string(screen_box(layout::END_MODE, 2, YELLOW), show_end_mode, {});
+string_element end_mode_text =
+    text_string(screen_box(layout::END_MODE, 2, YELLOW), show_end_mode, {});
 
-element_header* screen_children[] = {
-    &leg_number_text.header,   &ident_text.header,        &name_text.header,
-    &waypoint_lon_text.header, &waypoint_lat_text.header, &heading_text.header,
-    &eta_text.header,          &distance_text.header,     &aircraft_lon_text.header,
-    &aircraft_lat_text.header, &status_text.header,       &end_mode_text.header,
-    nullptr};
+element_header* screen_children[] = {&leg_number_text.header,
+                                     &ident_text.header,
+                                     &name_text.header,
+                                     &waypoint_lon_text.header,
+                                     &waypoint_lat_text.header,
+                                     &heading_text.header,
+                                     &eta_text.header,
+                                     &distance_text.header,
+                                     &aircraft_lon_text.header,
+                                     &aircraft_lat_text.header,
+                                     &status_text.header,
+                                     &end_mode_text.header,
+                                     nullptr};
 
-static_element screen = static_picture(
-    {.resource_id = layout::SCREEN.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = screen_children});
+static_element screen = static_picture({.resource_id = layout::SCREEN.id,
+                                        .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                        .children = screen_children});
 
 element_header* elements[] = {&screen.header, nullptr};
 
@@ -336,7 +377,9 @@ void navigate() {
     unit.distance_nm = g.distance_nm;
 
     double wind = read(inputs.wind_speed);
-    double tas = read(inputs.airspeed_known) == 0 ? 0 : true_airspeed_kt(read(inputs.outside_air_temp), read(inputs.mach));
+    double tas = read(inputs.airspeed_known) == 0
+                     ? 0
+                     : true_airspeed_kt(read(inputs.outside_air_temp), read(inputs.mach));
 
     double steer = course;
     double ground_speed = tas;
@@ -344,7 +387,8 @@ void navigate() {
     unit.no_wind_solution = false;
     if (tas > 0 && wind > 0) {
         unit.wind_in_use = true;
-        wind_solution w = solve_wind_triangle(course, tas, wind, read(inputs.wind_x), read(inputs.wind_y), variation);
+        wind_solution w = solve_wind_triangle(course, tas, wind, read(inputs.wind_x),
+                                              read(inputs.wind_y), variation);
         steer = w.heading;
         ground_speed = w.ground_speed;
         unit.no_wind_solution = w.no_solution;
@@ -375,12 +419,14 @@ void send_steer_heading() {
 void fly_plan() {
     if (!unit.gps_active) {
         unit.last_distance_nm = unit.distance_nm;
-        if (unit.route_end_reached && unit.end_mode == 2) host_send_event(event::HEADING_BUG_SET, whole_part(inputs.heading.value.real));
+        if (unit.route_end_reached && unit.end_mode == 2)
+            host_send_event(event::HEADING_BUG_SET, whole_part(inputs.heading.value.real));
         unit.route_end_reached = false;
     }
     if (!unit.route_end_reached) {
         navigate();
-        if (unit.gps_active && unit.distance_nm < PASSING_NM && unit.last_distance_nm < unit.distance_nm) {
+        if (unit.gps_active && unit.distance_nm < PASSING_NM &&
+            unit.last_distance_nm < unit.distance_nm) {
             if (unit.single_destination || unit.plan.current_leg == unit.plan.leg_count - 1) {
                 unit.route_end_reached = true;
             } else {
@@ -393,7 +439,9 @@ void fly_plan() {
         return;
     }
     switch (unit.end_mode) {
-    case 0: unit.gps_active = false; break;
+    case 0:
+        unit.gps_active = false;
+        break;
     case 1:
         unit.gps_active = false;
         host_send_event(event::GPS_END_OF_ROUTE, 0);
@@ -412,7 +460,8 @@ void link_autopilot() {
     double hold = read(inputs.ap_heading_hold);
     double selected = read(inputs.ap_heading);
     if (master == 0) unit.gps_active = false;
-    if (master != 0 && unit.gps_active && (hold == 0 || unit.steer_heading != selected)) send_steer_heading();
+    if (master != 0 && unit.gps_active && (hold == 0 || unit.steer_heading != selected))
+        send_steer_heading();
 }
 
 void publish_status() {
@@ -444,8 +493,10 @@ void navigation_cycle() {
     unit.blink_phase = !unit.blink_phase;
     if (unit.eta_speed_countdown > 0) --unit.eta_speed_countdown;
     read(inputs.heading);
-    if (!unit.data_invalid) fly_plan();
-    else if (unit.no_wind_solution) refresh_gps_texts();
+    if (!unit.data_invalid)
+        fly_plan();
+    else if (unit.no_wind_solution)
+        refresh_gps_texts();
     link_autopilot();
     publish_status();
 }
@@ -453,7 +504,9 @@ void navigation_cycle() {
 // ---------------------------------------------------------------------------------------------
 // Plan reload and the companion dialog
 
-void publish_plan() { mapping_write(unit.plan_mapping, unit.plan.leg_table, sizeof unit.plan.leg_table); }
+void publish_plan() {
+    mapping_write(unit.plan_mapping, unit.plan.leg_table, sizeof unit.plan.leg_table);
+}
 
 void reload_step() {
     if (unit.reload_countdown == 0) return;
@@ -472,7 +525,8 @@ void open_companion_dialog() {
     platform::library* library = platform::library_open(platform::path_resolve(COMPANION_LIBRARY));
     if (library == nullptr) return;
     using dialog_fn = i32 (*)();
-    if (auto dialog = reinterpret_cast<dialog_fn>(platform::library_symbol(library, COMPANION_FUNCTION)))
+    if (auto dialog =
+            reinterpret_cast<dialog_fn>(platform::library_symbol(library, COMPANION_FUNCTION)))
         dialog();
     platform::library_close(library);
 }
@@ -491,7 +545,8 @@ void start_reload() {
 
 i32 HOST_CALL toggle_status(mouse_position*, u32) {
     if (unit.data_invalid) return 1;
-    if (!unit.gps_active && read(inputs.ap_master) == 0) host_send_event(event::AP_MASTER_TOGGLE, 0);
+    if (!unit.gps_active && read(inputs.ap_master) == 0)
+        host_send_event(event::AP_MASTER_TOGGLE, 0);
     unit.gps_active = !unit.gps_active;
     if (unit.gps_active) send_steer_heading();
     return 1;
@@ -541,13 +596,15 @@ void leg_changed() {
 }
 
 i32 HOST_CALL next_leg(mouse_position*, u32) {
-    unit.plan.current_leg = unit.plan.current_leg + 1 >= unit.plan.leg_count ? 0 : unit.plan.current_leg + 1;
+    unit.plan.current_leg =
+        unit.plan.current_leg + 1 >= unit.plan.leg_count ? 0 : unit.plan.current_leg + 1;
     leg_changed();
     return 1;
 }
 
 i32 HOST_CALL previous_leg(mouse_position*, u32) {
-    unit.plan.current_leg = unit.plan.current_leg - 1 < 0 ? unit.plan.leg_count - 1 : unit.plan.current_leg - 1;
+    unit.plan.current_leg =
+        unit.plan.current_leg - 1 < 0 ? unit.plan.leg_count - 1 : unit.plan.current_leg - 1;
     leg_changed();
     return 1;
 }
@@ -563,15 +620,20 @@ i32 HOST_CALL open_dialog_and_reload(mouse_position*, u32) {
 mouse_rect rects[] = {
     {.type = MOUSE_REGION, .cursor = CURSOR_NONE},
     mouse_child(layout::STATUS_KEY, {.help_id = help::GPS_STATUS, .function = toggle_status}),
-    mouse_child(layout::HEADING_KEY, {.help_id = help::GPS_HEADING, .function = toggle_heading_shown}),
+    mouse_child(layout::HEADING_KEY,
+                {.help_id = help::GPS_HEADING, .function = toggle_heading_shown}),
     mouse_child(layout::ETA_KEY, {.help_id = help::GPS_ETA, .function = show_ground_speed}),
     mouse_child(layout::END_MODE_KEY, {.help_id = help::GPS_END_MODE, .function = next_end_mode}),
     mouse_child(layout::LEG_KEY, {.help_id = help::GPS_LEG, .function = toggle_single_destination}),
-    mouse_child(layout::FORMAT_KEY, {.help_id = help::GPS_FORMAT, .function = toggle_coordinate_format}),
-    mouse_child(layout::NEXT_LEG_KEY, {.cursor = CURSOR_UP, .help_id = help::GPS_NEXT_LEG, .function = next_leg}),
-    mouse_child(layout::PREVIOUS_LEG_KEY,
-                {.cursor = CURSOR_DOWN, .help_id = help::GPS_PREVIOUS_LEG, .function = previous_leg}),
-    mouse_child(layout::TITLE_KEY, {.help_id = help::GPS_TITLE, .function = open_dialog_and_reload}),
+    mouse_child(layout::FORMAT_KEY,
+                {.help_id = help::GPS_FORMAT, .function = toggle_coordinate_format}),
+    mouse_child(layout::NEXT_LEG_KEY,
+                {.cursor = CURSOR_UP, .help_id = help::GPS_NEXT_LEG, .function = next_leg}),
+    mouse_child(
+        layout::PREVIOUS_LEG_KEY,
+        {.cursor = CURSOR_DOWN, .help_id = help::GPS_PREVIOUS_LEG, .function = previous_leg}),
+    mouse_child(layout::TITLE_KEY,
+                {.help_id = help::GPS_TITLE, .function = open_dialog_and_reload}),
     {.type = MOUSE_END},
     {.type = MOUSE_LIST_END},
 };
@@ -588,12 +650,15 @@ u32 HOST_CALL install(u32 parameter) {
     if (mapping_open(unit.plan_mapping, GPS_PLAN_MAPPING)) publish_plan();
 
     u32 result = frame_install_elements(parameter);
-    for (module_var* var : stand_alone_vars) host_var_bind(var);
+    for (module_var* var : stand_alone_vars)
+        host_var_bind(var);
     frame_register_rects(rects);
     return result;
 }
 
-u32 HOST_CALL initialize() { return host_elements_initialize(frame_root()); }
+u32 HOST_CALL initialize() {
+    return host_elements_initialize(frame_root());
+}
 
 u32 HOST_CALL update() {
     reload_step();
@@ -619,9 +684,9 @@ u32 HOST_CALL kill() {
 
 } // namespace
 
-gauge_header module_gauge = gauge_header_of("gps_unit.gau", elements, 266,
-                                            {.install = install, .initialize = initialize,
-                                             .update = update, .kill = kill});
+gauge_header module_gauge =
+    gauge_header_of("gps_unit.gau", elements, 266,
+                    {.install = install, .initialize = initialize, .update = update, .kill = kill});
 
 // The stand-alone variables are bound at install, not by the standard initialize.
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -7,7 +7,7 @@
 namespace layout {
 
 constexpr picture_layout SCREEN{101, 256, 262}; // green on black, the captions and keys
-constexpr u32 SCREEN_RGB = 0x080808;             // 0x00RRGGBB: the strings' background too
+constexpr u32 SCREEN_RGB = 0x080808;            // 0x00RRGGBB: the strings' background too
 
 // Strings, in the order of the element tree.
 constexpr box_layout LEG_NUMBER{48, 29, 85, 22};

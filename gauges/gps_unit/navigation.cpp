@@ -10,16 +10,25 @@ constexpr double PI = std::numbers::pi;
 constexpr double EARTH_RADIUS_M = 6371030;
 constexpr double ONE_SIXTIETH = 0.016666666666666666;
 constexpr double ONE_180TH = 0.005555555555555556;
-constexpr double KM_PER_METRE_DEGREE = 5.555555555555556e-06; // per degree of arc and metre of radius
+constexpr double KM_PER_METRE_DEGREE =
+    5.555555555555556e-06; // per degree of arc and metre of radius
 constexpr double NM_PER_KM = 0.539956803456;
 
 struct vec3 {
     double x, y, z;
 };
-vec3 operator-(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 operator*(double k, vec3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(vec3 a) { return std::sqrt(dot(a, a)); }
+vec3 operator-(vec3 a, vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+vec3 operator*(double k, vec3 a) {
+    return {k * a.x, k * a.y, k * a.z};
+}
+double dot(vec3 a, vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double length(vec3 a) {
+    return std::sqrt(dot(a, a));
+}
 
 vec3 on_sphere(double longitude, double latitude) {
     return {EARTH_RADIUS_M * std::cos(latitude) * std::cos(longitude),
@@ -35,7 +44,9 @@ double angle_between(vec3 a, vec3 b) {
     return std::atan2(length(cross), dot(a, b));
 }
 
-bool same_sign(double a, double b) { return (a >= 0) == (b >= 0); }
+bool same_sign(double a, double b) {
+    return (a >= 0) == (b >= 0);
+}
 
 } // namespace
 

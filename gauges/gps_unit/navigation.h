@@ -21,7 +21,7 @@ leg_geometry measure_leg(const coord_record& aircraft_lon, const coord_record& a
 double true_airspeed_kt(double outside_air_temp, double mach_raw);
 
 struct wind_solution {
-    double heading;     // magnetic heading to steer, degrees
+    double heading;      // magnetic heading to steer, degrees
     double ground_speed; // knots; 0 without a solution
     bool no_solution;
 };
@@ -32,4 +32,6 @@ wind_solution solve_wind_triangle(double course, double tas, double wind_speed, 
                                   double wind_y, double variation);
 
 // Degrees into 0 to 360: plus 360 when negative.
-inline double positive_degrees(double degrees) { return degrees < 0 ? degrees + 360 : degrees; }
+inline double positive_degrees(double degrees) {
+    return degrees < 0 ? degrees + 360 : degrees;
+}

@@ -1,18 +1,21 @@
 // Exterior lights panel: three lever switches that follow the simulator's light switches; a click
 // sends the switch's event and the lever follows at the next update.
 #include "gauges/lights_panel/layout.h"
-#include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
-#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
+#include "runtime/elements.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
-double HOST_CALL lever_position(module_var* var) { return var->value.real; }
+double HOST_CALL lever_position(module_var* var) {
+    return var->value.real;
+}
 
 // Pictures: lever up, lever down.
 constexpr icon_element light_switch(const box_layout& box, u32 token) {
-    return icon({.resource_id = layout::SWITCH.id, .position = box.origin(),
+    return icon({.resource_id = layout::SWITCH.id,
+                 .position = box.origin(),
                  .image_flags = IMAGE_FLAGS_CHILD},
                 layout::SWITCH.count, token, lever_position);
 }
@@ -24,8 +27,9 @@ icon_element right_switch = light_switch(layout::SWITCHES[2], token::EXT_LIGHT_R
 element_header* panel_children[] = {&left_switch.header, &middle_switch.header,
                                     &right_switch.header, nullptr};
 
-static_element lights_panel = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
+static_element lights_panel = static_picture({.resource_id = layout::BACKGROUND.id,
+                                              .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                              .children = panel_children});
 
 element_header* elements[] = {&lights_panel.header, nullptr};
 

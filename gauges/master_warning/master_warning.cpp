@@ -7,16 +7,20 @@
 namespace {
 
 // Picture 0 when the flag is exactly 1, otherwise nothing.
-double HOST_CALL warning_lamp(module_var* var) { return var->value.real == 1 ? 0 : -1; }
+double HOST_CALL warning_lamp(module_var* var) {
+    return var->value.real == 1 ? 0 : -1;
+}
 
 icon_element second_lamp =
-    icon({.resource_id = layout::SECOND_LAMP.id, .image_flags = IMAGE_FLAGS_SLIDER}, 1, token::WARNING_2, warning_lamp);
+    icon({.resource_id = layout::SECOND_LAMP.id, .image_flags = IMAGE_FLAGS_SLIDER}, 1,
+         token::WARNING_2, warning_lamp);
 
 element_header* first_lamp_children[] = {&second_lamp.header, nullptr};
 
-icon_element first_lamp = icon(
-    {.resource_id = layout::FIRST_LAMP.id, .image_flags = IMAGE_FLAGS_SLIDER, .children = first_lamp_children}, 1,
-    token::WARNING_1, warning_lamp);
+icon_element first_lamp = icon({.resource_id = layout::FIRST_LAMP.id,
+                                .image_flags = IMAGE_FLAGS_SLIDER,
+                                .children = first_lamp_children},
+                               1, token::WARNING_1, warning_lamp);
 
 element_header* light_children[] = {&first_lamp.header, nullptr};
 

@@ -12,9 +12,9 @@ namespace layout {
 
 constexpr picture_layout BACKGROUND{4096, 707, 108}; // plates, windows, knobs and keys
 constexpr picture_layout OVERLAY{5376, 707, 108};    // the lit legends (gone with failure 1)
-constexpr picture_layout LIGHT{8208, 25, 7, 3};      // a key's light bar: on (green), off, armed (cyan)
+constexpr picture_layout LIGHT{8208, 25, 7, 3}; // a key's light bar: on (green), off, armed (cyan)
 constexpr picture_layout YAW_DAMPER_LIGHT{12288, 24, 16, 2}; // annunciator: on, off
-constexpr picture_layout SELECTOR{9472, 40, 40, 6};  // selector knob pointing at SELECTOR_ANGLES[k]
+constexpr picture_layout SELECTOR{9472, 40, 40, 6}; // selector knob pointing at SELECTOR_ANGLES[k]
 constexpr picture_layout PUSH_LIGHT{8192, 32, 20, 2}; // push button light: off, on
 
 // Where selector picture k points, degrees clockwise from +x: left, upper left, up, upper
@@ -50,13 +50,13 @@ constexpr box_layout NAV_BUTTON{19, 85, 29, 17};
 constexpr box_layout BC_BUTTON{53, 85, 29, 17};
 constexpr box_layout APPR_BUTTON{618, 86, 29, 17};
 constexpr box_layout LOC_BUTTON{655, 86, 29, 17};
-constexpr box_layout ITEM_BUTTONS[5] = {{102, 11, 27, 16}, {133, 11, 27, 16}, {163, 11, 27, 16},
-                                        {194, 11, 27, 16}, {224, 11, 27, 16}};
+constexpr box_layout ITEM_BUTTONS[5] = {
+    {102, 11, 27, 16}, {133, 11, 27, 16}, {163, 11, 27, 16}, {194, 11, 27, 16}, {224, 11, 27, 16}};
 constexpr box_layout PUSH_LEFT{102, 80, 68, 28}, PUSH_RIGHT{189, 80, 68, 28};
 
 // The display-mode selector's five positions, in the order of SELECTOR_ANGLES.
-constexpr box_layout MODE_POSITIONS[5] = {{97, 49, 21, 16}, {100, 35, 23, 13}, {124, 29, 22, 15},
-                                          {147, 35, 25, 15}, {151, 51, 27, 14}};
+constexpr box_layout MODE_POSITIONS[5] = {
+    {97, 49, 21, 16}, {100, 35, 23, 13}, {124, 29, 22, 15}, {147, 35, 25, 15}, {151, 51, 27, 14}};
 
 // Lights (icon positions).
 constexpr gauge_point AP1_LIGHT{455, 56}, ATHR_LIGHT{475, 83}, AP2_LIGHT{495, 56};

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr double UNIT_SYSTEM_METRIC = 2; // token::UNIT_SYSTEM: the selected altitude is sent in metres
+constexpr double UNIT_SYSTEM_METRIC =
+    2; // token::UNIT_SYSTEM: the selected altitude is sent in metres
 
 constexpr double FEET_PER_METRE = 3.28084;
 
@@ -30,8 +31,8 @@ constexpr double LIGHT_ON = 0, LIGHT_OFF = 1, LIGHT_ARMED = 2;
 // ---------------------------------------------------------------------------------------------
 // Panel state
 
-i32 nd_mode = 1;      // 1 arc, 0 rose
-i32 map_mode = 0;     // 0 VOR/ILS, 1 map, 2 plan
+i32 nd_mode = 1;  // 1 arc, 0 rose
+i32 map_mode = 0; // 0 VOR/ILS, 1 map, 2 plan
 i32 item_mask = 0x1E;
 i32 nd_range = 320;
 field_text nd_copies[ND_PASS_SLOTS] = {field_initial(ND_MODE_FIELD), field_initial(MAP_MODE_FIELD),
@@ -56,11 +57,12 @@ failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 // ---------------------------------------------------------------------------------------------
 // Lights
 
-double HOST_CALL on_off_light(module_var* var) { return var->value.real != 0 ? LIGHT_ON : LIGHT_OFF; }
+double HOST_CALL on_off_light(module_var* var) {
+    return var->value.real != 0 ? LIGHT_ON : LIGHT_OFF;
+}
 
 // A mode light whose state the lights of the modes it arms read.
-template <bool& ON>
-double HOST_CALL mode_light(module_var* var) {
+template <bool& ON> double HOST_CALL mode_light(module_var* var) {
     ON = var->value.real != 0;
     return ON ? LIGHT_ON : LIGHT_OFF;
 }
@@ -86,20 +88,28 @@ double HOST_CALL mode_selector_picture(module_var*) {
 
 double HOST_CALL range_selector_picture(module_var*) {
     switch (nd_range) {
-    case 10: return 0;
-    case 20: return 1;
-    case 40: return 2;
-    case 80: return 3;
-    case 160: return 4;
-    default: return 5;
+    case 10:
+        return 0;
+    case 20:
+        return 1;
+    case 40:
+        return 2;
+    case 80:
+        return 3;
+    case 160:
+        return 4;
+    default:
+        return 5;
     }
 }
 
-template <i32 BIT>
-double HOST_CALL item_light(module_var*) { return (item_mask & BIT) != 0 ? LIGHT_ON : LIGHT_OFF; }
+template <i32 BIT> double HOST_CALL item_light(module_var*) {
+    return (item_mask & BIT) != 0 ? LIGHT_ON : LIGHT_OFF;
+}
 
-template <i32& FLAG>
-double HOST_CALL push_light(module_var*) { return FLAG; }
+template <i32& FLAG> double HOST_CALL push_light(module_var*) {
+    return FLAG;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Windows
@@ -147,9 +157,12 @@ highlight_range course_highlights[] = {{14, 0, 2}, {0, 0, 0}};
 constexpr string_element window(const box_layout& box, u32 char_count, string_callback callback,
                                 std::initializer_list<u32> tokens, u32 word = 0,
                                 highlight_range* highlights = nullptr) {
-    string_element s = text_string({.box = box, .char_count = char_count,
-                                    .text_colour = 0x0000FFFF, .background_colour = 0x00051969,
-                                    .highlight_colour = 0x000080FF, .placement = 0,
+    string_element s = text_string({.box = box,
+                                    .char_count = char_count,
+                                    .text_colour = 0x0000FFFF,
+                                    .background_colour = 0x00051969,
+                                    .highlight_colour = 0x000080FF,
+                                    .placement = 0,
                                     .failures = failures},
                                    callback, tokens);
     s.header.zero_52 = word;
@@ -159,33 +172,34 @@ constexpr string_element window(const box_layout& box, u32 char_count, string_ca
 
 string_element heading_window =
     window(layout::HEADING_WINDOW, 3, heading_text, {token::AP_HEADING}, 2);
-string_element altitude_window = window(layout::ALTITUDE_WINDOW, 5, altitude_text,
-                                        {token::AP_ALTITUDE, token::UNIT_SYSTEM}, 1);
+string_element altitude_window =
+    window(layout::ALTITUDE_WINDOW, 5, altitude_text, {token::AP_ALTITUDE, token::UNIT_SYSTEM}, 1);
 string_element speed_window =
     window(layout::SPEED_WINDOW, 3, speed_text, {token::AP_AIRSPEED, token::AP_MACH});
 string_element vs_window =
     window(layout::VS_WINDOW, 5, vertical_speed_text, {token::AP_VERTICAL_SPEED});
-string_element course_window = window(layout::COURSE_WINDOW, 3, course_text,
-                                      {token::NAV1_COURSE}, 0, course_highlights);
+string_element course_window =
+    window(layout::COURSE_WINDOW, 3, course_text, {token::NAV1_COURSE}, 0, course_highlights);
 
 // ---------------------------------------------------------------------------------------------
 // Element tree
 
-static_element overlay = static_picture(
-    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+static_element overlay = static_picture({.resource_id = layout::OVERLAY.id,
+                                         .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                         .failures = failures});
 
 constexpr icon_element light(const picture_layout& picture, u32 count, gauge_point at, u32 token,
                              element_callback callback, u32 flags = IMAGE_FLAGS_CHILD) {
-    return icon({.resource_id = picture.id, .position = at, .image_flags = flags,
-                 .failures = failures},
-                count, token, callback);
+    return icon(
+        {.resource_id = picture.id, .position = at, .image_flags = flags, .failures = failures},
+        count, token, callback);
 }
 
 // The selector knobs are no lights: they stay in view through a failure.
 constexpr icon_element selector(gauge_point at, element_callback callback) {
-    return icon({.resource_id = layout::SELECTOR.id, .position = at,
-                 .image_flags = IMAGE_FLAGS_SLIDER},
-                layout::SELECTOR.count, 0, callback);
+    return icon(
+        {.resource_id = layout::SELECTOR.id, .position = at, .image_flags = IMAGE_FLAGS_SLIDER},
+        layout::SELECTOR.count, 0, callback);
 }
 
 using layout::LIGHT;
@@ -201,8 +215,8 @@ icon_element appr_light =
     light(LIGHT, 3, layout::APPR_LIGHT, token::AP_GLIDESLOPE_HOLD, approach_light);
 icon_element nav_light = light(LIGHT, 3, layout::NAV_LIGHT, token::AP_NAV1_HOLD, lateral_light);
 icon_element bc_light = light(LIGHT, 3, layout::BC_LIGHT, token::AP_BACK_COURSE, lateral_light);
-icon_element yaw_damper_light = light(layout::YAW_DAMPER_LIGHT, 2, layout::YAW_DAMPER_SPOT,
-                                      token::YAW_DAMPER, on_off_light);
+icon_element yaw_damper_light =
+    light(layout::YAW_DAMPER_LIGHT, 2, layout::YAW_DAMPER_SPOT, token::YAW_DAMPER, on_off_light);
 icon_element ap2_light =
     light(LIGHT, 3, layout::AP2_LIGHT, token::AP_WING_LEVELER, mode_light<light_104_on>);
 icon_element loc_light =
@@ -221,39 +235,38 @@ icon_element left_push_light = light(layout::PUSH_LIGHT, 2, layout::PUSH_LIGHT_L
 icon_element right_push_light = light(layout::PUSH_LIGHT, 2, layout::PUSH_LIGHT_RIGHT, 0,
                                       push_light<push_light_right>, IMAGE_FLAGS_SLIDER);
 
-element_header* panel_children[] = {
-    &overlay.header,          // 1
-    &ap1_light.header,        // 2
-    &athr_light.header,       // 3
-    &heading_window.header,   // 4
-    &altitude_window.header,  // 5
-    &speed_window.header,     // 6
-    &vs_window.header,        // 7
-    &course_window.header,    // 8
-    &hdg_light.header,        // 9
-    &alt_light.header,        // 10
-    &spd_light.header,        // 11
-    &mach_light.header,       // 12
-    &appr_light.header,       // 13
-    &nav_light.header,        // 14
-    &bc_light.header,         // 15
-    &yaw_damper_light.header, // 16
-    &ap2_light.header,        // 17
-    &loc_light.header,        // 18
-    &mode_selector.header,    // 19
-    &item_lights[0].header,   // 20
-    &item_lights[1].header,   // 21
-    &item_lights[2].header,   // 22
-    &item_lights[3].header,   // 23
-    &item_lights[4].header,   // 24
-    &range_selector.header,   // 25
-    &left_push_light.header,  // 26
-    &right_push_light.header, // 27
-    nullptr};
+element_header* panel_children[] = {&overlay.header,          // 1
+                                    &ap1_light.header,        // 2
+                                    &athr_light.header,       // 3
+                                    &heading_window.header,   // 4
+                                    &altitude_window.header,  // 5
+                                    &speed_window.header,     // 6
+                                    &vs_window.header,        // 7
+                                    &course_window.header,    // 8
+                                    &hdg_light.header,        // 9
+                                    &alt_light.header,        // 10
+                                    &spd_light.header,        // 11
+                                    &mach_light.header,       // 12
+                                    &appr_light.header,       // 13
+                                    &nav_light.header,        // 14
+                                    &bc_light.header,         // 15
+                                    &yaw_damper_light.header, // 16
+                                    &ap2_light.header,        // 17
+                                    &loc_light.header,        // 18
+                                    &mode_selector.header,    // 19
+                                    &item_lights[0].header,   // 20
+                                    &item_lights[1].header,   // 21
+                                    &item_lights[2].header,   // 22
+                                    &item_lights[3].header,   // 23
+                                    &item_lights[4].header,   // 24
+                                    &range_selector.header,   // 25
+                                    &left_push_light.header,  // 26
+                                    &right_push_light.header, // 27
+                                    nullptr};
 
-static_element mcp_panel = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, // option 0x1
-     .children = panel_children});
+static_element mcp_panel = static_picture({.resource_id = layout::BACKGROUND.id,
+                                           .image_flags = IMAGE_FLAGS_CLEAR, // option 0x1
+                                           .children = panel_children});
 
 element_header* elements[] = {&mcp_panel.header, nullptr};
 
@@ -275,8 +288,7 @@ i32 HOST_CALL speed_mach_toggle(mouse_position*, u32) {
     return 0;
 }
 
-template <i32 MODE, u32 EVENT>
-i32 HOST_CALL select_speed_hold(mouse_position*, u32) {
+template <i32 MODE, u32 EVENT> i32 HOST_CALL select_speed_hold(mouse_position*, u32) {
     mach_mode = MODE;
     sound_play(SOUND_CLICK_ID);
     host_send_event(EVENT, 0);
@@ -299,8 +311,7 @@ i32 HOST_CALL vs_knob_push(mouse_position*, u32) {
     return 0;
 }
 
-template <i32 ND_MODE, i32 MAP_MODE>
-i32 HOST_CALL select_display_mode(mouse_position*, u32) {
+template <i32 ND_MODE, i32 MAP_MODE> i32 HOST_CALL select_display_mode(mouse_position*, u32) {
     sound_play(SOUND_CLICK_ID);
     nd_mode = ND_MODE;
     map_mode = MAP_MODE;
@@ -309,8 +320,7 @@ i32 HOST_CALL select_display_mode(mouse_position*, u32) {
     return 0;
 }
 
-template <i32 BIT>
-i32 HOST_CALL toggle_item(mouse_position*, u32) {
+template <i32 BIT> i32 HOST_CALL toggle_item(mouse_position*, u32) {
     sound_play(SOUND_CLICK_ID);
     item_mask ^= BIT;
     record_put(nd_pass_data, ITEM_FIELD, nd_copies[ITEM_SLOT], item_mask);
@@ -335,8 +345,7 @@ i32 HOST_CALL range_down(mouse_position*, u32) {
     return 0;
 }
 
-template <i32& FLAG>
-i32 HOST_CALL toggle_push_light(mouse_position*, u32) {
+template <i32& FLAG> i32 HOST_CALL toggle_push_light(mouse_position*, u32) {
     sound_play(SOUND_CLICK_ID);
     FLAG = 1 - FLAG;
     return 0;
@@ -360,57 +369,57 @@ constexpr mouse_rect press(const box_layout& box, mouse_function routine,
 
 using namespace layout;
 mouse_rect rects[] = {
-    {.type = MOUSE_REGION, .cursor = CURSOR_NONE},                          // 1
-    window_region(HEADING_REGION, help::AP_HEADING),                            // 2
-    {.type = MOUSE_END},                                                    // 3
-    knob_event(HEADING_UP, CURSOR_UP, event::HEADING_BUG_INC),              // 4
-    knob_event(HEADING_DOWN, CURSOR_DOWN, event::HEADING_BUG_DEC),          // 5
-    window_region(ALTITUDE_REGION, help::AP_ALTITUDE),                          // 6
-    {.type = MOUSE_END},                                                    // 7
-    knob_event(ALTITUDE_UP, CURSOR_UP, event::AP_ALT_VAR_INC),              // 8
-    knob_event(ALTITUDE_DOWN, CURSOR_DOWN, event::AP_ALT_VAR_DEC),          // 9
+    {.type = MOUSE_REGION, .cursor = CURSOR_NONE},                           // 1
+    window_region(HEADING_REGION, help::AP_HEADING),                         // 2
+    {.type = MOUSE_END},                                                     // 3
+    knob_event(HEADING_UP, CURSOR_UP, event::HEADING_BUG_INC),               // 4
+    knob_event(HEADING_DOWN, CURSOR_DOWN, event::HEADING_BUG_DEC),           // 5
+    window_region(ALTITUDE_REGION, help::AP_ALTITUDE),                       // 6
+    {.type = MOUSE_END},                                                     // 7
+    knob_event(ALTITUDE_UP, CURSOR_UP, event::AP_ALT_VAR_INC),               // 8
+    knob_event(ALTITUDE_DOWN, CURSOR_DOWN, event::AP_ALT_VAR_DEC),           // 9
     window_region(COURSE_REGION, help::COURSE),                              // 10
-    {.type = MOUSE_END},                                                    // 11
-    knob_event(COURSE_UP, CURSOR_UP, event::NAV1_COURSE_INC),               // 12
-    knob_event(COURSE_DOWN, CURSOR_DOWN, event::NAV1_COURSE_DEC),           // 13
-    window_region(SPEED_REGION, help::AP_SPEED),                                // 14
-    {.type = MOUSE_END},                                                    // 15
-    knob_routine(SPEED_UP, CURSOR_UP, speed_knob_up),                       // 16
-    knob_routine(SPEED_DOWN, CURSOR_DOWN, speed_knob_down),                 // 17
-    press(SPD_MACH_BUTTON, speed_mach_toggle),                              // 18
-    window_region(VS_REGION, help::AP_VERTICAL_SPEED),                          // 19
-    {.type = MOUSE_END},                                                    // 20
-    knob_event(VS_UP, CURSOR_UP, event::AP_VS_VAR_INC),                     // 21
-    press(VS_PUSH, vs_knob_push),                                           // 22
-    knob_event(VS_DOWN, CURSOR_DOWN, event::AP_VS_VAR_DEC),                 // 23
-    press(AP1_BUTTON, click_and_send<event::AP_MASTER_TOGGLE>),             // 24
-    press(HDG_BUTTON, click_and_send<event::AP_HDG_HOLD_TOGGLE>),           // 25
-    press(ALT_BUTTON, click_and_send<event::AP_ALT_HOLD_TOGGLE>),           // 26
+    {.type = MOUSE_END},                                                     // 11
+    knob_event(COURSE_UP, CURSOR_UP, event::NAV1_COURSE_INC),                // 12
+    knob_event(COURSE_DOWN, CURSOR_DOWN, event::NAV1_COURSE_DEC),            // 13
+    window_region(SPEED_REGION, help::AP_SPEED),                             // 14
+    {.type = MOUSE_END},                                                     // 15
+    knob_routine(SPEED_UP, CURSOR_UP, speed_knob_up),                        // 16
+    knob_routine(SPEED_DOWN, CURSOR_DOWN, speed_knob_down),                  // 17
+    press(SPD_MACH_BUTTON, speed_mach_toggle),                               // 18
+    window_region(VS_REGION, help::AP_VERTICAL_SPEED),                       // 19
+    {.type = MOUSE_END},                                                     // 20
+    knob_event(VS_UP, CURSOR_UP, event::AP_VS_VAR_INC),                      // 21
+    press(VS_PUSH, vs_knob_push),                                            // 22
+    knob_event(VS_DOWN, CURSOR_DOWN, event::AP_VS_VAR_DEC),                  // 23
+    press(AP1_BUTTON, click_and_send<event::AP_MASTER_TOGGLE>),              // 24
+    press(HDG_BUTTON, click_and_send<event::AP_HDG_HOLD_TOGGLE>),            // 25
+    press(ALT_BUTTON, click_and_send<event::AP_ALT_HOLD_TOGGLE>),            // 26
     press(SPD_BUTTON, select_speed_hold<0, event::AP_AIRSPEED_HOLD_TOGGLE>), // 27
-    press(MACH_BUTTON, select_speed_hold<1, event::AP_MACH_HOLD_TOGGLE>),   // 28
-    press(NAV_BUTTON, click_and_send<event::AP_NAV1_HOLD_TOGGLE>),          // 29
-    press(BC_BUTTON, click_and_send<event::AP_BC_HOLD_TOGGLE>),             // 30
-    press(ATHR_BUTTON, click_and_send<event::AUTOTHROTTLE_ARM>),            // 31
-    press(YAW_DAMPER_BUTTON, click_and_send<event::YAW_DAMPER_TOGGLE>),     // 32
-    press(AP2_BUTTON, click_and_send<event::AP_WING_LEVELER_TOGGLE>),       // 33
-    press(APPR_BUTTON, click_and_send<event::AP_APR_HOLD_TOGGLE>),          // 34
-    press(LOC_BUTTON, click_and_send<event::AP_LOC_HOLD_TOGGLE>),           // 35
-    press(MODE_POSITIONS[0], select_display_mode<0, 1>),                    // 36
-    press(MODE_POSITIONS[1], select_display_mode<0, 0>),                    // 37
-    press(MODE_POSITIONS[2], select_display_mode<1, 1>),                    // 38
-    press(MODE_POSITIONS[3], select_display_mode<1, 0>),                    // 39
-    press(MODE_POSITIONS[4], select_display_mode<1, 2>),                    // 40
-    press(ITEM_BUTTONS[0], toggle_item<ND_ITEM_CONSTRAINTS>),               // 41
-    press(ITEM_BUTTONS[1], toggle_item<ND_ITEM_INTERSECTIONS>),             // 42
-    press(ITEM_BUTTONS[2], toggle_item<ND_ITEM_VOR_STATIONS>),              // 43
-    press(ITEM_BUTTONS[3], toggle_item<ND_ITEM_NDBS>),                      // 44
-    press(ITEM_BUTTONS[4], toggle_item<ND_ITEM_AIRPORTS>),                  // 45
-    press(RANGE_UP, range_up, CURSOR_UP),                                   // 46
-    press(RANGE_DOWN, range_down, CURSOR_DOWN),                             // 47
-    press(PUSH_LEFT, toggle_push_light<push_light_left>),                   // 48
-    press(PUSH_RIGHT, toggle_push_light<push_light_right>),                 // 49
-    {.type = MOUSE_END},                                                    // 50
-    {.type = MOUSE_LIST_END},                                               // 51
+    press(MACH_BUTTON, select_speed_hold<1, event::AP_MACH_HOLD_TOGGLE>),    // 28
+    press(NAV_BUTTON, click_and_send<event::AP_NAV1_HOLD_TOGGLE>),           // 29
+    press(BC_BUTTON, click_and_send<event::AP_BC_HOLD_TOGGLE>),              // 30
+    press(ATHR_BUTTON, click_and_send<event::AUTOTHROTTLE_ARM>),             // 31
+    press(YAW_DAMPER_BUTTON, click_and_send<event::YAW_DAMPER_TOGGLE>),      // 32
+    press(AP2_BUTTON, click_and_send<event::AP_WING_LEVELER_TOGGLE>),        // 33
+    press(APPR_BUTTON, click_and_send<event::AP_APR_HOLD_TOGGLE>),           // 34
+    press(LOC_BUTTON, click_and_send<event::AP_LOC_HOLD_TOGGLE>),            // 35
+    press(MODE_POSITIONS[0], select_display_mode<0, 1>),                     // 36
+    press(MODE_POSITIONS[1], select_display_mode<0, 0>),                     // 37
+    press(MODE_POSITIONS[2], select_display_mode<1, 1>),                     // 38
+    press(MODE_POSITIONS[3], select_display_mode<1, 0>),                     // 39
+    press(MODE_POSITIONS[4], select_display_mode<1, 2>),                     // 40
+    press(ITEM_BUTTONS[0], toggle_item<ND_ITEM_CONSTRAINTS>),                // 41
+    press(ITEM_BUTTONS[1], toggle_item<ND_ITEM_INTERSECTIONS>),              // 42
+    press(ITEM_BUTTONS[2], toggle_item<ND_ITEM_VOR_STATIONS>),               // 43
+    press(ITEM_BUTTONS[3], toggle_item<ND_ITEM_NDBS>),                       // 44
+    press(ITEM_BUTTONS[4], toggle_item<ND_ITEM_AIRPORTS>),                   // 45
+    press(RANGE_UP, range_up, CURSOR_UP),                                    // 46
+    press(RANGE_DOWN, range_down, CURSOR_DOWN),                              // 47
+    press(PUSH_LEFT, toggle_push_light<push_light_left>),                    // 48
+    press(PUSH_RIGHT, toggle_push_light<push_light_right>),                  // 49
+    {.type = MOUSE_END},                                                     // 50
+    {.type = MOUSE_LIST_END},                                                // 51
 };
 
 // ---------------------------------------------------------------------------------------------

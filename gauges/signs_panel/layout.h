@@ -8,9 +8,9 @@ namespace layout {
 constexpr picture_layout BACKGROUND{4096, 150, 65};
 // All black, at CAPTION_GROUP_AT: it carries the cabin captions outside the gauge's own picture.
 constexpr picture_layout CAPTION_GROUP{8192, 113, 49};
-constexpr picture_layout LEFT_SWITCH{12288, 26, 54, 2};  // NO SMOKING: lever up, lever down
-constexpr picture_layout SEAT_BELT_CAPTION{16384, 96, 14, 2}; // blank, lit
-constexpr picture_layout RIGHT_SWITCH{20480, 26, 54, 2}; // SEAT BELTS: lever up, lever down
+constexpr picture_layout LEFT_SWITCH{12288, 26, 54, 2};        // NO SMOKING: lever up, lever down
+constexpr picture_layout SEAT_BELT_CAPTION{16384, 96, 14, 2};  // blank, lit
+constexpr picture_layout RIGHT_SWITCH{20480, 26, 54, 2};       // SEAT BELTS: lever up, lever down
 constexpr picture_layout NO_SMOKING_CAPTION{24576, 96, 14, 2}; // blank, lit
 
 constexpr gauge_point LEFT_SWITCH_AT{22, 10};

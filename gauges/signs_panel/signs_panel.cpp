@@ -24,13 +24,16 @@ element_header* caption_group_children[] = {&left_switch.header, &seat_belt_capt
                                             nullptr};
 
 // All black, and like the captions outside the gauge's own picture.
-static_element caption_group = static_picture(
-    {.resource_id = layout::CAPTION_GROUP.id, .position = layout::CAPTION_GROUP_AT, .image_flags = IMAGE_FLAGS_PLAIN, .children = caption_group_children});
+static_element caption_group = static_picture({.resource_id = layout::CAPTION_GROUP.id,
+                                               .position = layout::CAPTION_GROUP_AT,
+                                               .image_flags = IMAGE_FLAGS_PLAIN,
+                                               .children = caption_group_children});
 
 element_header* panel_children[] = {&caption_group.header, nullptr};
 
-static_element signs_panel = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .children = panel_children});
+static_element signs_panel = static_picture({.resource_id = layout::BACKGROUND.id,
+                                             .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                             .children = panel_children});
 
 element_header* elements[] = {&signs_panel.header, nullptr};
 

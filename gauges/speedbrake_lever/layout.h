@@ -5,10 +5,10 @@
 
 namespace layout {
 
-constexpr picture_layout SLOT{1000, 64, 180};  // the slot: its height is the spoilers' whole range
+constexpr picture_layout SLOT{1000, 64, 180}; // the slot: its height is the spoilers' whole range
 constexpr picture_layout HANDLE{1003, 60, 36};
-constexpr gauge_point HANDLE_AT{3, 0};         // retracted; the handle moves straight down
-constexpr double HANDLE_TRAVEL = 160;          // pixels over the spoilers' range
+constexpr gauge_point HANDLE_AT{3, 0}; // retracted; the handle moves straight down
+constexpr double HANDLE_TRAVEL = 160;  // pixels over the spoilers' range
 
 // Pressing or dragging in the slot sets the spoilers; the three boxes beside it send fixed events.
 constexpr box_layout SLOT_BOX{0, 0, 60, 180};

@@ -4,9 +4,9 @@
 // events.
 #include "gauges/speedbrake_lever/layout.h"
 #include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
 #include "runtime/vocabulary/events.h"
 #include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
@@ -60,6 +60,7 @@ u32 HOST_CALL initialize_speedbrake() {
 
 } // namespace
 
-gauge_header module_gauge = gauge_header_of("Korvan-A320-Speedbrake-v2s", elements, 40, {.initialize = initialize_speedbrake});
+gauge_header module_gauge = gauge_header_of("Korvan-A320-Speedbrake-v2s", elements, 40,
+                                            {.initialize = initialize_speedbrake});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

@@ -18,6 +18,8 @@ constexpr box_layout ALTITUDE_BOX{43, 45, 60, 20};
 constexpr box_layout REFERENCE_BOX{44, 80, 60, 22};
 
 // The needle angle for an altitude: 0 feet straight up, one clockwise turn per 1000 feet.
-constexpr double dial_angle(double feet) { return feet * 0.36 + 270; }
+constexpr double dial_angle(double feet) {
+    return feet * 0.36 + 270;
+}
 
 } // namespace layout

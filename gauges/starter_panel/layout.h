@@ -6,10 +6,10 @@
 namespace layout {
 
 constexpr picture_layout BACKGROUND{4096, 146, 78};
-constexpr picture_layout OVERLAY{5376, 146, 78};    // the white key outlines
-constexpr picture_layout SWITCH{8192, 26, 43, 3};   // lever at the top, at the bottom, in the middle
-constexpr picture_layout START{8208, 35, 30, 2};    // dark, lit
-constexpr picture_layout STOP{8224, 35, 30, 2};     // dark, lit
+constexpr picture_layout OVERLAY{5376, 146, 78};  // the white key outlines
+constexpr picture_layout SWITCH{8192, 26, 43, 3}; // lever at the top, at the bottom, in the middle
+constexpr picture_layout START{8208, 35, 30, 2};  // dark, lit
+constexpr picture_layout STOP{8224, 35, 30, 2};   // dark, lit
 // Engine numbers 1 to 4, each dark and lit; the panel shows the first two.
 constexpr picture_layout ENGINE_NUMBERS[] = {
     {8448, 8, 12, 2}, {8464, 8, 12, 2}, {8480, 8, 12, 2}, {8496, 8, 12, 2}};

@@ -1,14 +1,14 @@
 // Engine start panel: the two starter switches with their lights, the engine numbers, and the
 // START and STOP buttons. The pictures follow the simulator; a click sends the area's events.
 #include "gauges/starter_panel/layout.h"
-#include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
-#include "runtime/vocabulary/events.h"
 #include "runtime/click_events.h"
+#include "runtime/elements.h"
+#include "runtime/vocabulary/events.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
-constexpr i32 STARTER_START = 1;    // the switch position that lights START
+constexpr i32 STARTER_START = 1;          // the switch position that lights START
 constexpr double ENGINE_RUNNING = 1000.0; // both EGTs at least this: STOP dark
 
 failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
@@ -17,7 +17,9 @@ failure_entry failures[] = {failure(1, FAILURE_BLANK), FAILURE_END};
 module_var egt_1 = {.token = token::EGT_1};
 module_var egt_2 = {.token = token::EGT_2};
 
-double HOST_CALL switch_position(module_var* var) { return var->value.integer; }
+double HOST_CALL switch_position(module_var* var) {
+    return var->value.integer;
+}
 
 extern icon_element starter_1, starter_2;
 
@@ -31,27 +33,35 @@ double HOST_CALL stop_light(module_var*) {
 }
 
 // The engine number shows while the engine is not selected.
-template <i32 BIT>
-double HOST_CALL engine_number(module_var* var) { return (var->value.integer & BIT) == 0; }
+template <i32 BIT> double HOST_CALL engine_number(module_var* var) {
+    return (var->value.integer & BIT) == 0;
+}
 
-static_element overlay = static_picture(
-    {.resource_id = layout::OVERLAY.id, .image_flags = IMAGE_FLAGS_BACKGROUND, .failures = failures});
+static_element overlay = static_picture({.resource_id = layout::OVERLAY.id,
+                                         .image_flags = IMAGE_FLAGS_BACKGROUND,
+                                         .failures = failures});
 
 // Pictures: lever at the top (grey light), at the bottom (orange), in the middle (green).
-icon_element starter_1 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[0].origin(),
+icon_element starter_1 = icon({.resource_id = layout::SWITCH.id,
+                               .position = layout::WELLS[0].origin(),
                                .image_flags = IMAGE_FLAGS_CHILD},
                               layout::SWITCH.count, token::STARTER_1, switch_position);
 
-icon_element starter_2 = icon({.resource_id = layout::SWITCH.id, .position = layout::WELLS[1].origin(),
+icon_element starter_2 = icon({.resource_id = layout::SWITCH.id,
+                               .position = layout::WELLS[1].origin(),
                                .image_flags = IMAGE_FLAGS_CHILD},
                               layout::SWITCH.count, token::STARTER_2, switch_position);
 
-icon_element start_button = icon({.resource_id = layout::START.id, .position = layout::START_KEY.origin(),
-                                  .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+icon_element start_button = icon({.resource_id = layout::START.id,
+                                  .position = layout::START_KEY.origin(),
+                                  .image_flags = IMAGE_FLAGS_CHILD,
+                                  .failures = failures},
                                  layout::START.count, 0, start_light);
 
-icon_element stop_button = icon({.resource_id = layout::STOP.id, .position = layout::STOP_KEY.origin(),
-                                 .image_flags = IMAGE_FLAGS_CHILD, .failures = failures},
+icon_element stop_button = icon({.resource_id = layout::STOP.id,
+                                 .position = layout::STOP_KEY.origin(),
+                                 .image_flags = IMAGE_FLAGS_CHILD,
+                                 .failures = failures},
                                 layout::STOP.count, 0, stop_light);
 
 icon_element engine_1_number = icon({.resource_id = layout::ENGINE_NUMBERS[0].id,
@@ -64,18 +74,17 @@ icon_element engine_2_number = icon({.resource_id = layout::ENGINE_NUMBERS[1].id
                                      .image_flags = IMAGE_FLAGS_SLIDER},
                                     2, token::ENGINE_SELECT, engine_number<0x2>);
 
-element_header* panel_children[] = {&overlay.header,      &starter_1.header,
-                                    &starter_2.header,    &start_button.header,
-                                    &stop_button.header,  &engine_1_number.header,
-                                    &engine_2_number.header, nullptr};
+element_header* panel_children[] = {
+    &overlay.header,     &starter_1.header,       &starter_2.header,       &start_button.header,
+    &stop_button.header, &engine_1_number.header, &engine_2_number.header, nullptr};
 
-static_element starter_panel = static_picture(
-    {.resource_id = layout::BACKGROUND.id, .image_flags = IMAGE_FLAGS_CLEAR, .children = panel_children});
+static_element starter_panel = static_picture({.resource_id = layout::BACKGROUND.id,
+                                               .image_flags = IMAGE_FLAGS_CLEAR,
+                                               .children = panel_children});
 
 element_header* elements[] = {&starter_panel.header, nullptr};
 
-template <u32... EVENTS>
-constexpr mouse_rect area(const box_layout& box) {
+template <u32... EVENTS> constexpr mouse_rect area(const box_layout& box) {
     return mouse_child(box, {.function = click_and_send<EVENTS...>});
 }
 
@@ -116,6 +125,6 @@ u32 HOST_CALL update() {
 } // namespace
 
 gauge_header module_gauge = gauge_header_of("Korvan-A330-Starters-2K-v1s", elements, 140,
-                                             {.install = install, .update = update});
+                                            {.install = install, .update = update});
 
 const gauge_frame module_frame = {.rects = rects, .vars = nullptr};

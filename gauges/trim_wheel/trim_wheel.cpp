@@ -3,9 +3,9 @@
 // the throttles, and dragging in a lever's slot sets that engine's throttle, reverse included.
 #include "gauges/trim_wheel/layout.h"
 #include "runtime/elements.h"
-#include "runtime/vocabulary/tokens.h"
 #include "runtime/vocabulary/events.h"
 #include "runtime/vocabulary/help.h"
+#include "runtime/vocabulary/tokens.h"
 
 namespace {
 
@@ -14,8 +14,9 @@ constexpr i32 FULL_REVERSE = -4096;
 
 // Min and max are reversed: the strips scroll the other way round from the trim value.
 constexpr moving_element trim_strip(const picture_layout& strip, gauge_point at) {
-    return {.header = element_header_of(ELEMENT_MOVING, {.resource_id = strip.id, .position = at,
-                                                         .image_flags = IMAGE_FLAGS_MOVING}),
+    return {.header = element_header_of(
+                ELEMENT_MOVING,
+                {.resource_id = strip.id, .position = at, .image_flags = IMAGE_FLAGS_MOVING}),
             .y = {.var = {.token = token::ELEVATOR_TRIM}, .min = 16383, .max = -16383}};
 }
 
@@ -26,23 +27,26 @@ moving_element right_wheel = trim_strip(layout::RIGHT_WHEEL, layout::RIGHT_WHEEL
 
 // Full thrust raises a handle above its idle place by the lever travel.
 constexpr slider_element thrust_lever(const picture_layout& handle, i32 x, u32 throttle) {
-    return {.header = element_header_of(ELEMENT_SLIDER,
-                                        {.resource_id = handle.id,
-                                         .position = {x, layout::LEVER_IDLE_Y},
-                                         .image_flags = IMAGE_FLAGS_SLIDER}),
+    return {.header = element_header_of(ELEMENT_SLIDER, {.resource_id = handle.id,
+                                                         .position = {x, layout::LEVER_IDLE_Y},
+                                                         .image_flags = IMAGE_FLAGS_SLIDER}),
             .y = {.var = {.token = throttle}, .scale = -layout::LEVER_TRAVEL / FULL_THRUST}};
 }
 
 slider_element lever_1 = thrust_lever(layout::LEVER_1, layout::LEVER_1_X, token::THROTTLE_1);
 slider_element lever_2 = thrust_lever(layout::LEVER_2, layout::LEVER_2_X, token::THROTTLE_2);
 
-element_header* pedestal_children[] = {&left_scale.header, &right_scale.header,
-                                       &left_wheel.header, &right_wheel.header,
-                                       &lever_1.header,    &lever_2.header,
+element_header* pedestal_children[] = {&left_scale.header,
+                                       &right_scale.header,
+                                       &left_wheel.header,
+                                       &right_wheel.header,
+                                       &lever_1.header,
+                                       &lever_2.header,
                                        nullptr};
 
-static_element pedestal = static_picture(
-    {.resource_id = layout::PEDESTAL.id, .image_flags = IMAGE_FLAGS_PLAIN, .children = pedestal_children});
+static_element pedestal = static_picture({.resource_id = layout::PEDESTAL.id,
+                                          .image_flags = IMAGE_FLAGS_PLAIN,
+                                          .children = pedestal_children});
 
 element_header* elements[] = {&pedestal.header, nullptr};
 

@@ -13,17 +13,17 @@ using namespace airframe;
 
 // The engines: spool lags, exhaust temperature, fuel flow, and the start.
 constexpr double N1_LAG = 2.5, N2_LAG = 1.8, EGT_LAG = 3.0, FUEL_FLOW_LAG = 1.0; // seconds
-constexpr double START_LAG = 6.0;                             // from light-off to idle
-constexpr double IDLE_EGT = 420, MAX_EGT = 850;               // degrees C
-constexpr double IDLE_FUEL_FLOW = 5, MAX_FUEL_FLOW = 45;      // kilograms a minute
-constexpr double CRANK_N2 = 25, LIGHT_OFF_N2 = 20;            // percent: the starter turns it to
-constexpr double STARTED_N2 = IDLE_N2 - 2;                    // the starter switch goes to run here
+constexpr double START_LAG = 6.0;                        // from light-off to idle
+constexpr double IDLE_EGT = 420, MAX_EGT = 850;          // degrees C
+constexpr double IDLE_FUEL_FLOW = 5, MAX_FUEL_FLOW = 45; // kilograms a minute
+constexpr double CRANK_N2 = 25, LIGHT_OFF_N2 = 20;       // percent: the starter turns it to
+constexpr double STARTED_N2 = IDLE_N2 - 2;               // the starter switch goes to run here
 constexpr double CRANK_N1 = 5;
 constexpr double STARTER_OFF = 0, STARTER_START = 1, STARTER_RUN = 2; // starter switch positions
 
 constexpr double ROLLING_FRICTION = 0.015, BRAKE_FRICTION = 0.5;
-constexpr double ROTATION_RATE = 3;       // degrees a second
-constexpr double MAX_GROUND_PITCH = 15;   // degrees nose up
+constexpr double ROTATION_RATE = 3;     // degrees a second
+constexpr double MAX_GROUND_PITCH = 15; // degrees nose up
 
 // First-order lag over dt: exact for any step, so a value never passes its target.
 double lag(double value, double target, double time_constant, double dt) {
@@ -34,23 +34,37 @@ double lag(double value, double target, double time_constant, double dt) {
 // (centre) tank, any other value but 0 (off) all of them.
 std::vector<u32> selected_tanks(i32 selector) {
     switch (selector) {
-    case 0: return {};
-    case 2: return {FUEL_TANKS[0]};
-    case 3: return {FUEL_TANKS[1]};
-    case 6: return {FUEL_TANKS[2]};
-    default: return {std::begin(FUEL_TANKS), std::end(FUEL_TANKS)};
+    case 0:
+        return {};
+    case 2:
+        return {FUEL_TANKS[0]};
+    case 3:
+        return {FUEL_TANKS[1]};
+    case 6:
+        return {FUEL_TANKS[2]};
+    default:
+        return {std::begin(FUEL_TANKS), std::end(FUEL_TANKS)};
     }
 }
 
 // N2, EGT and fuel flow of a running engine at an N1.
-double running_n2(double n1) { return IDLE_N2 + (MAX_N2 - IDLE_N2) * (n1 - IDLE_N1) / (MAX_N1 - IDLE_N1); }
-double power_of(double n1) { return clamp((n1 - IDLE_N1) / (MAX_N1 - IDLE_N1), 0, 1); }
-double running_egt(double n1) { return IDLE_EGT + (MAX_EGT - IDLE_EGT) * power_of(n1); }
-double running_flow(double n1) { return IDLE_FUEL_FLOW + (MAX_FUEL_FLOW - IDLE_FUEL_FLOW) * power_of(n1); }
+double running_n2(double n1) {
+    return IDLE_N2 + (MAX_N2 - IDLE_N2) * (n1 - IDLE_N1) / (MAX_N1 - IDLE_N1);
+}
+double power_of(double n1) {
+    return clamp((n1 - IDLE_N1) / (MAX_N1 - IDLE_N1), 0, 1);
+}
+double running_egt(double n1) {
+    return IDLE_EGT + (MAX_EGT - IDLE_EGT) * power_of(n1);
+}
+double running_flow(double n1) {
+    return IDLE_FUEL_FLOW + (MAX_FUEL_FLOW - IDLE_FUEL_FLOW) * power_of(n1);
+}
 
 } // namespace
 
-aircraft::aircraft(variable_store& vars, const std::string& sim_folder) : vars_(vars), radios_(sim_folder) {
+aircraft::aircraft(variable_store& vars, const std::string& sim_folder)
+    : vars_(vars), radios_(sim_folder) {
     pitch_asked_ = pitch_written_ = read(PITCH);
 }
 
@@ -58,7 +72,8 @@ int aircraft::advance(double seconds) {
     double total = remainder_ + std::max(seconds, 0.0);
     int steps = static_cast<int>(std::floor(total / AIRCRAFT_STEP_SECONDS + 1e-9));
     remainder_ = std::max(0.0, total - steps * AIRCRAFT_STEP_SECONDS);
-    for (int i = 0; i < steps; ++i) step();
+    for (int i = 0; i < steps; ++i)
+        step();
     return steps;
 }
 
@@ -72,23 +87,33 @@ void aircraft::step() {
     run_position(dt);
 }
 
-void aircraft::run_atmosphere() { standard_atmosphere(read(ALTITUDE_MSL_METRES), &density_, &sound_speed_); }
+void aircraft::run_atmosphere() {
+    standard_atmosphere(read(ALTITUDE_MSL_METRES), &density_, &sound_speed_);
+}
 
 void aircraft::run_engines(double dt) {
     thrust_ = 0;
     for (const engine_tokens& e : ENGINES) {
         const std::vector<u32> tanks = selected_tanks(static_cast<i32>(read(e.fuel_selector)));
         double fuel = 0;
-        for (u32 tank : tanks) fuel += std::max(0.0, read(tank));
+        for (u32 tank : tanks)
+            fuel += std::max(0.0, read(tank));
         const double starter = read(e.starter);
         double n1 = read(e.n1) / PERCENT_RAW, n2 = read(e.n2) / PERCENT_RAW;
         const bool burning = fuel > 0 && starter != STARTER_OFF && n2 >= LIGHT_OFF_N2;
         const bool cranking = starter == STARTER_START && !burning;
 
         double throttle = clamp(read(e.throttle), THROTTLE_FULL_REVERSE, THROTTLE_FULL);
-        const bool starting = burning && n2 < STARTED_N2; // lit, accelerating to idle whatever the lever
-        double n1_target = starting ? IDLE_N1 * n2 / IDLE_N2 : burning ? throttle_n1(throttle) : cranking ? CRANK_N1 : 0;
-        double n2_target = starting ? IDLE_N2 : burning ? running_n2(n1_target) : cranking ? CRANK_N2 : 0;
+        const bool starting =
+            burning && n2 < STARTED_N2; // lit, accelerating to idle whatever the lever
+        double n1_target = starting   ? IDLE_N1 * n2 / IDLE_N2
+                           : burning  ? throttle_n1(throttle)
+                           : cranking ? CRANK_N1
+                                      : 0;
+        double n2_target = starting   ? IDLE_N2
+                           : burning  ? running_n2(n1_target)
+                           : cranking ? CRANK_N2
+                                      : 0;
         double n2_lag = starting ? START_LAG : N2_LAG;
         n1 = lag(n1, n1_target, N1_LAG, dt);
         n2 = lag(n2, n2_target, n2_lag, dt);
@@ -109,7 +134,8 @@ void aircraft::run_engines(double dt) {
         double burn = std::min(flow * dt / 60 / KG_PER_GALLON, fuel);
         for (int pass = 0; pass < 3 && burn > 1e-12; ++pass) {
             int holding = 0;
-            for (u32 tank : tanks) holding += read(tank) > 0;
+            for (u32 tank : tanks)
+                holding += read(tank) > 0;
             if (holding == 0) break;
             double share = burn / holding;
             for (u32 tank : tanks) {
@@ -126,7 +152,7 @@ double aircraft::ground_pitch(double dt) {
         rotation_ = std::min(rotation_ + ROTATION_RATE * dt, MAX_GROUND_PITCH);
     else
         rotation_ = std::max(0.0, rotation_ - ROTATION_RATE * dt); // the nose comes down
-    return clamp(pitch_asked_, -rotation_, 0); // nose down positive
+    return clamp(pitch_asked_, -rotation_, 0);                     // nose down positive
 }
 
 void aircraft::run_flight(double dt) {
@@ -143,7 +169,8 @@ void aircraft::run_flight(double dt) {
     if (on_ground)
         pitch_degrees = ground_pitch(dt);
     else
-        pitch_degrees += clamp(pitch_asked_ - pitch_degrees, -ROTATION_RATE * dt, ROTATION_RATE * dt);
+        pitch_degrees +=
+            clamp(pitch_asked_ - pitch_degrees, -ROTATION_RATE * dt, ROTATION_RATE * dt);
     const double pitch = -pitch_degrees * DEG; // nose up positive
     if (on_ground) write(BANK, 0);             // the wheels keep the wings level
     const double bank = read(BANK) * DEG;      // left wing down positive
@@ -154,7 +181,9 @@ void aircraft::run_flight(double dt) {
     double gamma = 0;
 
     const double q = 0.5 * density_ * tas * tas;
-    auto lift_coefficient = [&](double alpha) { return clamp(wing.cl_zero + CL_ALPHA * alpha, -wing.cl_max, wing.cl_max); };
+    auto lift_coefficient = [&](double alpha) {
+        return clamp(wing.cl_zero + CL_ALPHA * alpha, -wing.cl_max, wing.cl_max);
+    };
 
     if (on_ground) {
         // Rolling along the heading: thrust against drag and the wheels' friction, which can stop
@@ -163,7 +192,8 @@ void aircraft::run_flight(double dt) {
         double lift = q * WING_AREA * cl;
         double drag = q * WING_AREA * (wing.cd_zero + CD_INDUCED * cl * cl);
         bool braking = brakes_ || read(PARKING_BRAKE) != 0;
-        double friction = (braking ? BRAKE_FRICTION : ROLLING_FRICTION) * std::max(0.0, weight - lift);
+        double friction =
+            (braking ? BRAKE_FRICTION : ROLLING_FRICTION) * std::max(0.0, weight - lift);
         double push = thrust_ - drag;
         if (tas > 0)
             tas = std::max(0.0, tas + (push - friction) / mass * dt);
@@ -223,7 +253,8 @@ void aircraft::run_position(double dt) {
     const double pole = 90 * METRES_PER_DEGREE;
     double north = clamp(read(LATITUDE) + velocity_north_ * dt, -pole, pole);
     write(LATITUDE, north);
-    double across = std::cos(north / METRES_PER_DEGREE * DEG) * METRES_PER_DEGREE; // metres a degree east
+    double across =
+        std::cos(north / METRES_PER_DEGREE * DEG) * METRES_PER_DEGREE; // metres a degree east
     if (across > 1e-6) {
         double east = read(LONGITUDE) + velocity_east_ * dt / across * LONGITUDE_RAW_PER_DEGREE;
         write(LONGITUDE, wrap(east, 360 * LONGITUDE_RAW_PER_DEGREE));
@@ -251,7 +282,8 @@ void aircraft::start_ground() {
     write(PARKING_BRAKE, 1);
     write(ALTITUDE_MSL_METRES, ground);
     write(ALTITUDE, ground / FOOT + (read(BARO_INHG) - 29.92) * 1000);
-    for (u32 token : {AIRSPEED, MACH, VERTICAL_SPEED, PITCH, BANK}) write(token, 0);
+    for (u32 token : {AIRSPEED, MACH, VERTICAL_SPEED, PITCH, BANK})
+        write(token, 0);
     pitch_asked_ = pitch_written_ = rotation_ = 0;
     brakes_ = false;
     run_atmosphere();

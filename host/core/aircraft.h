@@ -32,8 +32,9 @@ public:
     // The NavData files are read from sim_folder (none: no radio values are derived).
     aircraft(variable_store& vars, const std::string& sim_folder);
 
-    void step();                  // one fixed step of every model, in order
-    int advance(double seconds);  // whole steps for the seconds plus the carried remainder; returns them
+    void step(); // one fixed step of every model, in order
+    int
+    advance(double seconds); // whole steps for the seconds plus the carried remainder; returns them
     double remainder() const { return remainder_; }
     void set_remainder(double seconds) { remainder_ = seconds; }
 

@@ -13,12 +13,12 @@
 // pilot selects, as with the course knob of the aircraft.
 //
 // Vertical modes: take-off/go-around pitches up to 15 degrees once the rotation speed is reached
-// and then holds 20 knots above it on the pitch, at most 18 degrees nose up; glideslope hold, once the localizer is captured
-// and the glide path is within 40 of 127, follows it (and turns altitude and vertical speed hold
-// off); altitude hold climbs or descends to the selected altitude at the selected vertical speed
-// (1,500 ft/min when that is 0 or points away) and captures it, the vertical speed shrinking in
-// proportion to the distance left; vertical speed hold keeps the selected vertical speed; attitude
-// hold keeps the pitch.
+// and then holds 20 knots above it on the pitch, at most 18 degrees nose up; glideslope hold, once
+// the localizer is captured and the glide path is within 40 of 127, follows it (and turns altitude
+// and vertical speed hold off); altitude hold climbs or descends to the selected altitude at the
+// selected vertical speed (1,500 ft/min when that is 0 or points away) and captures it, the
+// vertical speed shrinking in proportion to the distance left; vertical speed hold keeps the
+// selected vertical speed; attitude hold keeps the pitch.
 //
 // Autothrottle: take-off/go-around sets full thrust; with the autothrottle on, airspeed hold keeps
 // the selected airspeed and Mach hold the selected Mach number.
@@ -36,24 +36,24 @@ namespace {
 
 using namespace airframe;
 
-constexpr double BANK_LIMIT = 25, ROLL_RATE = 5;                          // degrees, degrees a second
+constexpr double BANK_LIMIT = 25, ROLL_RATE = 5; // degrees, degrees a second
 constexpr double PITCH_UP_LIMIT = 20, PITCH_DOWN_LIMIT = 10, PITCH_RATE = 3;
-constexpr double LOAD_FACTOR = 0.15;                                      // g, for path changes
-constexpr double HEADING_GAIN = 1.5;          // degrees of bank a degree of heading error
-constexpr double COURSE_GAIN = 30.0 / 127;    // degrees of intercept a unit of deviation
-constexpr double CAPTURE_DEVIATION = 100;     // of 127: the needle off its stop
+constexpr double LOAD_FACTOR = 0.15;       // g, for path changes
+constexpr double HEADING_GAIN = 1.5;       // degrees of bank a degree of heading error
+constexpr double COURSE_GAIN = 30.0 / 127; // degrees of intercept a unit of deviation
+constexpr double CAPTURE_DEVIATION = 100;  // of 127: the needle off its stop
 constexpr double GLIDESLOPE_CAPTURE = 40;
 constexpr double STATION_CONE_NM = 2;
-constexpr double PATH_TIME = 2;               // seconds to close a path angle error
-constexpr double CAPTURE_GAIN = 4;            // feet a minute of climb a foot still to go
+constexpr double PATH_TIME = 2;    // seconds to close a path angle error
+constexpr double CAPTURE_GAIN = 4; // feet a minute of climb a foot still to go
 constexpr double DEFAULT_VERTICAL_SPEED = 1500;
 constexpr double GLIDE_PATH = 3;              // degrees
 constexpr double GLIDESLOPE_GAIN = 2000;      // feet a minute a degree above or below the path
 constexpr double GLIDESLOPE_FULL_SCALE = 0.7; // degrees at 127
 constexpr double TOGA_PITCH = 15, TOGA_SPEED_MARGIN = 20; // degrees nose up; knots over rotation
-constexpr double TOGA_PITCH_LIMIT = 18;     // nose up: above it the speed grows instead
-constexpr double SPEED_TIME = 10;             // seconds to close a speed error on the pitch
-constexpr double THRUST_TIME = 8;             // on the throttles
+constexpr double TOGA_PITCH_LIMIT = 18; // nose up: above it the speed grows instead
+constexpr double SPEED_TIME = 10;       // seconds to close a speed error on the pitch
+constexpr double THRUST_TIME = 8;       // on the throttles
 constexpr i32 STATUS_NONE = 0x08, STATUS_DME = 0x01, STATUS_LOCALIZER = 0x80;
 
 double move_toward(double from, double to, double rate, double dt) {
@@ -63,18 +63,20 @@ double move_toward(double from, double to, double rate, double dt) {
 // What the laws need of the aircraft's state, read once a step.
 struct flight_state {
     double density, sound_speed;
-    double tas;      // metres per second
-    double gamma;    // flight path angle, radians
+    double tas;   // metres per second
+    double gamma; // flight path angle, radians
     double mass;
-    double drift;    // degrees the wind turns the track right of the heading
+    double drift; // degrees the wind turns the track right of the heading
     double ground_knots;
 };
 
 flight_state read_state(variable_store& vars) {
     flight_state s{};
     standard_atmosphere(vars.read_number(ALTITUDE_MSL_METRES), &s.density, &s.sound_speed);
-    s.tas = std::max(1.0, vars.read_number(AIRSPEED) * KNOT / std::sqrt(s.density / SEA_LEVEL_DENSITY));
-    s.gamma = std::asin(clamp(vars.read_number(VERTICAL_SPEED) * VS_FACTOR * FT_PER_MIN / s.tas, -1, 1));
+    s.tas =
+        std::max(1.0, vars.read_number(AIRSPEED) * KNOT / std::sqrt(s.density / SEA_LEVEL_DENSITY));
+    s.gamma =
+        std::asin(clamp(vars.read_number(VERTICAL_SPEED) * VS_FACTOR * FT_PER_MIN / s.tas, -1, 1));
     s.mass = mass_kg(vars);
     const double heading = vars.read_number(HEADING_TRUE) * DEG;
     const double north = s.tas * std::cos(heading) + vars.read_number(WIND_Y) * KNOT;
@@ -84,8 +86,12 @@ flight_state read_state(variable_store& vars) {
     return s;
 }
 
-bool on(variable_store& vars, u32 token) { return vars.read_number(token) != 0; }
-i32 status(variable_store& vars) { return static_cast<i32>(vars.read_number(NAV1_STATUS)); }
+bool on(variable_store& vars, u32 token) {
+    return vars.read_number(token) != 0;
+}
+i32 status(variable_store& vars) {
+    return static_cast<i32>(vars.read_number(NAV1_STATUS));
+}
 bool localizer_received(variable_store& vars) {
     i32 s = status(vars);
     return (s & STATUS_NONE) == 0 && (s & STATUS_LOCALIZER) != 0;
@@ -110,10 +116,12 @@ double heading_for_course(double course, double deviation, double drift) {
 double lateral_bank(variable_store& vars, const flight_state& s) {
     if (on(vars, ON_GROUND)) return 0;
     const bool armed_on_heading = on(vars, AP_HEADING_HOLD) || on(vars, AP_WING_LEVELER);
-    const bool localizer_mode = (on(vars, AP_LOCALIZER_HOLD) || on(vars, AP_NAV1_HOLD)) && localizer_received(vars);
+    const bool localizer_mode =
+        (on(vars, AP_LOCALIZER_HOLD) || on(vars, AP_NAV1_HOLD)) && localizer_received(vars);
     const bool nav_mode = on(vars, AP_NAV1_HOLD) && vor_received(vars);
     const double deviation = vars.read_number(NAV1_DEVIATION);
-    if ((localizer_mode || nav_mode) && (!armed_on_heading || std::abs(deviation) < CAPTURE_DEVIATION)) {
+    if ((localizer_mode || nav_mode) &&
+        (!armed_on_heading || std::abs(deviation) < CAPTURE_DEVIATION)) {
         vars.set_number(AP_HEADING_HOLD, 0);
         vars.set_number(AP_WING_LEVELER, 0);
         double course = vars.read_number(NAV1_COURSE);
@@ -142,8 +150,10 @@ double pitch_for_path(variable_store& vars, const flight_state& s, double gamma_
     return (s.gamma + alpha) / DEG;
 }
 
-double pitch_for_vertical_speed(variable_store& vars, const flight_state& s, double feet_per_minute) {
-    return pitch_for_path(vars, s, std::asin(clamp(feet_per_minute * FT_PER_MIN / s.tas, -0.3, 0.3)));
+double pitch_for_vertical_speed(variable_store& vars, const flight_state& s,
+                                double feet_per_minute) {
+    return pitch_for_path(vars, s,
+                          std::asin(clamp(feet_per_minute * FT_PER_MIN / s.tas, -0.3, 0.3)));
 }
 
 // Pitch on the speed: the climb angle the thrust can hold, steeper when faster than wanted.
@@ -153,7 +163,8 @@ double pitch_for_speed(variable_store& vars, const flight_state& s, double thrus
     double q = 0.5 * s.density * s.tas * s.tas;
     double cl = weight / (q * WING_AREA);
     double drag = q * WING_AREA * (wing.cd_zero + CD_INDUCED * cl * cl);
-    double excess = (thrust - drag) / weight + (vars.read_number(AIRSPEED) - knots) * KNOT / (GRAVITY * SPEED_TIME);
+    double excess = (thrust - drag) / weight +
+                    (vars.read_number(AIRSPEED) - knots) * KNOT / (GRAVITY * SPEED_TIME);
     return pitch_for_path(vars, s, std::asin(clamp(excess, -0.2, 0.35)));
 }
 
@@ -161,33 +172,41 @@ double pitch_for_speed(variable_store& vars, const flight_state& s, double thrus
 double vertical_speed_to_altitude(variable_store& vars) {
     double to_go = vars.read_number(AP_ALTITUDE) - vars.read_number(ALTITUDE);
     double selected = vars.read_number(AP_VERTICAL_SPEED);
-    double rate = selected != 0 && (selected > 0) == (to_go > 0) ? std::abs(selected) : DEFAULT_VERTICAL_SPEED;
+    double rate = selected != 0 && (selected > 0) == (to_go > 0) ? std::abs(selected)
+                                                                 : DEFAULT_VERTICAL_SPEED;
     return std::copysign(std::min(rate, CAPTURE_GAIN * std::abs(to_go)), to_go);
 }
 
 bool glideslope_mode(variable_store& vars, bool localizer_captured) {
-    if (!on(vars, AP_GLIDESLOPE_HOLD) || !localizer_captured || !on(vars, GLIDESLOPE_AVAILABLE)) return false;
+    if (!on(vars, AP_GLIDESLOPE_HOLD) || !localizer_captured || !on(vars, GLIDESLOPE_AVAILABLE))
+        return false;
     bool armed = on(vars, AP_ALTITUDE_HOLD) || on(vars, AP_VS_HOLD);
-    if (armed && std::abs(vars.read_number(GLIDESLOPE_DEVIATION)) >= GLIDESLOPE_CAPTURE) return false;
+    if (armed && std::abs(vars.read_number(GLIDESLOPE_DEVIATION)) >= GLIDESLOPE_CAPTURE)
+        return false;
     vars.set_number(AP_ALTITUDE_HOLD, 0);
     vars.set_number(AP_VS_HOLD, 0);
     return true;
 }
 
 // Vertical modes: the nose-up pitch to fly, or NAN to leave the pitch as it is.
-double vertical_pitch(variable_store& vars, const flight_state& s, double thrust, bool localizer_captured) {
+double vertical_pitch(variable_store& vars, const flight_state& s, double thrust,
+                      bool localizer_captured) {
     if (on(vars, TOGA)) {
         if (on(vars, ON_GROUND)) return TOGA_PITCH;
-        return std::min(TOGA_PITCH_LIMIT, pitch_for_speed(vars, s, thrust, rotation_speed_knots(vars) + TOGA_SPEED_MARGIN));
+        return std::min(
+            TOGA_PITCH_LIMIT,
+            pitch_for_speed(vars, s, thrust, rotation_speed_knots(vars) + TOGA_SPEED_MARGIN));
     }
     if (glideslope_mode(vars, localizer_captured)) {
         double above = vars.read_number(GLIDESLOPE_DEVIATION) / 127 * GLIDESLOPE_FULL_SCALE;
         double down = s.ground_knots * NAUTICAL_MILE / 60 / FOOT * std::tan(GLIDE_PATH * DEG);
         return pitch_for_vertical_speed(vars, s, -down - GLIDESLOPE_GAIN * above);
     }
-    if (on(vars, AP_ALTITUDE_HOLD)) return pitch_for_vertical_speed(vars, s, vertical_speed_to_altitude(vars));
+    if (on(vars, AP_ALTITUDE_HOLD))
+        return pitch_for_vertical_speed(vars, s, vertical_speed_to_altitude(vars));
     if (on(vars, AP_ATTITUDE_HOLD)) return NAN;
-    if (on(vars, AP_VS_HOLD)) return pitch_for_vertical_speed(vars, s, vars.read_number(AP_VERTICAL_SPEED));
+    if (on(vars, AP_VS_HOLD))
+        return pitch_for_vertical_speed(vars, s, vars.read_number(AP_VERTICAL_SPEED));
     return NAN;
 }
 
@@ -223,7 +242,8 @@ void aircraft::run_autopilot(double dt) {
     const flight_state s = read_state(vars_);
     double throttle = autothrottle(vars_, s);
     if (!std::isnan(throttle))
-        for (const engine_tokens& e : ENGINES) write(e.throttle, throttle);
+        for (const engine_tokens& e : ENGINES)
+            write(e.throttle, throttle);
     if (read(AP_MASTER) == 0) return;
 
     double bank = lateral_bank(vars_, s);
@@ -234,7 +254,8 @@ void aircraft::run_autopilot(double dt) {
     double nose_up = vertical_pitch(vars_, s, thrust_, localizer_captured);
     if (!std::isnan(nose_up)) {
         nose_up = clamp(nose_up, -PITCH_DOWN_LIMIT, PITCH_UP_LIMIT);
-        write(PITCH, move_toward(read(PITCH), -nose_up, PITCH_RATE, dt)); // the token is nose down positive
+        write(PITCH, move_toward(read(PITCH), -nose_up, PITCH_RATE,
+                                 dt)); // the token is nose down positive
     }
 }
 

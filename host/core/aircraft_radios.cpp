@@ -23,24 +23,25 @@ constexpr double LOCALIZER_COVERAGE = 35; // degrees either side of the front co
 
 // What the needles show at full scale.
 constexpr double DEVIATION_FULL = 127;
-constexpr double VOR_FULL_SCALE = 10, LOCALIZER_FULL_SCALE = 2.5, GLIDESLOPE_FULL_SCALE = 0.7; // degrees
+constexpr double VOR_FULL_SCALE = 10, LOCALIZER_FULL_SCALE = 2.5,
+                 GLIDESLOPE_FULL_SCALE = 0.7; // degrees
 
 // The ILS: glide path and where its beams stand relative to the threshold.
 constexpr double GLIDE_PATH = 3;                          // degrees
 constexpr double GLIDESLOPE_PAST_THRESHOLD = 1000 * FOOT; // metres
 constexpr double GLIDESLOPE_RANGE_NM = 10, GLIDESLOPE_COVERAGE = 8;
-constexpr double THRESHOLD_SEARCH_NM = 4;                 // a localizer stands near its runway's far end
-constexpr double THRESHOLD_HEADING_MATCH = 15;            // degrees between the runway and the localizer
+constexpr double THRESHOLD_SEARCH_NM = 4;      // a localizer stands near its runway's far end
+constexpr double THRESHOLD_HEADING_MATCH = 15; // degrees between the runway and the localizer
 struct marker {
     double before_threshold_nm;
     int value; // token 354: 1 outer, 2 middle, 3 inner
 };
 constexpr marker MARKERS[] = {{4.0, 1}, {0.6, 2}, {0.15, 3}};
-constexpr double MARKER_CONE = 0.7;  // half width of the cone per unit of height
+constexpr double MARKER_CONE = 0.7;                   // half width of the cone per unit of height
 constexpr double MARKER_WIDTH = 0.08 * NAUTICAL_MILE; // half width at the ground, metres
 constexpr double MARKER_ACROSS = 0.5 * NAUTICAL_MILE;
 
-constexpr double VARIATION_LOOKUP_NM = 5;  // the variation is looked up again after this distance
+constexpr double VARIATION_LOOKUP_NM = 5; // the variation is looked up again after this distance
 constexpr double VARIATION_RANGE_NM = 300;
 
 constexpr i32 STATUS_DME = 0x01, STATUS_NONE = 0x08, STATUS_LOCALIZER = 0x80;
@@ -54,8 +55,12 @@ std::string field(const std::string& line, nav_field f) {
     std::string text = line.substr(f.column, f.width);
     return text.substr(0, text.find('\0'));
 }
-double number(const std::string& line, nav_field f) { return std::strtod(field(line, f).c_str(), nullptr); }
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+double number(const std::string& line, nav_field f) {
+    return std::strtod(field(line, f).c_str(), nullptr);
+}
+bool blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
 
 // The data lines of a fixed-length file after its header line.
 // A file that cannot be read (missing, no regular file, beyond the bound) gives none.
@@ -68,11 +73,14 @@ std::vector<std::string> data_lines(const std::string& path) {
     std::size_t length = text.find('\n', first);
     if (length == std::string::npos) return lines;
     length = length + 1 - first; // every data line is as long as the first
-    for (std::size_t at = first; at + length <= text.size(); at += length) lines.push_back(text.substr(at, length));
+    for (std::size_t at = first; at + length <= text.size(); at += length)
+        lines.push_back(text.substr(at, length));
     return lines;
 }
 
-int bcd_digit(i32 bcd, int n) { return (bcd >> (4 * n)) & 0xF; }
+int bcd_digit(i32 bcd, int n) {
+    return (bcd >> (4 * n)) & 0xF;
+}
 
 double feet_above(variable_store& vars, const radio_station& s) {
     return vars.read_number(ALTITUDE_MSL_METRES) / FOOT - s.elevation_ft;
@@ -80,15 +88,20 @@ double feet_above(variable_store& vars, const radio_station& s) {
 
 // The radio horizon of a station, in metres.
 double horizon_metres(variable_store& vars, const radio_station& s) {
-    return (HORIZON_BASE_NM + HORIZON_NM_PER_ROOT_FOOT * std::sqrt(std::max(0.0, feet_above(vars, s)))) * NAUTICAL_MILE;
+    return (HORIZON_BASE_NM +
+            HORIZON_NM_PER_ROOT_FOOT * std::sqrt(std::max(0.0, feet_above(vars, s)))) *
+           NAUTICAL_MILE;
 }
 
 double station_range_metres(const radio_station& s) {
     if (s.range_nm > 0) return s.range_nm * NAUTICAL_MILE;
     switch (s.kind) {
-    case nav_station::NDB: return NDB_RANGE_NM * NAUTICAL_MILE;
-    case nav_station::ILS: return LOCALIZER_RANGE_NM * NAUTICAL_MILE;
-    default: return VOR_RANGE_NM * NAUTICAL_MILE;
+    case nav_station::NDB:
+        return NDB_RANGE_NM * NAUTICAL_MILE;
+    case nav_station::ILS:
+        return LOCALIZER_RANGE_NM * NAUTICAL_MILE;
+    default:
+        return VOR_RANGE_NM * NAUTICAL_MILE;
     }
 }
 
@@ -115,15 +128,19 @@ bool dme_of(const radio_station& s, dme_site* site) {
 
 // Whether the aircraft, `height` metres above a marker, hears it: within its cone along the
 // approach course and its width across.
-bool over_marker(double lat, double lon, double height, double marker_lat, double marker_lon, double course) {
+bool over_marker(double lat, double lon, double height, double marker_lat, double marker_lon,
+                 double course) {
     double d = distance_metres(lat, lon, marker_lat, marker_lon);
     double angle = wrap180(bearing_degrees(lat, lon, marker_lat, marker_lon) - course) * DEG;
     double along = d * std::cos(angle), across = d * std::sin(angle);
-    return std::abs(across) <= MARKER_ACROSS && std::abs(along) <= MARKER_WIDTH + MARKER_CONE * std::max(0.0, height);
+    return std::abs(across) <= MARKER_ACROSS &&
+           std::abs(along) <= MARKER_WIDTH + MARKER_CONE * std::max(0.0, height);
 }
 
 // Degrees of `angle` on a needle of `full_scale` degrees, on +-127.
-double needle(double angle, double full_scale) { return clamp(angle / full_scale * DEVIATION_FULL, -DEVIATION_FULL, DEVIATION_FULL); }
+double needle(double angle, double full_scale) {
+    return clamp(angle / full_scale * DEVIATION_FULL, -DEVIATION_FULL, DEVIATION_FULL);
+}
 
 } // namespace
 
@@ -155,26 +172,34 @@ void read_full_columns(const std::string& line, radio_station* s) {
     if (line.size() < NAV_STATION_FULL_LINE_LENGTH) return;
     s->full_line = true;
     // A field that does not read as a finite number counts as blank.
-    auto given = [&line](nav_field f) { return !blank(field(line, f)) && std::isfinite(number(line, f)); };
+    auto given = [&line](nav_field f) {
+        return !blank(field(line, f)) && std::isfinite(number(line, f));
+    };
     auto value = [&line, &given](nav_field f) { return given(f) ? number(line, f) : 0.0; };
     s->range_nm = value(RANGE);
     if ((s->has_true_course = given(TRUE_COURSE))) s->true_course = value(TRUE_COURSE);
     std::string dme = field(line, HAS_DME);
-    s->dme = dme == std::string(1, HAS_DME_YES) ? HAS_DME_YES : dme == std::string(1, HAS_DME_NO) ? HAS_DME_NO : 0;
-    if (s->dme == HAS_DME_YES && !(given(DME_LATITUDE) && given(DME_LONGITUDE))) s->dme = HAS_DME_NO;
+    s->dme = dme == std::string(1, HAS_DME_YES)  ? HAS_DME_YES
+             : dme == std::string(1, HAS_DME_NO) ? HAS_DME_NO
+                                                 : 0;
+    if (s->dme == HAS_DME_YES && !(given(DME_LATITUDE) && given(DME_LONGITUDE)))
+        s->dme = HAS_DME_NO;
     s->dme_latitude = value(DME_LATITUDE);
     s->dme_longitude = value(DME_LONGITUDE);
     s->dme_elevation_ft = value(DME_ELEVATION);
     s->dme_bias_nm = value(DME_BIAS);
-    if ((s->has_glideslope = value(GLIDESLOPE_ANGLE) > 0 && given(GLIDESLOPE_LATITUDE) && given(GLIDESLOPE_LONGITUDE))) {
+    if ((s->has_glideslope = value(GLIDESLOPE_ANGLE) > 0 && given(GLIDESLOPE_LATITUDE) &&
+                             given(GLIDESLOPE_LONGITUDE))) {
         s->glideslope_angle = value(GLIDESLOPE_ANGLE);
         s->glideslope_latitude = value(GLIDESLOPE_LATITUDE);
         s->glideslope_longitude = value(GLIDESLOPE_LONGITUDE);
         s->glideslope_elevation_ft = value(GLIDESLOPE_ELEVATION);
     }
     for (std::size_t kind = 0; kind < MARKER_KINDS; ++kind)
-        if (given(marker_field(kind, MARKER_LATITUDE)) && given(marker_field(kind, MARKER_LONGITUDE)))
-            s->markers.push_back({static_cast<int>(kind) + 1, value(marker_field(kind, MARKER_LATITUDE)),
+        if (given(marker_field(kind, MARKER_LATITUDE)) &&
+            given(marker_field(kind, MARKER_LONGITUDE)))
+            s->markers.push_back({static_cast<int>(kind) + 1,
+                                  value(marker_field(kind, MARKER_LATITUDE)),
                                   value(marker_field(kind, MARKER_LONGITUDE)),
                                   value(marker_field(kind, MARKER_ELEVATION))});
 }
@@ -183,15 +208,16 @@ std::vector<runway_end> read_runway_ends(const std::string& path) {
     std::vector<runway_end> ends;
     for (const std::string& line : data_lines(path)) {
         double heading = number(line, nav_runway::TRUE_HEADING);
-        ends.push_back({number(line, nav_runway::FIRST_LATITUDE), number(line, nav_runway::FIRST_LONGITUDE), heading});
-        ends.push_back({number(line, nav_runway::SECOND_LATITUDE), number(line, nav_runway::SECOND_LONGITUDE),
-                        wrap(heading + 180, 360)});
+        ends.push_back({number(line, nav_runway::FIRST_LATITUDE),
+                        number(line, nav_runway::FIRST_LONGITUDE), heading});
+        ends.push_back({number(line, nav_runway::SECOND_LATITUDE),
+                        number(line, nav_runway::SECOND_LONGITUDE), wrap(heading + 180, 360)});
     }
     return ends;
 }
 
-const radio_station* find_station(const std::vector<radio_station>& stations, const std::string& ident,
-                                  long frequency) {
+const radio_station* find_station(const std::vector<radio_station>& stations,
+                                  const std::string& ident, long frequency) {
     for (const radio_station& s : stations)
         if (s.ident == ident && s.frequency == frequency) return &s;
     return nullptr;
@@ -202,7 +228,9 @@ long nav_frequency_khz(i32 bcd) {
            (bcd_digit(bcd, 1) * 10 + bcd_digit(bcd, 0)) * 10;
 }
 
-long adf_frequency_khz(i32 bcd) { return bcd_digit(bcd, 2) * 100 + bcd_digit(bcd, 1) * 10 + bcd_digit(bcd, 0); }
+long adf_frequency_khz(i32 bcd) {
+    return bcd_digit(bcd, 2) * 100 + bcd_digit(bcd, 1) * 10 + bcd_digit(bcd, 0);
+}
 
 double adf_tuned_khz(variable_store& vars) {
     double khz = adf_frequency_khz(static_cast<i32>(vars.read_number(ADF_FREQUENCY)));
@@ -222,7 +250,8 @@ double distance_metres(double lat1, double lon1, double lat2, double lon2) {
 double bearing_degrees(double lat1, double lon1, double lat2, double lon2) {
     double dlon = (lon2 - lon1) * DEG;
     double y = std::sin(dlon) * std::cos(lat2 * DEG);
-    double x = std::cos(lat1 * DEG) * std::sin(lat2 * DEG) - std::sin(lat1 * DEG) * std::cos(lat2 * DEG) * std::cos(dlon);
+    double x = std::cos(lat1 * DEG) * std::sin(lat2 * DEG) -
+               std::sin(lat1 * DEG) * std::cos(lat2 * DEG) * std::cos(dlon);
     return wrap(std::atan2(y, x) / DEG, 360);
 }
 
@@ -230,12 +259,15 @@ void move_along(double lat, double lon, double bearing, double metres, double* l
     const double d = metres / (METRES_PER_DEGREE / DEG); // radians of arc
     const double p = lat * DEG, b = bearing * DEG;
     double q = std::asin(std::sin(p) * std::cos(d) + std::cos(p) * std::sin(d) * std::cos(b));
-    double l = lon * DEG + std::atan2(std::sin(b) * std::sin(d) * std::cos(p), std::cos(d) - std::sin(p) * std::sin(q));
+    double l = lon * DEG + std::atan2(std::sin(b) * std::sin(d) * std::cos(p),
+                                      std::cos(d) - std::sin(p) * std::sin(q));
     *lat2 = q / DEG;
     *lon2 = wrap(l / DEG + 180, 360) - 180;
 }
 
-double aircraft_latitude(variable_store& vars) { return vars.read_number(LATITUDE) / METRES_PER_DEGREE; }
+double aircraft_latitude(variable_store& vars) {
+    return vars.read_number(LATITUDE) / METRES_PER_DEGREE;
+}
 
 double aircraft_longitude(variable_store& vars) {
     double degrees = vars.read_number(LONGITUDE) / LONGITUDE_RAW_PER_DEGREE;
@@ -252,9 +284,11 @@ struct frequency_order {
 
 std::vector<const radio_station*> by_frequency(const std::vector<radio_station>& stations) {
     std::vector<const radio_station*> sorted;
-    for (const radio_station& s : stations) sorted.push_back(&s);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const radio_station* a, const radio_station* b) { return a->frequency < b->frequency; });
+    for (const radio_station& s : stations)
+        sorted.push_back(&s);
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const radio_station* a, const radio_station* b) { return a->frequency < b->frequency; });
     return sorted;
 }
 
@@ -268,22 +302,28 @@ radio_set::radio_set(const std::string& sim_folder) {
     vors_by_frequency_ = by_frequency(vors_);
     ndbs_by_frequency_ = by_frequency(ndbs_);
     for (const radio_station& s : vors_)
-        for (const radio_station::marker_beacon& m : s.markers) beacons_.push_back({m, true_localizer_course(s)});
+        for (const radio_station::marker_beacon& m : s.markers)
+            beacons_.push_back({m, true_localizer_course(s)});
 }
 
-const radio_station* radio_set::received(variable_store& vars, const std::vector<const radio_station*>& list,
-                                         long khz, bool nav) const {
+const radio_station* radio_set::received(variable_store& vars,
+                                         const std::vector<const radio_station*>& list, long khz,
+                                         bool nav) const {
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     const radio_station* best = nullptr;
     double best_distance = 0;
     auto tuned = std::equal_range(list.begin(), list.end(), khz, frequency_order{});
     for (auto it = tuned.first; it != tuned.second; ++it) {
         const radio_station& s = **it;
-        if (nav && s.kind != nav_station::VOR && s.kind != nav_station::DME && s.kind != nav_station::ILS) continue;
+        if (nav && s.kind != nav_station::VOR && s.kind != nav_station::DME &&
+            s.kind != nav_station::ILS)
+            continue;
         double d = distance_metres(lat, lon, s.latitude, s.longitude);
         if (d > station_range_metres(s) || d > horizon_metres(vars, s)) continue;
-        if (s.kind == nav_station::ILS) { // only in front of the localizer, toward which the approach flies
-            double off = wrap180(bearing_degrees(lat, lon, s.latitude, s.longitude) - true_localizer_course(s));
+        if (s.kind ==
+            nav_station::ILS) { // only in front of the localizer, toward which the approach flies
+            double off = wrap180(bearing_degrees(lat, lon, s.latitude, s.longitude) -
+                                 true_localizer_course(s));
             if (std::abs(off) > LOCALIZER_COVERAGE) continue;
         }
         if (best == nullptr || d < best_distance) best = &s, best_distance = d;
@@ -323,8 +363,10 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
         // The radial the aircraft is on (its bearing from the station, magnetic at the station)
         // against the selected course: within 90 degrees of it the course leads from the
         // station, else to it.
-        double declination = s->has_declination ? s->declination : vars.read_number(MAGNETIC_VARIATION);
-        double radial = wrap(bearing_degrees(s->latitude, s->longitude, lat, lon) - declination, 360);
+        double declination =
+            s->has_declination ? s->declination : vars.read_number(MAGNETIC_VARIATION);
+        double radial =
+            wrap(bearing_degrees(s->latitude, s->longitude, lat, lon) - declination, 360);
         double course = vars.read_number(NAV1_COURSE);
         double off = wrap180(course - radial);
         bool from = std::abs(off) <= 90;
@@ -341,7 +383,8 @@ void radio_set::run_nav1(variable_store& vars, double velocity_north, double vel
         status |= STATUS_DME;
         double across = distance_metres(lat, lon, dme.latitude, dme.longitude);
         double up = vars.read_number(ALTITUDE_MSL_METRES) - dme.elevation_ft * FOOT;
-        vars.set_number(DME_DISTANCE, std::max(0.0, std::hypot(across, up) / NAUTICAL_MILE - dme.bias_nm));
+        vars.set_number(DME_DISTANCE,
+                        std::max(0.0, std::hypot(across, up) / NAUTICAL_MILE - dme.bias_nm));
         double towards = bearing_degrees(lat, lon, dme.latitude, dme.longitude) * DEG;
         double closing = velocity_north * std::cos(towards) + velocity_east * std::sin(towards);
         vars.set_number(DME_SPEED, std::abs(closing) / KNOT);
@@ -373,7 +416,8 @@ void radio_set::run_localizer(variable_store& vars, const radio_station& s) {
             if (d < nearest) threshold = &end, nearest = d;
         }
         if (threshold == nullptr) return;
-        move_along(threshold->latitude, threshold->longitude, course, GLIDESLOPE_PAST_THRESHOLD, &gs_lat, &gs_lon);
+        move_along(threshold->latitude, threshold->longitude, course, GLIDESLOPE_PAST_THRESHOLD,
+                   &gs_lat, &gs_lon);
         gs_elevation_ft = s.elevation_ft;
         angle = GLIDE_PATH;
     } else if (!s.has_glideslope) {
@@ -392,20 +436,25 @@ void radio_set::run_localizer(variable_store& vars, const radio_station& s) {
 
     for (const marker& m : MARKERS) {
         double marker_lat = 0, marker_lon = 0;
-        move_along(threshold->latitude, threshold->longitude, course + 180, m.before_threshold_nm * NAUTICAL_MILE,
-                   &marker_lat, &marker_lon);
-        if (over_marker(lat, lon, height, marker_lat, marker_lon, course)) vars.set_number(MARKER_BEACON, m.value);
+        move_along(threshold->latitude, threshold->longitude, course + 180,
+                   m.before_threshold_nm * NAUTICAL_MILE, &marker_lat, &marker_lon);
+        if (over_marker(lat, lon, height, marker_lat, marker_lon, course))
+            vars.set_number(MARKER_BEACON, m.value);
     }
 }
 
 void radio_set::run_markers(variable_store& vars) {
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     const double altitude = vars.read_number(ALTITUDE_MSL_METRES);
-    const double near = 2 * MARKER_ACROSS / METRES_PER_DEGREE; // degrees of latitude worth looking at
+    const double near =
+        2 * MARKER_ACROSS / METRES_PER_DEGREE; // degrees of latitude worth looking at
     for (const beacon& b : beacons_) {
         const radio_station::marker_beacon& m = b.marker;
-        if (std::abs(m.latitude - lat) > near + std::max(0.0, altitude) * MARKER_CONE / METRES_PER_DEGREE) continue;
-        if (over_marker(lat, lon, altitude - m.elevation_ft * FOOT, m.latitude, m.longitude, b.course))
+        if (std::abs(m.latitude - lat) >
+            near + std::max(0.0, altitude) * MARKER_CONE / METRES_PER_DEGREE)
+            continue;
+        if (over_marker(lat, lon, altitude - m.elevation_ft * FOOT, m.latitude, m.longitude,
+                        b.course))
             vars.set_number(MARKER_BEACON, m.value);
     }
 }
@@ -418,7 +467,8 @@ void radio_set::run_nav2(variable_store& vars) {
     if (s == nullptr) return;
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     vars.set_number(NAV2_BEARING, wrap(bearing_degrees(lat, lon, s->latitude, s->longitude) -
-                                           vars.read_number(HEADING_TRUE), 360));
+                                           vars.read_number(HEADING_TRUE),
+                                       360));
 }
 
 void radio_set::run_adf(variable_store& vars) {
@@ -430,13 +480,14 @@ void radio_set::run_adf(variable_store& vars) {
     if (s == nullptr) return;
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
     vars.set_number(ADF_BEARING, wrap(bearing_degrees(lat, lon, s->latitude, s->longitude) -
-                                          vars.read_number(HEADING_TRUE), 360));
+                                          vars.read_number(HEADING_TRUE),
+                                      360));
 }
 
 void radio_set::run_variation(variable_store& vars) {
     const double lat = aircraft_latitude(vars), lon = aircraft_longitude(vars);
-    if (variation_lat_ > 999 ||
-        distance_metres(lat, lon, variation_lat_, variation_lon_) >= VARIATION_LOOKUP_NM * NAUTICAL_MILE) {
+    if (variation_lat_ > 999 || distance_metres(lat, lon, variation_lat_, variation_lon_) >=
+                                    VARIATION_LOOKUP_NM * NAUTICAL_MILE) {
         variation_lat_ = lat;
         variation_lon_ = lon;
         variation_station_ = nullptr;
@@ -448,7 +499,8 @@ void radio_set::run_variation(variable_store& vars) {
                 if (d < best) variation_station_ = &s, best = d;
             }
     }
-    if (variation_station_ != nullptr) vars.set_number(MAGNETIC_VARIATION, variation_station_->declination);
+    if (variation_station_ != nullptr)
+        vars.set_number(MAGNETIC_VARIATION, variation_station_->declination);
 }
 
 } // namespace host

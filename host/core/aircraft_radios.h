@@ -38,14 +38,14 @@ namespace host {
 
 // A radio station of NavData's vor.dat or ndb.dat.
 struct radio_station {
-    std::string ident;  // up to 5 characters
-    char kind = 0;      // 'V' VOR, 'D' DME, 'I' localizer, 'N' NDB
-    long frequency = 0; // kHz (115350 for 115.35 MHz)
+    std::string ident;                  // up to 5 characters
+    char kind = 0;                      // 'V' VOR, 'D' DME, 'I' localizer, 'N' NDB
+    long frequency = 0;                 // kHz (115350 for 115.35 MHz)
     double latitude = 0, longitude = 0; // degrees, north and east positive
     double elevation_ft = 0;
     bool has_declination = false;
-    double declination = 0;       // degrees east
-    double localizer_course = 0;  // magnetic degrees, localizers only
+    double declination = 0;      // degrees east
+    double localizer_course = 0; // magnetic degrees, localizers only
     // From the full station lines; zero or empty where a line does not give them.
     bool full_line = false;
     double range_nm = 0;
@@ -54,7 +54,8 @@ struct radio_station {
     char dme = 0;           // nav_station::HAS_DME_YES or HAS_DME_NO; 0: the line does not say
     double dme_latitude = 0, dme_longitude = 0, dme_elevation_ft = 0, dme_bias_nm = 0;
     bool has_glideslope = false;
-    double glideslope_angle = 0, glideslope_latitude = 0, glideslope_longitude = 0, glideslope_elevation_ft = 0;
+    double glideslope_angle = 0, glideslope_latitude = 0, glideslope_longitude = 0,
+           glideslope_elevation_ft = 0;
     struct marker_beacon {
         int value; // the marker token's: 1 outer, 2 middle, 3 inner
         double latitude, longitude, elevation_ft;
@@ -80,8 +81,8 @@ std::vector<radio_station> read_stations(const std::string& path);
 std::vector<runway_end> read_runway_ends(const std::string& path);
 
 // The station with that identifier and frequency; nullptr when there is none.
-const radio_station* find_station(const std::vector<radio_station>& stations, const std::string& ident,
-                                  long frequency);
+const radio_station* find_station(const std::vector<radio_station>& stations,
+                                  const std::string& ident, long frequency);
 
 // Frequencies of the radio tokens in kHz: NAV (BCD without the leading 1) and ADF (BCD kHz; the
 // tuned frequency adds the extension word's thousands and tenths in extended mode).
@@ -112,8 +113,9 @@ public:
     const std::vector<radio_station>& vors() const { return vors_; }
 
 private:
-    const radio_station* received(variable_store& vars, const std::vector<const radio_station*>& list,
-                                  long khz, bool nav) const;
+    const radio_station* received(variable_store& vars,
+                                  const std::vector<const radio_station*>& list, long khz,
+                                  bool nav) const;
     void run_nav1(variable_store& vars, double velocity_north, double velocity_east);
     void run_localizer(variable_store& vars, const radio_station& s);
     void run_markers(variable_store& vars);

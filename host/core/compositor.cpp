@@ -482,8 +482,9 @@ void add_changed_run(std::vector<platform::rect>& parts, std::size_t first, int 
 int first_difference(const std::uint32_t* p, const std::uint32_t* q, int x, int w) {
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
-        const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + x)));
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + x)));
         if (_mm_movemask_epi8(same) != 0xFFFF) break;
     }
 #endif

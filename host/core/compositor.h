@@ -51,7 +51,7 @@ struct screen_window {
 };
 
 class compositor {
-  public:
+public:
     explicit compositor(panel& host) : host_(host) {}
     compositor(const compositor&) = delete;
     compositor& operator=(const compositor&) = delete;
@@ -116,7 +116,7 @@ class compositor {
     // A gauge's piece as the last compose left it (nullptr: never composed).
     const gauge_piece* piece_of(const gauge_instance& gauge) const;
 
-  private:
+private:
     // What is kept of one gauge.
     struct record {
         image canvas; // the gauge drawn in its own pixel space

@@ -22,7 +22,9 @@ using fixed = std::int64_t;
 constexpr int FIXED_SHIFT = 32;
 constexpr double FIXED_ONE = 4294967296.0;
 
-fixed to_fixed(double v) { return static_cast<fixed>(std::llround(v * FIXED_ONE)); }
+fixed to_fixed(double v) {
+    return static_cast<fixed>(std::llround(v * FIXED_ONE));
+}
 
 // Where the 3 x 3 samples of a canvas pixel fall, relative to its centre, in picture fixed
 // point; and the corners of that grid, so one test tells whether all nine share a texture pixel.
@@ -52,10 +54,13 @@ struct texture {
     fixed width, height; // fixed point
 
     explicit texture(const picture& p)
-        : colours(p.colours()), stride(p.width()), width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
+        : colours(p.colours()), stride(p.width()),
+          width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
           height(static_cast<fixed>(p.height()) << FIXED_SHIFT) {}
     bool inside(fixed u, fixed v) const { return u >= 0 && v >= 0 && u < width && v < height; }
-    const std::uint32_t* row(fixed v) const { return colours + static_cast<std::size_t>(v >> FIXED_SHIFT) * stride; }
+    const std::uint32_t* row(fixed v) const {
+        return colours + static_cast<std::size_t>(v >> FIXED_SHIFT) * stride;
+    }
     static std::size_t column(fixed u) { return static_cast<std::size_t>(u >> FIXED_SHIFT); }
     std::uint32_t at(fixed u, fixed v) const { return row(v)[column(u)]; }
 };
@@ -69,13 +74,18 @@ void narrow_columns(double a, double step, double lo, double hi, int* first, int
     }
     double x_lo = (lo - a) / step, x_hi = (hi - a) / step;
     if (x_lo > x_hi) std::swap(x_lo, x_hi);
-    if (x_lo > *first) *first = static_cast<int>(std::min<double>(std::floor(x_lo) - 1, *last + 1.0));
+    if (x_lo > *first)
+        *first = static_cast<int>(std::min<double>(std::floor(x_lo) - 1, *last + 1.0));
     if (x_hi < *last) *last = static_cast<int>(std::max<double>(std::ceil(x_hi) + 1, *first - 1.0));
 }
 
 // floor(a / b) and ceil(a / b) for b > 0.
-fixed floor_div(fixed a, fixed b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
-fixed ceil_div(fixed a, fixed b) { return a / b + (a % b != 0 && a > 0 ? 1 : 0); }
+fixed floor_div(fixed a, fixed b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+fixed ceil_div(fixed a, fixed b) {
+    return a / b + (a % b != 0 && a > 0 ? 1 : 0);
+}
 
 // A canvas row's pixel centres in picture fixed point: pixel k at (u + k * step_u, v + k * step_v),
 // k counted from the row's first column, exactly as stepping from it adds up.
@@ -131,9 +141,11 @@ struct sample_sum {
 };
 
 // The nine samples of the pixel centred at (u, v), over what the pixel holds.
-void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex) {
+void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
+                  const texture& tex) {
     sample_sum sum;
-    for (int i = 0; i < SAMPLES * SAMPLES; ++i) sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
+    for (int i = 0; i < SAMPLES * SAMPLES; ++i)
+        sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
     if (sum.hits != 0) out = sum.over(out);
 }
 
@@ -142,7 +154,8 @@ void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
 // (or left alone when it is black). The first pixel whose corners differ (or k1 + 1). The grid's
 // top left corner is stepped along the row, and the other corners lie in the same picture pixel
 // or the next one right or down; held in locals, as the stores to the canvas could alias them.
-int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k, int k1) {
+int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+                 const texture& tex, int k, int k1) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     const fixed step_u = row.step_u, step_v = row.step_v;
     const std::uint32_t* const colours = tex.colours;
@@ -150,9 +163,12 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
     fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
     for (; k <= k1; ++k, left += step_u, top += step_v) {
         const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
-        const std::uint32_t* corner = colours + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(column);
-        const std::size_t right = static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
-        const std::size_t down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
+        const std::uint32_t* corner =
+            colours + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(column);
+        const std::size_t right =
+            static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
+        const std::size_t down =
+            static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
         const std::uint32_t c = corner[0];
         if (corner[right] != c || corner[down] != c || corner[down + right] != c) break;
         if (c != 0) out[k] = c;
@@ -164,11 +180,13 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
 // When the grid spans less than a picture pixel each way, its nine samples fall within the two
 // by two picture pixels its corners fall on; where those four share one colour, so do the
 // samples.
-void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k0, int k1) {
+void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+                const texture& tex, int k0, int k1) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     fixed u = row.u_at(k0), v = row.v_at(k0);
     if (span_u >= (fixed{1} << FIXED_SHIFT) || span_v >= (fixed{1} << FIXED_SHIFT)) {
-        for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) draw_samples(out[k], u, v, grid, tex);
+        for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v)
+            draw_samples(out[k], u, v, grid, tex);
         return;
     }
     // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
@@ -180,7 +198,8 @@ void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& gri
 }
 
 // Pixels k0..k1 of a row near the picture's edges: each sample tested for lying inside it.
-void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid, const texture& tex, int k0, int k1) {
+void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+               const texture& tex, int k0, int k1) {
     fixed u = row.u_at(k0), v = row.v_at(k0);
     for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
         sample_sum sum;
@@ -209,33 +228,40 @@ public:
     }
 
     // Calls draw(from, to) for each run of columns from..to within [x0, x1] of canvas row y.
-    template <typename Draw>
-    void each(int y, int x0, int x1, Draw draw) const {
+    template <typename Draw> void each(int y, int x0, int x1, Draw draw) const {
         if (eight_bit_) {
             const picture& mask = *inside_.mask;
-            const std::uint8_t* row = mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
+            const std::uint8_t* row =
+                mask.pixels.data() + static_cast<std::size_t>(y - inside_.y) * mask.record.pitch;
             const int end = x1 - inside_.x + 1;
             for (int x = x0 - inside_.x; x < end;) {
                 int from = x;
                 if (only_clear_ >= 0) {
                     // One see-through entry: the runs found a byte value at a time.
                     const auto clear = static_cast<std::uint8_t>(only_clear_);
-                    const void* found = std::memchr(row + x, clear, static_cast<std::size_t>(end - x));
-                    from = x = found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - row) : end;
+                    const void* found =
+                        std::memchr(row + x, clear, static_cast<std::size_t>(end - x));
+                    from = x = found
+                                   ? static_cast<int>(static_cast<const std::uint8_t*>(found) - row)
+                                   : end;
                     x = skip_same(row, x, end, clear);
                 } else {
-                    while (x < end && !clear_[row[x]]) ++x;
+                    while (x < end && !clear_[row[x]])
+                        ++x;
                     from = x;
-                    while (x < end && clear_[row[x]]) ++x;
+                    while (x < end && clear_[row[x]])
+                        ++x;
                 }
                 if (from < x) draw(from + inside_.x, x - 1 + inside_.x);
             }
             return;
         }
         for (int x = x0; x <= x1;) {
-            while (x <= x1 && !inside_.lets_through(x, y)) ++x;
+            while (x <= x1 && !inside_.lets_through(x, y))
+                ++x;
             const int from = x;
-            while (x <= x1 && inside_.lets_through(x, y)) ++x;
+            while (x <= x1 && inside_.lets_through(x, y))
+                ++x;
             if (from < x) draw(from, x - 1);
         }
     }
@@ -281,7 +307,8 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     const std::uint32_t* colours = pic.current_colours();
     for (int v = v0; v < v1; ++v) {
         std::uint32_t* out = canvas.row(y0 + v);
-        const std::uint32_t* row = colours + static_cast<std::size_t>(v) * static_cast<std::size_t>(w);
+        const std::uint32_t* row =
+            colours + static_cast<std::size_t>(v) * static_cast<std::size_t>(w);
         if (opaque) {
             std::memcpy(out + x0 + u0, row + u0, static_cast<std::size_t>(u1 - u0) * sizeof *row);
             continue;
@@ -290,7 +317,8 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     }
 }
 
-void draw_transformed(image& canvas, const picture& pic, const placement& at, const window* inside) {
+void draw_transformed(image& canvas, const picture& pic, const placement& at,
+                      const window* inside) {
     // Only the picture's box of pixels that are not black can cover a canvas pixel: samples
     // elsewhere are see-through.
     const picture::box& box = pic.opaque_box();
@@ -322,7 +350,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
     at.to_picture(0, 1, &u01, &v01);
     const double du_dx = u10 - u00, dv_dx = v10 - v00, du_dy = u01 - u00, dv_dy = v01 - v00;
     // A canvas pixel whose centre maps farther than this outside the picture has no sample in it.
-    const double margin = 0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
+    const double margin =
+        0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
     const fixed margin_f = to_fixed(margin);
     const fixed lo_u = (static_cast<fixed>(box.left) << FIXED_SHIFT) - margin_f,
                 lo_v = (static_cast<fixed>(box.top) << FIXED_SHIFT) - margin_f,
@@ -344,7 +373,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         // Pixel k of the row, counted from `first`, has its centre at (u + k * step_u, v + k *
         // step_v): the columns within the margin, and among them those whose nine samples all
         // fall inside the picture, are solved for once per row.
-        row_steps row{to_fixed(row_u + first * du_dx), to_fixed(row_v + first * dv_dx), step_u, step_v};
+        row_steps row{to_fixed(row_u + first * du_dx), to_fixed(row_v + first * dv_dx), step_u,
+                      step_v};
         int k0 = std::max(0, x0 - first), k1 = std::min(last, x1) - first;
         row.keep(lo_u, hi_u, lo_v, hi_v, &k0, &k1);
         if (k0 > k1) continue;
@@ -359,13 +389,15 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
         if (inside == nullptr)
             draw_columns(k0, k1);
         else
-            runs->each(y, first + k0, first + k1, [&](int from, int to) { draw_columns(from - first, to - first); });
+            runs->each(y, first + k0, first + k1,
+                       [&](int from, int to) { draw_columns(from - first, to - first); });
     }
 }
 
 void fill_rect(image& canvas, int x0, int y0, int w, int h, std::uint32_t colour) {
     for (int y = std::max(0, y0); y < std::min(canvas.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(canvas.width, x0 + w); ++x) canvas.at(x, y) = colour;
+        for (int x = std::max(0, x0); x < std::min(canvas.width, x0 + w); ++x)
+            canvas.at(x, y) = colour;
 }
 
 } // namespace host

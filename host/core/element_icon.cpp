@@ -8,7 +8,9 @@
 namespace host {
 namespace {
 
-element_vars vars(element_header& e) { return {&reinterpret_cast<icon_element&>(e).var}; }
+element_vars vars(element_header& e) {
+    return {&reinterpret_cast<icon_element&>(e).var};
+}
 
 void install(panel& host, gauge_instance& gauge, element_state& state) {
     auto& icon = element_as<icon_element>(state);
@@ -39,7 +41,9 @@ void draw(image& canvas, element_state& state, bool root, platform::point origin
         blit(canvas, *state.pictures[k], e.position.x - origin.x, e.position.y - origin.y, root);
 }
 
-void release(element_header& e) { reinterpret_cast<icon_element&>(e).pictures = nullptr; }
+void release(element_header& e) {
+    reinterpret_cast<icon_element&>(e).pictures = nullptr;
+}
 
 // What the chosen picture holds, not which it is: a display that draws into its icon's pictures
 // (the CRT displays, which flip between two) shows something new only when the pixels change. A
@@ -58,7 +62,7 @@ void look(const element_state& state, std::vector<unsigned char>& look) {
 
 } // namespace
 
-const element_kind icon_kind = {ELEMENT_ICON, "icon",
-                                vars, install, update, draw, reach_pictures, release, look};
+const element_kind icon_kind = {ELEMENT_ICON, "icon",         vars,    install, update,
+                                draw,         reach_pictures, release, look};
 
 } // namespace host

@@ -16,7 +16,8 @@ struct element_vars {
 
     element_vars() = default;
     element_vars(std::initializer_list<module_var*> vars) {
-        for (module_var* v : vars) items[count++] = v;
+        for (module_var* v : vars)
+            items[count++] = v;
     }
     module_var* const* begin() const { return items; }
     module_var* const* end() const { return items + count; }
@@ -83,7 +84,8 @@ inline bool axis_used(const module_var& var, element_callback callback) {
 
 // A slider or sprite axis: value x scale, 0 when the axis is unused.
 template <class Axis> double scaled_axis(Axis& axis) {
-    return axis_used(axis.var, axis.callback) ? axis_value(axis.var, axis.callback) * axis.scale : 0;
+    return axis_used(axis.var, axis.callback) ? axis_value(axis.var, axis.callback) * axis.scale
+                                              : 0;
 }
 
 // A slider's or moving picture's offsets as drawn: whole pixels.

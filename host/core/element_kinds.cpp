@@ -8,8 +8,9 @@
 namespace host {
 
 const element_kind* element_kind_of(u32 type) {
-    static const element_kind* const kinds[] = {&static_kind, &needle_kind, &string_kind, &slider_kind,
-                                                &icon_kind,   &moving_kind, &sprite_kind};
+    static const element_kind* const kinds[] = {&static_kind, &needle_kind, &string_kind,
+                                                &slider_kind, &icon_kind,   &moving_kind,
+                                                &sprite_kind};
     for (const element_kind* kind : kinds)
         if (kind->type == type) return kind;
     return nullptr;
@@ -28,7 +29,8 @@ std::unique_ptr<picture> load_picture(panel& host, gauge_instance& gauge, int id
 }
 
 picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, int step) {
-    std::unique_ptr<picture> loaded = load_picture(host, gauge, state.element->resource_id + 3 * step);
+    std::unique_ptr<picture> loaded =
+        load_picture(host, gauge, state.element->resource_id + 3 * step);
     if (loaded && state.index == 0 && step == 0) {
         gauge.own_width = static_cast<int>(loaded->width());
         gauge.own_height = static_cast<int>(loaded->height());
@@ -36,10 +38,12 @@ picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, i
     // Scaled by the factors that take the root picture to the size asked for.
     if (loaded && gauge.picture_width > 0 && gauge.own_width > 0 && gauge.own_height > 0) {
         const auto scaled = [](u32 size, int to, int own) {
-            return static_cast<u32>(std::max<long long>(1, std::llround(static_cast<double>(size) * to / own)));
+            return static_cast<u32>(
+                std::max<long long>(1, std::llround(static_cast<double>(size) * to / own)));
         };
-        loaded = picture_scaled(*loaded, scaled(loaded->width(), gauge.picture_width, gauge.own_width),
-                                scaled(loaded->height(), gauge.picture_height, gauge.own_height), host.pictures());
+        loaded = picture_scaled(
+            *loaded, scaled(loaded->width(), gauge.picture_width, gauge.own_width),
+            scaled(loaded->height(), gauge.picture_height, gauge.own_height), host.pictures());
     }
     state.pictures.push_back(std::move(loaded));
     return state.pictures.back().get();
@@ -52,11 +56,14 @@ void reach_box(const element_header& e, int w, int h, int* right, int* bottom) {
 }
 
 void reach_picture(const element_header& e, const picture* pic, int* right, int* bottom) {
-    if (pic) reach_box(e, static_cast<int>(pic->width()), static_cast<int>(pic->height()), right, bottom);
+    if (pic)
+        reach_box(e, static_cast<int>(pic->width()), static_cast<int>(pic->height()), right,
+                  bottom);
 }
 
 void reach_pictures(const element_state& state, int* right, int* bottom) {
-    for (const auto& pic : state.pictures) reach_picture(*state.element, pic.get(), right, bottom);
+    for (const auto& pic : state.pictures)
+        reach_picture(*state.element, pic.get(), right, bottom);
 }
 
 void look_at_whole_offsets(const element_state& state, std::vector<unsigned char>& look) {

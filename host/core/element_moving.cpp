@@ -57,7 +57,8 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
             int x = inside.x + static_cast<int>(u);
             if (x < 0 || x >= canvas.width || !inside.lets_through(x, y)) continue;
             int pu = static_cast<int>(u) - ox, pv = static_cast<int>(v) - oy;
-            if (pu < 0 || pv < 0 || pu >= static_cast<int>(pic.width()) || pv >= static_cast<int>(pic.height()))
+            if (pu < 0 || pv < 0 || pu >= static_cast<int>(pic.width()) ||
+                pv >= static_cast<int>(pic.height()))
                 continue;
             std::uint32_t c = pic.rgb(static_cast<u32>(pu), static_cast<u32>(pv));
             if (c != 0) canvas.at(x, y) = c;
@@ -68,12 +69,14 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
 
 // What shows is the window.
 void reach(const element_state& state, int* right, int* bottom) {
-    if (state.pictures.size() == 2) reach_picture(*state.element, state.pictures[1].get(), right, bottom);
+    if (state.pictures.size() == 2)
+        reach_picture(*state.element, state.pictures[1].get(), right, bottom);
 }
 
 } // namespace
 
-const element_kind moving_kind = {ELEMENT_MOVING, "moving picture",
-                                  vars, install, update, draw, reach, nullptr, look_at_whole_offsets};
+const element_kind moving_kind = {ELEMENT_MOVING, "moving picture", vars,
+                                  install,        update,           draw,
+                                  reach,          nullptr,          look_at_whole_offsets};
 
 } // namespace host

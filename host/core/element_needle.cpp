@@ -11,12 +11,15 @@
 namespace host {
 namespace {
 
-element_vars vars(element_header& e) { return {&reinterpret_cast<needle_element&>(e).var}; }
+element_vars vars(element_header& e) {
+    return {&reinterpret_cast<needle_element&>(e).var};
+}
 
 void install(panel& host, gauge_instance& gauge, element_state& state) {
     add_picture(host, gauge, state);
     auto& n = element_as<needle_element>(state);
-    if (n.calibration != nullptr) needle_scale_angles(n.calibration, n.point_count, n.header.position);
+    if (n.calibration != nullptr)
+        needle_scale_angles(n.calibration, n.point_count, n.header.position);
 }
 
 void update(element_state& state) {
@@ -34,8 +37,14 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
     if (state.pictures.empty() || !state.pictures[0]) return;
     double a = state.needle_angle * M_PI / 180.0;
     // Pixel centres: picture pixel (px, py) lands on the centre of canvas pixel (x, y).
-    placement at{e.position.x - origin.x + 0.5, e.position.y - origin.y + 0.5, e.pivot.x + 0.5, e.pivot.y + 0.5,
-                 std::cos(a), std::sin(a), 1.0, 1.0};
+    placement at{e.position.x - origin.x + 0.5,
+                 e.position.y - origin.y + 0.5,
+                 e.pivot.x + 0.5,
+                 e.pivot.y + 0.5,
+                 std::cos(a),
+                 std::sin(a),
+                 1.0,
+                 1.0};
     draw_transformed(canvas, *state.pictures[0], at);
 }
 
@@ -46,7 +55,7 @@ void look(const element_state& state, std::vector<unsigned char>& look) {
 } // namespace
 
 // A needle turns about its position and is left out of the reach.
-const element_kind needle_kind = {ELEMENT_NEEDLE, "needle",
-                                  vars, install, update, draw, nullptr, nullptr, look};
+const element_kind needle_kind = {ELEMENT_NEEDLE, "needle", vars,    install, update,
+                                  draw,           nullptr,  nullptr, look};
 
 } // namespace host

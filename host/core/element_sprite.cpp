@@ -47,9 +47,13 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
     double scale_x = s.texture_scale_x > 0 ? 1.0 / s.texture_scale_x : 1.0;
     double scale_y = s.texture_scale_y > 0 ? 1.0 / s.texture_scale_y : 1.0;
     placement at{cx + state.offset_x * cos_a - state.offset_y * sin_a,
-                  cy + state.offset_x * sin_a + state.offset_y * cos_a,
-                  static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y),
-                  cos_a, sin_a, scale_x, scale_y};
+                 cy + state.offset_x * sin_a + state.offset_y * cos_a,
+                 static_cast<double>(s.header.pivot.x),
+                 static_cast<double>(s.header.pivot.y),
+                 cos_a,
+                 sin_a,
+                 scale_x,
+                 scale_y};
     if (mask == nullptr) {
         draw_transformed(canvas, texture, at);
         return;
@@ -66,13 +70,14 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
 void look(const element_state& state, std::vector<unsigned char>& look) {
     const auto& s = element_as<sprite_element>(state);
     add_to_look(look, s.texture_scale_x), add_to_look(look, s.texture_scale_y);
-    add_to_look(look, state.offset_x), add_to_look(look, state.offset_y), add_to_look(look, state.sprite_angle);
+    add_to_look(look, state.offset_x), add_to_look(look, state.offset_y),
+        add_to_look(look, state.sprite_angle);
 }
 
 } // namespace
 
 // A sprite turns about its position and is left out of the reach.
-const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite",
-                                  vars, install, update, draw, nullptr, nullptr, look};
+const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite", vars,    install, update,
+                                  draw,           nullptr,  nullptr, look};
 
 } // namespace host

@@ -17,11 +17,13 @@ void draw(image& canvas, element_state& state, bool root, platform::point origin
         blit(canvas, *state.pictures[0], e.position.x - origin.x, e.position.y - origin.y, root);
 }
 
-void release(element_header& e) { reinterpret_cast<static_element&>(e).picture = nullptr; }
+void release(element_header& e) {
+    reinterpret_cast<static_element&>(e).picture = nullptr;
+}
 
 } // namespace
 
-const element_kind static_kind = {ELEMENT_STATIC, "static picture",
-                                  nullptr, install, nullptr, draw, reach_pictures, release, nullptr};
+const element_kind static_kind = {ELEMENT_STATIC, "static picture", nullptr, install, nullptr,
+                                  draw,           reach_pictures,   release, nullptr};
 
 } // namespace host

@@ -45,7 +45,8 @@ platform::font* string_font(const string_element& s, int em) {
     auto key = std::make_tuple(face, s.font_weight, em);
     auto it = fonts.find(key);
     if (it == fonts.end())
-        it = fonts.emplace(key, platform::font::open(face, static_cast<int>(s.font_weight), em)).first;
+        it = fonts.emplace(key, platform::font::open(face, static_cast<int>(s.font_weight), em))
+                 .first;
     return it->second.get();
 }
 
@@ -56,7 +57,8 @@ platform::font* fitting_font(const string_element& s) {
     int em = std::max(4, static_cast<int>(bh / 1.15));
     platform::font* font = string_font(s, em);
     while (font != nullptr && em > 4 &&
-           (font->ascent() + font->descent() > bh || font->glyph('0', true).advance * count > bw + 1)) {
+           (font->ascent() + font->descent() > bh ||
+            font->glyph('0', true).advance * count > bw + 1)) {
         --em;
         font = string_font(s, em);
     }
@@ -80,7 +82,8 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
     const auto& s = *reinterpret_cast<const string_element*>(state.element);
     const int bx = s.header.position.x - origin.x, by = s.header.position.y - origin.y;
     const int bw = static_cast<int>(s.box_width), bh = static_cast<int>(s.box_height);
-    if (s.background_colour != 0) fill_rect(canvas, bx, by, bw, bh, rgb_from_bgr(s.background_colour));
+    if (s.background_colour != 0)
+        fill_rect(canvas, bx, by, bw, bh, rgb_from_bgr(s.background_colour));
     if (s.text == nullptr || bh <= 0) return;
     std::string text(s.text, strnlen(s.text, s.char_count + 1u));
     if (text.empty()) return;
@@ -94,11 +97,12 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
     if (font == nullptr) return;
 
     int width = 0;
-    for (unsigned char c : text) width += font->glyph(c, true).advance;
+    for (unsigned char c : text)
+        width += font->glyph(c, true).advance;
     int pen_x = (s.placement & TEXT_CENTRE_X) ? bx + (bw - width) / 2 : bx;
     int line = font->ascent() + font->descent();
-    int baseline = (s.placement & TEXT_CENTRE_Y) ? by + (bh - line) / 2 + font->ascent()
-                                                  : by + font->ascent();
+    int baseline =
+        (s.placement & TEXT_CENTRE_Y) ? by + (bh - line) / 2 + font->ascent() : by + font->ascent();
     const std::uint32_t colour = rgb_from_bgr(s.text_colour);
     const std::uint32_t highlight = rgb_from_bgr(s.highlight_colour);
     // Lit: the pair the gauge sets, and the characters its table names for the radio item the
@@ -128,10 +132,13 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
 
 void reach(const element_state& state, int* right, int* bottom) {
     const auto& s = element_as<string_element>(state);
-    reach_box(*state.element, static_cast<int>(s.box_width), static_cast<int>(s.box_height), right, bottom);
+    reach_box(*state.element, static_cast<int>(s.box_width), static_cast<int>(s.box_height), right,
+              bottom);
 }
 
-void release(element_header& e) { reinterpret_cast<string_element&>(e).text = nullptr; }
+void release(element_header& e) {
+    reinterpret_cast<string_element&>(e).text = nullptr;
+}
 
 void look(const element_state& state, std::vector<unsigned char>& look) {
     const auto& s = element_as<string_element>(state);
@@ -150,7 +157,7 @@ void look(const element_state& state, std::vector<unsigned char>& look) {
 
 } // namespace
 
-const element_kind string_kind = {ELEMENT_STRING, "string",
-                                  vars, install, update, draw, reach, release, look};
+const element_kind string_kind = {ELEMENT_STRING, "string", vars,    install, update,
+                                  draw,           reach,    release, look};
 
 } // namespace host

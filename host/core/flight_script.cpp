@@ -15,7 +15,8 @@ flight_script::flight_script(panel& host, std::shared_ptr<aircraft> plane, const
     : context_{host, name, 0, ""} {
     context_.aircraft = std::move(plane);
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines_.push_back(line);
 }
 
 // A source a line picked (`aircraft start`) ends with the script: the panel's frames no longer
@@ -47,7 +48,9 @@ bool flight_script::advance(double seconds) {
                 continue;
             }
             // A gauge the panel shows already is the one the script acts on.
-            if (command->name == "gauge" && !rest.empty() && context_.host.find(rest[0].text) != nullptr) continue;
+            if (command->name == "gauge" && !rest.empty() &&
+                context_.host.find(rest[0].text) != nullptr)
+                continue;
             context_.run(*command, rest);
         } catch (const std::exception& e) {
             message_ = context_.file + ":" + std::to_string(context_.line) + ": " + e.what();
@@ -59,7 +62,8 @@ bool flight_script::advance(double seconds) {
 
 std::string flight_script_read(const std::string& path) {
     platform::input_file file = platform::input_file_read(path, FLIGHT_SCRIPT_SIZE_MAX);
-    if (!file.problem.empty()) throw host_error(path + ": cannot read the flight script: " + file.problem);
+    if (!file.problem.empty())
+        throw host_error(path + ": cannot read the flight script: " + file.problem);
     return std::move(file.bytes);
 }
 

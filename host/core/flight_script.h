@@ -16,7 +16,8 @@ namespace host {
 
 class flight_script {
 public:
-    flight_script(panel& host, std::shared_ptr<aircraft> plane, const std::string& text, const std::string& name);
+    flight_script(panel& host, std::shared_ptr<aircraft> plane, const std::string& text,
+                  const std::string& name);
     ~flight_script();
     flight_script(const flight_script&) = delete;
     flight_script& operator=(const flight_script&) = delete;

@@ -22,7 +22,8 @@ bool png_write(const std::string& path, const image& picture, std::string* error
         return false;
     };
     if (picture.width <= 0 || picture.height <= 0) return fail("empty picture");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                         std::fclose);
     if (!file) return fail("cannot write " + path + ": " + std::strerror(errno));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -56,7 +57,8 @@ bool png_write(const std::string& path, const image& picture, std::string* error
     const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
     const int flush_error = errno;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!flushed || !closed) return fail("cannot write " + path + ": " + std::strerror(flushed ? errno : flush_error));
+    if (!flushed || !closed)
+        return fail("cannot write " + path + ": " + std::strerror(flushed ? errno : flush_error));
     return true;
 }
 
@@ -82,16 +84,21 @@ box_filter::box_filter(int source_size, int target_size, int first, int count)
         }
         out.count = static_cast<int>(weights.size()) - out.offset;
         // The rounding's error made good by the last weights, so that they add up to 256.
-        for (int k = static_cast<int>(weights.size()) - 1, excess = total - 256; k >= out.offset && excess != 0; --k) {
-            const int change = excess > 0 ? std::min(excess, weights[static_cast<std::size_t>(k)]) : excess;
+        for (int k = static_cast<int>(weights.size()) - 1, excess = total - 256;
+             k >= out.offset && excess != 0; --k) {
+            const int change =
+                excess > 0 ? std::min(excess, weights[static_cast<std::size_t>(k)]) : excess;
             weights[static_cast<std::size_t>(k)] -= change;
             excess -= change;
         }
-        for (int k = 0; k < out.count; ++k) out.total += weights[static_cast<std::size_t>(out.offset + k)];
+        for (int k = 0; k < out.count; ++k)
+            out.total += weights[static_cast<std::size_t>(out.offset + k)];
     }
 }
 
-int box_filter::first_source() const { return spans.empty() ? 0 : spans.front().source; }
+int box_filter::first_source() const {
+    return spans.empty() ? 0 : spans.front().source;
+}
 
 int box_filter::end_source() const {
     return spans.empty() ? 0 : spans.back().source + spans.back().count;
@@ -123,7 +130,9 @@ std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
                (std::min<std::uint32_t>(255, (g + 32768) >> 16) << 8) |
                std::min<std::uint32_t>(255, (b + 32768) >> 16);
     }
-    auto channel = [&](std::uint32_t sum) { return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque); };
+    auto channel = [&](std::uint32_t sum) {
+        return std::min<std::uint32_t>(255, (sum + opaque / 2) / opaque);
+    };
     const std::uint32_t coverage = std::min<std::uint32_t>(255, (255 * opaque + 32768) / 65536);
     return (coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
@@ -136,8 +145,10 @@ struct sum_planes {
     std::vector<std::uint16_t> blue_red, green_opaque;
     std::vector<std::uint32_t> row_blue_red, row_green_opaque;
     void hold(std::size_t across, std::size_t row) {
-        if (blue_red.size() < 2 * across) blue_red.resize(2 * across), green_opaque.resize(2 * across);
-        if (row_blue_red.size() < 2 * row) row_blue_red.resize(2 * row), row_green_opaque.resize(2 * row);
+        if (blue_red.size() < 2 * across)
+            blue_red.resize(2 * across), green_opaque.resize(2 * across);
+        if (row_blue_red.size() < 2 * row)
+            row_blue_red.resize(2 * row), row_green_opaque.resize(2 * row);
     }
 };
 
@@ -151,7 +162,8 @@ struct fixed_taps {
 
 void make_taps(const box_filter& filter, fixed_taps& out) {
     out.taps = 1;
-    for (const box_filter::span& span : filter.spans) out.taps = std::max(out.taps, span.count);
+    for (const box_filter::span& span : filter.spans)
+        out.taps = std::max(out.taps, span.count);
     const std::size_t n = filter.spans.size();
     out.source.resize(n);
     out.weight.assign(n * static_cast<std::size_t>(out.taps), 0);
@@ -164,13 +176,14 @@ void make_taps(const box_filter& filter, fixed_taps& out) {
         out.source[x] = start;
         for (int i = 0; i < span.count; ++i)
             out.weight[static_cast<std::size_t>(span.source - start + i) * n + x] =
-                static_cast<std::uint32_t>(filter.weights[static_cast<std::size_t>(span.offset + i)]);
+                static_cast<std::uint32_t>(
+                    filter.weights[static_cast<std::size_t>(span.offset + i)]);
     }
 }
 
 // Columns [from, w) of one source row summed across, one column at a time.
-void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool see_through, int from,
-                        std::uint16_t* blue_red, std::uint16_t* green_opaque) {
+void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool see_through,
+                        int from, std::uint16_t* blue_red, std::uint16_t* green_opaque) {
     const int w = static_cast<int>(taps.source.size());
     for (int x = from; x < w; ++x) {
         const std::uint32_t* pixels = line + taps.source[static_cast<std::size_t>(x)];
@@ -183,16 +196,18 @@ void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool 
             g += ((c >> 8) & 0xFF) * k;
             opaque += k;
         }
-        blue_red[2 * x] = static_cast<std::uint16_t>(rb), blue_red[2 * x + 1] = static_cast<std::uint16_t>(rb >> 16);
-        green_opaque[2 * x] = static_cast<std::uint16_t>(g), green_opaque[2 * x + 1] = static_cast<std::uint16_t>(opaque);
+        blue_red[2 * x] = static_cast<std::uint16_t>(rb),
+                     blue_red[2 * x + 1] = static_cast<std::uint16_t>(rb >> 16);
+        green_opaque[2 * x] = static_cast<std::uint16_t>(g),
+                         green_opaque[2 * x + 1] = static_cast<std::uint16_t>(opaque);
     }
 }
 
 // One source row summed across into the target's columns: with SSE2, four columns at a time
 // (each 0x00RRGGBB pixel taken as the 16-bit halves blue, red and green, 1; times the weight in
 // both halves, the products fit 16 bits); the rest one at a time.
-void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through, std::uint16_t* blue_red,
-                std::uint16_t* green_opaque) {
+void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through,
+                std::uint16_t* blue_red, std::uint16_t* green_opaque) {
     int x = 0;
 #if defined(__SSE2__)
     const int w = static_cast<int>(taps.source.size());
@@ -202,9 +217,11 @@ void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_thro
         const int* s = &taps.source[static_cast<std::size_t>(x)];
         __m128i rb = zero, go = zero;
         for (int i = 0; i < taps.taps; ++i) {
-            const __m128i c = _mm_set_epi32(static_cast<int>(line[s[3] + i]), static_cast<int>(line[s[2] + i]),
-                                            static_cast<int>(line[s[1] + i]), static_cast<int>(line[s[0] + i]));
-            __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&taps.weight[static_cast<std::size_t>(i * w + x)]));
+            const __m128i c =
+                _mm_set_epi32(static_cast<int>(line[s[3] + i]), static_cast<int>(line[s[2] + i]),
+                              static_cast<int>(line[s[1] + i]), static_cast<int>(line[s[0] + i]));
+            __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                &taps.weight[static_cast<std::size_t>(i * w + x)]));
             if (see_through) k = _mm_andnot_si128(_mm_cmpeq_epi32(c, zero), k);
             const __m128i both = _mm_or_si128(k, _mm_slli_epi32(k, 16));
             rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low_bytes), both));
@@ -220,7 +237,8 @@ void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_thro
 
 // to[x] += k * from[x] (or = on the first step): the down pass's one step, eight sums at a time
 // where the processor has SSE2 (16-bit products widened to 32 bits).
-void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k, int n, bool first) {
+void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k, int n,
+                  bool first) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i weight = _mm_set1_epi16(static_cast<short>(k));
@@ -237,50 +255,60 @@ void add_weighted(std::uint32_t* to, const std::uint16_t* from, std::uint16_t k,
         _mm_storeu_si128(out + 1, sum1);
     }
 #endif
-    for (; x < n; ++x) to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
+    for (; x < n; ++x)
+        to[x] = (first ? 0 : to[x]) + static_cast<std::uint32_t>(from[x]) * k;
 }
 
 // The same for a target row over two source rows (the most a row spans scaling up), in one pass:
 // to = a * ka + b * kb.
-void add_two_weighted(std::uint32_t* to, const std::uint16_t* a, std::uint16_t ka, const std::uint16_t* b,
-                      std::uint16_t kb, int n) {
+void add_two_weighted(std::uint32_t* to, const std::uint16_t* a, std::uint16_t ka,
+                      const std::uint16_t* b, std::uint16_t kb, int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i weight_a = _mm_set1_epi16(static_cast<short>(ka)), weight_b = _mm_set1_epi16(static_cast<short>(kb));
+    const __m128i weight_a = _mm_set1_epi16(static_cast<short>(ka)),
+                  weight_b = _mm_set1_epi16(static_cast<short>(kb));
     for (; x + 8 <= n; x += 8) {
         const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
         const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
         const __m128i low_a = _mm_mullo_epi16(va, weight_a), high_a = _mm_mulhi_epu16(va, weight_a);
         const __m128i low_b = _mm_mullo_epi16(vb, weight_b), high_b = _mm_mulhi_epu16(vb, weight_b);
         __m128i* out = reinterpret_cast<__m128i*>(to + x);
-        _mm_storeu_si128(out, _mm_add_epi32(_mm_unpacklo_epi16(low_a, high_a), _mm_unpacklo_epi16(low_b, high_b)));
-        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_unpackhi_epi16(low_a, high_a), _mm_unpackhi_epi16(low_b, high_b)));
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_unpacklo_epi16(low_a, high_a),
+                                            _mm_unpacklo_epi16(low_b, high_b)));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_unpackhi_epi16(low_a, high_a),
+                                                _mm_unpackhi_epi16(low_b, high_b)));
     }
 #endif
-    for (; x < n; ++x) to[x] = static_cast<std::uint32_t>(a[x]) * ka + static_cast<std::uint32_t>(b[x]) * kb;
+    for (; x < n; ++x)
+        to[x] = static_cast<std::uint32_t>(a[x]) * ka + static_cast<std::uint32_t>(b[x]) * kb;
 }
 
 // A target row's pixels from its sums: with SSE2 four at a time as if wholly covered (no
 // division; the halves blue, red and green, 255 laid side by side are the pixels' bytes), the
 // pixels not wholly covered made good one at a time.
-void finish_row(const std::uint32_t* blue_red, const std::uint32_t* green_opaque, std::uint32_t* to, int w) {
+void finish_row(const std::uint32_t* blue_red, const std::uint32_t* green_opaque, std::uint32_t* to,
+                int w) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i half = _mm_set1_epi32(32768), green_lanes = _mm_set1_epi32(0x0000FFFF),
-                  alpha_lanes = _mm_set1_epi32(0x00FF0000), opaque_lanes = _mm_set_epi32(-1, 0, -1, 0),
+                  alpha_lanes = _mm_set1_epi32(0x00FF0000),
+                  opaque_lanes = _mm_set_epi32(-1, 0, -1, 0),
                   whole = _mm_set_epi32(65536, 0, 65536, 0);
     for (; x + 4 <= w; x += 4) {
         const __m128i br0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue_red + 2 * x));
         const __m128i br1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue_red + 2 * x + 4));
         const __m128i go0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green_opaque + 2 * x));
-        const __m128i go1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green_opaque + 2 * x + 4));
+        const __m128i go1 =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(green_opaque + 2 * x + 4));
         const __m128i br = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(br0, half), 16),
                                            _mm_srli_epi32(_mm_add_epi32(br1, half), 16));
         __m128i ga = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(go0, half), 16),
                                      _mm_srli_epi32(_mm_add_epi32(go1, half), 16));
         ga = _mm_or_si128(_mm_and_si128(ga, green_lanes), alpha_lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(br, _mm_slli_epi16(ga, 8)));
-        const __m128i opaque0 = _mm_and_si128(go0, opaque_lanes), opaque1 = _mm_and_si128(go1, opaque_lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(br, _mm_slli_epi16(ga, 8)));
+        const __m128i opaque0 = _mm_and_si128(go0, opaque_lanes),
+                      opaque1 = _mm_and_si128(go1, opaque_lanes);
         const int wholly = _mm_movemask_epi8(_mm_cmpeq_epi32(opaque0, whole)) &
                            _mm_movemask_epi8(_mm_cmpeq_epi32(opaque1, whole));
         if (wholly == 0xFFFF) continue;
@@ -292,17 +320,19 @@ void finish_row(const std::uint32_t* blue_red, const std::uint32_t* green_opaque
         }
         for (int i = x; i < x + 4; ++i)
             if (green_opaque[2 * i + 1] != 65536)
-                to[i] = covered(blue_red[2 * i + 1], green_opaque[2 * i], blue_red[2 * i], green_opaque[2 * i + 1]);
+                to[i] = covered(blue_red[2 * i + 1], green_opaque[2 * i], blue_red[2 * i],
+                                green_opaque[2 * i + 1]);
     }
 #endif
     for (; x < w; ++x)
-        to[x] = covered(blue_red[2 * x + 1], green_opaque[2 * x], blue_red[2 * x], green_opaque[2 * x + 1]);
+        to[x] = covered(blue_red[2 * x + 1], green_opaque[2 * x], blue_red[2 * x],
+                        green_opaque[2 * x + 1]);
 }
 
 } // namespace
 
-image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
-                  platform::point origin) {
+image scale_piece(const image& source, const box_filter& columns, const box_filter& rows,
+                  bool see_through, platform::point origin) {
     image piece;
     scale_piece_into(piece, source, columns, rows, see_through, origin);
     return piece;
@@ -313,13 +343,14 @@ namespace {
 // The area average of `source` by the two filters, row by row: rows.row(y) gives where target row
 // y's covered pixels go, and rows.done(y) takes them.
 template <typename Rows>
-void scale_rows(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
-                platform::point origin, Rows&& out) {
+void scale_rows(const image& source, const box_filter& columns, const box_filter& rows,
+                bool see_through, platform::point origin, Rows&& out) {
     const int w = static_cast<int>(columns.spans.size()), h = static_cast<int>(rows.spans.size());
     if (w == 0 || h == 0) return;
     const bool whole_source = origin == platform::point{} && columns.source_size == source.width &&
                               rows.source_size == source.height;
-    if (whole_source && columns.source_size == columns.target_size && rows.source_size == rows.target_size) {
+    if (whole_source && columns.source_size == columns.target_size &&
+        rows.source_size == rows.target_size) {
         // Scale 1: whole rows, black marked see-through.
         for (int y = 0; y < h; ++y) {
             const std::uint32_t* from = source.row(rows.first_target + y) + columns.first_target;
@@ -334,7 +365,8 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
     const std::size_t stride = 2 * static_cast<std::size_t>(w); // halves per row
     thread_local sum_planes sums;
-    sums.hold(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
+    sums.hold(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w),
+              static_cast<std::size_t>(w));
     thread_local fixed_taps taps;
     make_taps(columns, taps);
     std::vector<std::uint32_t> black_line;
@@ -347,7 +379,8 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
         } else {
             black_line.assign(static_cast<std::size_t>(columns.end_source()), 0);
             if (y >= 0 && y < source.height)
-                for (int x = std::max(0, origin.x); x < std::min(columns.end_source(), origin.x + source.width); ++x)
+                for (int x = std::max(0, origin.x);
+                     x < std::min(columns.end_source(), origin.x + source.width); ++x)
                     black_line[static_cast<std::size_t>(x)] = source.at(x - origin.x, y);
             line = black_line.data();
         }
@@ -362,14 +395,19 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
         const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
         if (row.count == 0) std::fill_n(green_opaque, stride, 0u);
         if (row.count == 2) {
-            const auto ka = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset)]);
-            const auto kb = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + 1)]);
+            const auto ka =
+                static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset)]);
+            const auto kb =
+                static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + 1)]);
             const std::size_t base = static_cast<std::size_t>(row.source - first_row) * stride;
-            add_two_weighted(blue_red, &sums.blue_red[base], ka, &sums.blue_red[base + stride], kb, halves);
-            add_two_weighted(green_opaque, &sums.green_opaque[base], ka, &sums.green_opaque[base + stride], kb, halves);
+            add_two_weighted(blue_red, &sums.blue_red[base], ka, &sums.blue_red[base + stride], kb,
+                             halves);
+            add_two_weighted(green_opaque, &sums.green_opaque[base], ka,
+                             &sums.green_opaque[base + stride], kb, halves);
         }
         for (int j = 0; j < row.count && row.count != 2; ++j) {
-            const auto k = static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
+            const auto k =
+                static_cast<std::uint16_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             const std::size_t base = static_cast<std::size_t>(row.source + j - first_row) * stride;
             add_weighted(blue_red, &sums.blue_red[base], k, halves, j == 0);
             add_weighted(green_opaque, &sums.green_opaque[base], k, halves, j == 0);
@@ -381,12 +419,12 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
 
 } // namespace
 
-
 namespace {
 
 // Covered pixels (coverage in the top byte) parted into colours and coverage: with SSE2 eight at
 // a time.
-void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_t* cover, int count) {
+void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_t* cover,
+                   int count) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i colour_bytes = _mm_set1_epi32(0xFFFFFF);
@@ -394,7 +432,8 @@ void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x), _mm_and_si128(a, colour_bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x + 4), _mm_and_si128(b, colour_bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x + 4),
+                         _mm_and_si128(b, colour_bytes));
         const __m128i words = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(cover + x), _mm_packus_epi16(words, words));
     }
@@ -407,12 +446,13 @@ void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_
 
 } // namespace
 
-void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
-                      bool see_through, platform::point origin) {
+void scale_piece_into(image& piece, const image& source, const box_filter& columns,
+                      const box_filter& rows, bool see_through, platform::point origin) {
     // Every pixel is written: a picture kept from an earlier call is not cleared first.
     piece.width = static_cast<int>(columns.spans.size());
     piece.height = static_cast<int>(rows.spans.size());
-    piece.pixels.resize(static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(piece.height));
+    piece.pixels.resize(static_cast<std::size_t>(piece.width) *
+                        static_cast<std::size_t>(piece.height));
     struct into_picture {
         image& picture;
         std::uint32_t* row(int y) { return picture.row(y); }
@@ -421,8 +461,8 @@ void scale_piece_into(image& piece, const image& source, const box_filter& colum
     scale_rows(source, columns, rows, see_through, origin, into_picture{piece});
 }
 
-void piece::scale_in(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
-                     int x0, int y0) {
+void piece::scale_in(const image& source, const box_filter& columns, const box_filter& rows,
+                     bool see_through, int x0, int y0) {
     // Each row made in one kept line, then parted into colour and coverage.
     thread_local std::vector<std::uint32_t> line;
     line.resize(columns.spans.size());
@@ -433,7 +473,9 @@ void piece::scale_in(const image& source, const box_filter& columns, const box_f
         std::uint32_t* row(int) { return line.data(); }
         void done(int y) {
             std::uint32_t* to = p.colour.row(y0 + y) + x0;
-            std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(p.colour.width) + x0];
+            std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) *
+                                                  static_cast<std::size_t>(p.colour.width) +
+                                              x0];
             split_covered(line.data(), to, cover, static_cast<int>(line.size()));
         }
     };
@@ -448,20 +490,22 @@ int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
         std::memcpy(&eight, cover + x, sizeof eight);
         if (eight != all) break;
     }
-    while (x < w && cover[x] == value) ++x;
+    while (x < w && cover[x] == value)
+        ++x;
     return x;
 }
-
 
 void piece::find_runs(int top, int bottom) {
     bottom = std::min(bottom, colour.height);
     auto row_at = [&](int y) {
-        return std::lower_bound(runs.begin(), runs.end(), y, [](const run& r, int row) { return r.y < row; });
+        return std::lower_bound(runs.begin(), runs.end(), y,
+                                [](const run& r, int row) { return r.y < row; });
     };
     std::vector<run> found;
     const int w = colour.width;
     for (int y = std::max(0, top); y < bottom; ++y) {
-        const std::uint8_t* cover = &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        const std::uint8_t* cover =
+            &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         for (int x = 0; x < w;) {
             if (cover[x] == 0) {
                 x = skip_same(cover, x, w, 0x00);
@@ -473,7 +517,8 @@ void piece::find_runs(int top, int bottom) {
             if (whole)
                 x = skip_same(cover, x, w, 0xFF);
             else
-                while (x < w && cover[x] != 0 && cover[x] != 255) ++x;
+                while (x < w && cover[x] != 0 && cover[x] != 255)
+                    ++x;
             r.length = x - r.x;
             found.push_back(r);
         }
@@ -486,7 +531,9 @@ void piece::put(const image& covered, int x0, int y0) {
     for (int y = 0; y < covered.height; ++y) {
         const std::uint32_t* from = covered.row(y);
         std::uint32_t* to = colour.row(y0 + y) + x0;
-        std::uint8_t* cover = &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) + x0];
+        std::uint8_t* cover =
+            &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) +
+                      x0];
         split_covered(from, to, cover, covered.width);
     }
 }
@@ -508,7 +555,8 @@ void lay_piece(const piece& p, image& target, int x0, int y0, const platform::re
         const piece::run& run = *it;
         const int y = y0 + run.y;
         if (y >= bounds.bottom) break;
-        const int left = std::max(x0 + run.x, bounds.left), right = std::min(x0 + run.x + run.length, bounds.right);
+        const int left = std::max(x0 + run.x, bounds.left),
+                  right = std::min(x0 + run.x + run.length, bounds.right);
         if (left >= right) continue;
         const std::uint32_t* from = p.colour.row(run.y) + (left - x0);
         std::uint32_t* to = target.row(y) + left;
@@ -517,14 +565,18 @@ void lay_piece(const piece& p, image& target, int x0, int y0, const platform::re
             continue;
         }
         const std::uint8_t* coverage =
-            &p.coverage[static_cast<std::size_t>(run.y) * static_cast<std::size_t>(p.colour.width) + (left - x0)];
-        for (int x = 0; x < right - left; ++x) to[x] = blend(to[x], from[x], coverage[x]);
+            &p.coverage[static_cast<std::size_t>(run.y) * static_cast<std::size_t>(p.colour.width) +
+                        (left - x0)];
+        for (int x = 0; x < right - left; ++x)
+            to[x] = blend(to[x], from[x], coverage[x]);
     }
 }
 
 void copy_rect(const image& source, image& target, int x0, int y0, const platform::rect& clip) {
-    const int left = std::max({x0, clip.left, 0}), right = std::min({x0 + source.width, clip.right, target.width});
-    const int top = std::max({y0, clip.top, 0}), bottom = std::min({y0 + source.height, clip.bottom, target.height});
+    const int left = std::max({x0, clip.left, 0}),
+              right = std::min({x0 + source.width, clip.right, target.width});
+    const int top = std::max({y0, clip.top, 0}),
+              bottom = std::min({y0 + source.height, clip.bottom, target.height});
     if (left >= right) return;
     for (int y = top; y < bottom; ++y)
         std::memcpy(target.row(y) + left, source.row(y - y0) + (left - x0),
@@ -538,7 +590,8 @@ void fill_rect(image& target, const platform::rect& r, std::uint32_t colour) {
     // The first row filled, the others copied from it.
     std::fill(target.row(top) + left, target.row(top) + right, colour);
     for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(target.row(y) + left, target.row(top) + left, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+        std::memcpy(target.row(y) + left, target.row(top) + left,
+                    static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
 }
 
 namespace {
@@ -549,12 +602,16 @@ void scale_box(const image& source, image& target, int x0, int y0, int w, int h,
     if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
     const std::int64_t left = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x0));
     const std::int64_t top = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y0));
-    const std::int64_t right = std::min<std::int64_t>(w, static_cast<std::int64_t>(target.width) - x0);
-    const std::int64_t bottom = std::min<std::int64_t>(h, static_cast<std::int64_t>(target.height) - y0);
+    const std::int64_t right =
+        std::min<std::int64_t>(w, static_cast<std::int64_t>(target.width) - x0);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(h, static_cast<std::int64_t>(target.height) - y0);
     if (left >= right || top >= bottom) return;
-    const box_filter columns(source.width, w, static_cast<int>(left), static_cast<int>(right - left));
+    const box_filter columns(source.width, w, static_cast<int>(left),
+                             static_cast<int>(right - left));
     const box_filter rows(source.height, h, static_cast<int>(top), static_cast<int>(bottom - top));
-    lay_piece(piece_of(scale_piece(source, columns, rows, see_through)), target, static_cast<int>(x0 + left), static_cast<int>(y0 + top),
+    lay_piece(piece_of(scale_piece(source, columns, rows, see_through)), target,
+              static_cast<int>(x0 + left), static_cast<int>(y0 + top),
               platform::rect{0, 0, target.width, target.height});
 }
 

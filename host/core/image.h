@@ -22,7 +22,9 @@ struct image {
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * width;
+    }
     void fill(std::uint32_t colour) { pixels.assign(pixels.size(), colour); }
 };
 
@@ -76,11 +78,11 @@ struct box_filter {
 // across then down, in integer arithmetic. With `see_through`, pure black source pixels cover
 // nothing, and a target pixel partly over black is covered in part. The filters' source pixel
 // (s, t) is pixel (s - origin.x, t - origin.y) of `source`; those outside it are black.
-image scale_piece(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
-                  platform::point origin = {});
+image scale_piece(const image& source, const box_filter& columns, const box_filter& rows,
+                  bool see_through, platform::point origin = {});
 // The same into `piece`, whose pixels (kept from call to call) are all written.
-void scale_piece_into(image& piece, const image& source, const box_filter& columns, const box_filter& rows,
-                      bool see_through, platform::point origin = {});
+void scale_piece_into(image& piece, const image& source, const box_filter& columns,
+                      const box_filter& rows, bool see_through, platform::point origin = {});
 
 // A picture ready to lay over another: its colours and coverage, and the runs of each row that it
 // covers, whole (copied) or in part (mixed).
@@ -97,8 +99,8 @@ struct piece {
     // the rows it changed.
     void put(const image& covered, int x0, int y0);
     // The same for `source` scaled by the two filters (scale_piece), without a picture between.
-    void scale_in(const image& source, const box_filter& columns, const box_filter& rows, bool see_through,
-                  int x0, int y0);
+    void scale_in(const image& source, const box_filter& columns, const box_filter& rows,
+                  bool see_through, int x0, int y0);
     void find_runs(int top, int bottom);
 };
 

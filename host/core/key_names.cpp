@@ -7,13 +7,15 @@ namespace host {
 
 int key_code(const std::string& raw) {
     std::string name;
-    for (char c : raw) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : raw)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name.size() == 1 && (std::isalnum(static_cast<unsigned char>(name[0])))) return name[0];
     if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
         int n = std::stoi(name.substr(1));
         if (n >= 1 && n <= 24 && name == "F" + std::to_string(n)) return 0x70 + n - 1;
     }
-    if (name.rfind("NUMPAD", 0) == 0 && name.size() == 7 && std::isdigit(static_cast<unsigned char>(name[6])))
+    if (name.rfind("NUMPAD", 0) == 0 && name.size() == 7 &&
+        std::isdigit(static_cast<unsigned char>(name[6])))
         return 0x60 + (name[6] - '0');
     static const std::map<std::string, int> named = {
         {"BACKSPACE", 0x08}, {"TAB", 0x09},      {"ENTER", 0x0D},    {"RETURN", 0x0D},

@@ -54,13 +54,15 @@ std::string null_routine(const gauge_header& h) {
 void link_module(const std::string& path, gauge_instance& gauge,
                  const std::vector<std::unique_ptr<gauge_instance>>& loaded) {
     platform::library* lib = platform::library_open(path);
-    if (lib == nullptr) throw host_error(path + ": not a loadable module: " + platform::library_error());
+    if (lib == nullptr)
+        throw host_error(path + ": not a loadable module: " + platform::library_error());
     // The dynamic loader opens one file once, under whatever names it is reached by (a link, a
     // copy of the name): its records and state are the loaded module's, which must keep them.
     for (const auto& other : loaded)
         if (other.get() != &gauge && other->library == lib) {
             platform::library_close(lib);
-            throw host_error(path + ": the same module file as " + other->path + ", which is loaded already");
+            throw host_error(path + ": the same module file as " + other->path +
+                             ", which is loaded already");
         }
     auto* linkage = static_cast<gauge_linkage*>(platform::library_symbol(lib, "Linkage"));
     auto* imports = static_cast<gauge_import_table*>(platform::library_symbol(lib, "ImportTable"));
@@ -108,12 +110,15 @@ gauge_instance& panel::load(const std::string& name) {
     namespace fs = std::filesystem;
     if (name.find('\0') != std::string::npos) {
         std::string shown; // the name as it can be printed, its NUL bytes as \0
-        for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-        throw host_error((fs::path(sim_folder_) / "Gauges" / shown).string() + ": the module's name holds a NUL byte");
+        for (char c : name)
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw host_error((fs::path(sim_folder_) / "Gauges" / shown).string() +
+                         ": the module's name holds a NUL byte");
     }
     std::string path = (fs::path(sim_folder_) / "Gauges" / (name + ".gau")).string();
     // A name the file system refuses (too long, a loop of links) is this module's fault alone.
-    if (platform::input_file file = platform::input_file_check(path, MODULE_FILE_SIZE_MAX); file.missing)
+    if (platform::input_file file = platform::input_file_check(path, MODULE_FILE_SIZE_MAX);
+        file.missing)
         throw host_error(path + ": no such gauge module");
     else if (!file.problem.empty())
         throw host_error(path + ": " + file.problem);
@@ -142,8 +147,10 @@ void panel::close_module(gauge_instance& gauge) {
 }
 
 void panel::reload_all() {
-    for (auto g = gauges_.rbegin(); g != gauges_.rend(); ++g) close_module(**g);
-    for (auto& g : gauges_) load_again(*g);
+    for (auto g = gauges_.rbegin(); g != gauges_.rend(); ++g)
+        close_module(**g);
+    for (auto& g : gauges_)
+        load_again(*g);
 }
 
 void panel::reload(gauge_instance& gauge) {

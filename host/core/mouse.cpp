@@ -63,7 +63,8 @@ mouse_hit panel::hit_test(gauge_instance& gauge, int x, int y) {
                 if (r->help_id != 0) hit.help_id = r->help_id;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return hit;

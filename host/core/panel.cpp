@@ -20,7 +20,8 @@ namespace {
 panel* the_panel = nullptr;
 
 // Walks an element tree depth first, root first, children in list order.
-void walk(element_header* element, const std::function<void(element_header*)>& visit, int depth = 0) {
+void walk(element_header* element, const std::function<void(element_header*)>& visit,
+          int depth = 0) {
     if (element == nullptr || depth > 64) return;
     visit(element);
     if (element->children != nullptr)
@@ -35,7 +36,9 @@ element_vars vars_of(const element_state& state) {
 
 } // namespace
 
-panel* active_panel() { return the_panel; }
+panel* active_panel() {
+    return the_panel;
+}
 
 panel::panel(std::string sim_folder)
     : sim_folder_(std::move(sim_folder)), compositor_(std::make_unique<host::compositor>(*this)) {
@@ -51,7 +54,8 @@ panel::panel(std::string sim_folder)
 }
 
 panel::~panel() {
-    while (!gauges_.empty()) unload(*gauges_.back());
+    while (!gauges_.empty())
+        unload(*gauges_.back());
     platform::audio_set_play_listener(nullptr);
     platform::set_foreground_window(0);
     the_panel = nullptr;
@@ -62,8 +66,10 @@ void panel::report(const std::string& problem) {
 }
 
 void panel::notice(const std::string& line) const {
-    if (on_notice) on_notice(line);
-    else std::fprintf(stderr, "panel: %s\n", line.c_str());
+    if (on_notice)
+        on_notice(line);
+    else
+        std::fprintf(stderr, "panel: %s\n", line.c_str());
 }
 
 std::vector<std::string> panel::take_problems() {
@@ -92,7 +98,8 @@ gauge_instance* panel::owner(element_header* root) {
 void panel::place(gauge_instance& gauge, int x, int y, int width) {
     gauge.x = x;
     gauge.y = y;
-    double w = std::max(1.0, width > 0 ? width : std::round(gauge.header->size_x_mm * pixels_per_mm));
+    double w =
+        std::max(1.0, width > 0 ? width : std::round(gauge.header->size_x_mm * pixels_per_mm));
     double gw = gauge.gauge_width() > 0 ? gauge.gauge_width() : w;
     double gh = gauge.gauge_height() > 0 ? gauge.gauge_height() : w;
     double h = std::max(1.0, std::round(gh * w / gw));
@@ -116,8 +123,10 @@ void panel::install(gauge_instance& gauge, u32 parameter) {
     // Its pictures scaled for a window of its own (scale_pictures): its place on the panel stays.
     const bool keeps_place = gauge.picture_width > 0 && gauge.width > 0 && gauge.height > 0;
     if (!keeps_place) {
-        if (gauge.width == 0) place(gauge, gauge.x, gauge.y, 0);
-        else place(gauge, gauge.x, gauge.y, gauge.width);
+        if (gauge.width == 0)
+            place(gauge, gauge.x, gauge.y, 0);
+        else
+            place(gauge, gauge.x, gauge.y, gauge.width);
     }
     initialize(gauge);
 }
@@ -132,7 +141,9 @@ void panel::update(gauge_instance& gauge) {
     if (gauge.header->update) gauge.header->update();
 }
 
-image panel::compose(int width, int height) { return compositor_->compose_panel(width, height); }
+image panel::compose(int width, int height) {
+    return compositor_->compose_panel(width, height);
+}
 
 void panel::draw(gauge_instance& gauge) {
     call_scope scope(*this, &gauge);
@@ -172,7 +183,8 @@ void panel::frame() {
     if (on_frame_end) on_frame_end();
     std::vector<std::function<void()>> actions;
     actions.swap(after_frame_);
-    for (auto& action : actions) action();
+    for (auto& action : actions)
+        action();
     platform::key_frame_end(); // the gauges have polled: releases kept for this frame take effect
 }
 
@@ -184,8 +196,8 @@ void panel::send_event(u32 id, i32 parameter) {
     events_.push_back(sent);
     // An event the table has no row for changes nothing; say so once, so it is never lost unseen.
     if (event_lookup(id) == nullptr && unknown_events_.insert(id).second)
-        notice("event " + std::to_string(id) + " (parameter " + std::to_string(parameter) + ", from " +
-               (sent.gauge.empty() ? std::string("the host") : sent.gauge) +
+        notice("event " + std::to_string(id) + " (parameter " + std::to_string(parameter) +
+               ", from " + (sent.gauge.empty() ? std::string("the host") : sent.gauge) +
                ") has no row in the event table: nothing applied");
     event_apply(vars_, radio_selection_, id, parameter);
     if (on_event) on_event(sent);
@@ -214,11 +226,11 @@ u32 panel::service_install(element_header* root, u32 parameter) {
         if (state->kind != nullptr)
             state->kind->install(*this, *gauge, *state);
         else
-            report(gauge->path + ": element " + std::to_string(state->index) + " has unknown type " +
-                   std::to_string(state->element->element_type));
+            report(gauge->path + ": element " + std::to_string(state->index) +
+                   " has unknown type " + std::to_string(state->element->element_type));
     }
-    picture* background = gauge->elements[0]->pictures.empty() ? nullptr
-                                                                : gauge->elements[0]->pictures[0].get();
+    picture* background =
+        gauge->elements[0]->pictures.empty() ? nullptr : gauge->elements[0]->pictures[0].get();
     gauge->pixel_width = background ? static_cast<int>(background->width()) : 1;
     gauge->pixel_height = background ? static_cast<int>(background->height()) : 1;
     // What lies beyond the root picture: the box of the elements that reach past its edges.
@@ -228,12 +240,14 @@ u32 panel::service_install(element_header* root, u32 parameter) {
         int right = 0, bottom = 0;
         state->kind->reach(*state, &right, &bottom);
         if (right <= gauge->pixel_width && bottom <= gauge->pixel_height) continue;
-        const platform::rect box{std::max(0, state->element->position.x), std::max(0, state->element->position.y),
-                                 right, bottom};
+        const platform::rect box{std::max(0, state->element->position.x),
+                                 std::max(0, state->element->position.y), right, bottom};
         if (box.empty()) continue;
         beyond = beyond.empty() ? box
-                                : platform::rect{std::min(beyond.left, box.left), std::min(beyond.top, box.top),
-                                                 std::max(beyond.right, box.right), std::max(beyond.bottom, box.bottom)};
+                                : platform::rect{std::min(beyond.left, box.left),
+                                                 std::min(beyond.top, box.top),
+                                                 std::max(beyond.right, box.right),
+                                                 std::max(beyond.bottom, box.bottom)};
     }
     compositor_->prepare(*gauge, {gauge->pixel_width, gauge->pixel_height}, beyond);
     return 1;
@@ -257,7 +271,8 @@ bool panel::failure_applies(const element_header& element, bool freeze) const {
 
 bool panel::fill(module_var& var) {
     if (vars_.fill(var)) return true;
-    report((current_ ? current_->name + ": " : std::string()) + "unknown token " + std::to_string(var.token));
+    report((current_ ? current_->name + ": " : std::string()) + "unknown token " +
+           std::to_string(var.token));
     return false;
 }
 
@@ -268,14 +283,16 @@ void panel::refresh(module_var& var, bool is_frozen) {
 void panel::update_element(element_state& state) {
     if (state.kind == nullptr) return;
     bool is_frozen = frozen(*state.element);
-    for (module_var* var : vars_of(state)) refresh(*var, is_frozen);
+    for (module_var* var : vars_of(state))
+        refresh(*var, is_frozen);
     if (state.kind->update != nullptr) state.kind->update(state);
 }
 
 u32 panel::service_update(element_header* root) {
     gauge_instance* gauge = owner(root);
     if (gauge == nullptr) return 0;
-    for (auto& state : gauge->elements) update_element(*state);
+    for (auto& state : gauge->elements)
+        update_element(*state);
     return 1;
 }
 
@@ -304,6 +321,8 @@ u32 panel::service_var_bind(module_var* var) {
     return 1;
 }
 
-u32 panel::service_var_read(module_var* var) { return var != nullptr && fill(*var) ? 1 : 0; }
+u32 panel::service_var_read(module_var* var) {
+    return var != nullptr && fill(*var) ? 1 : 0;
+}
 
 } // namespace host

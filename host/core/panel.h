@@ -40,27 +40,27 @@ constexpr int PANEL_COORDINATE_MAX = 16384;
 // The host's record of one element, reached through the element's host_state field.
 struct element_state {
     element_header* element = nullptr;
-    const element_kind* kind = nullptr; // nullptr for a type the host does not know
-    int index = 0;                 // depth first, root 0
+    const element_kind* kind = nullptr;             // nullptr for a type the host does not know
+    int index = 0;                                  // depth first, root 0
     std::vector<std::unique_ptr<picture>> pictures; // static/needle/slider: 1; icon: count;
                                                     // moving and sprite: picture and mask
     std::vector<icon_picture_slot> icon_slots;
-    std::vector<char> text;        // string buffer, char_count + 1 bytes
+    std::vector<char> text;         // string buffer, char_count + 1 bytes
     platform::font* font = nullptr; // string: the face at the size that fits its box, once chosen
     bool font_chosen = false;
-    double shown = 0;              // the value the element shows after the last update
-    bool value_changed = false;    // icon: its value differs from the one before the last update
-    bool updated = false;          // icon: updated at least once, so `shown` is a value it showed
-    double needle_angle = 0;       // degrees clockwise from +x
-    int icon_index = -1;           // the picture drawn, -1 for none
+    double shown = 0;           // the value the element shows after the last update
+    bool value_changed = false; // icon: its value differs from the one before the last update
+    bool updated = false;       // icon: updated at least once, so `shown` is a value it showed
+    double needle_angle = 0;    // degrees clockwise from +x
+    int icon_index = -1;        // the picture drawn, -1 for none
     double offset_x = 0, offset_y = 0; // slider, moving and sprite offsets (a sprite's along its
                                        // turned axes), gauge pixels, y down
-    double sprite_angle = 0;       // sprite turn in degrees clockwise
+    double sprite_angle = 0;           // sprite turn in degrees clockwise
 };
 
 // One gauge on the panel.
 struct gauge_instance {
-    std::string name;  // the deliverable (module file name without .gau)
+    std::string name; // the deliverable (module file name without .gau)
     std::string path;
     platform::library* library = nullptr;
     gauge_linkage* linkage = nullptr;
@@ -175,7 +175,9 @@ public:
     std::set<u32>& failures() { return failures_; }
     // An active failure with action 0 freezes the element's values; any other action hides it.
     bool frozen(const element_header& element) const { return failure_applies(element, true); }
-    bool hidden_by_failure(const element_header& element) const { return failure_applies(element, false); }
+    bool hidden_by_failure(const element_header& element) const {
+        return failure_applies(element, false);
+    }
 
     // How the host's core says what goes wrong: a call it refuses throws host_error; a problem it
     // carries on from (unknown tokens, missing pictures) is reported, and a scenario fails on it;
@@ -192,7 +194,9 @@ public:
     // arrived before it and passes on what its events changed after it.
     std::function<void()> on_frame_start, on_frame_end;
     // Runs once, right after the next frame (a scenario key press is released so).
-    void after_next_frame(std::function<void()> action) { after_frame_.push_back(std::move(action)); }
+    void after_next_frame(std::function<void()> action) {
+        after_frame_.push_back(std::move(action));
+    }
 
     // Host services, reached through active_panel() by the service table.
     u32 service_install(element_header* root, u32 parameter);

@@ -11,7 +11,8 @@
 namespace host {
 
 std::string cfg_lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -21,7 +22,8 @@ bool cfg_plain_name(const std::string& name) {
 
 namespace {
 
-constexpr std::uint64_t PANEL_CONFIG_SIZE_MAX = 1u << 20; // a panel of 100 windows takes some 100 KB
+constexpr std::uint64_t PANEL_CONFIG_SIZE_MAX = 1u
+                                                << 20; // a panel of 100 windows takes some 100 KB
 
 std::string trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(" \t");
@@ -65,7 +67,8 @@ std::vector<std::string> split_list(const std::string& value) {
     std::vector<std::string> items;
     std::stringstream in(value);
     std::string item;
-    while (std::getline(in, item, ',')) items.push_back(trim(item));
+    while (std::getline(in, item, ','))
+        items.push_back(trim(item));
     if (!value.empty() && value.back() == ',') items.emplace_back();
     return items;
 }
@@ -88,16 +91,19 @@ bool parse_number(const std::string& text, double* result) {
 // "window07" -> 7; -1 when the name is not "window" and digits.
 int window_number(const std::string& lowered) {
     const std::string prefix = "window";
-    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0)
+        return -1;
     int n = 0;
-    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 && n <= WINDOW_NUMBER_MAX ? n : -1;
+    return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 && n <= WINDOW_NUMBER_MAX ? n
+                                                                                            : -1;
 }
 
 // "gauge07" -> 7; -1 when the key is not "gauge" and digits.
 int gauge_number(const std::string& lowered) {
     const std::string prefix = "gauge";
     int n = 0;
-    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (lowered.size() <= prefix.size() || lowered.compare(0, prefix.size(), prefix) != 0)
+        return -1;
     return parse_int(lowered.substr(prefix.size()), &n) && n >= 0 ? n : -1;
 }
 
@@ -144,8 +150,10 @@ private:
         }
         std::string key = cfg_lower(trim(s.substr(0, equals)));
         std::string value = trim(s.substr(equals + 1));
-        if (section_ == section::titles) title_line(key, value);
-        else if (section_ == section::window) window_line(key, value);
+        if (section_ == section::titles)
+            title_line(key, value);
+        else if (section_ == section::window)
+            window_line(key, value);
     }
 
     void open_section(const std::string& name) {
@@ -156,10 +164,10 @@ private:
         }
         int number = window_number(lowered);
         int beyond = 0;
-        if (number < 0 && lowered.rfind("window", 0) == 0 && parse_int(lowered.substr(6), &beyond) &&
-            beyond > WINDOW_NUMBER_MAX) {
-            problem("[" + name + "]: windows are numbered 0 to " + std::to_string(WINDOW_NUMBER_MAX) +
-                    "; this section is left out");
+        if (number < 0 && lowered.rfind("window", 0) == 0 &&
+            parse_int(lowered.substr(6), &beyond) && beyond > WINDOW_NUMBER_MAX) {
+            problem("[" + name + "]: windows are numbered 0 to " +
+                    std::to_string(WINDOW_NUMBER_MAX) + "; this section is left out");
             section_ = section::other;
             return;
         }
@@ -197,7 +205,8 @@ private:
         } else if (key == "size_mm") {
             std::vector<std::string> items = split_list(value);
             double mm = 0;
-            if (items.empty() || !parse_number(items[0], &mm) || !(mm >= SIZE_MM_MIN && mm <= SIZE_MM_MAX))
+            if (items.empty() || !parse_number(items[0], &mm) ||
+                !(mm >= SIZE_MM_MIN && mm <= SIZE_MM_MAX))
                 problem("size_mm needs a width in millimetres, 1 to 100000, found '" + value + "'");
             else
                 w.size_mm = mm;
@@ -208,8 +217,10 @@ private:
             else
                 w.position = position;
         } else if (key == "visible") {
-            if (value == "0" || value == "1") w.visible = value == "1";
-            else problem("visible must be 0 or 1, found '" + value + "'");
+            if (value == "0" || value == "1")
+                w.visible = value == "1";
+            else
+                problem("visible must be 0 or 1, found '" + value + "'");
         } else if (key == "ident") {
             w.ident = value;
         } else if (int number = gauge_number(key); number >= 0) {
@@ -221,8 +232,8 @@ private:
     void gauge_line(cfg_window& w, int number, const std::string& key, const std::string& value) {
         for (const cfg_gauge& earlier : w.gauges) {
             if (earlier.number == number) {
-                problem(key + " appears a second time; the first (line " + std::to_string(earlier.line) +
-                        ") holds");
+                problem(key + " appears a second time; the first (line " +
+                        std::to_string(earlier.line) + ") holds");
                 return;
             }
         }
@@ -254,7 +265,8 @@ private:
         static const char* field_names[] = {"x", "y", "width", "height"};
         for (std::size_t i = 1; i < items.size(); ++i) {
             if (!parse_int(items[i], fields[i - 1])) {
-                problem(key + ": " + field_names[i - 1] + " '" + items[i] + "' is not a whole number");
+                problem(key + ": " + field_names[i - 1] + " '" + items[i] +
+                        "' is not a whole number");
                 return;
             }
             // Positions and sizes are pixels of the window's picture: bounded, so that the
@@ -266,9 +278,10 @@ private:
                 return;
             }
             if (read < -PANEL_COORDINATE_MAX || read > PANEL_COORDINATE_MAX) {
-                problem(key + ": " + field_names[i - 1] + " must be " +
-                        (i >= 3 ? "at most " : "-" + std::to_string(PANEL_COORDINATE_MAX) + " to ") +
-                        std::to_string(PANEL_COORDINATE_MAX) + found);
+                problem(
+                    key + ": " + field_names[i - 1] + " must be " +
+                    (i >= 3 ? "at most " : "-" + std::to_string(PANEL_COORDINATE_MAX) + " to ") +
+                    std::to_string(PANEL_COORDINATE_MAX) + found);
                 return;
             }
         }
@@ -278,7 +291,8 @@ private:
     void finish() {
         line_ = 0;
         for (const auto& [listed, title] : titles_) {
-            const int number = listed; // a plain variable: lambdas cannot capture bindings in clang 14
+            const int number =
+                listed; // a plain variable: lambdas cannot capture bindings in clang 14
             auto it = std::find_if(config_.windows.begin(), config_.windows.end(),
                                    [&](const cfg_window& w) { return w.number == number; });
             if (it == config_.windows.end()) {
@@ -290,11 +304,13 @@ private:
                 it->title = title;
             }
         }
-        std::stable_sort(config_.windows.begin(), config_.windows.end(),
-                         [](const cfg_window& a, const cfg_window& b) { return a.number < b.number; });
+        std::stable_sort(
+            config_.windows.begin(), config_.windows.end(),
+            [](const cfg_window& a, const cfg_window& b) { return a.number < b.number; });
         for (cfg_window& w : config_.windows)
-            std::stable_sort(w.gauges.begin(), w.gauges.end(),
-                             [](const cfg_gauge& a, const cfg_gauge& b) { return a.number < b.number; });
+            std::stable_sort(
+                w.gauges.begin(), w.gauges.end(),
+                [](const cfg_gauge& a, const cfg_gauge& b) { return a.number < b.number; });
     }
 
     panel_config config_;

@@ -51,11 +51,11 @@ struct cfg_gauge {
 
 // One [WindowNN] section.
 struct cfg_window {
-    int number = 0;        // NN
-    std::string title;     // from [Window Titles]; the section name when it has none
-    std::string file;      // background picture
-    double size_mm = 0;    // width of the picture in millimetres; 0: not given
-    int position = 0;      // 0..8
+    int number = 0;     // NN
+    std::string title;  // from [Window Titles]; the section name when it has none
+    std::string file;   // background picture
+    double size_mm = 0; // width of the picture in millimetres; 0: not given
+    int position = 0;   // 0..8
     bool visible = true;
     std::string ident;
     std::vector<cfg_gauge> gauges; // by number

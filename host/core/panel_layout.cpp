@@ -10,24 +10,28 @@ namespace {
 
 constexpr std::uint32_t MISSING_PICTURE_GREY = 0x505050;
 constexpr int MISSING_PICTURE_WIDTH = 640, MISSING_PICTURE_HEIGHT = 480;
-constexpr std::uint64_t PICTURE_MEMORY_MAX = 1u << 30; // the windows' pictures together, decoded (4 at the largest)
+constexpr std::uint64_t PICTURE_MEMORY_MAX =
+    1u << 30; // the windows' pictures together, decoded (4 at the largest)
 
 std::uint64_t image_bytes(const image& picture) {
-    return std::uint64_t{4} * static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height);
+    return std::uint64_t{4} * static_cast<std::uint64_t>(picture.width) *
+           static_cast<std::uint64_t>(picture.height);
 }
 
 // The file a picture's name reaches, links followed: pictures are shared by it as well as by
 // name, so that links to one file make one copy. "" when it cannot be found.
 std::string picture_file(const std::string& panel_folder, const std::string& file) {
     std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path(panel_folder) / file, ec);
+    const std::filesystem::path real =
+        std::filesystem::canonical(std::filesystem::path(panel_folder) / file, ec);
     return ec ? std::string() : real.string();
 }
 
 // Keeps a picture read for a window under its name and its file, and counts its bytes.
-std::shared_ptr<const image> keep_picture(std::map<std::string, std::shared_ptr<const image>>& pictures,
-                                          std::uint64_t& bytes, const std::string& name, const std::string& file,
-                                          std::shared_ptr<const image> picture) {
+std::shared_ptr<const image>
+keep_picture(std::map<std::string, std::shared_ptr<const image>>& pictures, std::uint64_t& bytes,
+             const std::string& name, const std::string& file,
+             std::shared_ptr<const image> picture) {
     bytes += image_bytes(*picture);
     if (!file.empty()) pictures[file] = picture;
     return pictures[name] = std::move(picture);
@@ -38,7 +42,7 @@ std::shared_ptr<const image> keep_picture(std::map<std::string, std::shared_ptr<
 panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
     : host_(host), problems_(config.problems) {
     std::map<std::string, std::shared_ptr<const image>> pictures; // by file: one copy each
-    std::uint64_t picture_bytes = 0;                               // all of them together
+    std::uint64_t picture_bytes = 0;                              // all of them together
     for (const cfg_window& wc : config.windows) {
         panel_window window;
         window.config = wc;
@@ -55,15 +59,19 @@ panel_layout::panel_layout(panel& host, const panel_config& config, const std::s
             window.background = pictures[cfg_lower(wc.file)] = same->second;
         } else {
             auto picture = std::make_shared<image>();
-            if (!bmp_read((std::filesystem::path(panel_folder) / wc.file).string(), picture.get(), &why))
+            if (!bmp_read((std::filesystem::path(panel_folder) / wc.file).string(), picture.get(),
+                          &why))
                 problem(why);
-            else if (const std::uint64_t bytes = image_bytes(*picture); bytes > PICTURE_MEMORY_MAX - picture_bytes)
-                problem(config.name + ": " + wc.title + ": picture '" + wc.file + "' (" + std::to_string(picture->width) +
-                        " x " + std::to_string(picture->height) + ") would take the panel's pictures past " +
+            else if (const std::uint64_t bytes = image_bytes(*picture);
+                     bytes > PICTURE_MEMORY_MAX - picture_bytes)
+                problem(config.name + ": " + wc.title + ": picture '" + wc.file + "' (" +
+                        std::to_string(picture->width) + " x " + std::to_string(picture->height) +
+                        ") would take the panel's pictures past " +
                         std::to_string(PICTURE_MEMORY_MAX >> 20) + " MB; it is not shown");
             else
-                window.background = keep_picture(pictures, picture_bytes, cfg_lower(wc.file),
-                                                 picture_file(panel_folder, wc.file), std::move(picture));
+                window.background =
+                    keep_picture(pictures, picture_bytes, cfg_lower(wc.file),
+                                 picture_file(panel_folder, wc.file), std::move(picture));
         }
         if (window.background == nullptr)
             window.background = std::make_shared<const image>(

@@ -48,7 +48,7 @@ struct screen_point {
 // The panel built from a panel.cfg: its windows, which of them are open and in what stacking
 // order, and how they sit on a screen of a given size.
 class panel_layout {
-  public:
+public:
     // Loads and installs every gauge the configuration names. A missing module or gauge, an
     // unreadable picture or a bad line is reported in problems() and the rest of the panel runs.
     panel_layout(panel& host, const panel_config& config, const std::string& panel_folder);
@@ -94,7 +94,7 @@ class panel_layout {
     // A screen point in the pixels of one gauge (for dragging beyond the gauge's edges).
     void to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x, int* gauge_y) const;
 
-  private:
+private:
     void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                      const std::string& config_name);
     platform::rect rect_of(int index) const; // on the current screen

@@ -12,7 +12,8 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
     bmp::image image;
     if (!bmp::decode_dib(dib, size, &image, error)) return nullptr;
     if (image.bits != 8) {
-        if (error) *error = "not an 8-bit bitmap (" + std::to_string(image.bits) + " bits per pixel)";
+        if (error)
+            *error = "not an 8-bit bitmap (" + std::to_string(image.bits) + " bits per pixel)";
         return nullptr;
     }
     auto result = std::make_unique<picture>();
@@ -44,7 +45,8 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
     return result;
 }
 
-std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height, const picture_format& format) {
+std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height,
+                                        const picture_format& format) {
     auto result = std::make_unique<picture>();
     result->palette = source.palette;
     const picture_record& from = source.record;
@@ -57,12 +59,14 @@ std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 he
         // Rows above the bottom one from the source's rows above its bottom one.
         const u32 sy = y + 1 == height || from.height < 2
                            ? from.height - 1
-                           : static_cast<u32>(static_cast<std::uint64_t>(y) * (from.height - 1) / (height - 1));
+                           : static_cast<u32>(static_cast<std::uint64_t>(y) * (from.height - 1) /
+                                              (height - 1));
         const std::uint8_t* src = source.pixels.data() + static_cast<std::size_t>(sy) * from.pitch;
         std::uint8_t* dst = result->pixels.data() + static_cast<std::size_t>(pitch) * y;
         for (u32 x = 0; x < width; ++x) {
             const u32 sx = static_cast<u32>(static_cast<std::uint64_t>(x) * from.width / width);
-            std::memcpy(dst + static_cast<std::size_t>(bpp) * x, src + static_cast<std::size_t>(bpp) * sx, bpp);
+            std::memcpy(dst + static_cast<std::size_t>(bpp) * x,
+                        src + static_cast<std::size_t>(bpp) * sx, bpp);
         }
     }
     picture_record& r = result->record;
@@ -79,8 +83,9 @@ std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 he
 bool picture_write_bmp(const picture& source, const std::string& path, std::string* error) {
     const picture_record& r = source.record;
     if (r.bytes_per_pixel != 1) {
-        if (error) *error = "the picture is not an 8-bit picture (" + std::to_string(8 * r.bytes_per_pixel) +
-                            " bits per pixel)";
+        if (error)
+            *error = "the picture is not an 8-bit picture (" +
+                     std::to_string(8 * r.bytes_per_pixel) + " bits per pixel)";
         return false;
     }
     bmp::image image;

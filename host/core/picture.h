@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +55,10 @@ struct picture {
     }
     // The same for a picture the gauge may write into: made again when its pixels changed.
     const std::uint32_t* current_colours() const {
-        if (colours_.empty() || colours_from_.size() != pixels.size()) make_colours();
-        else if (colours_from_ != pixels) make_changed_colours();
+        if (colours_.empty() || colours_from_.size() != pixels.size())
+            make_colours();
+        else if (colours_from_ != pixels)
+            make_changed_colours();
         return colours_.data();
     }
 
@@ -72,7 +74,8 @@ struct picture {
             for (u32 y = 0; y < height(); ++y)
                 for (u32 x = 0; x < width(); ++x)
                     if (c[static_cast<std::size_t>(y) * width() + x] != 0)
-                        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+                        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1),
+                             std::max(b.bottom, y + 1)};
             opaque_box_ = b.right > b.left ? b : box{};
             box_made_ = true;
         }
@@ -84,7 +87,8 @@ private:
     mutable bool box_made_ = false;
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
-        for (u32 y = 0; y < height(); ++y) make_row_colours(y);
+        for (u32 y = 0; y < height(); ++y)
+            make_row_colours(y);
         colours_from_ = pixels;
     }
     // Only the rows whose pixels changed since the colours were made (a display redraws some).
@@ -101,7 +105,8 @@ private:
         const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
         std::uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * width();
         if (record.bytes_per_pixel == 1) {
-            for (u32 x = 0; x < width(); ++x) out[x] = palette[row[x]];
+            for (u32 x = 0; x < width(); ++x)
+                out[x] = palette[row[x]];
             return;
         }
         for (u32 x = 0; x < width(); ++x) {
@@ -122,7 +127,8 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
 // The picture scaled to width x height pixels (each at least 1), nearest pixel, in its own format
 // and row padding. Its bottom row stays one row, taken from the bottom row alone: the CRT displays
 // keep their colour strip there and hide it by copying one row over it.
-std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height, const picture_format& format);
+std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height,
+                                        const picture_format& format);
 
 // Writes an 8-bit picture as a BMP file (file header, info header, its 256-entry palette, rows
 // bottom-up); false (with *error) for a 16-bit picture or a file that cannot be written.

@@ -7,7 +7,6 @@
 
 #include "element_kind.h"
 
-
 namespace host {
 namespace {
 
@@ -17,7 +16,8 @@ bool visible(panel& host, const element_header& e) {
            !host.hidden_by_failure(e);
 }
 
-void draw_element(panel& host, image& canvas, platform::point origin, element_header* e, bool root, int depth) {
+void draw_element(panel& host, image& canvas, platform::point origin, element_header* e, bool root,
+                  int depth) {
     if (e == nullptr || depth > 64) return;
     auto* state = static_cast<element_state*>(e->host_state);
     if (visible(host, *e)) state->kind->draw(canvas, *state, root, origin);
@@ -28,9 +28,11 @@ void draw_element(panel& host, image& canvas, platform::point origin, element_he
 
 // Whether the root is a picture drawn whole over all of the canvas, so that nothing of what the
 // canvas held before shows.
-bool root_covers(panel& host, const gauge_instance& gauge, const image& canvas, platform::point origin) {
+bool root_covers(panel& host, const gauge_instance& gauge, const image& canvas,
+                 platform::point origin) {
     const element_state& root = *gauge.elements[0];
-    if (root.kind != &static_kind || !visible(host, *root.element) || root.pictures.empty() || !root.pictures[0])
+    if (root.kind != &static_kind || !visible(host, *root.element) || root.pictures.empty() ||
+        !root.pictures[0])
         return false;
     const int x = root.element->position.x - origin.x, y = root.element->position.y - origin.y;
     return x <= 0 && y <= 0 && x + static_cast<int>(root.pictures[0]->width()) >= canvas.width &&

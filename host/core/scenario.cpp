@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,18 +28,22 @@ const scenario_command* scenario_registry::find(const std::string& name) const {
     return it == commands_.end() ? nullptr : &it->second;
 }
 
-const scenario_command* scenario_registry::lookup(const scenario_args& args, std::size_t* words) const {
+const scenario_command* scenario_registry::lookup(const scenario_args& args,
+                                                  std::size_t* words) const {
     const scenario_command* command = nullptr;
     if (args.empty() || args[0].quoted) return nullptr;
-    if (args.size() >= 2 && (command = find(args[0].text + " " + args[1].text))) *words = 2;
-    else if ((command = find(args[0].text))) *words = 1;
+    if (args.size() >= 2 && (command = find(args[0].text + " " + args[1].text)))
+        *words = 2;
+    else if ((command = find(args[0].text)))
+        *words = 1;
     return command;
 }
 
 std::string scenario_registry::unknown(const scenario_args& args) const {
     std::string what = args.empty() ? std::string() : args[0].text;
     bool has_two_word_form = false;
-    for (const auto& [known, unused] : commands_) has_two_word_form |= known.rfind(what + " ", 0) == 0;
+    for (const auto& [known, unused] : commands_)
+        has_two_word_form |= known.rfind(what + " ", 0) == 0;
     if (has_two_word_form && args.size() >= 2) what += " " + args[1].text;
     return "unknown command '" + what + "'";
 }
@@ -47,28 +51,31 @@ std::string scenario_registry::unknown(const scenario_args& args) const {
 element_state& scenario_context::element(gauge_instance& g, const scenario_arg& number) const {
     element_state* state = g.element(static_cast<int>(integer(number, "element number")));
     if (state == nullptr)
-        fail(g.name + " has no element " + number.text + " (it has " + std::to_string(g.elements.size()) +
-             ", numbered depth first from the root 0)");
+        fail(g.name + " has no element " + number.text + " (it has " +
+             std::to_string(g.elements.size()) + ", numbered depth first from the root 0)");
     return *state;
 }
 
 element_state& scenario_context::element(gauge_instance& g, const scenario_arg& number,
-                                          std::initializer_list<u32> types) const {
+                                         std::initializer_list<u32> types) const {
     element_state& state = element(g, number);
     std::string kinds;
     std::size_t i = 0;
     for (u32 type : types) {
         if (state.element->element_type == type) return state;
         const char* noun = element_kind_of(type)->noun;
-        if (i == 0) kinds = std::strchr("aeiou", noun[0]) ? "an " : "a ";
-        else kinds += i + 1 == types.size() ? " or " : ", ";
+        if (i == 0)
+            kinds = std::strchr("aeiou", noun[0]) ? "an " : "a ";
+        else
+            kinds += i + 1 == types.size() ? " or " : ", ";
         kinds += noun;
         ++i;
     }
     fail("element " + number.text + " is not " + kinds);
 }
 
-gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int y, int width) const {
+gauge_instance& scenario_context::add_gauge(const std::string& name, int x, int y,
+                                            int width) const {
     gauge_instance& g = host.load(name);
     g.x = x;
     g.y = y;
@@ -100,7 +107,9 @@ void scenario_context::run(const scenario_command& next, const scenario_args& ar
     next.run(*this, args);
 }
 
-void scenario_context::fail(const std::string& message) const { throw scenario_error(message); }
+void scenario_context::fail(const std::string& message) const {
+    throw scenario_error(message);
+}
 
 void scenario_context::use_source(std::shared_ptr<variable_source> next) {
     host.on_frame_start = nullptr;
@@ -120,11 +129,12 @@ gauge_instance& scenario_context::gauge(const std::string& name) const {
 }
 
 long long scenario_context::integer(const scenario_arg& arg, const char* what, long long min,
-                                     long long max) const {
+                                    long long max) const {
     const std::string& s = arg.text;
     errno = 0;
     char* end = nullptr;
-    long long value = std::strtoll(s.c_str(), &end, 0); // decimal, 0x hexadecimal (64 bits everywhere)
+    long long value =
+        std::strtoll(s.c_str(), &end, 0); // decimal, 0x hexadecimal (64 bits everywhere)
     if (s.empty() || *end != '\0') fail(std::string("bad ") + what + " '" + s + "'");
     if (errno == ERANGE || value < min || value > max)
         fail(std::string(what) + " '" + s + "' is out of range (" + std::to_string(min) + " to " +
@@ -140,7 +150,8 @@ double scenario_context::number(const scenario_arg& arg, const char* what) const
         return static_cast<double>(integer(arg, what));
     char* end = nullptr;
     double value = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(value)) fail(std::string("bad ") + what + " '" + s + "'");
+    if (s.empty() || *end != '\0' || !std::isfinite(value))
+        fail(std::string("bad ") + what + " '" + s + "'");
     return value;
 }
 
@@ -164,7 +175,8 @@ bool id_number(const std::string& text, u32* id) {
 u32 scenario_context::token(const scenario_arg& arg) const {
     u32 n = 0;
     const token_info* info = id_number(arg.text, &n) ? token_lookup(n) : token_lookup(arg.text);
-    if (info == nullptr) fail("unknown token '" + arg.text + "' (the host's token table does not list it)");
+    if (info == nullptr)
+        fail("unknown token '" + arg.text + "' (the host's token table does not list it)");
     return info->token;
 }
 
@@ -249,7 +261,8 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     struct run_scope {
         std::vector<std::function<void()>> undo;
         ~run_scope() {
-            for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+                (*it)();
         }
     } scope;
     for (const scenario_run_hook& hook : registry.run_hooks())
@@ -289,7 +302,8 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
             std::size_t words = 0;
             const scenario_command* command = registry.lookup(args, &words);
             if (command == nullptr) throw scenario_error(registry.unknown(args));
-            context.run(*command, scenario_args(args.begin() + static_cast<long>(words), args.end()));
+            context.run(*command,
+                        scenario_args(args.begin() + static_cast<long>(words), args.end()));
             ++result.commands;
             std::vector<std::string> problems = host.take_problems();
             if (!problems.empty()) throw scenario_error(problems.front());
@@ -305,7 +319,8 @@ scenario_result scenario_run_text(panel& host, const std::string& text, const st
     return result;
 }
 
-scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder) {
+scenario_result scenario_run_file(panel& host, const std::string& file,
+                                  const std::string& out_folder) {
     const platform::input_file text = platform::input_file_read(file, SCENARIO_FILE_SIZE_MAX);
     if (!text.problem.empty()) {
         scenario_result result;

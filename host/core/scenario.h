@@ -81,9 +81,9 @@ struct message_log {
 // What a running scenario knows.
 struct scenario_context {
     panel& host;
-    std::string file;       // the scenario file, for messages
+    std::string file; // the scenario file, for messages
     int line = 0;
-    std::string out_folder; // where relative picture paths go
+    std::string out_folder;      // where relative picture paths go
     std::size_t events_seen = 0; // events before this index were matched by expectations
     const scenario_command* command = nullptr;
 
@@ -98,8 +98,8 @@ struct scenario_context {
         return integer(arg, what, 0, UINT32_MAX);
     }
     double number(const scenario_arg& arg, const char* what) const;
-    u32 token(const scenario_arg& arg) const;    // number or table name
-    u32 event_id(const scenario_arg& arg) const; // number or table name
+    u32 token(const scenario_arg& arg) const;        // number or table name
+    u32 event_id(const scenario_arg& arg) const;     // number or table name
     std::string path(const std::string& name) const; // relative to out_folder
     void need(const scenario_args& args, std::size_t min, std::size_t max) const;
     // Element N of a gauge (depth first, root 0).
@@ -131,7 +131,8 @@ struct scenario_context {
     // The navigation database of the navdb commands, open from `navdb open` to `navdb close` or
     // the end of the run (scenario_navdb.cpp).
     std::shared_ptr<scenario_database> navdb;
-    std::shared_ptr<host::aircraft> aircraft; // the run's simulated aircraft, once a command needs it
+    std::shared_ptr<host::aircraft>
+        aircraft; // the run's simulated aircraft, once a command needs it
     // Where the variables come from: the scenario's own settings until a command picks another
     // source (the aircraft, FlightGear). It takes what arrived at the start of every frame and
     // passes on what the frame's events changed at its end; a `time` line moves it on.
@@ -155,7 +156,8 @@ struct scenario_result {
 constexpr std::uint64_t SCENARIO_CLOCK_START_MS = 0;
 
 // Runs a scenario file (or text) against a panel.
-scenario_result scenario_run_file(panel& host, const std::string& file, const std::string& out_folder);
+scenario_result scenario_run_file(panel& host, const std::string& file,
+                                  const std::string& out_folder);
 scenario_result scenario_run_text(panel& host, const std::string& text, const std::string& name,
                                   const std::string& out_folder);
 

@@ -40,8 +40,8 @@ void cmd_aircraft(scenario_context& c, const scenario_args& a) {
         if (knots <= 0) c.fail("the airspeed must be above 0 knots");
         if (feet < START_FEET_MIN || feet > START_FEET_MAX || knots > START_KNOTS_MAX)
             c.fail("an aircraft starts in the air at " + std::to_string(START_FEET_MIN) + " to " +
-                   std::to_string(START_FEET_MAX) + " feet and up to " + std::to_string(START_KNOTS_MAX) +
-                   " knots");
+                   std::to_string(START_FEET_MAX) + " feet and up to " +
+                   std::to_string(START_KNOTS_MAX) + " knots");
         run_aircraft(c).start_air(feet, knots);
     } else {
         c.fail("usage: " + c.command->usage);
@@ -70,7 +70,8 @@ void cmd_print(scenario_context& c, const scenario_args& a) {
 } // namespace
 
 void add_aircraft_commands(scenario_registry& r) {
-    r.add({"aircraft", "aircraft on|off | aircraft start ground | aircraft start air FEET KNOTS", cmd_aircraft});
+    r.add({"aircraft", "aircraft on|off | aircraft start ground | aircraft start air FEET KNOTS",
+           cmd_aircraft});
     r.add({"print", "print TOKEN...", cmd_print});
     const scenario_command* time = r.find("time");
     if (time == nullptr) return;

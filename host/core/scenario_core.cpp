@@ -15,7 +15,8 @@
 namespace host {
 namespace {
 
-constexpr std::size_t EXPECT_ERROR_DEPTH_MAX = 4; // expect error in one line, the outer one included
+constexpr std::size_t EXPECT_ERROR_DEPTH_MAX =
+    4; // expect error in one line, the outer one included
 
 std::string describe_event(const sent_event& e) {
     std::ostringstream s;
@@ -28,7 +29,8 @@ std::string describe_event(const sent_event& e) {
 
 void press_and_hold(scenario_context& c, gauge_instance& g, int x, int y, long frames) {
     c.host.mouse_down(g, x, y);
-    for (long i = 0; i < frames; ++i) c.host.frame();
+    for (long i = 0; i < frames; ++i)
+        c.host.frame();
     c.host.mouse_up();
 }
 
@@ -38,8 +40,10 @@ void cmd_gauge(scenario_context& c, const scenario_args& a) {
     int x = 0, y = 0, width = 0;
     for (std::size_t i = 1; i < a.size(); ++i) {
         if (a[i].text == "at" && i + 2 < a.size()) {
-            x = static_cast<int>(c.integer(a[i + 1], "x", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
-            y = static_cast<int>(c.integer(a[i + 2], "y", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
+            x = static_cast<int>(
+                c.integer(a[i + 1], "x", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
+            y = static_cast<int>(
+                c.integer(a[i + 2], "y", -PANEL_COORDINATE_MAX, PANEL_COORDINATE_MAX));
             i += 2;
         } else if (a[i].text == "width" && i + 1 < a.size()) {
             width = static_cast<int>(c.integer(a[i + 1], "width", 1, PANEL_COORDINATE_MAX));
@@ -73,7 +77,8 @@ void cmd_frame(scenario_context& c, const scenario_args& a) {
     c.need(a, 0, 1);
     long n = a.empty() ? 1 : c.integer(a[0], "frame count");
     if (n < 0 || n > 1000000) c.fail("frame count out of range");
-    for (long i = 0; i < n; ++i) c.host.frame();
+    for (long i = 0; i < n; ++i)
+        c.host.frame();
 }
 
 // The most one `time` line advances the clock (and flies the aircraft): an hour, about 0.1 s of
@@ -87,8 +92,8 @@ void cmd_time(scenario_context& c, const scenario_args& a) {
     double seconds = c.number(scenario_arg{s.substr(1)}, "seconds");
     if (seconds < 0) c.fail("time only goes forward");
     if (seconds > TIME_STEP_MAX_SECONDS)
-        c.fail("time +" + s.substr(1) + " is more than an hour (" + std::to_string(TIME_STEP_MAX_SECONDS) +
-               " seconds) in one line");
+        c.fail("time +" + s.substr(1) + " is more than an hour (" +
+               std::to_string(TIME_STEP_MAX_SECONDS) + " seconds) in one line");
     platform::clock_advance_ms(static_cast<std::uint64_t>(std::llround(seconds * 1000)));
 }
 
@@ -135,14 +140,18 @@ void cmd_key(scenario_context& c, const scenario_args& a) {
     if (code < 0) {
         char* end = nullptr;
         long n = std::strtol(a[0].text.c_str(), &end, 0);
-        if (a[0].text.empty() || *end != '\0' || n < 0 || n > 255) c.fail("unknown key '" + a[0].text + "'");
+        if (a[0].text.empty() || *end != '\0' || n < 0 || n > 255)
+            c.fail("unknown key '" + a[0].text + "'");
         code = static_cast<int>(n);
     }
     bool shift = false, ctrl = false;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        if (a[i].text == "shift") shift = true;
-        else if (a[i].text == "ctrl") ctrl = true;
-        else c.fail("usage: " + c.command->usage);
+        if (a[i].text == "shift")
+            shift = true;
+        else if (a[i].text == "ctrl")
+            ctrl = true;
+        else
+            c.fail("usage: " + c.command->usage);
     }
     platform::key_set_modifiers(shift, ctrl);
     platform::key_press(code);
@@ -154,7 +163,8 @@ void cmd_key(scenario_context& c, const scenario_args& a) {
 
 void cmd_generate(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
-    c.host.generate(c.gauge(a[0].text), a.size() == 2 ? static_cast<u32>(c.unsigned32(a[1], "parameter")) : 0);
+    c.host.generate(c.gauge(a[0].text),
+                    a.size() == 2 ? static_cast<u32>(c.unsigned32(a[1], "parameter")) : 0);
 }
 
 void cmd_kill(scenario_context& c, const scenario_args& a) {
@@ -188,7 +198,8 @@ void cmd_unload(scenario_context& c, const scenario_args& a) {
 void cmd_png(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
     std::string file = c.path(a[0].text);
-    image picture = a.size() == 2 ? c.host.compositor().picture(c.gauge(a[1].text)) : c.host.compose();
+    image picture =
+        a.size() == 2 ? c.host.compositor().picture(c.gauge(a[1].text)) : c.host.compose();
     std::string why;
     if (!png_write(file, picture, &why)) c.fail(why);
     std::printf("wrote %s\n", file.c_str());
@@ -220,7 +231,8 @@ void cmd_repair(scenario_context& c, const scenario_args& a) {
 }
 
 void cmd_echo(scenario_context&, const scenario_args& a) {
-    for (std::size_t i = 0; i < a.size(); ++i) std::printf("%s%s", i ? " " : "", a[i].text.c_str());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        std::printf("%s%s", i ? " " : "", a[i].text.c_str());
     std::printf("\n");
 }
 
@@ -232,7 +244,9 @@ void expect_event(scenario_context& c, const scenario_args& a) {
     u32 id = c.event_id(a[0]);
     bool with_param = a.size() == 2;
     // A 32-bit word, written signed or unsigned.
-    i32 param = with_param ? static_cast<i32>(static_cast<u32>(c.integer(a[1], "parameter", INT32_MIN, UINT32_MAX))) : 0;
+    i32 param = with_param ? static_cast<i32>(static_cast<u32>(
+                                 c.integer(a[1], "parameter", INT32_MIN, UINT32_MAX)))
+                           : 0;
     const auto& events = c.host.events();
     for (std::size_t i = c.events_seen; i < events.size(); ++i) {
         if (events[i].id == id && (!with_param || events[i].parameter == param)) {
@@ -289,7 +303,8 @@ void expect_text(scenario_context& c, const scenario_args& a) {
     gauge_instance& g = c.gauge(a[0].text);
     element_state& e = c.element(g, a[1], {ELEMENT_STRING});
     auto* s = reinterpret_cast<string_element*>(e.element);
-    std::string shown = s->text ? utf8_from_latin1(s->text, strnlen(s->text, s->char_count + 1u)) : "";
+    std::string shown =
+        s->text ? utf8_from_latin1(s->text, strnlen(s->text, s->char_count + 1u)) : "";
     if (shown != a[2].text)
         c.fail("element " + a[1].text + " of " + g.name + " shows \"" + shown + "\", expected \"" +
                a[2].text + "\"");
@@ -299,7 +314,8 @@ void expect_highlight(scenario_context& c, const scenario_args& a) {
     c.need(a, 4, 4);
     gauge_instance& g = c.gauge(a[0].text);
     element_state& e = c.element(g, a[1]);
-    if (e.element->element_type != ELEMENT_STRING) c.fail("element " + a[1].text + " is not a string");
+    if (e.element->element_type != ELEMENT_STRING)
+        c.fail("element " + a[1].text + " is not a string");
     auto* s = reinterpret_cast<string_element*>(e.element);
     long first = c.integer(a[2], "first character"), last = c.integer(a[3], "last character");
     if (s->highlight_first != first || s->highlight_last != last)
@@ -315,8 +331,8 @@ void expect_icon(scenario_context& c, const scenario_args& a) {
     long want = c.integer(a[2], "picture index");
     if (want < 0) want = -1;
     if (e.icon_index != want)
-        c.fail("icon " + a[1].text + " of " + g.name + " shows picture " + std::to_string(e.icon_index) +
-               ", expected " + a[2].text);
+        c.fail("icon " + a[1].text + " of " + g.name + " shows picture " +
+               std::to_string(e.icon_index) + ", expected " + a[2].text);
 }
 
 void expect_needle(scenario_context& c, const scenario_args& a) {
@@ -348,17 +364,19 @@ void expect_var(scenario_context& c, const scenario_args& a) {
         if (a.size() == 3) c.fail("a text token takes no tolerance");
         std::string have = c.host.vars().read_text(token);
         if (have != a[1].text)
-            c.fail("token " + a[0].text + " holds \"" + have + "\", expected \"" + a[1].text + "\"");
+            c.fail("token " + a[0].text + " holds \"" + have + "\", expected \"" + a[1].text +
+                   "\"");
         return;
     }
     double want = c.number(a[1], "value");
     double have = c.host.vars().read_number(token);
-    double tolerance = a.size() == 3 ? c.number(a[2], "tolerance") : 1e-6 * std::max(1.0, std::fabs(want));
+    double tolerance =
+        a.size() == 3 ? c.number(a[2], "tolerance") : 1e-6 * std::max(1.0, std::fabs(want));
     if (tolerance < 0) c.fail("the tolerance must not be negative");
     if (!(std::fabs(have - want) <= tolerance)) {
         char message[160];
-        std::snprintf(message, sizeof message, "token %s holds %.10g, expected %s", a[0].text.c_str(), have,
-                      a[1].text.c_str());
+        std::snprintf(message, sizeof message, "token %s holds %.10g, expected %s",
+                      a[0].text.c_str(), have, a[1].text.c_str());
         c.fail(message);
     }
 }
@@ -378,14 +396,15 @@ void expect_cursor(scenario_context& c, const scenario_args& a) {
     // expect cursor NAME X Y CURSOR [HELP_ID]
     c.need(a, 4, 5);
     gauge_instance& g = c.gauge(a[0].text);
-    mouse_hit hit = c.host.hit_test(g, static_cast<int>(c.integer(a[1], "x")), static_cast<int>(c.integer(a[2], "y")));
+    mouse_hit hit = c.host.hit_test(g, static_cast<int>(c.integer(a[1], "x")),
+                                    static_cast<int>(c.integer(a[2], "y")));
     long cursor = c.integer(a[3], "cursor");
     if (hit.cursor != cursor)
         c.fail("cursor over " + a[1].text + " " + a[2].text + " is " + std::to_string(hit.cursor) +
                ", expected " + a[3].text);
     if (a.size() == 5 && hit.help_id != static_cast<u32>(c.unsigned32(a[4], "help id")))
-        c.fail("help id over " + a[1].text + " " + a[2].text + " is " + std::to_string(hit.help_id) +
-               ", expected " + a[4].text);
+        c.fail("help id over " + a[1].text + " " + a[2].text + " is " +
+               std::to_string(hit.help_id) + ", expected " + a[4].text);
 }
 
 // How many `expect error "TEXT"` follow one another from a[at] on.
@@ -403,14 +422,16 @@ void expect_fails(scenario_context& c, const scenario_args& a) {
     if (a.size() < 2 || !a[0].quoted) c.fail("usage: " + c.command->usage);
     // Each level copies the rest of the line: nesting is bounded so that a line costs its length.
     if (std::size_t inner = expect_error_chain(a, 1); inner >= EXPECT_ERROR_DEPTH_MAX)
-        c.fail("expect error holds " + std::to_string(inner) + " more expect error in one line, at most " +
+        c.fail("expect error holds " + std::to_string(inner) +
+               " more expect error in one line, at most " +
                std::to_string(EXPECT_ERROR_DEPTH_MAX - 1));
     std::string line;
     for (std::size_t i = 1; i < a.size(); ++i) {
         std::string t = a[i].text;
         if (a[i].quoted) {
             std::string q = "\"";
-            for (char ch : t) q += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+            for (char ch : t)
+                q += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
             t = q + "\"";
         }
         line += (i > 1 ? " " : "") + t;
@@ -431,7 +452,8 @@ void expect_fails(scenario_context& c, const scenario_args& a) {
     }
     if (message.empty()) c.fail("expected '" + line + "' to fail");
     if (message.find(a[0].text) == std::string::npos)
-        c.fail("'" + line + "' failed with \"" + message + "\", expected a message containing \"" + a[0].text + "\"");
+        c.fail("'" + line + "' failed with \"" + message + "\", expected a message containing \"" +
+               a[0].text + "\"");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // made to fail, an element's picture written as a BMP, and whether a display drew a new picture.
 #include "scenario.h"
 
+#include "bmp/bmp.h"
 #include "platform/message.h"
 #include "platform/surface.h"
-#include "bmp/bmp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,8 @@ namespace {
 
 std::string one_line(const std::string& text) {
     std::string result;
-    for (char c : text) result += c == '\n' ? std::string(" / ") : std::string(1, c);
+    for (char c : text)
+        result += c == '\n' ? std::string(" / ") : std::string(1, c);
     return result;
 }
 
@@ -24,11 +25,12 @@ std::string one_line(const std::string& text) {
 // surface failure the run armed but never met is dropped.
 std::function<void()> begin_run(scenario_context& c) {
     message_log& log = c.messages;
-    platform::message_set_sink([&log](const std::string& text, const std::string& caption, unsigned) {
-        std::lock_guard guard(log.lock);
-        log.boxes.push_back({text, caption});
-        std::fprintf(stderr, "[message box: %s] %s\n", caption.c_str(), one_line(text).c_str());
-    });
+    platform::message_set_sink(
+        [&log](const std::string& text, const std::string& caption, unsigned) {
+            std::lock_guard guard(log.lock);
+            log.boxes.push_back({text, caption});
+            std::fprintf(stderr, "[message box: %s] %s\n", caption.c_str(), one_line(text).c_str());
+        });
     return [] {
         platform::message_set_sink(nullptr);
         platform::surface_fail_clear();
@@ -52,8 +54,8 @@ void expect_message(scenario_context& c, const scenario_args& a) {
         }
         seen += (seen.empty() ? "" : ", ") + std::string("\"") + one_line(log.boxes[i].text) + "\"";
     }
-    c.fail("expected a message box containing \"" + a[0].text + "\"; shown since the last message expectation: " +
-           (seen.empty() ? "none" : seen));
+    c.fail("expected a message box containing \"" + a[0].text +
+           "\"; shown since the last message expectation: " + (seen.empty() ? "none" : seen));
 }
 
 void expect_no_message(scenario_context& c, const scenario_args& a) {
@@ -72,7 +74,8 @@ void expect_messages(scenario_context& c, const scenario_args& a) {
     std::lock_guard guard(log.lock);
     std::size_t shown = log.boxes.size() - log.seen;
     if (static_cast<long>(shown) != n)
-        c.fail("expected " + a[0].text + " message boxes, " + std::to_string(shown) + " were shown");
+        c.fail("expected " + a[0].text + " message boxes, " + std::to_string(shown) +
+               " were shown");
     log.seen = log.boxes.size();
 }
 
@@ -121,9 +124,11 @@ void expect_picture(scenario_context& c, const scenario_args& a) {
     bmp::image expected;
     if (!bmp::read(golden.string(), &expected, &why)) c.fail(why);
     const picture_record& r = shown.record;
-    if (expected.width != static_cast<int>(r.width) || expected.height != static_cast<int>(r.height))
-        c.fail("the picture is " + std::to_string(r.width) + " x " + std::to_string(r.height) + ", " +
-               golden.string() + " is " + std::to_string(expected.width) + " x " + std::to_string(expected.height));
+    if (expected.width != static_cast<int>(r.width) ||
+        expected.height != static_cast<int>(r.height))
+        c.fail("the picture is " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+               ", " + golden.string() + " is " + std::to_string(expected.width) + " x " +
+               std::to_string(expected.height));
     long differing = 0;
     std::string first;
     for (int y = 0; y < expected.height; ++y)
@@ -153,7 +158,8 @@ bool drew_new_picture(const gauge_instance& g) {
 void expect_redraw(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 1);
     if (!drew_new_picture(c.gauge(a[0].text)))
-        c.fail(a[0].text + " drew no new picture in the last frame (its icon value did not change)");
+        c.fail(a[0].text +
+               " drew no new picture in the last frame (its icon value did not change)");
 }
 
 void expect_no_redraw(scenario_context& c, const scenario_args& a) {

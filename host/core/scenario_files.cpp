@@ -11,7 +11,6 @@
 
 #include "platform/path.h"
 
-
 #include <filesystem>
 #include <fstream>
 
@@ -56,7 +55,8 @@ fs::path private_folder(scenario_context& c) {
 // A plain file name in the simulator folder: no folder part, nothing that climbs out of it.
 fs::path file_in(scenario_context& c, const std::string& name) {
     fs::path relative(name);
-    if (name.empty() || relative.is_absolute() || relative.has_parent_path() || name == "." || name == "..")
+    if (name.empty() || relative.is_absolute() || relative.has_parent_path() || name == "." ||
+        name == "..")
         c.fail("'" + name + "' is not a file name of the simulator folder");
     return private_folder(c) / relative;
 }
@@ -66,9 +66,12 @@ void cmd_file(scenario_context& c, const scenario_args& a) {
     if (a.empty() || a.size() > 3) c.fail("usage: " + c.command->usage);
     bool crlf = false, unterminated = false;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        if (a[i].text == "crlf") crlf = true;
-        else if (a[i].text == "unterminated") unterminated = true;
-        else c.fail("usage: " + c.command->usage);
+        if (a[i].text == "crlf")
+            crlf = true;
+        else if (a[i].text == "unterminated")
+            unterminated = true;
+        else
+            c.fail("usage: " + c.command->usage);
     }
     int first_line = c.line;
     std::string content, line;

@@ -23,7 +23,9 @@ struct scenario_database {
 
 namespace {
 
-scenario_database* database(scenario_context& c) { return c.navdb.get(); }
+scenario_database* database(scenario_context& c) {
+    return c.navdb.get();
+}
 
 nav_db& open_database(scenario_context& c) {
     if (!database(c)) c.fail("the navigation database is not open (navdb open)");

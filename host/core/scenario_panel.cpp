@@ -6,7 +6,8 @@ namespace host {
 namespace {
 
 void expect_panel_pixel(scenario_context& c, const scenario_args& a) {
-    // expect panel-pixel X Y R G B [TOLERANCE]: a pixel of the panel picture as `png FILE` writes it
+    // expect panel-pixel X Y R G B [TOLERANCE]: a pixel of the panel picture as `png FILE` writes
+    // it
     c.need(a, 5, 6);
     int x = static_cast<int>(c.integer(a[0], "x")), y = static_cast<int>(c.integer(a[1], "y"));
     image picture = c.host.compose();

@@ -19,9 +19,9 @@ void expect_offset(scenario_context& c, const scenario_args& a) {
     double tolerance = a.size() == 5 ? c.number(a[4], "tolerance") : 0.01;
     if (std::fabs(e.offset_x - x) > tolerance || std::fabs(e.offset_y - y) > tolerance) {
         char message[200];
-        std::snprintf(message, sizeof message, "element %s of %s is moved by %.3f %.3f, expected %s %s",
-                      a[1].text.c_str(), g.name.c_str(), e.offset_x, e.offset_y, a[2].text.c_str(),
-                      a[3].text.c_str());
+        std::snprintf(message, sizeof message,
+                      "element %s of %s is moved by %.3f %.3f, expected %s %s", a[1].text.c_str(),
+                      g.name.c_str(), e.offset_x, e.offset_y, a[2].text.c_str(), a[3].text.c_str());
         c.fail(message);
     }
 }
@@ -35,8 +35,9 @@ void expect_turn(scenario_context& c, const scenario_args& a) {
     double tolerance = a.size() == 4 ? c.number(a[3], "tolerance") : 0.01;
     if (std::fabs(e.sprite_angle - want) > tolerance) {
         char message[160];
-        std::snprintf(message, sizeof message, "sprite %s of %s is turned by %.3f degrees, expected %s",
-                      a[1].text.c_str(), g.name.c_str(), e.sprite_angle, a[2].text.c_str());
+        std::snprintf(message, sizeof message,
+                      "sprite %s of %s is turned by %.3f degrees, expected %s", a[1].text.c_str(),
+                      g.name.c_str(), e.sprite_angle, a[2].text.c_str());
         c.fail(message);
     }
 }
@@ -94,7 +95,8 @@ void expect_colour(scenario_context& c, const scenario_args& a) {
 void add_placement_commands(scenario_registry& r) {
     r.add({"expect offset", "expect offset NAME N X Y [TOLERANCE]", expect_offset});
     r.add({"expect turn", "expect turn NAME N DEGREES [TOLERANCE]", expect_turn});
-    r.add({"expect no-colour", "expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]", expect_no_colour});
+    r.add({"expect no-colour", "expect no-colour NAME CX CY RADIUS R G B [TOLERANCE]",
+           expect_no_colour});
     r.add({"expect colour", "expect colour NAME CX CY RADIUS R G B [TOLERANCE]", expect_colour});
 }
 

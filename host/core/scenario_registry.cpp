@@ -4,8 +4,9 @@
 namespace host {
 
 void add_crt_commands(scenario_registry& registry); // scenario_crt.cpp
-void add_aircraft_commands(scenario_registry& registry); // scenario_aircraft.cpp, after the core's time
-void add_source_commands(scenario_registry& registry);   // sources/scenario_source.cpp
+void add_aircraft_commands(
+    scenario_registry& registry); // scenario_aircraft.cpp, after the core's time
+void add_source_commands(scenario_registry& registry); // sources/scenario_source.cpp
 
 scenario_registry& scenario_commands() {
     static scenario_registry registry = [] {

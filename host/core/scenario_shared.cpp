@@ -101,7 +101,8 @@ void create_shared(scenario_context& c, const scenario_args& a) {
     c.need(a, 2, 2);
     const long size = c.integer(a[1], "size");
     if (size <= 0) c.fail("a shared record needs a size above 0");
-    platform::shared_memory* handle = platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
+    platform::shared_memory* handle =
+        platform::shared_memory_create(a[0].text.c_str(), static_cast<std::size_t>(size));
     if (handle == nullptr) c.fail("shared record " + a[0].text + " cannot be created");
     c.held["shared " + a[0].text] = std::shared_ptr<void>(handle, [](void* h) {
         platform::shared_memory_close(static_cast<platform::shared_memory*>(h));

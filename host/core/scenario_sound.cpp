@@ -45,7 +45,8 @@ void expect_sound(scenario_context& c, const scenario_args& a) {
     std::size_t heard = take_sounds(c, {a[0]});
     if (a.size() == 1 && heard == 0) c.fail(a[0].text + " started no sound");
     if (a.size() == 2 && static_cast<long>(heard) != c.integer(a[1], "number of clicks"))
-        c.fail(a[0].text + " started " + std::to_string(heard) + " sound(s), expected " + a[1].text);
+        c.fail(a[0].text + " started " + std::to_string(heard) + " sound(s), expected " +
+               a[1].text);
 }
 
 void expect_no_sound(scenario_context& c, const scenario_args& a) {

@@ -4,9 +4,13 @@
 namespace host {
 namespace {
 
-panel* host_panel() { return active_panel(); }
+panel* host_panel() {
+    return active_panel();
+}
 
-u32 HOST_CALL elements_query(element_header*) { return 0; }
+u32 HOST_CALL elements_query(element_header*) {
+    return 0;
+}
 u32 HOST_CALL elements_install(element_header* root, u32 parameter) {
     return host_panel() ? host_panel()->service_install(root, parameter) : 0;
 }
@@ -16,7 +20,9 @@ u32 HOST_CALL elements_initialize(element_header* root) {
 u32 HOST_CALL elements_update(element_header* root) {
     return host_panel() ? host_panel()->service_update(root) : 0;
 }
-u32 HOST_CALL elements_generate(element_header*, u32) { return 1; }
+u32 HOST_CALL elements_generate(element_header*, u32) {
+    return 1;
+}
 u32 HOST_CALL elements_draw(element_header* root) {
     return host_panel() ? host_panel()->service_draw(root) : 0;
 }
@@ -36,8 +42,12 @@ u32 HOST_CALL send_event(u32 id, i32 parameter) {
     if (host_panel()) host_panel()->send_event(id, parameter);
     return 1;
 }
-u32 HOST_CALL var_bind(module_var* var) { return host_panel() ? host_panel()->service_var_bind(var) : 0; }
-u32 HOST_CALL var_read(module_var* var) { return host_panel() ? host_panel()->service_var_read(var) : 0; }
+u32 HOST_CALL var_bind(module_var* var) {
+    return host_panel() ? host_panel()->service_var_bind(var) : 0;
+}
+u32 HOST_CALL var_read(module_var* var) {
+    return host_panel() ? host_panel()->service_var_read(var) : 0;
+}
 
 host_service_table make_table() {
     host_service_table table{};
@@ -61,6 +71,8 @@ host_service_table table = make_table();
 
 } // namespace
 
-host_service_table* service_table() { return &table; }
+host_service_table* service_table() {
+    return &table;
+}
 
 } // namespace host

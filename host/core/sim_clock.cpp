@@ -24,7 +24,9 @@ void sim_clock::set_from_machine() {
     last_ms_ = platform::clock_ms();
 }
 
-void sim_clock::resync() { last_ms_ = platform::clock_ms(); }
+void sim_clock::resync() {
+    last_ms_ = platform::clock_ms();
+}
 
 void sim_clock::run() {
     std::uint32_t now = platform::clock_ms();
@@ -34,7 +36,8 @@ void sim_clock::run() {
 }
 
 void sim_clock::advance(double seconds) {
-    double day = vars_.read_number(CLOCK_HOURS_TOKEN) * 3600 + vars_.read_number(CLOCK_MINUTES_TOKEN) * 60 +
+    double day = vars_.read_number(CLOCK_HOURS_TOKEN) * 3600 +
+                 vars_.read_number(CLOCK_MINUTES_TOKEN) * 60 +
                  vars_.read_number(CLOCK_SECONDS_TOKEN) + seconds;
     day = std::fmod(day, SECONDS_PER_DAY);
     if (day < 0) day += SECONDS_PER_DAY;

@@ -13,7 +13,7 @@ class aircraft;
 class variable_store;
 
 class variable_source {
-  public:
+public:
     virtual ~variable_source() = default;
 
     virtual std::string name() const = 0;
@@ -29,19 +29,19 @@ class variable_source {
 
 // The built-in aircraft flies the variables (a flight script shares the same aircraft).
 class aircraft_source : public variable_source {
-  public:
+public:
     explicit aircraft_source(std::shared_ptr<host::aircraft> plane) : plane_(std::move(plane)) {}
     std::string name() const override { return "the built-in aircraft"; }
     void advance(double seconds) override;
     const std::shared_ptr<host::aircraft>& plane() const { return plane_; }
 
-  private:
+private:
     std::shared_ptr<host::aircraft> plane_;
 };
 
 // The variables stay as they were set (a scenario's `set` lines, events): nothing flies them.
 class settings_source : public variable_source {
-  public:
+public:
     std::string name() const override { return "the scenario's settings"; }
     void advance(double) override {}
 };

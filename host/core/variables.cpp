@@ -37,7 +37,9 @@ constexpr mirrored_token mirrored_tokens[] = {{token::AP_HEADING, token::AP_HEAD
 
 } // namespace
 
-variable_store::variable_store() { reset(); }
+variable_store::variable_store() {
+    reset();
+}
 
 void variable_store::reset() {
     variables_.clear();
@@ -77,7 +79,9 @@ bool variable_store::set_number(u32 token, double value) {
         // Beyond the 64-bit range (and NaN) the processor's conversion gives 2^63, whose low 32
         // bits are 0.
         const bool fits = value > -9223372036854775808.0 && value < 9223372036854775808.0;
-        v->value.integer = fits ? static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value))) : 0;
+        v->value.integer =
+            fits ? static_cast<i32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)))
+                 : 0;
     } else {
         v->value.real = value;
         update_fixed_word(*v);
@@ -125,7 +129,8 @@ bool variable_store::fill(module_var& var) {
         var.value.integer = v->value.integer;
         break;
     case token_kind::real:
-        var.storage = v->fixed_shift ? static_cast<void*>(&v->fixed_word) : static_cast<void*>(&v->value);
+        var.storage =
+            v->fixed_shift ? static_cast<void*>(&v->fixed_word) : static_cast<void*>(&v->value);
         var.value.real = v->value.real;
         break;
     case token_kind::text:

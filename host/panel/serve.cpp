@@ -4,8 +4,8 @@
 #include "core/flight_script.h"
 #include "core/panel_config.h"
 #include "core/panel_layout.h"
-#include "sources/flightgear_source.h"
 #include "core/variable_source.h"
+#include "sources/flightgear_source.h"
 #include "web/access.h"
 #include "web/server.h"
 

@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cmath>
-#include <cstdlib>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -36,20 +36,28 @@ struct show_options {
     bool seconds_given = false;
     int width = 0, height = 0;
     std::vector<int> open; // window numbers as the keys count them (Shift+N: window N)
-    std::vector<std::string> displays; // displays in windows of their own (with --png: the one drawn alone)
+    std::vector<std::string>
+        displays; // displays in windows of their own (with --png: the one drawn alone)
     bool verbose = false;
 };
 
 const std::vector<option_row> SHOW_OPTIONS = {
-    {"--cfg", "FILE", "the panel.cfg to show (default: the A320's, Aircraft/A320/Panel/ in the simulator folder)"},
+    {"--cfg", "FILE",
+     "the panel.cfg to show (default: the A320's, Aircraft/A320/Panel/ in the simulator folder)"},
     {"--sim", "DIR", "the simulator folder (default: sim/ beside the program's bin/)"},
     {"--png", "FILE", "draw the panel to a PNG picture instead of opening a window"},
     {"--seconds", "N", "panel time before the picture, 0 or more seconds (default 5)"},
     {"--size", "WxH", "the window's or the picture's size in pixels, 1 to 16384 each"},
-    {"--open", "N", "open window N at the start, numbered as the keys: Shift+N opens window N (repeatable)"},
-    {"--display", "NAME", "open display NAME (crt_pfd, crt_nd, eicas_display) in a window of its own (repeatable); with --png, draw that display alone at --size"},
-    {"--fly", "FILE", "fly a flight script (a scenario whose time +SECONDS lines wait while the aircraft flies)"},
-    {"--flightgear", "[HOST:]PORT", "follow a running FlightGear: its packets on UDP PORT (from HOST, by default 127.0.0.1), the panel's events to PORT + 1"},
+    {"--open", "N",
+     "open window N at the start, numbered as the keys: Shift+N opens window N (repeatable)"},
+    {"--display", "NAME",
+     "open display NAME (crt_pfd, crt_nd, eicas_display) in a window of its own (repeatable); with "
+     "--png, draw that display alone at --size"},
+    {"--fly", "FILE",
+     "fly a flight script (a scenario whose time +SECONDS lines wait while the aircraft flies)"},
+    {"--flightgear", "[HOST:]PORT",
+     "follow a running FlightGear: its packets on UDP PORT (from HOST, by default 127.0.0.1), the "
+     "panel's events to PORT + 1"},
     {"--verbose", nullptr, "SDL's own diagnostics, and each problem of the panel.cfg line by line"},
 };
 
@@ -61,7 +69,8 @@ int bad(const std::string& message) {
 
 std::string accepted_options() {
     std::string names;
-    for (const option_row& row : SHOW_OPTIONS) names += (names.empty() ? "" : ", ") + std::string(row.name);
+    for (const option_row& row : SHOW_OPTIONS)
+        names += (names.empty() ? "" : ", ") + std::string(row.name);
     return names;
 }
 
@@ -72,7 +81,8 @@ int parse(const std::vector<std::string>& args, show_options* o) {
         const option_row* row = nullptr;
         for (const option_row& r : SHOW_OPTIONS)
             if (a == r.name) row = &r;
-        if (row == nullptr) return bad("unknown option '" + a + "'; accepted: " + accepted_options());
+        if (row == nullptr)
+            return bad("unknown option '" + a + "'; accepted: " + accepted_options());
         if (row->value == nullptr) {
             o->verbose = true;
             continue;
@@ -80,16 +90,20 @@ int parse(const std::vector<std::string>& args, show_options* o) {
         if (i + 1 >= args.size()) return bad(a + " needs a value: " + a + " " + row->value);
         const std::string& v = args[++i];
         const std::string given = a + " '" + v + "'";
-        if (a == "--cfg") o->cfg = v;
-        else if (a == "--sim") o->sim = v;
-        else if (a == "--png") o->png = v;
-        else if (a == "--fly") o->fly = v;
+        if (a == "--cfg")
+            o->cfg = v;
+        else if (a == "--sim")
+            o->sim = v;
+        else if (a == "--png")
+            o->png = v;
+        else if (a == "--fly")
+            o->fly = v;
         else if (a == "--flightgear") {
             host::fg_address address;
-            if (std::string why = host::fg_address_parse(v, &address); !why.empty()) return bad(given + ": " + why);
+            if (std::string why = host::fg_address_parse(v, &address); !why.empty())
+                return bad(given + ": " + why);
             o->flightgear = v;
-        }
-        else if (a == "--seconds") {
+        } else if (a == "--seconds") {
             char* end = nullptr;
             o->seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != 0 || !std::isfinite(o->seconds) || o->seconds < 0)
@@ -102,12 +116,15 @@ int parse(const std::vector<std::string>& args, show_options* o) {
                 return bad(given + ": the window is a number from 1, as Shift+1 opens window 1");
             o->open.push_back(static_cast<int>(n));
         } else if (a == "--display") {
-            if (host::display_find(v) == nullptr) return bad(given + ": a display is one of " + host::display_names());
-            if (std::find(o->displays.begin(), o->displays.end(), v) == o->displays.end()) o->displays.push_back(v);
+            if (host::display_find(v) == nullptr)
+                return bad(given + ": a display is one of " + host::display_names());
+            if (std::find(o->displays.begin(), o->displays.end(), v) == o->displays.end())
+                o->displays.push_back(v);
         } else if (a == "--size") {
             char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &o->width, &o->height, &tail) != 2 || o->width < 1 ||
-                o->height < 1 || o->width > host::PANEL_COORDINATE_MAX || o->height > host::PANEL_COORDINATE_MAX)
+            if (std::sscanf(v.c_str(), "%dx%d%c", &o->width, &o->height, &tail) != 2 ||
+                o->width < 1 || o->height < 1 || o->width > host::PANEL_COORDINATE_MAX ||
+                o->height > host::PANEL_COORDINATE_MAX)
                 return bad(given + ": the size is WIDTHxHEIGHT in pixels, 1 to " +
                            std::to_string(host::PANEL_COORDINATE_MAX) + " each (1280x800)");
         }
@@ -118,27 +135,33 @@ int parse(const std::vector<std::string>& args, show_options* o) {
             return bad((file == &o->cfg ? "--cfg '" : "--fly '") + *file + "': " + why);
     }
     if (!o->png.empty() && o->displays.size() > 1)
-        return bad("--png with --display draws one display alone; " + std::to_string(o->displays.size()) +
-                   " were named");
+        return bad("--png with --display draws one display alone; " +
+                   std::to_string(o->displays.size()) + " were named");
     if (!o->fly.empty() && !o->flightgear.empty())
-        return bad("--fly and --flightgear: a flight script flies the built-in aircraft, which does not run while FlightGear gives the variables");
-    if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec)) return bad("--sim '" + o->sim + "': no such folder");
+        return bad("--fly and --flightgear: a flight script flies the built-in aircraft, which "
+                   "does not run while FlightGear gives the variables");
+    if (std::error_code ec; !o->sim.empty() && !fs::is_directory(o->sim, ec))
+        return bad("--sim '" + o->sim + "': no such folder");
     return 0;
 }
 
-// Opens the windows --open names by the keys' numbers; 2 (with the message) for one the panel lacks.
+// Opens the windows --open names by the keys' numbers; 2 (with the message) for one the panel
+// lacks.
 int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
     std::vector<int> keys; // the key numbers of the panel's windows
-    for (const host::panel_window& w : layout.windows()) keys.push_back(w.config.number + 1);
+    for (const host::panel_window& w : layout.windows())
+        keys.push_back(w.config.number + 1);
     for (int number : open) {
         if (std::find(keys.begin(), keys.end(), number) == keys.end()) {
             std::string list;
-            for (int k : keys) list += (list.empty() ? "" : ", ") + std::to_string(k);
+            for (int k : keys)
+                list += (list.empty() ? "" : ", ") + std::to_string(k);
             return bad("--open '" + std::to_string(number) + "': the panel has windows " + list +
                        " (Shift+N opens window N)");
         }
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
-            if (layout.windows()[i].config.number == number - 1 && !layout.is_open(static_cast<int>(i)))
+            if (layout.windows()[i].config.number == number - 1 &&
+                !layout.is_open(static_cast<int>(i)))
                 layout.toggle(number - 1);
     }
     return 0;
@@ -153,8 +176,8 @@ int check_displays(host::panel& panel, const std::vector<std::string>& displays)
         for (const host::display_row& row : host::display_table())
             if (const host::gauge_instance* d = panel.find(row.name); d != nullptr && d->installed)
                 on_panel += (on_panel.empty() ? "" : ", ") + std::string(row.name);
-        return bad("--display '" + name + "': the panel has no " + name + " (its displays: " +
-                   (on_panel.empty() ? std::string("none") : on_panel) + ")");
+        return bad("--display '" + name + "': the panel has no " + name +
+                   " (its displays: " + (on_panel.empty() ? std::string("none") : on_panel) + ")");
     }
     return 0;
 }
@@ -167,8 +190,9 @@ void report_problems(const std::vector<std::string>& problems, bool verbose) {
     const std::string missing_mark = ": no such gauge module";
     std::vector<std::string> missing;
     for (const std::string& p : problems) {
-        const bool is_missing = p.size() > missing_mark.size() &&
-                                p.compare(p.size() - missing_mark.size(), missing_mark.size(), missing_mark) == 0;
+        const bool is_missing =
+            p.size() > missing_mark.size() &&
+            p.compare(p.size() - missing_mark.size(), missing_mark.size(), missing_mark) == 0;
         if (is_missing) {
             const std::string path = p.substr(0, p.size() - missing_mark.size());
             missing.push_back(fs::path(path).stem().string());
@@ -177,9 +201,11 @@ void report_problems(const std::vector<std::string>& problems, bool verbose) {
     }
     if (missing.empty()) return;
     std::string names;
-    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-    std::fprintf(stderr, "panel: %zu gauge module%s missing: %s; the rest of the panel runs%s\n", missing.size(),
-                 missing.size() == 1 ? "" : "s", names.c_str(), verbose ? "" : " (--verbose for each line)");
+    for (const std::string& m : missing)
+        names += (names.empty() ? "" : ", ") + m;
+    std::fprintf(stderr, "panel: %zu gauge module%s missing: %s; the rest of the panel runs%s\n",
+                 missing.size(), missing.size() == 1 ? "" : "s", names.c_str(),
+                 verbose ? "" : " (--verbose for each line)");
 }
 
 namespace {
@@ -200,13 +226,16 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
         // displays show.
         auto plane = std::make_shared<host::aircraft>(panel.vars(), panel.sim_folder());
         if (!o.fly.empty())
-            script = std::make_unique<host::flight_script>(panel, plane, host::flight_script_read(o.fly), o.fly);
+            script = std::make_unique<host::flight_script>(panel, plane,
+                                                           host::flight_script_read(o.fly), o.fly);
         source = std::make_shared<host::aircraft_source>(plane);
     }
     // A display drawn alone at a size draws at that size when it draws its own picture.
     if (!o.displays.empty() && o.width > 0)
-        if (const host::display_row* row = host::display_find(o.displays[0]); row && row->draws_itself)
-            panel.scale_pictures(*panel.find(o.displays[0]), std::min(o.width, host::DISPLAY_DRAWN_MAX),
+        if (const host::display_row* row = host::display_find(o.displays[0]);
+            row && row->draws_itself)
+            panel.scale_pictures(*panel.find(o.displays[0]),
+                                 std::min(o.width, host::DISPLAY_DRAWN_MAX),
                                  std::min(o.height, host::DISPLAY_DRAWN_MAX));
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
@@ -214,10 +243,12 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
     const auto started = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
         if (real_time)
-            std::this_thread::sleep_until(started + std::chrono::duration<double>((i + 1) * frame_seconds));
+            std::this_thread::sleep_until(started +
+                                          std::chrono::duration<double>((i + 1) * frame_seconds));
         else
-            platform::clock_advance_ms(static_cast<std::uint64_t>((i + 1) * 1000 / host::PANEL_FRAMES_PER_SECOND -
-                                                              i * 1000 / host::PANEL_FRAMES_PER_SECOND));
+            platform::clock_advance_ms(
+                static_cast<std::uint64_t>((i + 1) * 1000 / host::PANEL_FRAMES_PER_SECOND -
+                                           i * 1000 / host::PANEL_FRAMES_PER_SECOND));
         if (script && !script->advance(frame_seconds)) {
             platform::clock_set_manual(false);
             if (script->failed()) {
@@ -233,7 +264,8 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
     }
     if (!source->status().empty()) std::fprintf(stderr, "panel: %s\n", source->status().c_str());
     platform::clock_set_manual(false);
-    for (const std::string& problem : panel.take_problems()) std::fprintf(stderr, "panel: %s\n", problem.c_str());
+    for (const std::string& problem : panel.take_problems())
+        std::fprintf(stderr, "panel: %s\n", problem.c_str());
     host::image screen;
     int w = o.width, h = o.height;
     if (!o.displays.empty()) { // the display alone, at the size asked for or in its own pixels
@@ -257,7 +289,9 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
 
 } // namespace
 
-const std::vector<option_row>& show_options_table() { return SHOW_OPTIONS; }
+const std::vector<option_row>& show_options_table() {
+    return SHOW_OPTIONS;
+}
 
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim) {
     show_options o;
@@ -282,7 +316,8 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
             std::string why;
             source = host::flightgear_source_open(panel, o.flightgear, &why);
             if (!source) {
-                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(), why.c_str());
+                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(),
+                             why.c_str());
                 return 1;
             }
         }
@@ -301,8 +336,8 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
         host::window_result result = host::window_run(panel, layout, window);
         if (result.outcome == host::window_outcome::no_display) {
-            std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n", result.message.c_str(),
-                         fs::absolute(DEFAULT_PNG).c_str());
+            std::fprintf(stderr, "panel: %s: rendering the panel to %s instead\n",
+                         result.message.c_str(), fs::absolute(DEFAULT_PNG).c_str());
             return render_png(panel, layout, o, DEFAULT_PNG, source);
         }
     } catch (const std::exception& e) {

@@ -8,9 +8,9 @@
 // the displays are active until packets come again.
 #pragma once
 
+#include "core/variable_source.h"
 #include "flightgear_map.h"
 #include "flightgear_packet.h"
-#include "core/variable_source.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ struct fg_counts {
 };
 
 class flightgear_source : public variable_source {
-  public:
+public:
     flightgear_source(panel& host, fg_address address);
     ~flightgear_source() override;
     flightgear_source(const flightgear_source&) = delete;
@@ -67,7 +67,7 @@ class flightgear_source : public variable_source {
     // default.
     std::function<void(const std::string&)> say;
 
-  private:
+private:
     bool receive(int timeout_ms); // one datagram, if any arrives in time; true when one was read
     void take(const char* data, std::size_t size);
     void write_back(); // a packet to FlightGear when a written-back token changed

@@ -13,7 +13,8 @@ constexpr double WAIT_SECONDS_DEFAULT = 10, WAIT_SECONDS_MAX = 600;
 
 void cmd_source(scenario_context& c, const scenario_args& a) {
     c.need(a, 1, 2);
-    if (a[0].text == "settings" && a.size() == 1) return c.use_source(std::make_shared<settings_source>());
+    if (a[0].text == "settings" && a.size() == 1)
+        return c.use_source(std::make_shared<settings_source>());
     if (a[0].text != "flightgear" || a.size() != 2) c.fail("usage: " + c.command->usage);
     c.use_source(nullptr); // the source followed before lets go of its port first
     std::string why;

@@ -14,7 +14,7 @@
 namespace host {
 
 class frame_source {
-  public:
+public:
     // `gauge` is a gauge's deliverable name (crt_pfd), "" for the whole panel.
     frame_source(panel& host, panel_layout& layout, std::string gauge);
 
@@ -41,7 +41,7 @@ class frame_source {
     // sub-panel, the rest of the bar brings it to the top. False where no title bar lies.
     bool press_frame(int x, int y);
 
-  private:
+private:
     panel& host_;
     panel_layout& layout_;
     std::string name_;

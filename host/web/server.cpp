@@ -175,7 +175,7 @@ struct connection_slot {
 
 // One page's WebSocket.
 class socket_session : public std::enable_shared_from_this<socket_session> {
-  public:
+public:
     socket_session(web_server::impl& server, tcp::socket socket,
                    std::shared_ptr<connection_slot> slot, web_server::impl::source_entry* entry)
         : server_(server), ws_(std::move(socket)), slot_(std::move(slot)), entry_(entry),
@@ -265,7 +265,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
         leave();
     }
 
-  private:
+private:
     void join() {
         joined_ = true;
         whole_ = true;
@@ -411,7 +411,7 @@ class socket_session : public std::enable_shared_from_this<socket_session> {
 // One HTTP connection: requests read one after another, each answered, until it closes or asks
 // for a WebSocket.
 class http_session : public std::enable_shared_from_this<http_session> {
-  public:
+public:
     http_session(web_server::impl& server, tcp::socket socket,
                  std::shared_ptr<connection_slot> slot)
         : server_(server), stream_(std::move(socket)), buffer_(WEB_HEADER_MAX + 1024),
@@ -440,7 +440,7 @@ class http_session : public std::enable_shared_from_this<http_session> {
             });
     }
 
-  private:
+private:
     void handle(http::request<http::empty_body> request) {
         ++server_.counts.requests;
         web_counts& counts = server_.counts;

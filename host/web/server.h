@@ -55,7 +55,7 @@ constexpr int WEB_INPUT_PER_SECOND = 120;
 constexpr std::size_t WEB_HEADER_MAX = 8192;
 
 class web_server {
-  public:
+public:
     // Listens; throws std::runtime_error when it cannot (the address in use, not this machine's).
     web_server(panel& host, panel_layout& layout, const web_options& options);
     ~web_server();
@@ -79,7 +79,7 @@ class web_server {
 
     struct impl; // the sessions reach it
 
-  private:
+private:
     std::unique_ptr<impl> impl_;
 };
 

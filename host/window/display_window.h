@@ -39,7 +39,7 @@ const display_row* display_find(const std::string& name);
 std::string display_names();
 
 class display_windows {
-  public:
+public:
     // `state` is the window state the places and sizes are kept in; it outlives this.
     display_windows(panel& host, window_state& state);
     ~display_windows();
@@ -62,7 +62,7 @@ class display_windows {
     // The next present draws every window whole (the gauges were loaded anew).
     void redraw_all();
 
-  private:
+private:
     struct shown_display {
         std::string name;
         SDL_Window* window = nullptr;

@@ -7,12 +7,14 @@
 namespace host {
 namespace {
 
-constexpr std::uint32_t BAR_FILL = 0x1F3A5F, BAR_TEXT = 0xFFFFFF, BOX_FILL = 0xC42B1C, BOX_CROSS = 0xFFFFFF;
+constexpr std::uint32_t BAR_FILL = 0x1F3A5F, BAR_TEXT = 0xFFFFFF, BOX_FILL = 0xC42B1C,
+                        BOX_CROSS = 0xFFFFFF;
 constexpr int TEXT_INSET = 4;
 
 void fill(image& screen, const platform::rect& r, std::uint32_t colour) {
     for (int y = std::max(0, r.top); y < std::min(screen.height, r.bottom); ++y)
-        for (int x = std::max(0, r.left); x < std::min(screen.width, r.right); ++x) screen.at(x, y) = colour;
+        for (int x = std::max(0, r.left); x < std::min(screen.width, r.right); ++x)
+            screen.at(x, y) = colour;
 }
 
 } // namespace
@@ -48,7 +50,8 @@ void frame_draw(image& screen, const platform::rect& window, const std::string& 
     }
     std::string text = title;
     const int room = box.left - bar.left - 2 * TEXT_INSET;
-    while (!text.empty() && label_width(text) > room) text.pop_back();
+    while (!text.empty() && label_width(text) > room)
+        text.pop_back();
     const int baseline = bar.top + (bar.height() + label_ascent()) / 2 - 1;
     label_draw(screen, bar.left + TEXT_INSET, baseline, text, BAR_TEXT);
 }

@@ -31,7 +31,7 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
 constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
-constexpr int FRAME_KEEP = 40;         // pixels of a moved sub-panel that stay on the screen
+constexpr int FRAME_KEEP = 40;        // pixels of a moved sub-panel that stay on the screen
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
 
 // Cursors by the mouse boxes' cursor numbers. Knob halves get a plus and a minus of their own
@@ -51,16 +51,16 @@ const char* const MINUS_CURSOR[16] = {
 
 struct cursor_row {
     i32 number;
-    SDL_SystemCursor system;      // used when there is no drawing, or the drawing fails
-    const char* const* drawing;   // 16 x 16: 'X' black, '.' white, ' ' clear
+    SDL_SystemCursor system;    // used when there is no drawing, or the drawing fails
+    const char* const* drawing; // 16 x 16: 'X' black, '.' white, ' ' clear
 };
 constexpr cursor_row CURSORS[] = {
     {CURSOR_NONE, SDL_SYSTEM_CURSOR_ARROW, nullptr},
-    {CURSOR_UP, SDL_SYSTEM_CURSOR_CROSSHAIR, PLUS_CURSOR},   // increasing half of a knob
-    {CURSOR_DOWN, SDL_SYSTEM_CURSOR_SIZEWE, MINUS_CURSOR},   // decreasing half
-    {CURSOR_DRAG_UP, SDL_SYSTEM_CURSOR_SIZENS, nullptr},     // speedbrake buttons
+    {CURSOR_UP, SDL_SYSTEM_CURSOR_CROSSHAIR, PLUS_CURSOR}, // increasing half of a knob
+    {CURSOR_DOWN, SDL_SYSTEM_CURSOR_SIZEWE, MINUS_CURSOR}, // decreasing half
+    {CURSOR_DRAG_UP, SDL_SYSTEM_CURSOR_SIZENS, nullptr},   // speedbrake buttons
     {CURSOR_DRAG_DOWN, SDL_SYSTEM_CURSOR_SIZENS, nullptr},
-    {CURSOR_HAND, SDL_SYSTEM_CURSOR_HAND, nullptr},          // switches, buttons and levers
+    {CURSOR_HAND, SDL_SYSTEM_CURSOR_HAND, nullptr}, // switches, buttons and levers
 };
 
 SDL_Cursor* drawn_cursor(const char* const* rows) {
@@ -86,8 +86,9 @@ struct saved_variable {
 std::vector<saved_variable> save_variables(variable_store& vars) {
     std::vector<saved_variable> saved;
     for (const token_info& info : token_table())
-        saved.push_back({info.token, vars.read_number(info.token),
-                         info.kind == token_kind::text ? vars.read_text(info.token) : std::string()});
+        saved.push_back(
+            {info.token, vars.read_number(info.token),
+             info.kind == token_kind::text ? vars.read_text(info.token) : std::string()});
     return saved;
 }
 void restore_variables(variable_store& vars, const std::vector<saved_variable>& saved) {
@@ -102,10 +103,10 @@ constexpr int KEY_PERIOD = 190;
 
 class window_loop {
 public:
-    window_loop(panel& host, panel_layout& layout, SDL_Window* window, const window_options& options,
-                window_state state)
-        : host_(host), layout_(layout), window_(window), options_(options), start_(save_variables(host.vars())),
-          state_(std::move(state)) {
+    window_loop(panel& host, panel_layout& layout, SDL_Window* window,
+                const window_options& options, window_state state)
+        : host_(host), layout_(layout), window_(window), options_(options),
+          start_(save_variables(host.vars())), state_(std::move(state)) {
         start_flight();
         for (std::size_t i = 1; i < layout_.windows().size(); ++i) {
             auto kept = state_.windows.find(layout_.windows()[i].config.number);
@@ -115,16 +116,19 @@ public:
         }
         SDL_GetWindowSize(window_, &state_.width, &state_.height);
         layout_.set_frames(sub_panel_frames());
-        for (const std::string& name : options_.displays) displays_.open(name);
+        for (const std::string& name : options_.displays)
+            displays_.open(name);
     }
 
     // A kept place held to where a drag can leave a window: some of it and its title bar over the
     // main panel's picture (pixels of that picture), so that it can be reached and moved again.
     platform::point reachable(std::size_t index, platform::point at) const {
-        const int main_w = layout_.windows()[0].background->width, main_h = layout_.windows()[0].background->height;
+        const int main_w = layout_.windows()[0].background->width,
+                  main_h = layout_.windows()[0].background->height;
         const int own_w = layout_.windows()[index].background->width;
-        return {std::clamp(at.x, FRAME_KEEP - own_w, std::max(0, main_w - FRAME_KEEP)),
-                std::clamp(at.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, main_h - FRAME_KEEP))};
+        return {
+            std::clamp(at.x, FRAME_KEEP - own_w, std::max(0, main_w - FRAME_KEEP)),
+            std::clamp(at.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, main_h - FRAME_KEEP))};
     }
 
     // Keeps the window's size, the sub-panels' places and the displays' windows in the state file.
@@ -137,7 +141,8 @@ public:
     }
 
     ~window_loop() {
-        for (auto& [number, cursor] : cursors_) SDL_FreeCursor(cursor);
+        for (auto& [number, cursor] : cursors_)
+            SDL_FreeCursor(cursor);
         if (paused_) platform::clock_set_manual(false);
     }
 
@@ -146,8 +151,10 @@ public:
         while (running_) {
             double now = static_cast<double>(SDL_GetTicks64());
             SDL_Event event;
-            if (now < next && SDL_WaitEventTimeout(&event, static_cast<int>(next - now) + 1)) handle(event);
-            while (running_ && SDL_PollEvent(&event)) handle(event);
+            if (now < next && SDL_WaitEventTimeout(&event, static_cast<int>(next - now) + 1))
+                handle(event);
+            while (running_ && SDL_PollEvent(&event))
+                handle(event);
             now = static_cast<double>(SDL_GetTicks64());
             if (now < next || !running_) continue;
             if (!paused_) {
@@ -176,7 +183,8 @@ private:
         aircraft_ = std::make_shared<aircraft>(host_.vars(), host_.sim_folder());
         source_ = std::make_shared<aircraft_source>(aircraft_);
         if (!options_.flight_script.empty())
-            script_ = std::make_unique<flight_script>(host_, aircraft_, options_.flight_script, options_.flight_script_name);
+            script_ = std::make_unique<flight_script>(host_, aircraft_, options_.flight_script,
+                                                      options_.flight_script_name);
     }
 
     void fly_script() {
@@ -184,26 +192,36 @@ private:
         if (script_->failed())
             std::fprintf(stderr, "panel: %s\n", script_->message().c_str());
         else
-            std::fprintf(stderr, "panel: the flight script %s has ended\n", options_.flight_script_name.c_str());
+            std::fprintf(stderr, "panel: the flight script %s has ended\n",
+                         options_.flight_script_name.c_str());
         script_.reset();
     }
 
     void handle(const SDL_Event& event) {
         if (displays_.handle(event)) return;
         switch (event.type) {
-        case SDL_QUIT: running_ = false; break;
-        case SDL_KEYDOWN: key(event.key, true); break;
-        case SDL_KEYUP: key(event.key, false); break;
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_KEYDOWN:
+            key(event.key, true);
+            break;
+        case SDL_KEYUP:
+            key(event.key, false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !press_frame(event.button.x, event.button.y))
+            if (event.button.button == SDL_BUTTON_LEFT &&
+                !press_frame(event.button.x, event.button.y))
                 press(event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) release();
             break;
         case SDL_MOUSEMOTION:
-            if (dragging_ >= 0) drag(event.motion.x, event.motion.y);
-            else move(event.motion.x, event.motion.y);
+            if (dragging_ >= 0)
+                drag(event.motion.x, event.motion.y);
+            else
+                move(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEWHEEL:
 #if SDL_VERSION_ATLEAST(2, 26, 0)
@@ -225,7 +243,8 @@ private:
                 state_.height = event.window.data2;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -276,8 +295,11 @@ private:
         case host_key_action::brakes:
             if (aircraft_) aircraft_->set_brakes(true);
             break;
-        case host_key_action::quit: running_ = false; break;
-        default: break;
+        case host_key_action::quit:
+            running_ = false;
+            break;
+        default:
+            break;
         }
     }
 
@@ -291,7 +313,9 @@ private:
         platform::key_reset();
         if (!fullscreen_) {
             SDL_Rect display;
-            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) !=
+                0)
+                return;
             SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
             SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
             fullscreen_ = true;
@@ -309,7 +333,8 @@ private:
 
     void show_title() {
         status_ = source_->status();
-        std::string title = options_.title + (paused_ ? " (paused)" : "") + (status_.empty() ? "" : " (" + status_ + ")");
+        std::string title = options_.title + (paused_ ? " (paused)" : "") +
+                            (status_.empty() ? "" : " (" + status_ + ")");
         SDL_SetWindowTitle(window_, title.c_str());
     }
 
@@ -339,7 +364,9 @@ private:
     }
 
     // The open sub-panel whose title bar holds the point where it lies on top; -1 for none.
-    int frame_at(int x, int y) const { return layout_.frame_at(x, y); }
+    int frame_at(int x, int y) const {
+        return layout_.frame_at(x, y);
+    }
 
     // A press on a title bar: the close box closes the window, the rest of the bar moves it.
     bool press_frame(int x, int y) {
@@ -359,10 +386,13 @@ private:
     // The window being moved follows the pointer; its title bar stays on the screen.
     void drag(int x, int y) {
         const platform::rect r = layout_.window_rect(dragging_);
-        const int left = std::clamp(x - grab_.x, FRAME_KEEP - r.width(), std::max(0, shown_w_ - FRAME_KEEP));
-        const int top = std::clamp(y - grab_.y, FRAME_BAR_HEIGHT, std::max(FRAME_BAR_HEIGHT, shown_h_ - FRAME_KEEP));
+        const int left =
+            std::clamp(x - grab_.x, FRAME_KEEP - r.width(), std::max(0, shown_w_ - FRAME_KEEP));
+        const int top = std::clamp(y - grab_.y, FRAME_BAR_HEIGHT,
+                                   std::max(FRAME_BAR_HEIGHT, shown_h_ - FRAME_KEEP));
         const double scale = layout_.scale();
-        const platform::point at{static_cast<int>(std::lround(left / scale)), static_cast<int>(std::lround(top / scale))};
+        const platform::point at{static_cast<int>(std::lround(left / scale)),
+                                 static_cast<int>(std::lround(top / scale))};
         layout_.move_window(dragging_, at);
         state_.windows[layout_.windows()[static_cast<std::size_t>(dragging_)].config.number] = at;
     }
@@ -391,7 +421,8 @@ private:
             show_cursor(at.hit.child != nullptr ? at.hit.cursor : CURSOR_NONE);
             auto sent = sent_by_.find(at.hit.child);
             const u32 seen = sent != sent_by_.end() ? sent->second : 0;
-            tip = at.gauge != nullptr ? control_tip(*at.gauge, at.hit, seen) : control_tip(at.hit, seen);
+            tip = at.gauge != nullptr ? control_tip(*at.gauge, at.hit, seen)
+                                      : control_tip(at.hit, seen);
         }
         if (tip != tip_ || x != rest_x_ || y != rest_y_) rest_since_ = SDL_GetTicks64();
         tip_ = tip;
@@ -475,8 +506,10 @@ private:
                 rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (whole) SDL_UpdateWindowSurface(window_);
-        else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (whole)
+            SDL_UpdateWindowSurface(window_);
+        else if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
     // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
@@ -507,12 +540,12 @@ private:
     gauge_instance* held_ = nullptr;
     int pointer_x_ = 0, pointer_y_ = 0;
     int rest_x_ = -1, rest_y_ = -1;
-    std::string tip_; // what the tooltip says where the pointer rests
+    std::string tip_;                          // what the tooltip says where the pointer rests
     std::map<const mouse_rect*, u32> sent_by_; // the event a click on a box was seen to send
     window_state state_;
     display_windows displays_{host_, state_};
-    int dragging_ = -1; // the sub-panel moved by its title bar, -1: none
-    platform::point grab_; // the pointer from the moved window's top left corner
+    int dragging_ = -1;             // the sub-panel moved by its title bar, -1: none
+    platform::point grab_;          // the pointer from the moved window's top left corner
     int shown_w_ = 0, shown_h_ = 0; // the size the screen was last shown at
     bool fullscreen_ = false;
     SDL_Rect windowed_{}; // the window's place and size before it went full screen
@@ -554,21 +587,23 @@ struct flying_key {
     host_key_action::kind what;
     int amount;
 };
-constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, KEY_F1 = 112, KEY_SLASH = 191;
+constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, KEY_F1 = 112,
+              KEY_SLASH = 191;
 constexpr flying_key FLYING_KEYS[] = {
-    {KEYPAD_8, host_key_action::pitch, +1},    {KEYPAD_2, host_key_action::pitch, -1},
-    {KEYPAD_4, host_key_action::bank, +2},     {KEYPAD_6, host_key_action::bank, -2},
-    {KEY_F1, host_key_action::throttle, -2},   {KEY_F1 + 1, host_key_action::throttle, -1},
+    {KEYPAD_8, host_key_action::pitch, +1},      {KEYPAD_2, host_key_action::pitch, -1},
+    {KEYPAD_4, host_key_action::bank, +2},       {KEYPAD_6, host_key_action::bank, -2},
+    {KEY_F1, host_key_action::throttle, -2},     {KEY_F1 + 1, host_key_action::throttle, -1},
     {KEY_F1 + 2, host_key_action::throttle, +1}, {KEY_F1 + 3, host_key_action::throttle, +2},
-    {KEY_F1 + 4, host_key_action::flaps, -2},  {KEY_F1 + 5, host_key_action::flaps, -1},
-    {KEY_F1 + 6, host_key_action::flaps, +1},  {KEY_F1 + 7, host_key_action::flaps, +2},
-    {KEY_SLASH, host_key_action::spoilers, 0}, {KEY_PERIOD, host_key_action::brakes, 0},
+    {KEY_F1 + 4, host_key_action::flaps, -2},    {KEY_F1 + 5, host_key_action::flaps, -1},
+    {KEY_F1 + 6, host_key_action::flaps, +1},    {KEY_F1 + 7, host_key_action::flaps, +2},
+    {KEY_SLASH, host_key_action::spoilers, 0},   {KEY_PERIOD, host_key_action::brakes, 0},
 };
 
 using token::PITCH, token::BANK, token::PARKING_BRAKE, token::SPOILERS, token::FLAPS;
 constexpr u32 THROTTLES[] = {token::THROTTLE_1, token::THROTTLE_2};
 constexpr double PITCH_LIMIT = 30, BANK_LIMIT = 60;
-constexpr double THROTTLE_FULL = 16384, THROTTLE_REVERSE = -4096, THROTTLE_STEP = THROTTLE_FULL / 16;
+constexpr double THROTTLE_FULL = 16384, THROTTLE_REVERSE = -4096,
+                 THROTTLE_STEP = THROTTLE_FULL / 16;
 constexpr double FLAP_DETENTS[] = {0, 4096, 8192, 12288, 16383};
 constexpr double SPOILERS_FULL = 16383;
 
@@ -591,7 +626,8 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
     if (shift && !ctrl && virtual_key >= '1' && virtual_key <= '9')
         return {host_key_action::toggle_window, virtual_key - '1'};
     for (std::size_t row = 0; !shift && ctrl && row < display_table().size(); ++row)
-        if (virtual_key == display_table()[row].digit) return {host_key_action::toggle_display, static_cast<int>(row)};
+        if (virtual_key == display_table()[row].digit)
+            return {host_key_action::toggle_display, static_cast<int>(row)};
     if (!shift && !ctrl && virtual_key == 'P') return {host_key_action::pause};
     if (!shift && !ctrl && virtual_key == 'F') return {host_key_action::reset_flight};
     if (!shift && ctrl && virtual_key == KEY_PERIOD) return {host_key_action::toggle_parking_brake};
@@ -606,10 +642,13 @@ host_key_action host_key(int virtual_key, bool shift, bool ctrl) {
 bool host_key_repeats(const host_key_action& action) {
     switch (action.what) {
     case host_key_action::pitch:
-    case host_key_action::bank: return true;
+    case host_key_action::bank:
+        return true;
     case host_key_action::throttle:
-    case host_key_action::flaps: return action.amount == -1 || action.amount == 1;
-    default: return false;
+    case host_key_action::flaps:
+        return action.amount == -1 || action.amount == 1;
+    default:
+        return false;
     }
 }
 
@@ -618,15 +657,23 @@ bool apply_flight_key(const host_key_action& action, variable_store& vars) {
         vars.set_number(token, std::clamp(vars.read_number(token) + by, low, high));
     };
     // A hand on the stick takes the aircraft from the autopilot, as a push on the side stick does.
-    if (action.what == host_key_action::pitch || action.what == host_key_action::bank) vars.set_number(token::AP_MASTER, 0);
+    if (action.what == host_key_action::pitch || action.what == host_key_action::bank)
+        vars.set_number(token::AP_MASTER, 0);
     switch (action.what) {
-    case host_key_action::pitch: step(PITCH, action.amount, -PITCH_LIMIT, PITCH_LIMIT); return true;
-    case host_key_action::bank: step(BANK, action.amount, -BANK_LIMIT, BANK_LIMIT); return true;
+    case host_key_action::pitch:
+        step(PITCH, action.amount, -PITCH_LIMIT, PITCH_LIMIT);
+        return true;
+    case host_key_action::bank:
+        step(BANK, action.amount, -BANK_LIMIT, BANK_LIMIT);
+        return true;
     case host_key_action::throttle:
         for (u32 t : THROTTLES) {
-            if (action.amount == -2) vars.set_number(t, 0);
-            else if (action.amount == 2) vars.set_number(t, THROTTLE_FULL);
-            else step(t, action.amount * THROTTLE_STEP, THROTTLE_REVERSE, THROTTLE_FULL);
+            if (action.amount == -2)
+                vars.set_number(t, 0);
+            else if (action.amount == 2)
+                vars.set_number(t, THROTTLE_FULL);
+            else
+                step(t, action.amount * THROTTLE_STEP, THROTTLE_REVERSE, THROTTLE_FULL);
         }
         return true;
     case host_key_action::flaps: {
@@ -643,14 +690,15 @@ bool apply_flight_key(const host_key_action& action, variable_store& vars) {
     case host_key_action::toggle_parking_brake:
         vars.set_number(PARKING_BRAKE, vars.read_number(PARKING_BRAKE) != 0 ? 0 : 1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-
 window_result window_run(panel& host, panel_layout& layout, const window_options& options) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        return {window_outcome::no_display, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+        return {window_outcome::no_display,
+                "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
     // SDL's own diagnostics only when asked for.
     SDL_LogSetOutputFunction(options.verbose ? sdl_log_to_stderr : sdl_log_nowhere, nullptr);
     // A quick click on a stepping knob steps once; held, it repeats after a third of a second.
@@ -665,8 +713,9 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     const char* drivers = !wayland ? "x11" : x_display != nullptr ? "wayland,x11" : "wayland";
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const std::string why = !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
-                                                      : std::string(SDL_GetError());
+        const std::string why =
+            !wayland && x_display ? std::string("the X display ") + x_display + " cannot be opened"
+                                  : std::string(SDL_GetError());
         return {window_outcome::no_display, "no display (" + why + ")"};
     }
     // Without a display SDL falls back to drivers that show nothing to anyone.
@@ -681,8 +730,12 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
     // sent at every update. (SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.)
     if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string state_problem;
-    window_state state = options.state_file.empty() ? window_state{} : window_state_read(options.state_file, &state_problem);
-    if (!state_problem.empty()) std::fprintf(stderr, "panel: %s (the window starts as it would without it)\n", state_problem.c_str());
+    window_state state = options.state_file.empty()
+                             ? window_state{}
+                             : window_state_read(options.state_file, &state_problem);
+    if (!state_problem.empty())
+        std::fprintf(stderr, "panel: %s (the window starts as it would without it)\n",
+                     state_problem.c_str());
     // A kept size no larger than the screen: a window beyond it is refused or cannot be reached.
     if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0)
         state = window_state_fit(state, usable.w, usable.h);
@@ -692,8 +745,9 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
         w = state.width;
         h = state.height;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

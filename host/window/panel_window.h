@@ -35,12 +35,14 @@ class variable_source;
 
 struct window_options {
     std::string title = "A320 panel";
-    int width = 0, height = 0; // 0: the first panel window's shape, as large as 90 % of the desktop allows
+    int width = 0,
+        height = 0; // 0: the first panel window's shape, as large as 90 % of the desktop allows
     std::string flight_script, flight_script_name; // a scripted flight (flight_script.h), or none
     std::shared_ptr<variable_source> source; // the variables' source (none: the built-in aircraft)
-    std::string state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
+    std::string
+        state_file; // where the window's size and the sub-panels' places are kept ("": not kept)
     std::vector<std::string> displays; // the displays opened in windows of their own at the start
-    bool verbose = false;   // SDL's own diagnostics, and a state file that cannot be written
+    bool verbose = false; // SDL's own diagnostics, and a state file that cannot be written
 };
 
 enum class window_outcome {
@@ -59,8 +61,19 @@ window_result window_run(panel& host, panel_layout& layout, const window_options
 // What a host key does; none for a key that is the gauges' alone.
 struct host_key_action {
     enum kind {
-        none, toggle_window, toggle_display, pause, quit, reset_flight, toggle_parking_brake,
-        pitch, bank, throttle, flaps, spoilers, brakes,
+        none,
+        toggle_window,
+        toggle_display,
+        pause,
+        quit,
+        reset_flight,
+        toggle_parking_brake,
+        pitch,
+        bank,
+        throttle,
+        flaps,
+        spoilers,
+        brakes,
     } what = none;
     int window = 0; // toggle_window: the window number; toggle_display: the row of display_table()
     int amount = 0; // pitch, bank: degrees (nose down, left wing down positive); throttle, flaps:

@@ -30,8 +30,12 @@ void sound_output_attach(bool quiet) {
     platform::audio_select_backend(platform::audio_backend::output);
 }
 
-void sound_output_detach() { platform::audio_output_close(SOUND_FINISH_MS); }
+void sound_output_detach() {
+    platform::audio_output_close(SOUND_FINISH_MS);
+}
 
-void sound_output_none() { platform::audio_select_backend(platform::audio_backend::none); }
+void sound_output_none() {
+    platform::audio_select_backend(platform::audio_backend::none);
+}
 
 } // namespace host

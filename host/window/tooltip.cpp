@@ -25,7 +25,8 @@ platform::font* tooltip_font() {
 
 void fill(image& picture, int x0, int y0, int w, int h, std::uint32_t colour) {
     for (int y = std::max(0, y0); y < std::min(picture.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(picture.width, x0 + w); ++x) picture.at(x, y) = colour;
+        for (int x = std::max(0, x0); x < std::min(picture.width, x0 + w); ++x)
+            picture.at(x, y) = colour;
 }
 
 // Events whose names do not say what the pilot sees: the legend of the control that sends them.
@@ -57,12 +58,14 @@ constexpr event_words PANEL_WORDS[] = {
 
 // Abbreviations in event names, spelt out; words left out ("TOGGLE": every switch toggles).
 constexpr event_words WORDS[] = {
-    {"AP", "autopilot"},  {"ALT", "altitude"},     {"HDG", "heading"},      {"SPD", "speed"},
-    {"VS", "vertical speed"}, {"VAR", "setting"},  {"INC", "increase"},     {"DEC", "decrease"},
-    {"FRACT", "fraction"}, {"XPDR", "transponder"}, {"EXT", "exterior"},   {"BARO", "altimeter setting"},
-    {"LOC", "localizer"}, {"APR", "approach"},     {"BC", "back course"},   {"NAV1", "NAV1"},
-    {"NAV2", "NAV2"},     {"COM", "COM"},          {"ADF", "ADF"},          {"GPS", "GPS"},
-    {"AUX", "auxiliary"}, {"POS", "position"},     {"TOGGLE", ""},          {"SET", "set"},
+    {"AP", "autopilot"},     {"ALT", "altitude"},      {"HDG", "heading"},
+    {"SPD", "speed"},        {"VS", "vertical speed"}, {"VAR", "setting"},
+    {"INC", "increase"},     {"DEC", "decrease"},      {"FRACT", "fraction"},
+    {"XPDR", "transponder"}, {"EXT", "exterior"},      {"BARO", "altimeter setting"},
+    {"LOC", "localizer"},    {"APR", "approach"},      {"BC", "back course"},
+    {"NAV1", "NAV1"},        {"NAV2", "NAV2"},         {"COM", "COM"},
+    {"ADF", "ADF"},          {"GPS", "GPS"},           {"AUX", "auxiliary"},
+    {"POS", "position"},     {"TOGGLE", ""},           {"SET", "set"},
 };
 
 // What the boxes of the default panel's gauges say whose mouse routine sends the event (a box that
@@ -142,7 +145,8 @@ std::string box_tip_of(const gauge_instance& gauge, const mouse_hit& hit) {
     const int entry = static_cast<int>(hit.child - gauge.rects) + 1;
     for (const box_tip& row : BOX_TIPS)
         if (row.gauge == gauge.name && row.entry == entry)
-            return row.event.empty() ? std::string(row.text) : event_plain_words(std::string(row.event));
+            return row.event.empty() ? std::string(row.text)
+                                     : event_plain_words(std::string(row.event));
     return "";
 }
 
@@ -249,12 +253,14 @@ std::string event_plain_words(const std::string& name) {
         for (const event_words& row : WORDS)
             if (row.name == word) word = std::string(row.words), spelt = true;
         if (!spelt)
-            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : word)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (word.empty()) continue;
         if (!text.empty()) text += ' ';
         text += word;
     }
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
 }
 

@@ -22,14 +22,16 @@ bool take_number(std::string_view& line, std::string_view text, int low, int hig
     line.remove_prefix(text.size());
     long long value = 0;
     const char* end = line.data() + line.size();
-    const auto [at, error] = std::from_chars(line.data() + (!line.empty() && line[0] == '+'), end, value);
+    const auto [at, error] =
+        std::from_chars(line.data() + (!line.empty() && line[0] == '+'), end, value);
     if (error != std::errc{} || value < low || value > high) return false;
     line.remove_prefix(static_cast<std::size_t>(at - line.data()));
     *out = static_cast<int>(value);
     return true;
 }
 
-// Reads "<name>=" from the front of `line`, the name of letters, digits and '_' only, and takes both off.
+// Reads "<name>=" from the front of `line`, the name of letters, digits and '_' only, and takes
+// both off.
 bool take_name(std::string_view& line, std::string* out) {
     std::size_t n = 0;
     while (n < line.size() && n <= DISPLAY_NAME_MAX &&
@@ -46,7 +48,8 @@ bool take_display(std::string_view line, std::string* name, display_place* place
     constexpr std::string_view PREFIX = "display.";
     if (line.substr(0, PREFIX.size()) != PREFIX) return false;
     line.remove_prefix(PREFIX.size());
-    return take_name(line, name) && take_number(line, "", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &place->x) &&
+    return take_name(line, name) &&
+           take_number(line, "", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &place->x) &&
            take_number(line, ",", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &place->y) &&
            take_number(line, ",", 1, STATE_SIZE_MAX, &place->width) &&
            take_number(line, "x", 1, STATE_SIZE_MAX, &place->height) && line.empty();
@@ -66,13 +69,15 @@ window_state window_state_parse(const std::string& text) {
         display_place place;
         if (take_display(line, &name, &place)) {
             state.displays[name] = place;
-        } else if (std::string_view size = line; take_number(size, "size=", 1, STATE_SIZE_MAX, &a) &&
-                                          take_number(size, "x", 1, STATE_SIZE_MAX, &b) && size.empty()) {
+        } else if (std::string_view size = line;
+                   take_number(size, "size=", 1, STATE_SIZE_MAX, &a) &&
+                   take_number(size, "x", 1, STATE_SIZE_MAX, &b) && size.empty()) {
             state.width = a;
             state.height = b;
         } else if (take_number(line, "window", 0, WINDOW_NUMBER_MAX, &number) &&
                    take_number(line, "=", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &a) &&
-                   take_number(line, ",", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &b) && line.empty()) {
+                   take_number(line, ",", -STATE_COORDINATE_MAX, STATE_COORDINATE_MAX, &b) &&
+                   line.empty()) {
             state.windows[number] = {a, b};
         }
     }
@@ -80,7 +85,8 @@ window_state window_state_parse(const std::string& text) {
 }
 
 std::string window_state_text(const window_state& state) {
-    std::string text = "; the panel window as it was left (written by the panel; panel.cfg is not changed)\n";
+    std::string text =
+        "; the panel window as it was left (written by the panel; panel.cfg is not changed)\n";
     char line[96];
     if (state.width > 0 && state.height > 0) {
         std::snprintf(line, sizeof line, "size=%dx%d\n", state.width, state.height);
@@ -92,8 +98,8 @@ std::string window_state_text(const window_state& state) {
     }
     for (const auto& [name, place] : state.displays) {
         if (name.empty() || name.size() > DISPLAY_NAME_MAX) continue;
-        std::snprintf(line, sizeof line, "display.%s=%d,%d,%dx%d\n", name.c_str(), place.x, place.y, place.width,
-                      place.height);
+        std::snprintf(line, sizeof line, "display.%s=%d,%d,%dx%d\n", name.c_str(), place.x, place.y,
+                      place.width, place.height);
         text += line;
     }
     return text;

@@ -26,8 +26,8 @@ struct display_place {
 };
 
 struct window_state {
-    int width = 0, height = 0;               // 0: none kept
-    std::map<int, platform::point> windows;  // by window number
+    int width = 0, height = 0;                     // 0: none kept
+    std::map<int, platform::point> windows;        // by window number
     std::map<std::string, display_place> displays; // by the display's gauge name
 };
 

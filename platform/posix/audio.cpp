@@ -27,12 +27,22 @@ bool playable(const wave_format& f) {
 
 } // namespace
 
-window_handle foreground_window() { return foreground; }
-void set_foreground_window(window_handle window) { foreground = window; }
+window_handle foreground_window() {
+    return foreground;
+}
+void set_foreground_window(window_handle window) {
+    foreground = window;
+}
 
-void audio_select_backend(audio_backend backend) { selected = backend; }
-audio_backend audio_selected_backend() { return selected; }
-void audio_set_play_listener(audio_play_listener listener) { play_listener = std::move(listener); }
+void audio_select_backend(audio_backend backend) {
+    selected = backend;
+}
+audio_backend audio_selected_backend() {
+    return selected;
+}
+void audio_set_play_listener(audio_play_listener listener) {
+    play_listener = std::move(listener);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Device
@@ -47,9 +57,14 @@ audio_result audio_device::create(std::shared_ptr<audio_device>* out) {
     if (audio_take_failure(audio_step::create_device, &failure)) return failure;
     std::shared_ptr<audio_output> output;
     switch (selected) {
-    case audio_backend::output: output = audio_real_output(); break;
-    case audio_backend::test: output = audio_test_output(); break;
-    case audio_backend::none: break;
+    case audio_backend::output:
+        output = audio_real_output();
+        break;
+    case audio_backend::test:
+        output = audio_test_output();
+        break;
+    case audio_backend::none:
+        break;
     }
     if (output == nullptr) return AUDIO_ERR_NO_DRIVER;
     *out = std::make_shared<audio_device>(std::move(output));

@@ -103,6 +103,8 @@ std::shared_ptr<audio_output> audio_real_output() {
     return std::shared_ptr<audio_output>(&output, [](audio_output*) {});
 }
 
-bool audio_output_close(int max_milliseconds) { return the_real_output().close(max_milliseconds); }
+bool audio_output_close(int max_milliseconds) {
+    return the_real_output().close(max_milliseconds);
+}
 
 } // namespace platform

@@ -55,16 +55,26 @@ void audio_record_call(const char* format, ...) {
     calls.emplace_back(text);
 }
 
-void audio_count_device() { ++counts.devices; }
-void audio_count_buffer() { ++counts.buffers; }
+void audio_count_device() {
+    ++counts.devices;
+}
+void audio_count_buffer() {
+    ++counts.buffers;
+}
 
 void audio_fail_next(audio_step step, audio_result result) {
     pending_failures[step].push_back(result);
 }
 
-std::vector<audio_play> audio_test_plays() { return the_test_output().plays; }
-audio_counts audio_test_counts() { return counts; }
-std::vector<std::string> audio_test_calls() { return calls; }
+std::vector<audio_play> audio_test_plays() {
+    return the_test_output().plays;
+}
+audio_counts audio_test_counts() {
+    return counts;
+}
+std::vector<std::string> audio_test_calls() {
+    return calls;
+}
 
 std::vector<std::int16_t> audio_test_render(std::size_t frames) {
     std::vector<std::int16_t> out(frames * AUDIO_OUTPUT_CHANNELS);

@@ -9,9 +9,9 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <utility>
 
 namespace platform {
@@ -23,7 +23,8 @@ constexpr int DOT_ON = 3;
 
 // open[i] = 1 where pixels[i] differs from `value`, else 0, for i in [from, to): eight bytes at a
 // time (each byte of the difference folded onto its lowest bit), the rest one by one.
-void mark_not_equal(const std::uint8_t* pixels, std::uint8_t* open, int from, int to, std::uint8_t value) {
+void mark_not_equal(const std::uint8_t* pixels, std::uint8_t* open, int from, int to,
+                    std::uint8_t value) {
     constexpr std::uint64_t ONES = 0x0101010101010101ull;
     const std::uint64_t repeated = value * ONES;
     int i = from;
@@ -37,7 +38,8 @@ void mark_not_equal(const std::uint8_t* pixels, std::uint8_t* open, int from, in
         d &= ONES;
         std::memcpy(open + i, &d, 8);
     }
-    for (; i < to; ++i) open[i] = pixels[i] != value;
+    for (; i < to; ++i)
+        open[i] = pixels[i] != value;
 }
 
 int colour_distance(colour_ref colour, const palette_entry& entry) {
@@ -114,17 +116,25 @@ colour_ref canvas::set_text_colour(colour_ref colour) {
     return std::exchange(text_colour_, colour);
 }
 
-unsigned canvas::set_text_align(unsigned align) { return std::exchange(align_, align); }
+unsigned canvas::set_text_align(unsigned align) {
+    return std::exchange(align_, align);
+}
 
 int canvas::device_caps(int index) const {
     switch (index) {
-    case CAPS_HORIZONTAL_RESOLUTION: return target_.width();
-    case CAPS_VERTICAL_RESOLUTION: return target_.height();
-    case CAPS_BITS_PER_PIXEL: return 8 * target_.bytes_per_pixel();
-    case CAPS_PLANES: return 1;
+    case CAPS_HORIZONTAL_RESOLUTION:
+        return target_.width();
+    case CAPS_VERTICAL_RESOLUTION:
+        return target_.height();
+    case CAPS_BITS_PER_PIXEL:
+        return 8 * target_.bytes_per_pixel();
+    case CAPS_PLANES:
+        return 1;
     case CAPS_PIXELS_PER_INCH_X:
-    case CAPS_PIXELS_PER_INCH_Y: return 96;
-    default: return 0;
+    case CAPS_PIXELS_PER_INCH_Y:
+        return 96;
+    default:
+        return 0;
     }
 }
 
@@ -167,23 +177,30 @@ void canvas::rebuild_clip_rows() {
     // The clip's rectangles do not overlap; each is cut to the surface.
     std::vector<rect> cut;
     auto add = [&](const rect& r) {
-        const rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+        const rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+                     std::min(r.bottom, height)};
         if (c.left < c.right && c.top < c.bottom) cut.push_back(c);
     };
     if (clip_) {
-        for (const rect& r : clip_->rects()) add(r);
+        for (const rect& r : clip_->rects())
+            add(r);
     } else {
         add({0, 0, width, height});
     }
     // Counted per row, then laid out row after row.
     clip_row_start_.assign(static_cast<std::size_t>(height) + 1, 0);
     for (const rect& c : cut)
-        for (int y = c.top; y < c.bottom; ++y) ++clip_row_start_[static_cast<std::size_t>(y) + 1];
-    for (int y = 0; y < height; ++y) clip_row_start_[static_cast<std::size_t>(y) + 1] += clip_row_start_[static_cast<std::size_t>(y)];
+        for (int y = c.top; y < c.bottom; ++y)
+            ++clip_row_start_[static_cast<std::size_t>(y) + 1];
+    for (int y = 0; y < height; ++y)
+        clip_row_start_[static_cast<std::size_t>(y) + 1] +=
+            clip_row_start_[static_cast<std::size_t>(y)];
     clip_spans_.resize(static_cast<std::size_t>(clip_row_start_.back()));
     std::vector<int> next(clip_row_start_.begin(), clip_row_start_.end() - 1);
     for (const rect& c : cut)
-        for (int y = c.top; y < c.bottom; ++y) clip_spans_[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {c.left, c.right};
+        for (int y = c.top; y < c.bottom; ++y)
+            clip_spans_[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {c.left,
+                                                                                          c.right};
     for (int y = 0; y < height; ++y) {
         auto first = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y)];
         auto last = clip_spans_.begin() + clip_row_start_[static_cast<std::size_t>(y) + 1];
@@ -198,7 +215,8 @@ inline void canvas::plot(int x, int y, std::uint32_t value) {
 void canvas::fill_span_with_brush(int y, int x0, int x1) {
     if (!brush_ || brush_->kind == brush_kind::null || y < 0 || y >= target_.height()) return;
     const std::uint32_t paint = pixel_value(brush_->colour);
-    const bool fill_gaps = brush_->kind == brush_kind::hatch && background_mode_ == BACKGROUND_OPAQUE;
+    const bool fill_gaps =
+        brush_->kind == brush_kind::hatch && background_mode_ == BACKGROUND_OPAQUE;
     const std::uint32_t gap = fill_gaps ? pixel_value(background_) : 0;
     for (const auto& [begin, end] : clip_row(y)) {
         const int from = std::max(x0, begin), to = std::min(x1, end);
@@ -207,8 +225,10 @@ void canvas::fill_span_with_brush(int y, int x0, int x1) {
             continue;
         }
         for (int x = from; x < to; ++x) {
-            if (brush_->paints(x, y)) target_.store(x, y, paint);
-            else if (fill_gaps) target_.store(x, y, gap);
+            if (brush_->paints(x, y))
+                target_.store(x, y, paint);
+            else if (fill_gaps)
+                target_.store(x, y, gap);
         }
     }
 }
@@ -232,8 +252,10 @@ void canvas::trace_segment(point from, point to, int* dash_pos) {
         int first, last;
         steps.steps_within({0, 0, target_.width(), target_.height()}, &first, &last);
         steps.walk(first, last, [&](int k, point p) {
-            if (!dotted || (*dash_pos + k) % DOT_PERIOD < DOT_ON) plot(p.x, p.y, ink);
-            else if (gaps) plot(p.x, p.y, gap);
+            if (!dotted || (*dash_pos + k) % DOT_PERIOD < DOT_ON)
+                plot(p.x, p.y, ink);
+            else if (gaps)
+                plot(p.x, p.y, gap);
         });
     }
     *dash_pos = (*dash_pos + count) % DOT_PERIOD;
@@ -257,8 +279,10 @@ void canvas::draw_pen_path(const std::vector<point>& pixels) {
         }
         if (dx == 0 && dy == 0) continue; // no step, nothing drawn
         if (drawn) {
-            if (!dotted || dash < DOT_ON) plot(from.x, from.y, ink);
-            else if (gaps) plot(from.x, from.y, gap);
+            if (!dotted || dash < DOT_ON)
+                plot(from.x, from.y, ink);
+            else if (gaps)
+                plot(from.x, from.y, gap);
         }
         dash = (dash + 1) % DOT_PERIOD;
     }
@@ -290,8 +314,11 @@ bool canvas::rectangle(int left, int top, int right, int bottom) {
     if (outlined) {
         fill_rect_with_brush({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1});
         // Anticlockwise from the top right corner, closed.
-        draw_pen_path({{box.right - 1, box.top}, {box.left, box.top}, {box.left, box.bottom - 1},
-                       {box.right - 1, box.bottom - 1}, {box.right - 1, box.top}});
+        draw_pen_path({{box.right - 1, box.top},
+                       {box.left, box.top},
+                       {box.left, box.bottom - 1},
+                       {box.right - 1, box.bottom - 1},
+                       {box.right - 1, box.top}});
     } else {
         // Without an outline the interior is one pixel narrower and shorter than the box.
         fill_rect_with_brush({box.left, box.top, box.right - 1, box.bottom - 1});
@@ -325,7 +352,8 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
             const int from = std::max(begin, 0), to = std::min(end, width);
             if (wide) {
                 for (int i = from; i < to; ++i)
-                    open[i] = static_cast<std::uint32_t>(pixels[2 * i] | (pixels[2 * i + 1] << 8)) != border_value;
+                    open[i] = static_cast<std::uint32_t>(pixels[2 * i] |
+                                                         (pixels[2 * i + 1] << 8)) != border_value;
             } else {
                 mark_not_equal(pixels, open, from, to, static_cast<std::uint8_t>(border_value));
             }
@@ -356,7 +384,8 @@ bool canvas::text_out(int x, int y, const char* text, int length) {
     if (background_mode_ == BACKGROUND_OPAQUE) {
         const std::uint32_t back = pixel_value(background_);
         for (int row = layout.cell.top; row < layout.cell.bottom; ++row)
-            for (int col = layout.cell.left; col < layout.cell.right; ++col) plot(col, row, back);
+            for (int col = layout.cell.left; col < layout.cell.right; ++col)
+                plot(col, row, back);
     }
     const std::uint32_t ink = pixel_value(text_colour_);
     for (const placed_glyph& g : layout.glyphs) {

@@ -45,18 +45,22 @@ int radial_index(const std::vector<point>& q, int x, int y) {
     std::int64_t X = x, Y = y;
     int i = 0;
     if (y >= 0 && x >= 0) {
-        while (i < count && !(at(i).x * Y <= at(i).y * X)) ++i;
+        while (i < count && !(at(i).x * Y <= at(i).y * X))
+            ++i;
         return i;
     }
     if (y >= 0) {
-        while (i < count && !(at(i).x * Y < at(i).y * -X)) ++i;
+        while (i < count && !(at(i).x * Y < at(i).y * -X))
+            ++i;
         return 2 * count - i;
     }
     if (x >= 0) {
-        while (i < count && !(at(i).x * -Y <= at(i).y * X)) ++i;
+        while (i < count && !(at(i).x * -Y <= at(i).y * X))
+            ++i;
         return 4 * count - i;
     }
-    while (i < count && !(at(i).x * -Y < at(i).y * -X)) ++i;
+    while (i < count && !(at(i).x * -Y < at(i).y * -X))
+        ++i;
     return 2 * count + i;
 }
 
@@ -79,7 +83,8 @@ std::vector<int> ellipse_row_insets(int width, int height) {
 }
 
 std::vector<point> arc_pixels(const rect& box, point start, point end) {
-    const std::int64_t wide = std::int64_t{box.right} - box.left, high = std::int64_t{box.bottom} - box.top;
+    const std::int64_t wide = std::int64_t{box.right} - box.left,
+                       high = std::int64_t{box.bottom} - box.top;
     if (wide <= 0 || high <= 0 || wide > ELLIPSE_SIZE_MAX || high > ELLIPSE_SIZE_MAX) return {};
     const int width = static_cast<int>(wide), height = static_cast<int>(high);
     std::vector<point> q = first_quadrant(width, height);
@@ -114,10 +119,18 @@ std::vector<point> arc_pixels(const rect& box, point start, point end) {
         const point forward = q[static_cast<std::size_t>(k)];
         const point backward = q[static_cast<std::size_t>(count - 1 - k)];
         switch ((i / count) % 4) {
-        case 0: pixels.push_back({right_x + forward.x, upper_y - forward.y}); break;
-        case 1: pixels.push_back({left_x - backward.x, upper_y - backward.y}); break;
-        case 2: pixels.push_back({left_x - forward.x, lower_y + forward.y}); break;
-        default: pixels.push_back({right_x + backward.x, lower_y + backward.y}); break;
+        case 0:
+            pixels.push_back({right_x + forward.x, upper_y - forward.y});
+            break;
+        case 1:
+            pixels.push_back({left_x - backward.x, upper_y - backward.y});
+            break;
+        case 2:
+            pixels.push_back({left_x - forward.x, lower_y + forward.y});
+            break;
+        default:
+            pixels.push_back({right_x + backward.x, lower_y + backward.y});
+            break;
         }
     }
     return pixels;

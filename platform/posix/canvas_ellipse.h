@@ -12,8 +12,8 @@ namespace platform {
 // to it.
 constexpr int ELLIPSE_SIZE_MAX = 1 << 19;
 
-// For an ellipse `width` x `height` pixels (at most ELLIPSE_SIZE_MAX), the inset from the sides of each row from the middle
-// row (height / 2) down to the last; entries above the middle are 0.
+// For an ellipse `width` x `height` pixels (at most ELLIPSE_SIZE_MAX), the inset from the sides of
+// each row from the middle row (height / 2) down to the last; entries above the middle are 0.
 std::vector<int> ellipse_row_insets(int width, int height);
 
 // The outline pixels of an arc of the ellipse in `box` (right and bottom outside), in drawing

@@ -74,7 +74,6 @@ int scaled(int units, int em, int units_per_em) {
 
 } // namespace
 
-
 pen_handle create_pen(int style, int width, colour_ref colour) {
     (void)width;
     if (style != PEN_SOLID && style != PEN_DOT && style != PEN_NULL) style = PEN_SOLID;
@@ -82,12 +81,14 @@ pen_handle create_pen(int style, int width, colour_ref colour) {
 }
 
 brush_handle create_solid_brush(colour_ref colour) {
-    return {table().add(std::make_shared<brush_object>(brush_object{brush_kind::solid, 0, colour}))};
+    return {
+        table().add(std::make_shared<brush_object>(brush_object{brush_kind::solid, 0, colour}))};
 }
 
 brush_handle create_hatch_brush(int hatch, colour_ref colour) {
     if (hatch < HATCH_HORIZONTAL || hatch > HATCH_DIAGONAL_CROSS) return {};
-    return {table().add(std::make_shared<brush_object>(brush_object{brush_kind::hatch, hatch, colour}))};
+    return {table().add(
+        std::make_shared<brush_object>(brush_object{brush_kind::hatch, hatch, colour}))};
 }
 
 pen_handle stock_pen(int which) {
@@ -128,8 +129,8 @@ region_handle create_rect_region(int left, int top, int right, int bottom) {
     return {table().add(std::move(object))};
 }
 
-region_handle create_round_rect_region(int left, int top, int right, int bottom,
-                                       int ellipse_width, int ellipse_height) {
+region_handle create_round_rect_region(int left, int top, int right, int bottom, int ellipse_width,
+                                       int ellipse_height) {
     auto object = std::make_shared<region_object>();
     object->shape = region::round_rect(left, top, right, bottom, ellipse_width, ellipse_height);
     return {table().add(std::move(object))};
@@ -140,14 +141,30 @@ bool point_in_region(region_handle handle, int x, int y) {
     return object && object->shape.contains(x, y);
 }
 
-std::shared_ptr<pen_object> find_object(pen_handle h) { return table().find<pen_object>(h.id); }
-std::shared_ptr<brush_object> find_object(brush_handle h) { return table().find<brush_object>(h.id); }
-std::shared_ptr<font_object> find_object(font_handle h) { return table().find<font_object>(h.id); }
-std::shared_ptr<region_object> find_object(region_handle h) { return table().find<region_object>(h.id); }
+std::shared_ptr<pen_object> find_object(pen_handle h) {
+    return table().find<pen_object>(h.id);
+}
+std::shared_ptr<brush_object> find_object(brush_handle h) {
+    return table().find<brush_object>(h.id);
+}
+std::shared_ptr<font_object> find_object(font_handle h) {
+    return table().find<font_object>(h.id);
+}
+std::shared_ptr<region_object> find_object(region_handle h) {
+    return table().find<region_object>(h.id);
+}
 
-bool delete_object(pen_handle h) { return table().remove<pen_object>(h.id); }
-bool delete_object(brush_handle h) { return table().remove<brush_object>(h.id); }
-bool delete_object(font_handle h) { return table().remove<font_object>(h.id); }
-bool delete_object(region_handle h) { return table().remove<region_object>(h.id); }
+bool delete_object(pen_handle h) {
+    return table().remove<pen_object>(h.id);
+}
+bool delete_object(brush_handle h) {
+    return table().remove<brush_object>(h.id);
+}
+bool delete_object(font_handle h) {
+    return table().remove<font_object>(h.id);
+}
+bool delete_object(region_handle h) {
+    return table().remove<region_object>(h.id);
+}
 
 } // namespace platform

@@ -27,7 +27,8 @@ region region::round_rect(int left, int top, int right, int bottom, int ellipse_
     box.right--;
     box.bottom--;
     auto corner = [](std::int64_t side, int ellipse) {
-        std::int64_t size = std::min({side, std::abs(std::int64_t{ellipse}), std::int64_t{ELLIPSE_SIZE_MAX}});
+        std::int64_t size =
+            std::min({side, std::abs(std::int64_t{ellipse}), std::int64_t{ELLIPSE_SIZE_MAX}});
         return static_cast<int>(size);
     };
     int width = corner(std::int64_t{box.right} - box.left, ellipse_width);

@@ -19,22 +19,31 @@ text_layout lay_out_text(font_object& font, const char* text, int length, point 
     text_layout layout;
     int width = 0;
     for (int i = 0; i < length; ++i)
-        width += font.face->glyph(from_code_page(static_cast<unsigned char>(text[i])), false).advance;
+        width +=
+            font.face->glyph(from_code_page(static_cast<unsigned char>(text[i])), false).advance;
 
     int x = origin.x;
     switch (align & ALIGN_CENTRE) {
-    case ALIGN_RIGHT: x -= width; break;
-    case ALIGN_CENTRE: x -= width / 2; break;
-    default: break;
+    case ALIGN_RIGHT:
+        x -= width;
+        break;
+    case ALIGN_CENTRE:
+        x -= width / 2;
+        break;
+    default:
+        break;
     }
     int baseline = origin.y + font.ascent; // top
-    if ((align & ALIGN_BASELINE) == ALIGN_BASELINE) baseline = origin.y;
-    else if (align & ALIGN_BOTTOM) baseline = origin.y - font.descent;
+    if ((align & ALIGN_BASELINE) == ALIGN_BASELINE)
+        baseline = origin.y;
+    else if (align & ALIGN_BOTTOM)
+        baseline = origin.y - font.descent;
 
     layout.cell = {x, baseline - font.ascent, x + width, baseline + font.descent};
     layout.glyphs.reserve(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
-        const glyph_image& g = font.face->glyph(from_code_page(static_cast<unsigned char>(text[i])), false);
+        const glyph_image& g =
+            font.face->glyph(from_code_page(static_cast<unsigned char>(text[i])), false);
         layout.glyphs.push_back({x + g.left, baseline - g.top, &g});
         x += g.advance;
     }

@@ -25,8 +25,12 @@ std::uint64_t now_ms() {
 
 } // namespace
 
-std::uint32_t clock_ms() { return static_cast<std::uint32_t>(now_ms()); }
-double clock_seconds() { return static_cast<double>(now_ms()) / 1000.0; }
+std::uint32_t clock_ms() {
+    return static_cast<std::uint32_t>(now_ms());
+}
+double clock_seconds() {
+    return static_cast<double>(now_ms()) / 1000.0;
+}
 
 void clock_set_manual(bool on) {
     if (on == manual) return;
@@ -34,8 +38,8 @@ void clock_set_manual(bool on) {
         manual_ms = now_ms();
         manual = true;
     } else {
-        real_offset_ms = static_cast<std::int64_t>(manual_ms.load()) -
-                         static_cast<std::int64_t>(real_ms());
+        real_offset_ms =
+            static_cast<std::int64_t>(manual_ms.load()) - static_cast<std::int64_t>(real_ms());
         manual = false;
     }
 }
@@ -46,8 +50,10 @@ void clock_set_manual_at(std::uint64_t ms) {
 }
 
 void clock_advance_ms(std::uint64_t ms) {
-    if (manual) manual_ms += ms;
-    else real_offset_ms += static_cast<std::int64_t>(ms);
+    if (manual)
+        manual_ms += ms;
+    else
+        real_offset_ms += static_cast<std::int64_t>(ms);
 }
 
 } // namespace platform

@@ -70,7 +70,8 @@ void file_mapping_close(file_mapping* mapping) {
 // whole the same way: bytes the file lost before they were read stay zero.
 file_view file_view_map(const file_mapping* mapping) {
     if (mapping == nullptr || mapping->size > VIEW_SIZE_MAX) return {};
-    void* data = ::mmap(nullptr, mapping->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* data =
+        ::mmap(nullptr, mapping->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED) return {};
     auto* bytes = static_cast<unsigned char*>(data);
     for (std::size_t at = 0; at < mapping->size;) {

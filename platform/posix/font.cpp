@@ -58,7 +58,8 @@ std::string font_file_for(const std::string& requested, int weight) {
     if (FcInit()) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, key.second >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            key.second >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
@@ -161,7 +162,8 @@ struct face_cache {
             for (auto it = faces.begin(); it != faces.end(); ++it) {
                 if (it->second.face.use_count() != 1) continue;
                 ++unused;
-                if (oldest == faces.end() || it->second.last_used < oldest->second.last_used) oldest = it;
+                if (oldest == faces.end() || it->second.last_used < oldest->second.last_used)
+                    oldest = it;
             }
             if (unused <= UNUSED_FACES_KEPT) return;
             faces.erase(oldest);
@@ -238,11 +240,17 @@ std::unique_ptr<font> font::open(const std::string& family, int weight, int em_p
 
 font::~font() = default;
 
-int font::ascent() const { return impl_->shared->ascent; }
+int font::ascent() const {
+    return impl_->shared->ascent;
+}
 
-int font::descent() const { return impl_->shared->descent; }
+int font::descent() const {
+    return impl_->shared->descent;
+}
 
-int font::units_per_em() const { return impl_->shared->face->units_per_EM; }
+int font::units_per_em() const {
+    return impl_->shared->face->units_per_EM;
+}
 
 int font::win_ascent_units() const {
     FT_Face face = impl_->shared->face;
@@ -260,7 +268,8 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
     sized_face& f = *impl_->shared;
     const bool direct = !antialias && ch < f.mono_latin1.size();
     if (direct)
-        if (const glyph_image* made = f.mono_latin1[ch].load(std::memory_order_acquire)) return *made;
+        if (const glyph_image* made = f.mono_latin1[ch].load(std::memory_order_acquire))
+            return *made;
     std::lock_guard guard(f.lock);
     auto key = std::make_pair(ch, antialias);
     auto it = f.glyphs.find(key);
@@ -271,7 +280,8 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
 
 int font::text_width(const std::string& text) {
     int width = 0;
-    for (unsigned char c : text) width += glyph(c, false).advance;
+    for (unsigned char c : text)
+        width += glyph(c, false).advance;
     return width;
 }
 

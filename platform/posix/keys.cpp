@@ -27,7 +27,9 @@ bool kept_down[KEY_COUNT];
 std::uint64_t presses;
 std::uint64_t read_at[KEY_COUNT];
 
-bool valid(int key) { return key >= 0 && key < KEY_COUNT; }
+bool valid(int key) {
+    return key >= 0 && key < KEY_COUNT;
+}
 
 void press(int key) {
     ++presses;
@@ -95,14 +97,17 @@ void key_forget_poller(const void* who) {
 
 void key_frame_end() {
     std::lock_guard guard(keys_lock);
-    for (bool& kept : kept_down) kept = false;
+    for (bool& kept : kept_down)
+        kept = false;
 }
 
 void key_reset() {
     std::lock_guard guard(keys_lock);
-    for (int key = 0; key < KEY_COUNT; ++key) down[key] = kept_down[key] = false;
+    for (int key = 0; key < KEY_COUNT; ++key)
+        down[key] = kept_down[key] = false;
     pressed_at_reset = pressed;
-    for (auto& [who, counts] : polled) counts = pressed;
+    for (auto& [who, counts] : polled)
+        counts = pressed;
 }
 
 } // namespace platform

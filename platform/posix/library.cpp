@@ -29,9 +29,11 @@ std::string truncated_segments(const std::string& path) {
     ElfW(Ehdr) header{};
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return {};
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != MACHINE_CLASS)
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != MACHINE_CLASS)
         return {};
-    const std::uint64_t table_end = header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    const std::uint64_t table_end =
+        header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
     if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phoff > size || table_end > size)
         return "its program header table lies past the end of the file (" + std::to_string(size) +
                " bytes)";
@@ -44,9 +46,10 @@ std::string truncated_segments(const std::string& path) {
         const ElfW(Phdr)& s = segments[i];
         if (s.p_type != PT_LOAD && s.p_type != PT_DYNAMIC) continue;
         if (s.p_offset > size || s.p_filesz > size - s.p_offset)
-            return "segment " + std::to_string(i) + " (bytes " + std::to_string(s.p_offset) + " to " +
-                   std::to_string(s.p_offset + s.p_filesz) + ") reaches past the end of the file (" +
-                   std::to_string(size) + " bytes): the file is cut short";
+            return "segment " + std::to_string(i) + " (bytes " + std::to_string(s.p_offset) +
+                   " to " + std::to_string(s.p_offset + s.p_filesz) +
+                   ") reaches past the end of the file (" + std::to_string(size) +
+                   " bytes): the file is cut short";
     }
     return {};
 }
@@ -96,6 +99,8 @@ void library_close(library* lib) {
     if (lib != nullptr) dlclose(lib);
 }
 
-std::string library_error() { return last_error; }
+std::string library_error() {
+    return last_error;
+}
 
 } // namespace platform

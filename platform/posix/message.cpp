@@ -20,8 +20,10 @@ int message_box(const char* text, const char* caption, unsigned flags) {
         std::lock_guard guard(sink_lock);
         target = sink();
     }
-    if (target) target(body, title, flags);
-    else std::fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
+    if (target)
+        target(body, title, flags);
+    else
+        std::fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
     return 1;
 }
 

@@ -27,7 +27,9 @@ std::map<module_handle, module_record>& registry() {
 }
 module_handle next_handle = 0x10000;
 
-bool same_type(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool same_type(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
 
 } // namespace
 

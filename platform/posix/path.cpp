@@ -35,7 +35,8 @@ std::string path_resolve(const std::string& windows_path) {
     for (char& c : path)
         if (c == '\\') c = '/';
     if (!path.empty() && path[0] == '/') return path;
-    while (path.rfind("./", 0) == 0) path.erase(0, 2);
+    while (path.rfind("./", 0) == 0)
+        path.erase(0, 2);
     std::string folder = path_base();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + path;
@@ -46,10 +47,17 @@ std::FILE* file_open(const char* windows_path, const char* mode) {
     int flags = 0;
     bool update = std::strchr(mode, '+') != nullptr;
     switch (mode[0]) {
-    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
-    case 'w': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
-    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
-    default: return nullptr;
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
     }
     // Only regular files: a FIFO or a device in their place would block or never end. O_NONBLOCK
     // keeps the open of a FIFO from waiting; it is cleared before the stream is made.

@@ -92,8 +92,8 @@ bool still_named(const std::string& system_name, int fd) {
     int check = shm_open(system_name.c_str(), O_RDONLY, 0);
     if (check < 0) return false;
     struct stat named = {}, held = {};
-    bool same = fstat(check, &named) == 0 && fstat(fd, &held) == 0 &&
-                named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    bool same = fstat(check, &named) == 0 && fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino;
     close(check);
     return same;
 }
@@ -194,8 +194,8 @@ pid_t default_namespace_pid(const std::string& file_name) {
     int end = 0;
     if (std::sscanf(file_name.c_str(), "panel-%lu-%lu.%n", &pid, &stamp, &end) != 2 || end == 0)
         return 0;
-    if (file_name.compare(0, static_cast<std::size_t>(end), "panel-" + std::to_string(pid) + "-" +
-                                                                 std::to_string(stamp) + ".") != 0)
+    if (file_name.compare(0, static_cast<std::size_t>(end),
+                          "panel-" + std::to_string(pid) + "-" + std::to_string(stamp) + ".") != 0)
         return 0;
     return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
 }
@@ -246,7 +246,9 @@ shared_memory* shared_memory_create(const char* name, std::size_t size) {
     return open_handle(name, true, size);
 }
 
-shared_memory* shared_memory_open(const char* name) { return open_handle(name, false, 0); }
+shared_memory* shared_memory_open(const char* name) {
+    return open_handle(name, false, 0);
+}
 
 void shared_memory_close(shared_memory* handle) {
     if (handle == nullptr) return;

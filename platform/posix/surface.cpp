@@ -17,7 +17,8 @@ surface::~surface() = default;
 surface_result surface::query_interface(std::shared_ptr<surface>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     *out = nullptr;
-    if (surface_result fault = surface_take_failure(surface_step::query_surface_interface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::query_surface_interface))
+        return fault;
     *out = self_.lock();
     return *out ? SURFACE_OK : SURFACE_ERR_GENERIC;
 }
@@ -46,7 +47,6 @@ surface_result surface::set_palette(std::shared_ptr<palette> entries) {
     return SURFACE_OK;
 }
 
-
 // The canvas is kept (GDI's own device context of the surface) and handed out again as it was.
 surface_result surface::release_context(canvas* context) {
     if (!context_out_ || context != context_.get()) return SURFACE_ERR_NO_DC;
@@ -58,9 +58,9 @@ surface_result surface::fill(const rect* area, std::uint32_t value, unsigned fla
     if ((flags & FILL_COLOUR) == 0) return SURFACE_ERR_INVALID_PARAMS;
     const rect r = surface_clip(area, width_, height_);
     if (r.empty()) return SURFACE_OK;
-    for (int y = r.top; y < r.bottom; ++y) store_run(y, r.left, r.right, value);
+    for (int y = r.top; y < r.bottom; ++y)
+        store_run(y, r.left, r.right, value);
     return SURFACE_OK;
 }
-
 
 } // namespace platform

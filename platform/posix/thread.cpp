@@ -46,7 +46,8 @@ void* thread_main(void* raw) {
     }
     self->routine(self->argument);
     {
-        std::lock_guard hold(self->guard); // a priority change never reaches a thread on its way out
+        std::lock_guard hold(
+            self->guard); // a priority change never reaches a thread on its way out
         self->running.store(false, std::memory_order_release);
     }
     std::lock_guard hold(running_guard);

@@ -22,7 +22,8 @@ namespace platform {
 
 class audio_output {
 public:
-    audio_output(IDirectSound* device, IDirectSoundBuffer* buffer) : device_(device), buffer_(buffer) {
+    audio_output(IDirectSound* device, IDirectSoundBuffer* buffer)
+        : device_(device), buffer_(buffer) {
         if (device_) device_->AddRef();
     }
     ~audio_output() {
@@ -59,18 +60,24 @@ audio_backend selected() {
 }
 
 void played(const audio_play& play) {
-    if (const process_state* host = host_process()) host->audio_played(play);
-    else local_audio_played(play);
+    if (const process_state* host = host_process())
+        host->audio_played(play);
+    else
+        local_audio_played(play);
 }
 
-bool in_memory(const audio_output& output) { return output.device() == nullptr; }
+bool in_memory(const audio_output& output) {
+    return output.device() == nullptr;
+}
 } // namespace
 
 window_handle local_foreground_window() {
     if (host_audio().foreground != 0) return host_audio().foreground;
     return reinterpret_cast<window_handle>(GetForegroundWindow());
 }
-audio_backend local_audio_selected() { return host_audio().backend; }
+audio_backend local_audio_selected() {
+    return host_audio().backend;
+}
 void local_audio_played(const audio_play& play) {
     if (host_audio().listener) host_audio().listener(play);
 }
@@ -81,11 +88,19 @@ window_handle foreground_window() {
 }
 
 // The host's own windows are not the system's: it says which of them is in front.
-void set_foreground_window(window_handle window) { host_audio().foreground = window; }
+void set_foreground_window(window_handle window) {
+    host_audio().foreground = window;
+}
 
-void audio_select_backend(audio_backend backend) { host_audio().backend = backend; }
-audio_backend audio_selected_backend() { return host_audio().backend; }
-void audio_set_play_listener(audio_play_listener listener) { host_audio().listener = std::move(listener); }
+void audio_select_backend(audio_backend backend) {
+    host_audio().backend = backend;
+}
+audio_backend audio_selected_backend() {
+    return host_audio().backend;
+}
+void audio_set_play_listener(audio_play_listener listener) {
+    host_audio().listener = std::move(listener);
+}
 
 audio_result audio_device::create(std::shared_ptr<audio_device>* out) {
     if (out == nullptr) return AUDIO_ERR_INVALID_PARAM;
@@ -113,7 +128,8 @@ audio_result audio_device::set_cooperative_level(window_handle window, unsigned 
         cooperative_level_ = level;
         return AUDIO_OK;
     }
-    const HRESULT result = output_->device()->SetCooperativeLevel(reinterpret_cast<HWND>(window), level);
+    const HRESULT result =
+        output_->device()->SetCooperativeLevel(reinterpret_cast<HWND>(window), level);
     if (SUCCEEDED(result)) cooperative_level_ = level;
     return static_cast<audio_result>(result);
 }
@@ -129,8 +145,8 @@ audio_result audio_device::create_buffer(const audio_buffer_description& descrip
                          f.block_align == f.channels * f.bits_per_sample / 8;
         if (description.size != AUDIO_BUFFER_DESCRIPTION_SIZE) return AUDIO_ERR_INVALID_PARAM;
         if (!pcm) return AUDIO_ERR_BAD_FORMAT;
-        if (description.bytes < AUDIO_BUFFER_MIN_BYTES || description.bytes > AUDIO_BUFFER_MAX_BYTES ||
-            description.bytes % f.block_align != 0)
+        if (description.bytes < AUDIO_BUFFER_MIN_BYTES ||
+            description.bytes > AUDIO_BUFFER_MAX_BYTES || description.bytes % f.block_align != 0)
             return AUDIO_ERR_INVALID_PARAM;
         *out = std::make_shared<audio_buffer>(output_, f, description.bytes);
         return AUDIO_OK;
@@ -158,9 +174,10 @@ audio_result audio_device::create_buffer(const audio_buffer_description& descrip
 }
 
 // The bytes live in DirectSound's buffer, or in memory_ when the buffer is memory only.
-audio_buffer::audio_buffer(std::shared_ptr<audio_output> output, const wave_format& format, unsigned bytes)
-    : output_(std::move(output)), format_(format), memory_(bytes, format.bits_per_sample == 8 ? 0x80 : 0),
-      serial_(next_serial++) {}
+audio_buffer::audio_buffer(std::shared_ptr<audio_output> output, const wave_format& format,
+                           unsigned bytes)
+    : output_(std::move(output)), format_(format),
+      memory_(bytes, format.bits_per_sample == 8 ? 0x80 : 0), serial_(next_serial++) {}
 
 audio_buffer::~audio_buffer() = default;
 
@@ -172,7 +189,8 @@ audio_result audio_buffer::lock(unsigned offset, unsigned bytes, audio_lock* out
         if (lost_) return AUDIO_ERR_BUFFER_LOST;
         if (locked_ || offset >= size || bytes == 0 || bytes > size) return AUDIO_ERR_INVALID_PARAM;
         const unsigned first = bytes < size - offset ? bytes : size - offset;
-        *out = {memory_.data() + offset, first, bytes > first ? memory_.data() : nullptr, bytes - first};
+        *out = {memory_.data() + offset, first, bytes > first ? memory_.data() : nullptr,
+                bytes - first};
         locked_ = true;
         return AUDIO_OK;
     }
@@ -191,7 +209,8 @@ audio_result audio_buffer::unlock(const audio_lock& parts) {
         locked_ = false;
         return AUDIO_OK;
     }
-    const HRESULT result = output_->buffer()->Unlock(parts.part1, parts.bytes1, parts.part2, parts.bytes2);
+    const HRESULT result =
+        output_->buffer()->Unlock(parts.part1, parts.bytes1, parts.part2, parts.bytes2);
     if (SUCCEEDED(result)) locked_ = false;
     return static_cast<audio_result>(result);
 }

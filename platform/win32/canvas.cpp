@@ -11,7 +11,8 @@ namespace platform {
 // The clip region lives in the device context (SelectClipRgn): the canvas keeps none of its own.
 class region {};
 
-static_assert(sizeof(HGDIOBJ) == sizeof(std::uint32_t), "GDI handles fit the 32-bit handle numbers");
+static_assert(sizeof(HGDIOBJ) == sizeof(std::uint32_t),
+              "GDI handles fit the 32-bit handle numbers");
 
 namespace {
 
@@ -21,7 +22,9 @@ template <typename Handle> Handle handle_of(HGDIOBJ object) {
 template <typename Handle> HGDIOBJ object_of(Handle handle) {
     return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(handle.id));
 }
-bool delete_gdi(HGDIOBJ object) { return object != nullptr && DeleteObject(object) != 0; }
+bool delete_gdi(HGDIOBJ object) {
+    return object != nullptr && DeleteObject(object) != 0;
+}
 
 std::map<const canvas*, HDC>& dcs() {
     static std::map<const canvas*, HDC> kept;
@@ -34,12 +37,16 @@ HDC dc(const canvas* c) {
 
 } // namespace
 
-int mul_div(int number, int numerator, int divisor) { return MulDiv(number, numerator, divisor); }
+int mul_div(int number, int numerator, int divisor) {
+    return MulDiv(number, numerator, divisor);
+}
 
 pen_handle create_pen(int style, int width, colour_ref colour) {
     return handle_of<pen_handle>(CreatePen(style, width, colour));
 }
-brush_handle create_solid_brush(colour_ref colour) { return handle_of<brush_handle>(CreateSolidBrush(colour)); }
+brush_handle create_solid_brush(colour_ref colour) {
+    return handle_of<brush_handle>(CreateSolidBrush(colour));
+}
 brush_handle create_hatch_brush(int hatch, colour_ref colour) {
     return handle_of<brush_handle>(CreateHatchBrush(hatch, colour));
 }
@@ -53,10 +60,10 @@ brush_handle stock_brush(int which) {
 }
 
 font_handle create_font(const font_description& d) {
-    return handle_of<font_handle>(CreateFontA(d.height, 0, 0, 0, d.weight, FALSE, FALSE, FALSE,
-                                              static_cast<DWORD>(d.char_set), OUT_DEFAULT_PRECIS,
-                                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                                              static_cast<DWORD>(d.pitch_and_family), d.face.c_str()));
+    return handle_of<font_handle>(CreateFontA(
+        d.height, 0, 0, 0, d.weight, FALSE, FALSE, FALSE, static_cast<DWORD>(d.char_set),
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+        static_cast<DWORD>(d.pitch_and_family), d.face.c_str()));
 }
 
 region_handle create_rect_region(int left, int top, int right, int bottom) {
@@ -64,19 +71,30 @@ region_handle create_rect_region(int left, int top, int right, int bottom) {
 }
 region_handle create_round_rect_region(int left, int top, int right, int bottom, int ellipse_width,
                                        int ellipse_height) {
-    return handle_of<region_handle>(CreateRoundRectRgn(left, top, right, bottom, ellipse_width, ellipse_height));
+    return handle_of<region_handle>(
+        CreateRoundRectRgn(left, top, right, bottom, ellipse_width, ellipse_height));
 }
 bool point_in_region(region_handle region, int x, int y) {
     return region && PtInRegion(static_cast<HRGN>(object_of(region)), x, y) != 0;
 }
 
-bool delete_object(pen_handle pen) { return delete_gdi(object_of(pen)); }
-bool delete_object(brush_handle brush) { return delete_gdi(object_of(brush)); }
-bool delete_object(font_handle font) { return delete_gdi(object_of(font)); }
-bool delete_object(region_handle region) { return delete_gdi(object_of(region)); }
+bool delete_object(pen_handle pen) {
+    return delete_gdi(object_of(pen));
+}
+bool delete_object(brush_handle brush) {
+    return delete_gdi(object_of(brush));
+}
+bool delete_object(font_handle font) {
+    return delete_gdi(object_of(font));
+}
+bool delete_object(region_handle region) {
+    return delete_gdi(object_of(region));
+}
 
 // A device context starts as the canvas says it does; GDI's do.
-canvas::canvas(surface& target) : target_(target) { dcs()[this] = surface_dc_acquire(target); }
+canvas::canvas(surface& target) : target_(target) {
+    dcs()[this] = surface_dc_acquire(target);
+}
 
 canvas::~canvas() {
     HDC mine = dc(this);
@@ -109,10 +127,18 @@ int canvas::exclude_clip(int left, int top, int right, int bottom) {
     return ExcludeClipRect(dc(this), left, top, right, bottom);
 }
 
-int canvas::set_background_mode(int mode) { return SetBkMode(dc(this), mode); }
-colour_ref canvas::set_background_colour(colour_ref colour) { return SetBkColor(dc(this), colour); }
-colour_ref canvas::set_text_colour(colour_ref colour) { return SetTextColor(dc(this), colour); }
-unsigned canvas::set_text_align(unsigned align) { return SetTextAlign(dc(this), align); }
+int canvas::set_background_mode(int mode) {
+    return SetBkMode(dc(this), mode);
+}
+colour_ref canvas::set_background_colour(colour_ref colour) {
+    return SetBkColor(dc(this), colour);
+}
+colour_ref canvas::set_text_colour(colour_ref colour) {
+    return SetTextColor(dc(this), colour);
+}
+unsigned canvas::set_text_align(unsigned align) {
+    return SetTextAlign(dc(this), align);
+}
 
 bool canvas::move_to(int x, int y, point* previous) {
     POINT before{};
@@ -120,19 +146,23 @@ bool canvas::move_to(int x, int y, point* previous) {
     if (previous) *previous = {before.x, before.y};
     return true;
 }
-bool canvas::line_to(int x, int y) { return LineTo(dc(this), x, y) != 0; }
+bool canvas::line_to(int x, int y) {
+    return LineTo(dc(this), x, y) != 0;
+}
 
 bool canvas::polyline(const point* points, int count) {
     if (points == nullptr || count < 0) return false;
     std::vector<POINT> corners(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) corners[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    for (int i = 0; i < count; ++i)
+        corners[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
     return Polyline(dc(this), corners.data(), count) != 0;
 }
 
 bool canvas::rectangle(int left, int top, int right, int bottom) {
     return Rectangle(dc(this), left, top, right, bottom) != 0;
 }
-bool canvas::arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end) {
+bool canvas::arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end,
+                 int y_end) {
     return Arc(dc(this), left, top, right, bottom, x_start, y_start, x_end, y_end) != 0;
 }
 bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
@@ -143,13 +173,16 @@ bool canvas::flood_fill(int x, int y, colour_ref border, unsigned mode) {
 bool canvas::text_out(int x, int y, const char* text, int length) {
     static const bool no_text = [] {
         char value[4] = {};
-        return GetEnvironmentVariableA("PANEL_CANVAS_NO_TEXT", value, sizeof value) == 1 && value[0] == '1';
+        return GetEnvironmentVariableA("PANEL_CANVAS_NO_TEXT", value, sizeof value) == 1 &&
+               value[0] == '1';
     }();
     if (no_text) return text != nullptr;
     return text != nullptr && TextOutA(dc(this), x, y, text, length) != 0;
 }
 
-int canvas::device_caps(int index) const { return GetDeviceCaps(dc(this), index); }
+int canvas::device_caps(int index) const {
+    return GetDeviceCaps(dc(this), index);
+}
 
 // The palette index (8 bits) or 5-5-5 colour (16 bits) GDI draws the colour as.
 std::uint32_t canvas::pixel_value(colour_ref colour) {

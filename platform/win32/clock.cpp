@@ -21,7 +21,8 @@ std::atomic<std::int64_t> offset_ms{0};
 const DWORD start_tick = GetTickCount();
 
 std::uint64_t running_ms() {
-    return static_cast<DWORD>(GetTickCount() - start_tick) + static_cast<std::uint64_t>(offset_ms.load());
+    return static_cast<DWORD>(GetTickCount() - start_tick) +
+           static_cast<std::uint64_t>(offset_ms.load());
 }
 std::uint64_t now_ms() {
     if (const process_state* host = host_process()) return host->clock_ms();
@@ -29,10 +30,16 @@ std::uint64_t now_ms() {
 }
 } // namespace
 
-std::uint64_t local_clock_ms() { return manual ? manual_ms.load() : running_ms(); }
+std::uint64_t local_clock_ms() {
+    return manual ? manual_ms.load() : running_ms();
+}
 
-std::uint32_t clock_ms() { return static_cast<std::uint32_t>(now_ms()); }
-double clock_seconds() { return static_cast<double>(now_ms()) / 1000.0; }
+std::uint32_t clock_ms() {
+    return static_cast<std::uint32_t>(now_ms());
+}
+double clock_seconds() {
+    return static_cast<double>(now_ms()) / 1000.0;
+}
 
 void clock_set_manual(bool on) {
     if (on == manual) return;
@@ -50,6 +57,8 @@ void clock_set_manual_at(std::uint64_t ms) {
     manual = true;
 }
 
-void clock_advance_ms(std::uint64_t ms) { manual_ms += ms; }
+void clock_advance_ms(std::uint64_t ms) {
+    manual_ms += ms;
+}
 
 } // namespace platform

@@ -32,7 +32,9 @@ file_handle* file_open_read(const char* windows_path) {
     return new file_handle{h, static_cast<std::size_t>(size.QuadPart)};
 }
 
-std::size_t file_size(const file_handle* file) { return file ? file->size : 0; }
+std::size_t file_size(const file_handle* file) {
+    return file ? file->size : 0;
+}
 
 void file_close(file_handle* file) {
     if (file == nullptr) return;

@@ -31,13 +31,15 @@ struct font::impl {
 namespace {
 
 HFONT make_face(const std::string& family, int weight, int em_pixels) {
-    return CreateFontA(-em_pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, family.c_str());
+    return CreateFontA(-em_pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
+                       family.c_str());
 }
 
 void split_bold(std::string* family, int* weight) {
     const std::string bold = " Bold";
-    if (family->size() > bold.size() && family->compare(family->size() - bold.size(), bold.size(), bold) == 0) {
+    if (family->size() > bold.size() &&
+        family->compare(family->size() - bold.size(), bold.size(), bold) == 0) {
         family->erase(family->size() - bold.size());
         *weight = FW_BOLD;
     }
@@ -45,8 +47,8 @@ void split_bold(std::string* family, int* weight) {
 
 // The face's design metrics: its em square and the ascent and descent GDI gives it, in font units
 // (read from the same face made one unit per pixel).
-void read_design_metrics(HDC dc, const std::string& family, int weight, int* units_per_em, int* ascent,
-                         int* descent) {
+void read_design_metrics(HDC dc, const std::string& family, int weight, int* units_per_em,
+                         int* ascent, int* descent) {
     OUTLINETEXTMETRICA outline{};
     outline.otmSize = sizeof outline;
     if (GetOutlineTextMetricsA(dc, sizeof outline, &outline) == 0) return;
@@ -86,11 +88,21 @@ std::unique_ptr<font> font::open(const std::string& family_name, int weight, int
 
 font::~font() = default;
 
-int font::ascent() const { return impl_->metrics.tmAscent; }
-int font::descent() const { return impl_->metrics.tmDescent; }
-int font::units_per_em() const { return impl_->units_per_em; }
-int font::win_ascent_units() const { return impl_->win_ascent; }
-int font::win_descent_units() const { return impl_->win_descent; }
+int font::ascent() const {
+    return impl_->metrics.tmAscent;
+}
+int font::descent() const {
+    return impl_->metrics.tmDescent;
+}
+int font::units_per_em() const {
+    return impl_->units_per_em;
+}
+int font::win_ascent_units() const {
+    return impl_->win_ascent;
+}
+int font::win_descent_units() const {
+    return impl_->win_descent;
+}
 
 const glyph_image& font::glyph(char32_t ch, bool antialias) {
     auto key = std::make_pair(ch, antialias);
@@ -100,11 +112,13 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
     const UINT format = antialias ? GGO_GRAY8_BITMAP : GGO_BITMAP;
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS m{};
-    const DWORD size = GetGlyphOutlineW(impl_->dc, static_cast<UINT>(ch), format, &m, 0, nullptr, &identity);
+    const DWORD size =
+        GetGlyphOutlineW(impl_->dc, static_cast<UINT>(ch), format, &m, 0, nullptr, &identity);
     g.advance = m.gmCellIncX;
     if (size != GDI_ERROR && size > 0) {
         std::vector<std::uint8_t> bits(size);
-        GetGlyphOutlineW(impl_->dc, static_cast<UINT>(ch), format, &m, size, bits.data(), &identity);
+        GetGlyphOutlineW(impl_->dc, static_cast<UINT>(ch), format, &m, size, bits.data(),
+                         &identity);
         g.width = static_cast<int>(m.gmBlackBoxX);
         g.height = static_cast<int>(m.gmBlackBoxY);
         g.left = m.gmptGlyphOrigin.x;
@@ -116,8 +130,10 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x) {
                 const std::uint8_t* row = bits.data() + static_cast<std::size_t>(y) * pitch;
-                const int value = antialias ? std::min(255, row[x] * 255 / 64) : ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
-                g.coverage[static_cast<std::size_t>(y) * g.width + x] = static_cast<std::uint8_t>(value);
+                const int value = antialias ? std::min(255, row[x] * 255 / 64)
+                                            : ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
+                g.coverage[static_cast<std::size_t>(y) * g.width + x] =
+                    static_cast<std::uint8_t>(value);
             }
     }
     return impl_->glyphs.emplace(key, std::move(g)).first->second;
@@ -125,7 +141,8 @@ const glyph_image& font::glyph(char32_t ch, bool antialias) {
 
 int font::text_width(const std::string& text) {
     int width = 0;
-    for (unsigned char c : text) width += glyph(c, true).advance;
+    for (unsigned char c : text)
+        width += glyph(c, true).advance;
     return width;
 }
 

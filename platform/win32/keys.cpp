@@ -13,7 +13,9 @@
 namespace platform {
 
 namespace {
-bool valid(int key) { return key >= 0 && key <= 255; }
+bool valid(int key) {
+    return key >= 0 && key <= 255;
+}
 
 using key_counts = std::array<unsigned long long, 256>;
 
@@ -38,7 +40,9 @@ fed_keys& record() {
 }
 } // namespace
 
-bool local_keys_fed() { return record().fed; }
+bool local_keys_fed() {
+    return record().fed;
+}
 
 namespace {
 void press(std::size_t key) {
@@ -79,14 +83,16 @@ bool local_key_is_down(int key) {
 }
 
 key_state key_poll(int key) {
-    if (const process_state* host = host_process(); host && host->keys_fed()) return host->key_poll(key);
+    if (const process_state* host = host_process(); host && host->keys_fed())
+        return host->key_poll(key);
     if (!valid(key)) return {false, false};
     const SHORT state = GetAsyncKeyState(key);
     return {(state & 0x0001) != 0, (state & 0x8000) != 0};
 }
 
 bool key_is_down(int key) {
-    if (const process_state* host = host_process(); host && host->keys_fed()) return host->key_is_down(key);
+    if (const process_state* host = host_process(); host && host->keys_fed())
+        return host->key_is_down(key);
     return valid(key) && (GetKeyState(key) & 0x8000) != 0;
 }
 
@@ -114,9 +120,13 @@ void key_set_poller(const void* who) {
     if (who != nullptr) r.polled.try_emplace(who, r.pressed); // a new poller: presses from now on
 }
 
-void key_forget_poller(const void* who) { record().polled.erase(who); }
+void key_forget_poller(const void* who) {
+    record().polled.erase(who);
+}
 
-void key_frame_end() { record().kept_down.fill(false); }
+void key_frame_end() {
+    record().kept_down.fill(false);
+}
 
 void key_reset() {
     fed_keys& r = record();
@@ -124,7 +134,8 @@ void key_reset() {
     r.down.fill(false);
     r.kept_down.fill(false);
     r.pressed_at_reset = r.pressed;
-    for (auto& [who, counts] : r.polled) counts = r.pressed;
+    for (auto& [who, counts] : r.polled)
+        counts = r.pressed;
 }
 
 } // namespace platform

@@ -14,10 +14,11 @@ std::string& last_error() {
 
 std::string system_message(DWORD code) {
     char text[256] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                   code, 0, text, sizeof text, nullptr);
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, text, sizeof text, nullptr);
     std::string message(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
     return message.empty() ? "error " + std::to_string(code) : message;
 }
 } // namespace
@@ -35,7 +36,8 @@ library* library_open(const std::string& name) {
 void* library_symbol(library* lib, const char* symbol) {
     if (lib == nullptr) return nullptr;
     FARPROC address = GetProcAddress(reinterpret_cast<HMODULE>(lib), symbol);
-    if (address == nullptr) last_error() = std::string(symbol) + ": " + system_message(GetLastError());
+    if (address == nullptr)
+        last_error() = std::string(symbol) + ": " + system_message(GetLastError());
     return reinterpret_cast<void*>(address);
 }
 
@@ -48,6 +50,8 @@ void library_close(library* lib) {
     if (lib != nullptr) FreeLibrary(reinterpret_cast<HMODULE>(lib));
 }
 
-std::string library_error() { return last_error(); }
+std::string library_error() {
+    return last_error();
+}
 
 } // namespace platform

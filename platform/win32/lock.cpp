@@ -15,8 +15,12 @@ lock* lock_create() {
     return handle;
 }
 
-void lock_enter(lock* handle) { EnterCriticalSection(&handle->section); }
-void lock_leave(lock* handle) { LeaveCriticalSection(&handle->section); }
+void lock_enter(lock* handle) {
+    EnterCriticalSection(&handle->section);
+}
+void lock_leave(lock* handle) {
+    LeaveCriticalSection(&handle->section);
+}
 
 void lock_delete(lock* handle) {
     if (handle == nullptr) return;

@@ -22,10 +22,13 @@ bool local_message_box(const char* text, const char* caption, unsigned flags) {
 
 int message_box(const char* text, const char* caption, unsigned flags) {
     const process_state* host = host_process();
-    if (host ? host->message_box(text, caption, flags) : local_message_box(text, caption, flags)) return IDOK;
+    if (host ? host->message_box(text, caption, flags) : local_message_box(text, caption, flags))
+        return IDOK;
     return MessageBoxA(nullptr, text, caption, flags);
 }
 
-void message_set_sink(message_sink receiver) { sink() = std::move(receiver); }
+void message_set_sink(message_sink receiver) {
+    sink() = std::move(receiver);
+}
 
 } // namespace platform

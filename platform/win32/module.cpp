@@ -47,7 +47,8 @@ bool find(module_handle module, const char* type, const char* name, resource_vie
 
 module_handle module_from_address(const void* address) {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             static_cast<const char*>(address), &module))
         return 0;
     return reinterpret_cast<module_handle>(module);
@@ -57,7 +58,9 @@ module_handle module_register(const void* address_inside, const resource_entry*,
     return module_from_address(address_inside);
 }
 
-void module_unregister(module_handle module) { load_counts().erase(module); }
+void module_unregister(module_handle module) {
+    load_counts().erase(module);
+}
 
 std::string module_file_name(module_handle module) {
     if (module == 0) return {};

@@ -26,7 +26,8 @@ std::string effective_base() {
 }
 
 bool is_absolute(const std::string& path) {
-    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+    return (path.size() >= 2 && path[1] == ':') ||
+           (!path.empty() && (path[0] == '\\' || path[0] == '/'));
 }
 } // namespace
 
@@ -37,7 +38,9 @@ void local_path_base(char* out, std::size_t size) {
     out[n] = '\0';
 }
 
-void path_set_base(const std::string& folder) { base() = folder; }
+void path_set_base(const std::string& folder) {
+    base() = folder;
+}
 
 std::string path_base() {
     if (const std::string folder = effective_base(); !folder.empty()) return folder;
@@ -61,7 +64,8 @@ std::FILE* file_open(const char* windows_path, const char* mode) {
     if (windows_path == nullptr || mode == nullptr) return nullptr;
     const std::string path = path_resolve(windows_path);
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return nullptr;
     std::FILE* file = std::fopen(path.c_str(), mode);
     if (file == nullptr) return nullptr;
     // Only a file on disk: a device name ("CON", "NUL") is refused.
@@ -83,7 +87,8 @@ std::string folder_make_temporary(const std::string& prefix) {
     if (n == 0 || n >= MAX_PATH) return {};
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string folder = std::string(temporary) + prefix + std::to_string(GetCurrentProcessId()) + "-" +
+        const std::string folder = std::string(temporary) + prefix +
+                                   std::to_string(GetCurrentProcessId()) + "-" +
                                    std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
         if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
@@ -98,10 +103,11 @@ bool path_link(const std::string& target, const std::string& link) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     using create_link = BOOLEAN(WINAPI*)(const char*, const char*, DWORD);
-    const auto create = reinterpret_cast<create_link>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    const auto create = reinterpret_cast<create_link>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
     const DWORD folder_flag = 0x1; // SYMBOLIC_LINK_FLAG_DIRECTORY
-    if (create != nullptr && create(link.c_str(), target.c_str(), folder ? folder_flag : 0)) return true;
+    if (create != nullptr && create(link.c_str(), target.c_str(), folder ? folder_flag : 0))
+        return true;
     return !folder && CopyFileA(target.c_str(), link.c_str(), TRUE);
 }
 

@@ -1,9 +1,9 @@
 // What is process-wide on the host's side. Each Windows module carries its own copy of the platform
-// layer, so the state a host drives (its clock, the foreground window, the audio output it chose and the
-// plays it listens to, the message boxes it receives, the surface failures and key presses its
-// tests ask for, the folder paths resolve against, the namespace of named objects, the threads it
-// waits for, the sizes of its named objects) is kept in the host program's copy, which exports it
-// as `panel_platform_process` (host/panel/windows/panel.def). Every copy finds it in the program
+// layer, so the state a host drives (its clock, the foreground window, the audio output it chose
+// and the plays it listens to, the message boxes it receives, the surface failures and key presses
+// its tests ask for, the folder paths resolve against, the namespace of named objects, the threads
+// it waits for, the sizes of its named objects) is kept in the host program's copy, which exports
+// it as `panel_platform_process` (host/panel/windows/panel.def). Every copy finds it in the program
 // it runs in; in the simulator there is none, and each copy uses the system's services alone.
 #pragma once
 

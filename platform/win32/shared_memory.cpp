@@ -47,7 +47,8 @@ struct guard {
 bool valid_namespace(const std::string& name) {
     if (name.size() > 100) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-'))
+            return false;
     return true;
 }
 
@@ -75,7 +76,9 @@ std::string shared_memory_namespace() {
 }
 
 // Windows removes an object with its last handle: nothing is ever left behind.
-int shared_memory_reclaim_stale() { return 0; }
+int shared_memory_reclaim_stale() {
+    return 0;
+}
 
 void local_name_space(char* out, std::size_t size) {
     if (size == 0) return;
@@ -91,8 +94,10 @@ std::string shared_memory_system_name(const std::string& name) {
     for (char& c : plain)
         if (c == '/' || c == '\\') c = '_';
     char name_space[128] = {};
-    if (const process_state* host = host_process()) host->name_space(name_space, sizeof name_space);
-    else local_name_space(name_space, sizeof name_space);
+    if (const process_state* host = host_process())
+        host->name_space(name_space, sizeof name_space);
+    else
+        local_name_space(name_space, sizeof name_space);
     return name_space[0] == '\0' ? plain : std::string(name_space) + "." + plain;
 }
 
@@ -107,7 +112,8 @@ std::size_t local_shared_size(const char* system_name, std::size_t created) {
 
 namespace {
 std::size_t process_size(const std::string& system_name, std::size_t created) {
-    if (const process_state* host = host_process()) return host->shared_size(system_name.c_str(), created);
+    if (const process_state* host = host_process())
+        return host->shared_size(system_name.c_str(), created);
     return local_shared_size(system_name.c_str(), created);
 }
 
@@ -125,7 +131,8 @@ shared_memory* shared_memory_create(const char* name, std::size_t size) {
                                   static_cast<DWORD>(size), system_name.c_str());
     if (h == nullptr) return nullptr;
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    return new shared_memory{h, existed ? size_of(system_name, h) : process_size(system_name, size)};
+    return new shared_memory{h,
+                             existed ? size_of(system_name, h) : process_size(system_name, size)};
 }
 
 shared_memory* shared_memory_open(const char* name) {
@@ -148,7 +155,9 @@ std::size_t shared_memory_granularity() {
     return info.dwAllocationGranularity;
 }
 
-std::size_t shared_memory_size(const shared_memory* handle) { return handle ? handle->size : 0; }
+std::size_t shared_memory_size(const shared_memory* handle) {
+    return handle ? handle->size : 0;
+}
 
 void* shared_memory_map(shared_memory* handle, view_access access) {
     if (handle == nullptr) return nullptr;

@@ -50,7 +50,9 @@ std::map<surface_step, surface_result>& pending() {
     return faults;
 }
 
-surface_result code(HRESULT result) { return static_cast<surface_result>(result); }
+surface_result code(HRESULT result) {
+    return static_cast<surface_result>(result);
+}
 
 IDirectDraw* device_of(const draw_device* device) {
     auto it = devices().find(device);
@@ -79,7 +81,8 @@ HBITMAP make_dib(int width, int height, int bytes_per_pixel, void** bits) {
     info.header.biBitCount = static_cast<WORD>(bytes_per_pixel * 8);
     info.header.biCompression = BI_RGB;
     if (bytes_per_pixel == 1) info.header.biClrUsed = 256;
-    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits, nullptr, 0);
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits,
+                            nullptr, 0);
 }
 
 } // namespace
@@ -102,7 +105,9 @@ void surface_fail_next(surface_step step, surface_result result) {
     pending()[step] = result == SURFACE_OK ? SURFACE_ERR_GENERIC : result;
 }
 
-void surface_fail_clear() { pending().clear(); }
+void surface_fail_clear() {
+    pending().clear();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The device
@@ -120,7 +125,8 @@ surface_result draw_device::create(std::shared_ptr<draw_device>* out) {
 }
 
 surface_result draw_device::set_cooperative_level(void* window, unsigned flags) {
-    if (surface_result fault = surface_take_failure(surface_step::set_cooperative_level)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::set_cooperative_level))
+        return fault;
     const HRESULT result = device_of(this)->SetCooperativeLevel(static_cast<HWND>(window), flags);
     if (SUCCEEDED(result)) cooperative_ = true;
     return code(result);
@@ -129,7 +135,8 @@ surface_result draw_device::set_cooperative_level(void* window, unsigned flags) 
 surface_result draw_device::query_interface(std::shared_ptr<draw_device>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
-    if (surface_result fault = surface_take_failure(surface_step::query_device_interface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::query_device_interface))
+        return fault;
     void* second = nullptr;
     const HRESULT result = device_of(this)->QueryInterface(IID_IDirectDraw2, &second);
     if (FAILED(result)) return code(result);
@@ -172,7 +179,8 @@ surface_result draw_device::create_surface(const surface_description& descriptio
     return SURFACE_OK;
 }
 
-surface_result draw_device::create_palette(unsigned flags, const std::array<palette_entry, 256>& entries,
+surface_result draw_device::create_palette(unsigned flags,
+                                           const std::array<palette_entry, 256>& entries,
                                            std::shared_ptr<palette>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     out->reset();
@@ -227,7 +235,8 @@ surface::~surface() {
 surface_result surface::query_interface(std::shared_ptr<surface>* out) {
     if (out == nullptr) return SURFACE_ERR_INVALID_PARAMS;
     *out = nullptr;
-    if (surface_result fault = surface_take_failure(surface_step::query_surface_interface)) return fault;
+    if (surface_result fault = surface_take_failure(surface_step::query_surface_interface))
+        return fault;
     IDirectDrawSurface* mine = surfaces()[this].surface;
     if (mine == nullptr) {
         *out = self_.lock();
@@ -318,7 +327,6 @@ void surface_dc_release(surface& target, HDC dc) {
     DeleteDC(dc); // the bitmap it held stays the surface's
 }
 
-
 // The canvas (with its device context) goes when the context is handed back.
 surface_result surface::release_context(canvas* context) {
     if (!context_out_ || context != context_.get()) return SURFACE_ERR_NO_DC;
@@ -339,9 +347,9 @@ surface_result surface::fill(const rect* area, std::uint32_t value, unsigned fla
         return code(mine->Blt(&target, nullptr, nullptr, flags, &effect));
     }
     GdiFlush(); // drawing through the device context lands before the pixels are written
-    for (int y = r.top; y < r.bottom; ++y) store_run(y, r.left, r.right, value);
+    for (int y = r.top; y < r.bottom; ++y)
+        store_run(y, r.left, r.right, value);
     return SURFACE_OK;
 }
-
 
 } // namespace platform

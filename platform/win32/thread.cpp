@@ -43,9 +43,12 @@ thread* thread_start(thread_routine routine, void* argument) {
         return nullptr;
     }
     HANDLE kept = nullptr;
-    if (DuplicateHandle(GetCurrentProcess(), t->handle, GetCurrentProcess(), &kept, SYNCHRONIZE, FALSE, 0)) {
-        if (const process_state* host = host_process()) host->thread_started(kept);
-        else local_thread_started(kept);
+    if (DuplicateHandle(GetCurrentProcess(), t->handle, GetCurrentProcess(), &kept, SYNCHRONIZE,
+                        FALSE, 0)) {
+        if (const process_state* host = host_process())
+            host->thread_started(kept);
+        else
+            local_thread_started(kept);
     }
     return t;
 }
@@ -69,7 +72,8 @@ void thread_wait_all() {
 
 bool thread_set_priority(thread* handle, thread_priority priority) {
     if (handle == nullptr) return false;
-    const int level = priority == thread_priority::lowest ? THREAD_PRIORITY_LOWEST : THREAD_PRIORITY_NORMAL;
+    const int level =
+        priority == thread_priority::lowest ? THREAD_PRIORITY_LOWEST : THREAD_PRIORITY_NORMAL;
     return SetThreadPriority(handle->handle, level) != 0;
 }
 

@@ -31,9 +31,12 @@ struct Aircraft : ::testing::Test {
     Aircraft() { engines_lit(); }
     // Fuel selected, starters at run and N2 at idle: the engines burn, N1 has yet to spool up.
     void engines_lit() {
-        for (const char* name : {"FUEL_SELECTOR_1", "FUEL_SELECTOR_2"}) put(name, 1);
-        for (const char* name : {"STARTER_1", "STARTER_2"}) put(name, 2);
-        for (const char* name : {"N2_1", "N2_2"}) put(name, 60 * N1_RAW);
+        for (const char* name : {"FUEL_SELECTOR_1", "FUEL_SELECTOR_2"})
+            put(name, 1);
+        for (const char* name : {"STARTER_1", "STARTER_2"})
+            put(name, 2);
+        for (const char* name : {"N2_1", "N2_2"})
+            put(name, 60 * N1_RAW);
     }
     void reset() {
         vars.reset();
@@ -41,8 +44,12 @@ struct Aircraft : ::testing::Test {
     }
 
     double get(const char* name) { return vars.read_number(host::token_lookup(name)->token); }
-    void put(const char* name, double value) { ASSERT_TRUE(vars.set_number(host::token_lookup(name)->token, value)); }
-    double fuel_kg() { return (get("FUEL_TANK_1") + get("FUEL_TANK_2") + get("FUEL_TANK_3")) * KG_PER_GALLON; }
+    void put(const char* name, double value) {
+        ASSERT_TRUE(vars.set_number(host::token_lookup(name)->token, value));
+    }
+    double fuel_kg() {
+        return (get("FUEL_TANK_1") + get("FUEL_TANK_2") + get("FUEL_TANK_3")) * KG_PER_GALLON;
+    }
     void throttles(double raw) {
         put("THROTTLE_1", raw);
         put("THROTTLE_2", raw);
@@ -108,7 +115,8 @@ TEST_F(Aircraft, FuelBurnsAtTheFuelFlowFromEveryTank) {
     double start = fuel_kg(), expected = 0;
     for (int i = 0; i < 18 * 60; ++i) {
         plane.step();
-        expected += (get("FUEL_FLOW_1") + get("FUEL_FLOW_2")) / FUEL_FLOW_RAW * AIRCRAFT_STEP_SECONDS / 60;
+        expected +=
+            (get("FUEL_FLOW_1") + get("FUEL_FLOW_2")) / FUEL_FLOW_RAW * AIRCRAFT_STEP_SECONDS / 60;
     }
     EXPECT_NEAR(start - fuel_kg(), expected, 1e-6);
     EXPECT_GT(expected, 80); // about 90 kg a minute at full thrust
@@ -122,7 +130,8 @@ TEST_F(Aircraft, EmptyTanksStopTheEngines) {
     put("FUEL_TANK_3", 0.5);
     throttles(16384);
     plane.advance(60);
-    for (const char* tank : {"FUEL_TANK_1", "FUEL_TANK_2", "FUEL_TANK_3"}) EXPECT_EQ(get(tank), 0) << tank;
+    for (const char* tank : {"FUEL_TANK_1", "FUEL_TANK_2", "FUEL_TANK_3"})
+        EXPECT_EQ(get(tank), 0) << tank;
     EXPECT_LT(get("N1_1") / N1_RAW, 1);
     EXPECT_LT(get("FUEL_FLOW_1") / FUEL_FLOW_RAW, 0.5);
 }
@@ -138,8 +147,10 @@ TEST_F(Aircraft, MovesAlongItsTrueHeadingAtItsGroundSpeed) {
         double flown = 0;
         for (int i = 0; i < 18 * 60; ++i) {
             plane.step();
-            flown += plane.true_airspeed() * std::cos(std::asin(get("VERTICAL_SPEED") * 0.780288 * FOOT / 60 /
-                                                                plane.true_airspeed())) * AIRCRAFT_STEP_SECONDS;
+            flown += plane.true_airspeed() *
+                     std::cos(std::asin(get("VERTICAL_SPEED") * 0.780288 * FOOT / 60 /
+                                        plane.true_airspeed())) *
+                     AIRCRAFT_STEP_SECONDS;
         }
         double lat1 = host::aircraft_latitude(vars), lon1 = host::aircraft_longitude(vars);
         EXPECT_GT(flown, 6000);
@@ -172,7 +183,8 @@ TEST_F(Aircraft, PositionTokensKeepTheirUnits) {
     put("LONGITUDE", 0);
     plane.step();
     double east = plane.true_airspeed() * AIRCRAFT_STEP_SECONDS;
-    EXPECT_NEAR(get("LONGITUDE") / LONGITUDE_TURN * 360 * host::METRES_PER_DEGREE, east, east * 1e-3);
+    EXPECT_NEAR(get("LONGITUDE") / LONGITUDE_TURN * 360 * host::METRES_PER_DEGREE, east,
+                east * 1e-3);
 }
 
 TEST_F(Aircraft, TheWindCarriesItInTheAirOnly) {
@@ -232,7 +244,8 @@ TEST_F(Aircraft, RollsLiftsOffAndLandsOnTheGround) {
     // Nose down, throttles back: it comes down to the ground and stays on it.
     put("PITCH", 5);
     throttles(0);
-    for (int i = 0; i < 18 * 120 && get("ON_GROUND") == 0; ++i) plane.step();
+    for (int i = 0; i < 18 * 120 && get("ON_GROUND") == 0; ++i)
+        plane.step();
     ASSERT_EQ(get("ON_GROUND"), 1);
     plane.advance(5);
     EXPECT_EQ(get("ALTITUDE_MSL_METRES"), 28877.0 / 256);
@@ -266,7 +279,8 @@ TEST_F(Aircraft, BankTurnsAndHeadingWraps) {
     throttles(10000);
     plane.advance(1);
     double rate = std::remainder(get("HEADING") - 10, 360); // degrees a second
-    double expected = -9.80665 * std::tan(25 * std::numbers::pi / 180) / plane.true_airspeed() * 180 / std::numbers::pi;
+    double expected = -9.80665 * std::tan(25 * std::numbers::pi / 180) / plane.true_airspeed() *
+                      180 / std::numbers::pi;
     EXPECT_NEAR(rate, expected, std::abs(expected) * 0.3);
     plane.advance(10);
     EXPECT_GE(get("HEADING"), 0);
@@ -312,7 +326,8 @@ TEST_F(Aircraft, AdvanceCarriesTheRemainder) {
 }
 
 TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
-    auto folder = std::filesystem::temp_directory_path() / ("aircraft_scenario_" + std::to_string(getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("aircraft_scenario_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     host::panel panel(folder.string());
     auto run = [&](const std::string& text) {
@@ -322,9 +337,10 @@ TEST(AircraftScenario, FliesOnlyWhileOnAndCarriesPartSteps) {
     // Engine 1 lit: fuel selected, starter at run, N2 at idle.
     run("set FUEL_SELECTOR_1 1\nset STARTER_1 2\nset N2_1 9830\n");
     run("set THROTTLE_1 16384\ntime +5\nexpect var N1_1 0\n"); // off by default
-    run("aircraft on\ntime +0.03\nexpect var N1_1 0\n");        // less than a step
+    run("aircraft on\ntime +0.03\nexpect var N1_1 0\n");       // less than a step
     EXPECT_EQ(panel.vars().read_number(token::N1_1), 0);
-    host::scenario_result r = host::scenario_run_text(panel, "aircraft on\ntime +0.03\ntime +0.03\n", "t.scn", "");
+    host::scenario_result r =
+        host::scenario_run_text(panel, "aircraft on\ntime +0.03\ntime +0.03\n", "t.scn", "");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_GT(panel.vars().read_number(token::N1_1), 0); // the two part steps made one
     double n1 = panel.vars().read_number(token::N1_1);
@@ -361,32 +377,38 @@ struct AircraftCommands : ::testing::Test {
         panel.reset();
         std::filesystem::remove_all(folder);
     }
-    host::scenario_result run(const std::string& text) { return host::scenario_run_text(*panel, text, "t.scn", ""); }
+    host::scenario_result run(const std::string& text) {
+        return host::scenario_run_text(*panel, text, "t.scn", "");
+    }
 };
 
 TEST_F(AircraftCommands, StartInTheAirTrimmedLevel) {
-    for (const char* start : {"aircraft start air 8000 250", "aircraft start air 3000 160", "aircraft start air 33000 280"}) {
+    for (const char* start : {"aircraft start air 8000 250", "aircraft start air 3000 160",
+                              "aircraft start air 33000 280"}) {
         SCOPED_TRACE(start);
         panel->vars().reset();
         std::string feet = std::string(start).substr(19, std::string(start).find(' ', 19) - 19);
         std::string knots = std::string(start).substr(std::string(start).rfind(' ') + 1);
-        host::scenario_result r = run(std::string(start) + "\nexpect var ON_GROUND 0\nexpect var ALTITUDE " + feet +
-                                      " 0.01\nexpect var AIRSPEED " + knots + "\nexpect var PARKING_BRAKE 0\n" +
-                                      // a minute later, with nothing touched, still level at that speed
-                                      "time +60\nexpect var ALTITUDE " + feet + " 30\nexpect var AIRSPEED " + knots +
-                                      " 3\nexpect var BANK 0\nexpect var STARTER_1 2\n");
+        host::scenario_result r =
+            run(std::string(start) + "\nexpect var ON_GROUND 0\nexpect var ALTITUDE " + feet +
+                " 0.01\nexpect var AIRSPEED " + knots + "\nexpect var PARKING_BRAKE 0\n" +
+                // a minute later, with nothing touched, still level at that speed
+                "time +60\nexpect var ALTITUDE " + feet + " 30\nexpect var AIRSPEED " + knots +
+                " 3\nexpect var BANK 0\nexpect var STARTER_1 2\n");
         EXPECT_TRUE(r.ok) << r.message;
-        EXPECT_GT(panel->vars().read_number(token::N1_1) / 163.84, 20); // engines running above idle
+        EXPECT_GT(panel->vars().read_number(token::N1_1) / 163.84,
+                  20); // engines running above idle
     }
 }
 
 TEST_F(AircraftCommands, StartOnTheGroundWhereTheVariablesPutIt) {
     panel->vars().set_number(token::LATITUDE, 5000000);
     panel->vars().set_number(token::HEADING, 123);
-    host::scenario_result r = run("aircraft start ground\nexpect var ON_GROUND 1\nexpect var PARKING_BRAKE 1\n"
-                                  "expect var AIRSPEED 0\nexpect var LATITUDE 5000000\nexpect var HEADING 123\n"
-                                  "expect var N2_1 9830.4 0.1\nexpect var N2_2 9830.4 0.1\nexpect var THROTTLE_1 0\n"
-                                  "time +30\nexpect var LATITUDE 5000000\nexpect var N2_1 9830.4 0.1\n");
+    host::scenario_result r =
+        run("aircraft start ground\nexpect var ON_GROUND 1\nexpect var PARKING_BRAKE 1\n"
+            "expect var AIRSPEED 0\nexpect var LATITUDE 5000000\nexpect var HEADING 123\n"
+            "expect var N2_1 9830.4 0.1\nexpect var N2_2 9830.4 0.1\nexpect var THROTTLE_1 0\n"
+            "time +30\nexpect var LATITUDE 5000000\nexpect var N2_1 9830.4 0.1\n");
     EXPECT_TRUE(r.ok) << r.message;
     const char* const errors[][2] = {
         {"aircraft start\n", "usage: aircraft"},
@@ -445,14 +467,17 @@ TEST_F(AircraftCommands, AnEventWithoutARowIsReportedOnce) {
     panel->send_event(64999, 8);
     panel->send_event(65896, 0); // a row: said nothing
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "panel: event 64999 (parameter 7, from the host) has no row in the event table: nothing applied\n");
+    EXPECT_EQ(err, "panel: event 64999 (parameter 7, from the host) has no row in the event table: "
+                   "nothing applied\n");
     EXPECT_EQ(panel->events().size(), 3u); // recorded all the same
 }
 
 TEST_F(AircraftCommands, AFlightScriptWaitsOnItsTimeLines) {
     auto plane = std::make_shared<host::aircraft>(panel->vars(), folder.string());
-    host::flight_script script(*panel, plane, "set AP_HEADING 10\ntime +1\nset AP_HEADING 20\ntime +0.5\n"
-                                              "aircraft start ground\nset AP_HEADING 30\n", "f.scn");
+    host::flight_script script(*panel, plane,
+                               "set AP_HEADING 10\ntime +1\nset AP_HEADING 20\ntime +0.5\n"
+                               "aircraft start ground\nset AP_HEADING 30\n",
+                               "f.scn");
     EXPECT_TRUE(script.advance(0));
     EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
     EXPECT_TRUE(script.advance(0.9));
@@ -466,10 +491,12 @@ TEST_F(AircraftCommands, AFlightScriptWaitsOnItsTimeLines) {
     EXPECT_EQ(panel->vars().read_number(token::ON_GROUND), 1); // started the aircraft it shares
     EXPECT_EQ(panel->vars().read_number(token::N1_1), 20 * 163.84);
 
-    host::flight_script bad(*panel, plane, "set AP_HEADING 10\nexpect var AP_HEADING 11\nset AP_HEADING 40\n", "b.scn");
+    host::flight_script bad(
+        *panel, plane, "set AP_HEADING 10\nexpect var AP_HEADING 11\nset AP_HEADING 40\n", "b.scn");
     EXPECT_FALSE(bad.advance(0));
     EXPECT_TRUE(bad.failed());
-    EXPECT_NE(bad.message().find("b.scn:2: token AP_HEADING holds 10"), std::string::npos) << bad.message();
+    EXPECT_NE(bad.message().find("b.scn:2: token AP_HEADING holds 10"), std::string::npos)
+        << bad.message();
     EXPECT_EQ(panel->vars().read_number(token::AP_HEADING), 10);
 }
 
@@ -483,23 +510,34 @@ TEST(AircraftKey, FResetsTheFlight) {
 // The simulator's flying keys, each pressed from the same start: what it changes, and whether a
 // held key repeats it.
 TEST(AircraftKey, FlyingKeysMoveTheControls) {
-    constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, F1 = 112, SLASH = 191;
+    constexpr int KEYPAD_2 = 98, KEYPAD_4 = 100, KEYPAD_6 = 102, KEYPAD_8 = 104, F1 = 112,
+                  SLASH = 191;
     const struct {
         int key;
         const char* token;
         double before, after;
         bool repeats;
     } cases[] = {
-        {KEYPAD_8, "PITCH", -3, -2, true},        {KEYPAD_2, "PITCH", -3, -4, true},     // nose down positive
-        {KEYPAD_2, "PITCH", -30, -30, true},      {KEYPAD_4, "BANK", 0, 2, true},       // left wing down positive
-        {KEYPAD_6, "BANK", -59, -60, true},       {F1, "THROTTLE_1", 9000, 0, false},
-        {F1 + 1, "THROTTLE_1", 9000, 7976, true}, {F1 + 1, "THROTTLE_2", 0, -1024, true}, // into reverse
-        {F1 + 1, "THROTTLE_2", -4000, -4096, true}, {F1 + 2, "THROTTLE_1", 16000, 16384, true},
-        {F1 + 3, "THROTTLE_2", 100, 16384, false}, {F1 + 4, "FLAPS", 12288, 0, false},
-        {F1 + 5, "FLAPS", 12288, 8192, true},     {F1 + 5, "FLAPS", 5000, 4096, true},
-        {F1 + 5, "FLAPS", 0, 0, true},            {F1 + 6, "FLAPS", 4096, 8192, true},
-        {F1 + 6, "FLAPS", 16383, 16383, true},    {F1 + 7, "FLAPS", 0, 16383, false},
-        {SLASH, "SPOILERS", 0, 16383, false},     {SLASH, "SPOILERS", 8000, 0, false},
+        {KEYPAD_8, "PITCH", -3, -2, true},
+        {KEYPAD_2, "PITCH", -3, -4, true}, // nose down positive
+        {KEYPAD_2, "PITCH", -30, -30, true},
+        {KEYPAD_4, "BANK", 0, 2, true}, // left wing down positive
+        {KEYPAD_6, "BANK", -59, -60, true},
+        {F1, "THROTTLE_1", 9000, 0, false},
+        {F1 + 1, "THROTTLE_1", 9000, 7976, true},
+        {F1 + 1, "THROTTLE_2", 0, -1024, true}, // into reverse
+        {F1 + 1, "THROTTLE_2", -4000, -4096, true},
+        {F1 + 2, "THROTTLE_1", 16000, 16384, true},
+        {F1 + 3, "THROTTLE_2", 100, 16384, false},
+        {F1 + 4, "FLAPS", 12288, 0, false},
+        {F1 + 5, "FLAPS", 12288, 8192, true},
+        {F1 + 5, "FLAPS", 5000, 4096, true},
+        {F1 + 5, "FLAPS", 0, 0, true},
+        {F1 + 6, "FLAPS", 4096, 8192, true},
+        {F1 + 6, "FLAPS", 16383, 16383, true},
+        {F1 + 7, "FLAPS", 0, 16383, false},
+        {SLASH, "SPOILERS", 0, 16383, false},
+        {SLASH, "SPOILERS", 8000, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " " + c.token + " from " + std::to_string(c.before));
@@ -514,18 +552,22 @@ TEST(AircraftKey, FlyingKeysMoveTheControls) {
         ASSERT_TRUE(host::apply_flight_key(a, vars));
         EXPECT_EQ(vars.read_number(token), c.after);
         if (throttle) {
-            EXPECT_EQ(vars.read_number(token::THROTTLE_1), vars.read_number(token::THROTTLE_2)); // both levers move together
+            EXPECT_EQ(vars.read_number(token::THROTTLE_1),
+                      vars.read_number(token::THROTTLE_2)); // both levers move together
         }
         const bool stick = c.token == std::string("PITCH") || c.token == std::string("BANK");
-        EXPECT_EQ(vars.read_number(token::AP_MASTER), stick ? 0 : 1); // the stick takes it from the autopilot
-        EXPECT_EQ(host::host_key(c.key, true, false).what, host::host_key_action::none); // Shift: the gauges' key
+        EXPECT_EQ(vars.read_number(token::AP_MASTER),
+                  stick ? 0 : 1); // the stick takes it from the autopilot
+        EXPECT_EQ(host::host_key(c.key, true, false).what,
+                  host::host_key_action::none); // Shift: the gauges' key
     }
     host::variable_store vars;
     host::host_key_action parking = host::host_key(190, false, true);
     ASSERT_TRUE(host::apply_flight_key(parking, vars));
     EXPECT_EQ(vars.read_number(token::PARKING_BRAKE), 0); // set at the start: released
     EXPECT_EQ(host::host_key(190, false, false).what, host::host_key_action::brakes);
-    EXPECT_FALSE(host::apply_flight_key(host::host_key(190, false, false), vars)); // the aircraft's, not a variable
+    EXPECT_FALSE(host::apply_flight_key(host::host_key(190, false, false),
+                                        vars)); // the aircraft's, not a variable
 }
 
 } // namespace

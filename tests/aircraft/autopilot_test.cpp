@@ -1,5 +1,5 @@
-// The aircraft flown closed loop: the autopilot's holds and captures, the autothrottle, the take-off
-// and the engine start, each a table of cases flown through the aircraft's own steps.
+// The aircraft flown closed loop: the autopilot's holds and captures, the autothrottle, the
+// take-off and the engine start, each a table of cases flown through the aircraft's own steps.
 #include "nav_fixture.h"
 
 #include "core/aircraft_airframe.h"
@@ -8,15 +8,17 @@
 
 namespace {
 
-using fixture::NM;
 using fixture::degrees_of;
+using fixture::NM;
 
 constexpr double FOOT = 0.3048, VS_FACTOR = 0.780288;
 
 struct Flight : fixture::flying, ::testing::Test {
     std::unique_ptr<host::aircraft> plane;
 
-    void fly_from(const std::string& sim_folder) { plane = std::make_unique<host::aircraft>(vars, sim_folder); }
+    void fly_from(const std::string& sim_folder) {
+        plane = std::make_unique<host::aircraft>(vars, sim_folder);
+    }
     // In the air at this altitude and speed, on this heading, no wind and no variation.
     void airborne(double feet, double knots, double heading, const std::string& sim = "") {
         fly_from(sim);
@@ -43,7 +45,8 @@ TEST_F(Flight, HeadingHoldTurnsTheShortWayAndHoldsWithinADegree) {
     const struct {
         double from, to;
         int direction; // +1 right, -1 left
-    } cases[] = {{10, 350, -1}, {350, 20, +1}, {100, 250, +1}, {300, 100, +1}, {90, 5, -1}, {200, 201, +1}};
+    } cases[] = {{10, 350, -1},  {350, 20, +1}, {100, 250, +1},
+                 {300, 100, +1}, {90, 5, -1},   {200, 201, +1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         vars.reset();
@@ -113,7 +116,9 @@ TEST_F(Flight, AltitudeCaptureFromAClimbOrDescent) {
         EXPECT_LT(beyond, 100);
         EXPECT_NEAR(get("ALTITUDE"), c.to, 10);
         EXPECT_NEAR(vertical_speed(), 0, 50);
-        double rate = c.vertical_speed != 0 && (c.vertical_speed > 0) == (up > 0) ? std::abs(c.vertical_speed) : 1500;
+        double rate = c.vertical_speed != 0 && (c.vertical_speed > 0) == (up > 0)
+                          ? std::abs(c.vertical_speed)
+                          : 1500;
         EXPECT_NEAR(fastest, rate, 0.1 * rate); // at the selected rate until the capture
     }
 }
@@ -139,8 +144,11 @@ TEST_F(Flight, SpeedAndMachHoldThroughTheAutothrottle) {
     const struct {
         double feet, from, to;
         bool mach;
-    } cases[] = {{8000, 250, 280, false}, {8000, 280, 230, false}, {3000, 180, 210, false},
-                 {35000, 260, 0.78, true}, {33000, 280, 0.74, true}};
+    } cases[] = {{8000, 250, 280, false},
+                 {8000, 280, 230, false},
+                 {3000, 180, 210, false},
+                 {35000, 260, 0.78, true},
+                 {33000, 280, 0.74, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.feet) + " ft to " + std::to_string(c.to));
         vars.reset();
@@ -187,10 +195,10 @@ TEST_F(Flight, NavHoldInterceptsAndTracksARealVorRadial) {
         double radial_at, nm; // where the aircraft starts: on this magnetic radial, this far out
         double heading, course;
     } cases[] = {
-        {120, 12, 45, 90},    // north-east to the 090 radial, outbound
-        {60, 14, 135, 90},    // south-east to it from the north
-        {200, 25, 60, 10},    // inbound on 010 from the south-west (the 190 radial)
-        {345, 30, 190, 150},  // inbound on 150 (the 330 radial) from the 345 radial
+        {120, 12, 45, 90},   // north-east to the 090 radial, outbound
+        {60, 14, 135, 90},   // south-east to it from the north
+        {200, 25, 60, 10},   // inbound on 010 from the south-west (the 190 radial)
+        {345, 30, 190, 150}, // inbound on 150 (the 330 radial) from the 345 radial
     };
     const double cgn_lat = 49.0199012756, cgn_lon = 2.5001099110, declination = -1.029;
     for (const auto& c : cases) {
@@ -264,7 +272,8 @@ TEST_F(Flight, LocalizerAndGlideslopeCaptureOnAFixtureIls) {
         }
         ASSERT_EQ(get("AP_HEADING_HOLD"), 0) << "the localizer was never captured";
         ASSERT_EQ(get("AP_ALTITUDE_HOLD"), 0) << "the glideslope was never captured";
-        EXPECT_GT(lowest_before_capture, 2400); // level at 2,500 until the glide path came down to it
+        EXPECT_GT(lowest_before_capture,
+                  2400); // level at 2,500 until the glide path came down to it
         // Down the glide path to 1 nm before the threshold: on the localizer and on the slope.
         const double one_nm = -0.05 - degrees_of(NM);
         int steps = 0;
@@ -277,7 +286,8 @@ TEST_F(Flight, LocalizerAndGlideslopeCaptureOnAFixtureIls) {
             }
         }
         EXPECT_LT(steps, 18 * 600);
-        EXPECT_NEAR(vertical_speed(), -150 * 101.27 * 0.0524, 200); // about 800 ft/min down at 150 kt
+        EXPECT_NEAR(vertical_speed(), -150 * 101.27 * 0.0524,
+                    200); // about 800 ft/min down at 150 kt
         EXPECT_NEAR(get("ALTITUDE"), (1 + 0.1646) * NM / FOOT * 0.0524, 60); // on the 3 degree path
     }
 }
@@ -286,13 +296,16 @@ TEST_F(Flight, TakeOffRotatesAtASpeedForWeightAndFlaps) {
     const struct {
         double flaps, fuel_gallons; // a tank
         double low, high;           // knots of the lift-off
-    } cases[] = {{4096, 835, 125, 150}, {8192, 835, 115, 142}, {4096, 2500, 140, 170}, {0, 835, 145, 180}};
+    } cases[] = {
+        {4096, 835, 125, 150}, {8192, 835, 115, 142}, {4096, 2500, 140, 170}, {0, 835, 145, 180}};
     std::vector<double> lift_off;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.flaps) + " flaps, " + std::to_string(c.fuel_gallons) + " gallons a tank");
+        SCOPED_TRACE(std::to_string(c.flaps) + " flaps, " + std::to_string(c.fuel_gallons) +
+                     " gallons a tank");
         vars.reset();
         fly_from("");
-        for (const char* tank : {"FUEL_TANK_1", "FUEL_TANK_2", "FUEL_TANK_3"}) put(tank, c.fuel_gallons);
+        for (const char* tank : {"FUEL_TANK_1", "FUEL_TANK_2", "FUEL_TANK_3"})
+            put(tank, c.fuel_gallons);
         put("FLAPS", c.flaps);
         plane->start_ground();
         put("PARKING_BRAKE", 0);
@@ -415,15 +428,17 @@ TEST_F(Flight, EnginesStartOnlyWithFuelAndAStarter) {
         const struct {
             const char *n2, *starter, *egt;
             bool runs, started;
-        } engines[] = {{"N2_1", "STARTER_1", "EGT_1", c.runs_1, c.start_1}, {"N2_2", "STARTER_2", "EGT_2", c.runs_2, c.start_2}};
+        } engines[] = {{"N2_1", "STARTER_1", "EGT_1", c.runs_1, c.start_1},
+                       {"N2_2", "STARTER_2", "EGT_2", c.runs_2, c.start_2}};
         for (const auto& e : engines) {
             SCOPED_TRACE(e.n2);
             if (e.runs) {
-                EXPECT_GT(get(e.n2) / 163.84, 95);      // running, at the throttle's thrust
-                EXPECT_EQ(get(e.starter), 2);           // the switch went to run once it had started
+                EXPECT_GT(get(e.n2) / 163.84, 95); // running, at the throttle's thrust
+                EXPECT_EQ(get(e.starter), 2);      // the switch went to run once it had started
                 EXPECT_GT(get(e.egt) / 19.05, 800);
             } else {
-                EXPECT_LT(get(e.n2) / 163.84, e.started ? 26 : 0.01); // turned by the starter at most
+                EXPECT_LT(get(e.n2) / 163.84,
+                          e.started ? 26 : 0.01); // turned by the starter at most
                 EXPECT_LT(get(e.egt) / 19.05, 20);
             }
         }

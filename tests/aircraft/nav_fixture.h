@@ -20,11 +20,13 @@ namespace fixture {
 
 constexpr double NM = 1852;
 
-inline double degrees_of(double metres) { return metres / host::METRES_PER_DEGREE; }
+inline double degrees_of(double metres) {
+    return metres / host::METRES_PER_DEGREE;
+}
 
 // A vor.dat or ndb.dat line: kind 'V', 'D', 'I' or 'N'; declination NAN leaves the field blank.
-inline std::string station(const char* ident, char kind, long khz, double elevation_ft, double lat, double lon,
-                           double declination = NAN, int localizer_course = -1) {
+inline std::string station(const char* ident, char kind, long khz, double elevation_ft, double lat,
+                           double lon, double declination = NAN, int localizer_course = -1) {
     std::string l(NAV_STATION_LINE_LENGTH - 1, ' ');
     l += '\n';
     auto put = [&l](nav_field f, const char* format, double value) {
@@ -46,7 +48,8 @@ inline std::string station(const char* ident, char kind, long khz, double elevat
 
 // An apt.dat line: a runway from its first end (lat1, lon1), landed on at true `heading`, to the
 // opposite end.
-inline std::string runway(const char* ident, double heading, double lat1, double lon1, double lat2, double lon2) {
+inline std::string runway(const char* ident, double heading, double lat1, double lon1, double lat2,
+                          double lon2) {
     std::string l(NAV_RUNWAY_LINE_LENGTH - 1, ' ');
     l += '\n';
     auto put = [&l](nav_field f, const char* format, double value) {
@@ -66,9 +69,9 @@ inline std::string runway(const char* ident, double heading, double lat1, double
 
 // A simulator folder whose NavData holds the given lines (with headers as long as a line).
 struct nav_folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("aircraft_nav_" + std::to_string(getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("aircraft_nav_" + std::to_string(getpid()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     nav_folder(const std::vector<std::string>& vors, const std::vector<std::string>& ndbs,
                const std::vector<std::string>& runways = {}) {
@@ -84,7 +87,8 @@ private:
     void write(const char* name, const std::vector<std::string>& lines, std::size_t length) {
         std::ofstream out(path / "NavData" / name, std::ios::binary);
         out << std::string(length - 1, ' ') << '\n';
-        for (const std::string& l : lines) out << l;
+        for (const std::string& l : lines)
+            out << l;
     }
 };
 
@@ -93,7 +97,9 @@ struct flying {
     host::variable_store vars;
 
     double get(const char* name) { return vars.read_number(host::token_lookup(name)->token); }
-    void put(const char* name, double value) { EXPECT_TRUE(vars.set_number(host::token_lookup(name)->token, value)) << name; }
+    void put(const char* name, double value) {
+        EXPECT_TRUE(vars.set_number(host::token_lookup(name)->token, value)) << name;
+    }
     std::string text(const char* name) { return vars.read_text(host::token_lookup(name)->token); }
     // At a position in degrees, no wind.
     void at(double lat, double lon) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-using fixture::NM;
 using fixture::degrees_of;
+using fixture::NM;
 
 constexpr double FOOT = 0.3048, KNOT = 0.514444;
 
@@ -59,14 +59,15 @@ TEST(RadioFrequencies, FromTheirBcdWords) {
         i32 bcd;
         long nav_khz;
     } nav[] = {{0x1535, 115350}, {0x0800, 108000}, {0x1795, 117950}, {0x1705, 117050}};
-    for (const auto& c : nav) EXPECT_EQ(host::nav_frequency_khz(c.bcd), c.nav_khz) << std::hex << c.bcd;
+    for (const auto& c : nav)
+        EXPECT_EQ(host::nav_frequency_khz(c.bcd), c.nav_khz) << std::hex << c.bcd;
     EXPECT_EQ(host::adf_frequency_khz(0x0302), 302);
     EXPECT_EQ(host::adf_frequency_khz(0x0999), 999);
 
     host::variable_store vars;
     vars.set_number(token::ADF_FREQUENCY, 0x0245);
     vars.set_number(token::ADF_EXTENSION, 0x105); // thousands flag and 5 tenths
-    EXPECT_EQ(host::adf_tuned_khz(vars), 245);   // standard mode leaves the extension out
+    EXPECT_EQ(host::adf_tuned_khz(vars), 245);    // standard mode leaves the extension out
     vars.set_number(token::ADF_EXTENDED, 1);
     EXPECT_EQ(host::adf_tuned_khz(vars), 1245.5);
 }
@@ -142,10 +143,12 @@ TEST(MagneticVariation, OfTheNearestStationThatGivesOne) {
     fixture::nav_folder nav({fixture::station("AAA", 'V', 112000, 0, 0, 0, 2.5),
                              fixture::station("BBB", 'V', 113000, 0, 0, 1, NAN),
                              fixture::station("CCC", 'D', 114000, 0, 0, 2, -3.25)},
-                            {fixture::station("DD", 'N', 300, 0, 0, 3, 7.5), fixture::station("EE", 'N', 310, 0, 0, 4)});
+                            {fixture::station("DD", 'N', 300, 0, 0, 3, 7.5),
+                             fixture::station("EE", 'N', 310, 0, 0, 4)});
     const struct {
         double lon, variation;
-    } cases[] = {{0.2, 2.5}, {0.9, 2.5}, {1.2, -3.25}, {2.4, -3.25}, {2.6, 7.5}, {4.5, 7.5}, {-0.5, 2.5}};
+    } cases[] = {{0.2, 2.5}, {0.9, 2.5}, {1.2, -3.25}, {2.4, -3.25},
+                 {2.6, 7.5}, {4.5, 7.5}, {-0.5, 2.5}};
     fixture::flying f;
     host::radio_set radios(nav.folder());
     for (const auto& c : cases) {
@@ -164,11 +167,13 @@ TEST(RadioRange, TheHorizonAndTheClassLimitWhatIsReceived) {
         double feet;   // aircraft height above the station
         bool received; // 10 nm + 1.23 x root(feet), and 130 nm for a VOR, 75 nm for an NDB
     } cases[] = {
-        {9.5, 'V', 0, true},     {10.5, 'V', 0, false},   {36, 'V', 500, true},  {39, 'V', 500, false},
-        {120, 'V', 30000, true}, {135, 'V', 30000, false}, {70, 'N', 30000, true}, {80, 'N', 30000, false},
+        {9.5, 'V', 0, true},    {10.5, 'V', 0, false},   {36, 'V', 500, true},
+        {39, 'V', 500, false},  {120, 'V', 30000, true}, {135, 'V', 30000, false},
+        {70, 'N', 30000, true}, {80, 'N', 30000, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nm) + " nm " + c.kind + " at " + std::to_string(c.feet) + " ft");
+        SCOPED_TRACE(std::to_string(c.nm) + " nm " + c.kind + " at " + std::to_string(c.feet) +
+                     " ft");
         fixture::nav_folder nav({fixture::station("FAR", c.kind == 'N' ? 'V' : c.kind, 112000, 100,
                                                   degrees_of(c.nm * NM), 0)},
                                 {fixture::station("FAR", 'N', 400, 100, degrees_of(c.nm * NM), 0)});
@@ -271,7 +276,8 @@ struct Ils : Radios {
     void approach(double nm, double off_degrees, double feet) {
         double west = degrees_of(nm * NM);
         double from_localizer = std::abs(gs_lon) + west;
-        place(-from_localizer * std::tan(off_degrees * std::numbers::pi / 180), gs_lon - west, feet);
+        place(-from_localizer * std::tan(off_degrees * std::numbers::pi / 180), gs_lon - west,
+              feet);
         radios.run(vars, 0, 0);
     }
 };
@@ -305,9 +311,9 @@ TEST_F(Ils, GlideslopeAndMarkers) {
         {5, 5 * NM / FOOT * std::tan(3 * std::numbers::pi / 180), 0, 0},
         {5, 5 * NM / FOOT * std::tan(3.35 * std::numbers::pi / 180), 63.5, 0},
         {5, 5 * NM / FOOT * std::tan(2.3 * std::numbers::pi / 180), -127, 0},
-        {4.0 + 0.1646, 1330, 0, 1},  // over the outer marker, 4 nm before the threshold
-        {0.6 + 0.1646, 250, 0, 2},   // the middle marker
-        {0.15 + 0.1646, 80, 0, 3},   // the inner marker
+        {4.0 + 0.1646, 1330, 0, 1}, // over the outer marker, 4 nm before the threshold
+        {0.6 + 0.1646, 250, 0, 2},  // the middle marker
+        {0.15 + 0.1646, 80, 0, 3},  // the inner marker
         {2.5, 2.5 * NM / FOOT * std::tan(3 * std::numbers::pi / 180), 0, 0}, // between markers
     };
     for (const auto& c : cases) {
@@ -338,11 +344,13 @@ TEST_F(RealStations, VorNeedleCentredOnTheRadialFarOut) {
     const struct {
         double radial, nm, course;
         int to_from;
-    } cases[] = {{250, 30, 250, 0x04}, {250, 30, 70, 0x01}, {90, 40, 90, 0x04}, {10, 60, 190, 0x01}};
+    } cases[] = {
+        {250, 30, 250, 0x04}, {250, 30, 70, 0x01}, {90, 40, 90, 0x04}, {10, 60, 190, 0x01}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radial);
         double lat = 0, lon = 0;
-        host::move_along(clm->latitude, clm->longitude, c.radial + clm->declination, c.nm * NM, &lat, &lon);
+        host::move_along(clm->latitude, clm->longitude, c.radial + clm->declination, c.nm * NM,
+                         &lat, &lon);
         place(lat, lon, 10000);
         tune("NAV1_FREQUENCY", 0x1290);
         put("NAV1_COURSE", c.course);
@@ -372,13 +380,15 @@ struct FlightGearStations : Radios {
                                        ("radios_flightgear_" + std::to_string(getpid()));
         built() {
             std::filesystem::create_directories(folder / "ourairports");
-            std::ofstream(folder / "ourairports" / "runways.csv") << "\"airport_ident\",\"le_latitude_deg\","
-                                                                      "\"le_longitude_deg\",\"he_latitude_deg\","
-                                                                      "\"he_longitude_deg\"\n";
+            std::ofstream(folder / "ourairports" / "runways.csv")
+                << "\"airport_ident\",\"le_latitude_deg\","
+                   "\"le_longitude_deg\",\"he_latitude_deg\","
+                   "\"he_longitude_deg\"\n";
             navdata::build_report report;
             std::string error;
-            EXPECT_TRUE(navdata::build_flightgear_database(NAVDB_FIXTURE_DIR "/flightgear", (folder / "ourairports").string(),
-                                                           (folder / "NavData").string(), &report, &error))
+            EXPECT_TRUE(navdata::build_flightgear_database(
+                NAVDB_FIXTURE_DIR "/flightgear", (folder / "ourairports").string(),
+                (folder / "NavData").string(), &report, &error))
                 << error;
         }
         ~built() { std::filesystem::remove_all(folder); }
@@ -418,7 +428,9 @@ TEST_F(FlightGearStations, IlsFromItsOwnGlideslopeWithDmeAndMarkers) {
         double nm;        // west of the glideslope antenna
         double above_ft;  // above it, beside the 3.2 degree path
         double deviation; // 127 for 0.7 degrees
-    } cases[] = {{6, 0, 0}, {6, 6 * NM / FOOT * (std::tan(3.55 * std::numbers::pi / 180) - path), 63.5}, {3, -300, -127}};
+    } cases[] = {{6, 0, 0},
+                 {6, 6 * NM / FOOT * (std::tan(3.55 * std::numbers::pi / 180) - path), 63.5},
+                 {3, -300, -127}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nm);
         double feet = 30 + c.nm * NM / FOOT * path + c.above_ft;
@@ -438,7 +450,11 @@ TEST_F(FlightGearStations, IlsFromItsOwnGlideslopeWithDmeAndMarkers) {
     const struct {
         double lon, feet;
         int marker;
-    } markers[] = {{-0.0667, 1300, 1}, {-0.01, 300, 2}, {-0.0025, 100, 3}, {-0.04, 800, 0}, {-0.0667, 3000, 1}};
+    } markers[] = {{-0.0667, 1300, 1},
+                   {-0.01, 300, 2},
+                   {-0.0025, 100, 3},
+                   {-0.04, 800, 0},
+                   {-0.0667, 3000, 1}};
     for (const auto& m : markers) {
         SCOPED_TRACE(m.lon);
         place(0, m.lon, m.feet);
@@ -465,7 +481,8 @@ TEST_F(FlightGearStations, UnreadableFurtherColumnsCountAsBlank) {
     }
     std::size_t at = text.find(std::string("ITST\0", 5));
     ASSERT_NE(at, std::string::npos);
-    for (nav_field f : {nav_station::TRUE_COURSE, nav_station::DME_LATITUDE, nav_station::GLIDESLOPE_LATITUDE})
+    for (nav_field f :
+         {nav_station::TRUE_COURSE, nav_station::DME_LATITUDE, nav_station::GLIDESLOPE_LATITUDE})
         text.replace(at + f.column, f.width, std::string(f.width - 3, ' ') + "nan");
     std::ofstream(vor, std::ios::binary) << text;
     host::radio_set changed(data.folder.string());

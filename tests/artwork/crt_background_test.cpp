@@ -21,14 +21,17 @@ constexpr std::uint32_t PFD_SLOTS[16] = {0x808080, 0xFFFFFF, 0x800000, 0x008080,
 
 crt_colours colours_of(const std::uint32_t (&slots)[16], std::uint32_t background) {
     crt_colours c{};
-    for (int i = 0; i < 16; ++i) c.slots[i] = colour::rgb(slots[i]);
+    for (int i = 0; i < 16; ++i)
+        c.slots[i] = colour::rgb(slots[i]);
     c.background = colour::rgb(background);
     return c;
 }
 
 crt_colours drawn_colours; // what the draw function below paints
 
-void draw_test_background(painter& p) { draw_crt_background(p, drawn_colours); }
+void draw_test_background(painter& p) {
+    draw_crt_background(p, drawn_colours);
+}
 
 // The colour, as 0xRRGGBB, of pixel `x` of the first stored row of the encoded picture.
 std::uint32_t strip_colour(const std::vector<std::uint8_t>& bmp, int x) {
@@ -40,26 +43,31 @@ std::uint32_t strip_colour(const std::vector<std::uint8_t>& bmp, int x) {
 
 std::vector<std::uint8_t> encoded_background(const crt_colours& colours) {
     drawn_colours = colours;
-    return bmp_encode(render({.id = 4096, .width = 256, .height = 256, .draw = draw_test_background}));
+    return bmp_encode(
+        render({.id = 4096, .width = 256, .height = 256, .draw = draw_test_background}));
 }
 
 TEST(CrtBackground, TheStripHoldsTheSlotColoursAndTheBackgroundSampleExactly) {
     crt_colours pfd = colours_of(PFD_SLOTS, NAVY);
     std::vector<std::uint8_t> bmp = encoded_background(pfd);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(strip_colour(bmp, i), PFD_SLOTS[i]) << "slot " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(strip_colour(bmp, i), PFD_SLOTS[i]) << "slot " << i;
     EXPECT_EQ(strip_colour(bmp, 16), NAVY);
 
     // Every other pixel is the background: the stored rows after the strip, and the strip's rest.
     drawn_colours = pfd;
-    indexed_picture picture = render({.id = 4096, .width = 256, .height = 256, .draw = draw_test_background});
+    indexed_picture picture =
+        render({.id = 4096, .width = 256, .height = 256, .draw = draw_test_background});
     for (int y = 0; y < 255; y += 17)
-        for (int x = 0; x < 256; x += 13) EXPECT_EQ(picture.rgb(x, y), NAVY);
+        for (int x = 0; x < 256; x += 13)
+            EXPECT_EQ(picture.rgb(x, y), NAVY);
     EXPECT_EQ(picture.rgb(200, 255), NAVY);
 }
 
 TEST(CrtBackground, BlackStaysTheSeeThroughIndexZero) {
     std::uint32_t slots[16];
-    for (int i = 0; i < 16; ++i) slots[i] = i == 3 ? 0x000000 : 0x00FF00;
+    for (int i = 0; i < 16; ++i)
+        slots[i] = i == 3 ? 0x000000 : 0x00FF00;
     std::vector<std::uint8_t> bmp = encoded_background(colours_of(slots, 0x000000));
     const std::uint8_t* strip = bmp.data() + 14 + 40 + 1024;
     EXPECT_EQ(strip[3], 0);

@@ -24,8 +24,8 @@ int inked_width(const canvas& c) {
 }
 
 TEST(LegendFaces, TextWidthIsTheWidthOfTheInkDrawn) {
-    const text_style styles[] = {LEGEND_FACE, NARROW_LEGEND_FACE,
-                                 {.family = "Arial", .weight = 400, .em = 13}};
+    const text_style styles[] = {
+        LEGEND_FACE, NARROW_LEGEND_FACE, {.family = "Arial", .weight = 400, .em = 13}};
     for (const text_style& style : styles)
         for (const char* text : {"STROBE", "ON", "A/THR", "1"}) {
             canvas c(120, 30);

@@ -38,25 +38,35 @@ struct panel {
     std::vector<box_layout> clear; // the switches and keys
 };
 
-box_layout grown(box_layout b, i32 by) { return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by}; }
-box_layout picture_box(gauge_point at, const picture_layout& p) { return {at.x, at.y, p.width, p.height}; }
+box_layout grown(box_layout b, i32 by) {
+    return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by};
+}
+box_layout picture_box(gauge_point at, const picture_layout& p) {
+    return {at.x, at.y, p.width, p.height};
+}
 
 const std::vector<panel>& panels() {
     static const std::vector<panel> all = {
-        {"lights_panel", lights::layout::BACKGROUND,
+        {"lights_panel",
+         lights::layout::BACKGROUND,
          {std::begin(lights::layout::SWITCHES), std::end(lights::layout::SWITCHES)}},
-        {"starter_panel", starter::layout::BACKGROUND,
+        {"starter_panel",
+         starter::layout::BACKGROUND,
          {grown(starter::layout::WELLS[0], 1), grown(starter::layout::WELLS[1], 1),
-          starter::layout::NUMBER_KEYS[0], starter::layout::NUMBER_KEYS[1], starter::layout::STOP_KEY,
-          starter::layout::START_KEY}},
-        {"signs_panel", signs::layout::BACKGROUND,
+          starter::layout::NUMBER_KEYS[0], starter::layout::NUMBER_KEYS[1],
+          starter::layout::STOP_KEY, starter::layout::START_KEY}},
+        {"signs_panel",
+         signs::layout::BACKGROUND,
          {picture_box(signs::layout::LEFT_SWITCH_AT, signs::layout::LEFT_SWITCH),
           picture_box(signs::layout::RIGHT_SWITCH_AT, signs::layout::RIGHT_SWITCH)}},
-        {"heater_panel", heater::layout::BACKGROUND,
+        {"heater_panel",
+         heater::layout::BACKGROUND,
          {std::begin(heater::layout::KEYS), std::end(heater::layout::KEYS)}},
-        {"fuel_panel", fuel::layout::BACKGROUND,
-         {fuel::layout::KEY_1_OFF, fuel::layout::KEY_1_ALL, fuel::layout::KEY_1_LEFT, fuel::layout::KEY_1_CENTRE,
-          fuel::layout::KEY_1_RIGHT, fuel::layout::KEY_2_LEFT, fuel::layout::KEY_2_OFF, fuel::layout::KEY_2_ALL}},
+        {"fuel_panel",
+         fuel::layout::BACKGROUND,
+         {fuel::layout::KEY_1_OFF, fuel::layout::KEY_1_ALL, fuel::layout::KEY_1_LEFT,
+          fuel::layout::KEY_1_CENTRE, fuel::layout::KEY_1_RIGHT, fuel::layout::KEY_2_LEFT,
+          fuel::layout::KEY_2_OFF, fuel::layout::KEY_2_ALL}},
     };
     return all;
 }
@@ -67,7 +77,9 @@ bool light_grey(std::uint32_t rgb, int floor) {
     int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
     return std::min({r, g, b}) >= floor && std::max({r, g, b}) - std::min({r, g, b}) <= 0x10;
 }
-bool legend_white(std::uint32_t rgb) { return light_grey(rgb, 0xD8); }
+bool legend_white(std::uint32_t rgb) {
+    return light_grey(rgb, 0xD8);
+}
 
 bool inside(const box_layout& b, int x, int y) {
     return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
@@ -92,10 +104,12 @@ TEST(OverheadLegends, StayOnThePanelAndOffTheSwitchesAndKeys) {
             for (int x = 0; x < picture.width; ++x) {
                 if (!legend_white(picture.rgb(x, y))) continue;
                 ++legend_pixels;
-                EXPECT_TRUE(x >= EDGE && y >= EDGE && x < picture.width - EDGE && y < picture.height - EDGE)
+                EXPECT_TRUE(x >= EDGE && y >= EDGE && x < picture.width - EDGE &&
+                            y < picture.height - EDGE)
                     << "legend at the edge, pixel " << x << " " << y;
                 for (const box_layout& b : p.clear)
-                    EXPECT_FALSE(inside(b, x, y)) << "legend on a switch or key, pixel " << x << " " << y;
+                    EXPECT_FALSE(inside(b, x, y))
+                        << "legend on a switch or key, pixel " << x << " " << y;
             }
         EXPECT_GT(legend_pixels, 100);
     }
@@ -110,18 +124,23 @@ TEST(OverheadLegends, EveryLineIsAtLeastSixPixelsTall) {
         auto legend_ink = [&](int x, int y) {
             for (const box_layout& b : p.clear)
                 if (inside(b, x, y)) return false;
-            return light_grey(picture.rgb(x, y), 0xA0) && !(p.deliverable == "fuel_panel" && x == 188);
+            return light_grey(picture.rgb(x, y), 0xA0) &&
+                   !(p.deliverable == "fuel_panel" && x == 188);
         };
         std::vector<int> run_heights;
         int run = 0;
         for (int y = 0; y <= picture.height; ++y) {
             bool inked = false;
-            for (int x = 0; y < picture.height && x < picture.width && !inked; ++x) inked = legend_ink(x, y);
-            if (inked) ++run;
-            else if (run > 0) run_heights.push_back(run), run = 0;
+            for (int x = 0; y < picture.height && x < picture.width && !inked; ++x)
+                inked = legend_ink(x, y);
+            if (inked)
+                ++run;
+            else if (run > 0)
+                run_heights.push_back(run), run = 0;
         }
         ASSERT_FALSE(run_heights.empty());
-        for (int h : run_heights) EXPECT_GE(h, 6);
+        for (int h : run_heights)
+            EXPECT_GE(h, 6);
     }
 }
 

@@ -69,10 +69,10 @@ TEST(Pictures, StandbyAirspeedNeedlesAreShapesOnSeeThroughBlack) {
         bool shape;
     };
     const expected table[] = {
-        {2000, 8, 6, true},   {2000, 1, 6, true},   {2000, 0, 0, false},  {2000, 0, 11, false},
-        {2003, 6, 6, true},   {2003, 60, 6, true},  {2003, 79, 6, true},  {2003, 0, 0, false},
-        {2003, 79, 0, false}, {2003, 40, 10, false}, {2006, 6, 6, true},  {2006, 60, 6, true},
-        {2006, 78, 6, true},  {2006, 0, 0, false},  {2006, 78, 10, false}, {2006, 40, 0, false},
+        {2000, 8, 6, true},   {2000, 1, 6, true},    {2000, 0, 0, false},   {2000, 0, 11, false},
+        {2003, 6, 6, true},   {2003, 60, 6, true},   {2003, 79, 6, true},   {2003, 0, 0, false},
+        {2003, 79, 0, false}, {2003, 40, 10, false}, {2006, 6, 6, true},    {2006, 60, 6, true},
+        {2006, 78, 6, true},  {2006, 0, 0, false},   {2006, 78, 10, false}, {2006, 40, 0, false},
     };
     for (const expected& e : table) {
         SCOPED_TRACE(::testing::Message() << e.id << " at " << e.x << "," << e.y);
@@ -90,12 +90,13 @@ double needle_degrees(double knots) {
         int x, y;
         double knots;
     };
-    const point_value table[] = {{90, 12, 60},  {158, 51, 100}, {130, 156, 160},
+    const point_value table[] = {{90, 12, 60},   {158, 51, 100}, {130, 156, 160},
                                  {85, 167, 200}, {32, 141, 250}, {57, 18, 450}};
     double angle[6];
     for (int i = 0; i < 6; ++i) {
         angle[i] = std::atan2(table[i].y - 90.0, table[i].x - 90.0) * 180 / std::numbers::pi;
-        while (angle[i] < 0 || (i > 0 && angle[i] <= angle[i - 1])) angle[i] += 360;
+        while (angle[i] < 0 || (i > 0 && angle[i] <= angle[i - 1]))
+            angle[i] += 360;
     }
     for (int i = 0; i < 5; ++i)
         if (knots <= table[i + 1].knots)
@@ -130,7 +131,8 @@ mark find_mark(const indexed_picture& face, double degrees) {
         lowest = std::min(lowest, sum);
     }
     double weighted = 0, total = 0;
-    for (auto [d, sum] : profile) weighted += d * (sum - lowest), total += sum - lowest;
+    for (auto [d, sum] : profile)
+        weighted += d * (sum - lowest), total += sum - lowest;
     return {total > 0 ? degrees + weighted / total : 1e9, peak};
 }
 

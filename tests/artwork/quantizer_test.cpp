@@ -12,7 +12,9 @@ using namespace artwork;
 
 constexpr colour BACKDROP = colour::rgb(0x202020);
 
-int channel(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF); }
+int channel(std::uint32_t rgb, int c) {
+    return int((rgb >> (16 - 8 * c)) & 0xFF);
+}
 
 TEST(Quantizer, UntouchedPixelsAreIndexZeroAndEntryZeroIsBlack) {
     canvas drawn(20, 10);
@@ -68,18 +70,22 @@ TEST(Quantizer, ManyColoursMapToNearbyEntries) {
     painter p(drawn);
     p.fill(paint::linear({0, 0}, colour::rgb(0x000000), {128, 0}, colour::rgb(0xFF0000)));
     for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) drawn.blend(x, y, colour{0, y / 127.0f, x / 127.0f}, 0.5f);
+        for (int x = 0; x < 128; ++x)
+            drawn.blend(x, y, colour{0, y / 127.0f, x / 127.0f}, 0.5f);
     indexed_picture q = quantize(drawn, BACKDROP);
 
     std::set<std::uint32_t> distinct;
-    for (int i = 1; i < 256; ++i) EXPECT_NE(q.palette[i], 0u) << i;
+    for (int i = 1; i < 256; ++i)
+        EXPECT_NE(q.palette[i], 0u) << i;
     int worst = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
             ASSERT_NE(q.index(x, y), 0);
             colour c = drawn.over(x, y, BACKDROP);
-            int drawn_rgb[3] = {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(channel(q.rgb(x, y), k) - drawn_rgb[k]));
+            int drawn_rgb[3] = {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                                int(c.b * 255 + 0.5f)};
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(channel(q.rgb(x, y), k) - drawn_rgb[k]));
             distinct.insert(q.rgb(x, y));
         }
     EXPECT_GT(distinct.size(), 200u); // the palette is put to use

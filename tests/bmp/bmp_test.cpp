@@ -15,14 +15,17 @@ bmp::image numbered(int bits) {
     p.width = 5;
     p.height = 3;
     p.bits = bits;
-    for (int i = 0; i < 256; ++i) p.palette[i] = std::uint32_t(i) << 16 | std::uint32_t(255 - i) << 8 | 7;
+    for (int i = 0; i < 256; ++i)
+        p.palette[i] = std::uint32_t(i) << 16 | std::uint32_t(255 - i) << 8 | 7;
     p.pixels.resize(p.row_bytes() * 3);
-    for (std::size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = std::uint8_t(10 + i);
+    for (std::size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = std::uint8_t(10 + i);
     return p;
 }
 
 void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
 }
 
 TEST(Bmp, EncodesAndDecodesBothDepthsPixelForPixel) {

@@ -16,12 +16,28 @@ namespace {
 using namespace platform;
 
 TEST(mul_div, rounds_half_away_from_zero) {
-    struct mul_div_case { int a, b, c, expected; };
+    struct mul_div_case {
+        int a, b, c, expected;
+    };
     const mul_div_case cases[] = {
-        {1, 96, 14, 7},   {256, 1, 23, 11}, {256, 1, 18, 14}, {5, 1, 2, 3},     {-5, 1, 2, -3},
-        {5, -1, 2, -3},   {-5, -1, 2, 3},   {5, 1, -2, -3},   {-3, 1, 2, -2},   {1, 1, 3, 0},
-        {2, 1, 3, 1},     {-2, 1, -3, 1},   {7, 1, 0, -1},    {INT_MAX, 2, 1, -1},
-        {INT_MIN, 1, 1, -1}, {-INT_MAX, 1, 1, -INT_MAX}, {640, -32, 10000, -2}, {640, -866, 10000, -55},
+        {1, 96, 14, 7},
+        {256, 1, 23, 11},
+        {256, 1, 18, 14},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {-5, -1, 2, 3},
+        {5, 1, -2, -3},
+        {-3, 1, 2, -2},
+        {1, 1, 3, 0},
+        {2, 1, 3, 1},
+        {-2, 1, -3, 1},
+        {7, 1, 0, -1},
+        {INT_MAX, 2, 1, -1},
+        {INT_MIN, 1, 1, -1},
+        {-INT_MAX, 1, 1, -INT_MAX},
+        {640, -32, 10000, -2},
+        {640, -866, 10000, -55},
         {46341, 46341, 2, 1073744141},
     };
     for (const mul_div_case& c : cases)
@@ -48,8 +64,13 @@ TEST(line_steps, closed_form_matches_the_stepping_loop) {
                 ASSERT_EQ(steps.at(k), (point{x, y})) << dx << ", " << dy << " step " << k;
                 bool step_minor = err + bias > 0;
                 err += step_minor ? 2 * minor - 2 * major : 2 * minor;
-                if (xm) { x += dx < 0 ? -1 : 1; if (step_minor) y += dy < 0 ? -1 : 1; }
-                else { y += dy < 0 ? -1 : 1; if (step_minor) x += dx < 0 ? -1 : 1; }
+                if (xm) {
+                    x += dx < 0 ? -1 : 1;
+                    if (step_minor) y += dy < 0 ? -1 : 1;
+                } else {
+                    y += dy < 0 ? -1 : 1;
+                    if (step_minor) x += dx < 0 ? -1 : 1;
+                }
             }
         }
 }
@@ -74,16 +95,20 @@ struct canvas_fixture : testing::Test {
         ASSERT_EQ(draw_device::create(&device), SURFACE_OK);
         ASSERT_EQ(device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL), SURFACE_OK);
         surface_description d;
-        d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PIXEL_FORMAT;
+        d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT |
+                  SURFACE_DESC_PIXEL_FORMAT;
         d.width = d.height = 32;
         d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN | SURFACE_CAPS_SYSTEM_MEMORY;
-        d.format = bits == 8 ? pixel_format{PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0}
-                             : pixel_format{PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
+        d.format =
+            bits == 8
+                ? pixel_format{PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0}
+                : pixel_format{PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
         ASSERT_EQ(device->create_surface(d, &target), SURFACE_OK);
         if (bits == 8) {
             std::array<palette_entry, 256> entries{};
             int i = 0;
-            for (palette_entry e : colours) entries[static_cast<std::size_t>(i++)] = e;
+            for (palette_entry e : colours)
+                entries[static_cast<std::size_t>(i++)] = e;
             std::shared_ptr<palette> p;
             ASSERT_EQ(device->create_palette(PALETTE_8BIT, entries, &p), SURFACE_OK);
             ASSERT_EQ(target->set_palette(p), SURFACE_OK);
@@ -151,7 +176,8 @@ TEST_F(canvas_fixture, clip_regions_are_copied_and_rectangles_taken_out) {
     c->rectangle(0, 0, 32, 32);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
-            bool inside = x >= 2 && x < 10 && y >= 2 && y < 10 && !(x >= 4 && x < 6 && y >= 4 && y < 6);
+            bool inside =
+                x >= 2 && x < 10 && y >= 2 && y < 10 && !(x >= 4 && x < 6 && y >= 4 && y < 6);
             EXPECT_EQ(target->load(x, y), inside ? 0x7FFFu : 0u) << x << ", " << y;
         }
     EXPECT_EQ(c->select_clip(region_handle{999999}), REGION_ERROR);
@@ -181,11 +207,13 @@ TEST_F(canvas_fixture, huge_arcs_and_round_regions_stay_bounded) {
     ASSERT_TRUE(c->arc(-1000000, -1000000, 1000000, 1000000, 0, 0, 0, 0) == false);
     EXPECT_FALSE(c->arc(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 0, INT_MIN, 5));
     EXPECT_TRUE(c->arc(2, 2, 30, 30, 16, 0, 16, 0)); // an ordinary circle still draws
-    region_handle r = create_round_rect_region(-1000000, -1000000, 1000000, 1000000, 2000000, 2000000);
+    region_handle r =
+        create_round_rect_region(-1000000, -1000000, 1000000, 1000000, 2000000, 2000000);
     EXPECT_TRUE(point_in_region(r, 0, 0));
     EXPECT_FALSE(point_in_region(r, -999999, -999999)); // the corner is cut
     delete_object(r);
-    region_handle widest = create_round_rect_region(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    region_handle widest =
+        create_round_rect_region(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     EXPECT_TRUE(point_in_region(widest, 0, 0));
     delete_object(widest);
 }
@@ -193,7 +221,9 @@ TEST_F(canvas_fixture, huge_arcs_and_round_regions_stay_bounded) {
 // "Arial" is Liberation Sans with GDI's ascent and descent, and the advance widths GDI gives
 // (measured with the GDI reference at these heights).
 TEST(fonts, arial_has_the_metrics_gdi_reports) {
-    struct font_case { int height, ascent, descent, cmd_width; };
+    struct font_case {
+        int height, ascent, descent, cmd_width;
+    };
     for (font_case f : {font_case{9, 8, 2, 22}, {11, 10, 2, 25}, {14, 13, 3, 32}}) {
         std::shared_ptr<draw_device> device;
         ASSERT_EQ(draw_device::create(&device), SURFACE_OK);
@@ -209,7 +239,8 @@ TEST(fonts, arial_has_the_metrics_gdi_reports) {
         int right = 0, bottom = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x)
-                if (s.load(x, y) != 0) right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                if (s.load(x, y) != 0)
+                    right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
         EXPECT_EQ(right - 1, f.cmd_width) << f.height;
         EXPECT_EQ(bottom - 1, f.ascent + f.descent) << f.height;
         EXPECT_TRUE(delete_object(font));
@@ -222,7 +253,10 @@ TEST(fonts, baseline_bottom_and_top_codes_place_the_cell) {
     font_handle font = create_font({-9, 0, 1, 0x31, "Arial"});
     c.select(font);
     c.set_background_colour(rgb(0, 0, 255));
-    struct align_case { unsigned align; int top; };
+    struct align_case {
+        unsigned align;
+        int top;
+    };
     for (align_case a : {align_case{ALIGN_TOP, 30}, {ALIGN_BASELINE, 22}, {ALIGN_BOTTOM, 20}}) {
         s.fill(nullptr, 0, FILL_COLOUR);
         c.set_text_align(a.align | ALIGN_RIGHT);
@@ -251,7 +285,8 @@ std::vector<std::uint32_t> text_pixels(int height) {
     delete_object(font);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 128; ++x) pixels.push_back(s.load(x, y));
+        for (int x = 0; x < 128; ++x)
+            pixels.push_back(s.load(x, y));
     return pixels;
 }
 
@@ -268,7 +303,8 @@ TEST(fonts, fonts_of_one_size_share_their_glyphs_across_threads) {
     EXPECT_NE(std::count(alone.begin(), alone.end(), 0u), static_cast<long>(alone.size()));
     EXPECT_EQ(drawn[0], alone);
     EXPECT_EQ(drawn[1], alone);
-    for (int height = 30; height < 70; ++height) text_pixels(height);
+    for (int height = 30; height < 70; ++height)
+        text_pixels(height);
     EXPECT_EQ(text_pixels(17), alone);
 }
 

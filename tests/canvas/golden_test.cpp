@@ -32,7 +32,8 @@ void draw_both(const std::string& name, drawn* d) {
     std::string error;
     ASSERT_TRUE(scene::parse_scene(in, &d->file, &error)) << error;
     ASSERT_TRUE(scene::draw_scene(d->file, &d->canvas, &error)) << error;
-    ASSERT_TRUE(scene::read_bmp(std::string(CANVAS_GOLDEN) + "/" + name + ".bmp", &d->gdi, &error)) << error;
+    ASSERT_TRUE(scene::read_bmp(std::string(CANVAS_GOLDEN) + "/" + name + ".bmp", &d->gdi, &error))
+        << error;
     ASSERT_EQ(d->canvas.width, d->gdi.width);
     ASSERT_EQ(d->canvas.height, d->gdi.height);
     ASSERT_EQ(d->canvas.bits, d->gdi.bits);
@@ -67,10 +68,12 @@ TEST_P(golden, canvas_draws_what_gdi_draws) {
         for (const scene::command& c : d.file.commands) {
             if (c.what == scene::op::align) align = static_cast<unsigned>(c.numbers[0]);
             if (c.what == scene::op::text_colour)
-                colour = static_cast<unsigned>((c.numbers[0] << 16) | (c.numbers[1] << 8) | c.numbers[2]);
+                colour = static_cast<unsigned>((c.numbers[0] << 16) | (c.numbers[1] << 8) |
+                                               c.numbers[2]);
             if (c.what != scene::op::text) continue;
             auto entry = std::find(std::begin(d.file.palette), std::end(d.file.palette), colour);
-            ASSERT_NE(entry, std::end(d.file.palette)) << "line " << c.line << ": the text colour must be a palette entry";
+            ASSERT_NE(entry, std::end(d.file.palette))
+                << "line " << c.line << ": the text colour must be a palette entry";
             align_of[static_cast<unsigned>(entry - std::begin(d.file.palette))] = align;
         }
         auto ours = ink_boxes(d.canvas), theirs = ink_boxes(d.gdi);
@@ -81,9 +84,16 @@ TEST_P(golden, canvas_draws_what_gdi_draws) {
             EXPECT_NEAR(mine.top, gdi.top, 1) << "colour " << index << ", align " << a;
             EXPECT_NEAR(mine.bottom, gdi.bottom, 1) << "colour " << index << ", align " << a;
             switch (a & 6) {
-            case 2: EXPECT_NEAR(mine.right, gdi.right, 1) << "colour " << index << ", align " << a; break;
-            case 6: EXPECT_NEAR(mine.left + mine.right, gdi.left + gdi.right, 2) << "colour " << index << ", align " << a; break;
-            default: EXPECT_NEAR(mine.left, gdi.left, 1) << "colour " << index << ", align " << a; break;
+            case 2:
+                EXPECT_NEAR(mine.right, gdi.right, 1) << "colour " << index << ", align " << a;
+                break;
+            case 6:
+                EXPECT_NEAR(mine.left + mine.right, gdi.left + gdi.right, 2)
+                    << "colour " << index << ", align " << a;
+                break;
+            default:
+                EXPECT_NEAR(mine.left, gdi.left, 1) << "colour " << index << ", align " << a;
+                break;
             }
         }
         // Everything that is not text (the anchor marks) agrees exactly.
@@ -102,11 +112,14 @@ TEST_P(golden, canvas_draws_what_gdi_draws) {
         for (int x = 0; x < d.gdi.width; ++x)
             if (d.canvas.value(x, y) != d.gdi.value(x, y) && ++count <= 10)
                 differences += " (" + std::to_string(x) + "," + std::to_string(y) + ": " +
-                               std::to_string(d.canvas.value(x, y)) + " not " + std::to_string(d.gdi.value(x, y)) + ")";
+                               std::to_string(d.canvas.value(x, y)) + " not " +
+                               std::to_string(d.gdi.value(x, y)) + ")";
     EXPECT_EQ(count, 0) << "pixels that differ from GDI's:" << differences;
 }
 
 INSTANTIATE_TEST_SUITE_P(scenes, golden, testing::ValuesIn(scene_names()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 } // namespace

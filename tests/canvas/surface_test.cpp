@@ -10,13 +10,16 @@ using namespace platform;
 
 surface_description description(int width, int height, int bits) {
     surface_description d;
-    d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PITCH | SURFACE_DESC_PIXEL_FORMAT;
+    d.flags = SURFACE_DESC_CAPS | SURFACE_DESC_WIDTH | SURFACE_DESC_HEIGHT | SURFACE_DESC_PITCH |
+              SURFACE_DESC_PIXEL_FORMAT;
     d.width = width;
     d.height = height;
     d.pitch = width * bits / 8;
     d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN | SURFACE_CAPS_SYSTEM_MEMORY | SURFACE_CAPS_OWN_DC;
-    if (bits == 8) d.format = {PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
-    else d.format = {PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
+    if (bits == 8)
+        d.format = {PIXEL_FORMAT_PALETTE_INDEXED_8 | PIXEL_FORMAT_RGB, 8, 0, 0, 0, 0};
+    else
+        d.format = {PIXEL_FORMAT_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
     return d;
 }
 
@@ -50,14 +53,30 @@ TEST_F(surface_fixture, every_step_fails_once_on_demand) {
     canvas* context = nullptr;
     const step_case cases[] = {
         {surface_step::create_device, [&] { return draw_device::create(&other_device); }},
-        {surface_step::set_cooperative_level, [&] { return device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL); }},
-        {surface_step::query_device_interface, [&] { return device->query_interface(&other_device); }},
-        {surface_step::create_surface, [&] { return device->create_surface(description(4, 4, 8), &other_surface); }},
+        {surface_step::set_cooperative_level,
+         [&] { return device->set_cooperative_level(nullptr, COOPERATIVE_NORMAL); }},
+        {surface_step::query_device_interface,
+         [&] { return device->query_interface(&other_device); }},
+        {surface_step::create_surface,
+         [&] { return device->create_surface(description(4, 4, 8), &other_surface); }},
         {surface_step::query_surface_interface, [&] { return s->query_interface(&other_surface); }},
-        {surface_step::lock, [&] { surface_result r = s->lock(nullptr, &lock, LOCK_NO_SYSTEM_LOCK); if (r == SURFACE_OK) s->unlock(); return r; }},
-        {surface_step::create_palette, [&] { return device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours); }},
+        {surface_step::lock,
+         [&] {
+             surface_result r = s->lock(nullptr, &lock, LOCK_NO_SYSTEM_LOCK);
+             if (r == SURFACE_OK) s->unlock();
+             return r;
+         }},
+        {surface_step::create_palette,
+         [&] {
+             return device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours);
+         }},
         {surface_step::attach_palette, [&] { return s->set_palette(colours); }},
-        {surface_step::get_context, [&] { surface_result r = s->get_context(&context); if (r == SURFACE_OK) s->release_context(context); return r; }},
+        {surface_step::get_context,
+         [&] {
+             surface_result r = s->get_context(&context);
+             if (r == SURFACE_OK) s->release_context(context);
+             return r;
+         }},
     };
     surface_result code = 0x88760100;
     for (const step_case& c : cases) {
@@ -87,12 +106,20 @@ TEST_F(surface_fixture, descriptions_that_cannot_be_made_are_refused) {
         surface_result expected;
     };
     const bad_case cases[] = {
-        {"no pixel format", [](surface_description& d) { d.flags &= ~SURFACE_DESC_PIXEL_FORMAT; }, SURFACE_ERR_INVALID_PARAMS},
-        {"video memory", [](surface_description& d) { d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN; }, SURFACE_ERR_INVALID_PARAMS},
+        {"no pixel format", [](surface_description& d) { d.flags &= ~SURFACE_DESC_PIXEL_FORMAT; },
+         SURFACE_ERR_INVALID_PARAMS},
+        {"video memory", [](surface_description& d) { d.caps = SURFACE_CAPS_OFFSCREEN_PLAIN; },
+         SURFACE_ERR_INVALID_PARAMS},
         {"zero width", [](surface_description& d) { d.width = 0; }, SURFACE_ERR_INVALID_PARAMS},
-        {"negative height", [](surface_description& d) { d.height = -4; }, SURFACE_ERR_INVALID_PARAMS},
-        {"24 bits", [](surface_description& d) { d.format.bits_per_pixel = 24; }, SURFACE_ERR_INVALID_PIXEL_FORMAT},
-        {"5-6-5", [](surface_description& d) { d.format = {PIXEL_FORMAT_RGB, 16, 0xF800, 0x07E0, 0x001F, 0}; }, SURFACE_ERR_INVALID_PIXEL_FORMAT},
+        {"negative height", [](surface_description& d) { d.height = -4; },
+         SURFACE_ERR_INVALID_PARAMS},
+        {"24 bits", [](surface_description& d) { d.format.bits_per_pixel = 24; },
+         SURFACE_ERR_INVALID_PIXEL_FORMAT},
+        {"5-6-5",
+         [](surface_description& d) {
+             d.format = {PIXEL_FORMAT_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
+         },
+         SURFACE_ERR_INVALID_PIXEL_FORMAT},
     };
     for (const bad_case& c : cases) {
         surface_description d = description(16, 16, 8);
@@ -115,7 +142,9 @@ TEST(surface_device, surfaces_need_the_cooperative_level_first) {
 // The surface keeps rows of width x bytes per pixel rounded up to 4 bytes, whatever pitch was
 // asked for, and its pixels stay where they are after unlocking.
 TEST_F(surface_fixture, lock_reports_the_surface_pitch) {
-    struct pitch_case { int width, bits, pitch; };
+    struct pitch_case {
+        int width, bits, pitch;
+    };
     for (pitch_case c : {pitch_case{256, 8, 256}, {255, 8, 256}, {13, 16, 28}, {256, 16, 512}}) {
         surface_description d = description(c.width, 4, c.bits);
         d.pitch = c.width * c.bits / 8 + 64;
@@ -135,8 +164,10 @@ TEST_F(surface_fixture, lock_reports_the_surface_pitch) {
 TEST_F(surface_fixture, palettes_attach_to_8_bit_surfaces_only) {
     std::array<palette_entry, 256> entries{};
     std::shared_ptr<palette> colours;
-    EXPECT_EQ(device->create_palette(PALETTE_ALLOW_256, entries, &colours), SURFACE_ERR_INVALID_PARAMS);
-    ASSERT_EQ(device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours), SURFACE_OK);
+    EXPECT_EQ(device->create_palette(PALETTE_ALLOW_256, entries, &colours),
+              SURFACE_ERR_INVALID_PARAMS);
+    ASSERT_EQ(device->create_palette(PALETTE_8BIT | PALETTE_ALLOW_256, entries, &colours),
+              SURFACE_OK);
     auto s8 = make(4, 4, 8), s16 = make(4, 4, 16);
     EXPECT_EQ(s8->set_palette(colours), SURFACE_OK);
     EXPECT_EQ(s8->attached_palette(), colours.get());

@@ -71,8 +71,14 @@ TEST(nd_map_items, intersections_left_out_after_the_item_field_changed_in_the_vo
     fixture_sim sim({
         {.file = 'V', .lon = 20.03, .lat = 10.03, .ident = "ABC"},
         {.file = 'N', .lon = 20.10, .lat = 9.90, .ident = "XY"},
-        {.file = 'A', .lon = 19.97, .lat = 10.06, .ident = "ZZZZ", .first_end = "09",
-         .second_end = "27", .heading = 90, .length = 8000},
+        {.file = 'A',
+         .lon = 19.97,
+         .lat = 10.06,
+         .ident = "ZZZZ",
+         .first_end = "09",
+         .second_end = "27",
+         .heading = 90,
+         .length = 8000},
         {.file = 'I', .lon = 19.92, .lat = 9.95, .ident = "FIXAA"},
     });
     const host::scenario_result r = sim.run(SCENARIO);
@@ -108,10 +114,22 @@ expect no-colour crt_nd 140 142 4 255 255 255
 
 TEST(nd_map_items, an_airport_identifier_is_drawn_once_for_neighbouring_runway_lines) {
     fixture_sim sim({
-        {.file = 'A', .lon = 20.000, .lat = 10.10, .ident = "ZZZZ", .first_end = "09",
-         .second_end = "27", .heading = 90, .length = 8000},
-        {.file = 'A', .lon = 20.001, .lat = 9.90, .ident = "ZZZZ", .first_end = "18",
-         .second_end = "36", .heading = 180, .length = 8000},
+        {.file = 'A',
+         .lon = 20.000,
+         .lat = 10.10,
+         .ident = "ZZZZ",
+         .first_end = "09",
+         .second_end = "27",
+         .heading = 90,
+         .length = 8000},
+        {.file = 'A',
+         .lon = 20.001,
+         .lat = 9.90,
+         .ident = "ZZZZ",
+         .first_end = "18",
+         .second_end = "36",
+         .heading = 180,
+         .length = 8000},
         // The scan's window never takes in the index's last line: a station east of both.
         {.file = 'I', .lon = 20.50, .lat = 10.0, .ident = "EAST"},
     });

@@ -233,7 +233,7 @@ TEST(FlightGearAddress, Reads) {
 
 // A UDP socket of the test's own, standing in for FlightGear.
 class udp_peer {
-  public:
+public:
     explicit udp_peer(const char* address, int port = 0) {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local{};
@@ -260,7 +260,7 @@ class udp_peer {
         return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
     }
 
-  private:
+private:
     int fd_ = -1;
     bool bound_ = false;
 };
@@ -268,7 +268,7 @@ class udp_peer {
 // A panel following a "FlightGear" on 127.0.0.1 that is the test: a free port for the panel
 // (the system's choice is not usable: FlightGear's input is the port + 1).
 class FlightGearSource : public testing::Test {
-  protected:
+protected:
     panel host{PANEL_SIM};
     std::unique_ptr<flightgear_source> source;
     std::unique_ptr<udp_peer> flightgear_in; // where the panel writes back

@@ -43,11 +43,13 @@ protected:
         std::string text;
         char buffer[512];
         std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
         int result = pclose(pipe);
         *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 
@@ -63,8 +65,8 @@ protected:
     host::panel host{PANEL_SIM};
 };
 
-// The sample plan of the simulator folder (LFPG, ABB, LYD, BIG, OCK, EGLL), written into the scenario's
-// private folder, so that the dialog never changes the real one.
+// The sample plan of the simulator folder (LFPG, ABB, LYD, BIG, OCK, EGLL), written into the
+// scenario's private folder, so that the dialog never changes the real one.
 std::string sample_plan_file() {
     std::ifstream in(std::string(PANEL_SIM) + "/Pelto-GPS.dat", std::ios::binary);
     std::stringstream text;
@@ -80,7 +82,8 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const std::string& l : lines) all += l + "\n";
+    for (const std::string& l : lines)
+        all += l + "\n";
     return all;
 }
 
@@ -108,13 +111,14 @@ TEST_F(gps_test, SecondProgramReadsThePlanAndTheStatusAndSeesTheUnitStop) {
     EXPECT_TRUE(has_line(lines, "leg 1 ABCDE|\xE9|E 1 0 0 0.0000|N 1 0 0 0.0000")) << all;
     EXPECT_EQ(lines.size(), 6u) << "one leg in the table: " << all;
     EXPECT_TRUE(has_line(lines, "position N 50 0 0 0.0005|E 0 0 0 0.0000")) << all;
-    EXPECT_TRUE(has_line(lines, "active 0 wind 0 no-solution 0 checksum 5054 legs 1 current 0 running 1"))
+    EXPECT_TRUE(
+        has_line(lines, "active 0 wind 0 no-solution 0 checksum 5054 legs 1 current 0 running 1"))
         << all;
     int course = 0, steer = 0, heading = 0, altitude = 0;
     bool found = false;
     for (const std::string& l : lines)
-        found |= std::sscanf(l.c_str(), "course %d steer %d heading %d altitude %d", &course, &steer,
-                             &heading, &altitude) == 4;
+        found |= std::sscanf(l.c_str(), "course %d steer %d heading %d altitude %d", &course,
+                             &steer, &heading, &altitude) == 4;
     ASSERT_TRUE(found) << all;
     EXPECT_EQ(heading, 85);
     EXPECT_EQ(altitude, 3500);
@@ -129,7 +133,8 @@ TEST_F(gps_test, SecondProgramReadsThePlanAndTheStatusAndSeesTheUnitStop) {
     run("kill gps_unit\n");
     lines = read_records(&status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(has_line(lines, "active 0 wind 0 no-solution 0 checksum 5054 legs 1 current 0 running 0"))
+    EXPECT_TRUE(
+        has_line(lines, "active 0 wind 0 no-solution 0 checksum 5054 legs 1 current 0 running 0"))
         << joined(lines);
     platform::shared_memory_close(plan);
     platform::shared_memory_close(com);
@@ -155,7 +160,8 @@ TEST_F(gps_test, StatusWrittenAtKillHoldsThePositionOfTheLastUpdate) {
     platform::shared_memory* com = platform::shared_memory_open("PeltoGPS98_COM_IPC");
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(com, nullptr);
-    run("set LATITUDE 0\nframe 2\nexpect text gps_unit 10 \"N  0\xC2\xBA" "00'00\\\"\"\nkill gps_unit\n");
+    run("set LATITUDE 0\nframe 2\nexpect text gps_unit 10 \"N  0\xC2\xBA"
+        "00'00\\\"\"\nkill gps_unit\n");
     lines = read_records(&status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(has_line(lines, "position N 0 0 0 0.0000|E 0 0 0 0.0000")) << joined(lines);
@@ -181,7 +187,8 @@ TEST_F(gps_test, ChecksumCountsTheKeptCharactersOnlyAndIsZeroWithoutAValidPlan) 
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.plan);
-        run(std::string("file Pelto-GPS.dat") + c.options + "\n" + c.plan + "end\ngauge gps_unit\nframe 18\n");
+        run(std::string("file Pelto-GPS.dat") + c.options + "\n" + c.plan +
+            "end\ngauge gps_unit\nframe 18\n");
         int status = -1;
         std::vector<std::string> lines = read_records(&status);
         EXPECT_EQ(status, 0);
@@ -229,15 +236,22 @@ TEST_F(gps_test, SecondTitleClickDuringTheReloadCallsTheDialogButKeepsTheCountdo
     std::vector<std::string> lines = read_records(&status);
     ASSERT_EQ(status, 0);
     std::string all = joined(lines);
-    EXPECT_TRUE(has_line(lines, "leg 4 EGLL|LONDON HEATHROW 27L|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
-    EXPECT_TRUE(has_line(lines, "leg 5 OCK|OCKHAM VOR|W 0 26 49 26.8300|N 51 18 18 18.3000")) << all;
-    EXPECT_TRUE(has_line(lines, "leg 6 EGLL|DATA RELOADING|W 0 26 2 26.0400|N 51 27 53 27.9000")) << all;
+    EXPECT_TRUE(
+        has_line(lines, "leg 4 EGLL|LONDON HEATHROW 27L|W 0 26 2 26.0400|N 51 27 53 27.9000"))
+        << all;
+    EXPECT_TRUE(has_line(lines, "leg 5 OCK|OCKHAM VOR|W 0 26 49 26.8300|N 51 18 18 18.3000"))
+        << all;
+    EXPECT_TRUE(has_line(lines, "leg 6 EGLL|DATA RELOADING|W 0 26 2 26.0400|N 51 27 53 27.9000"))
+        << all;
     // The status of the cycle that followed the reload: four legs, the last one current.
-    int active = -1, wind = -1, no_solution = -1, checksum = 0, leg_count = 0, current = -1, running = 0;
+    int active = -1, wind = -1, no_solution = -1, checksum = 0, leg_count = 0, current = -1,
+        running = 0;
     bool found = false;
     for (const std::string& l : lines)
-        found |= std::sscanf(l.c_str(), "active %d wind %d no-solution %d checksum %d legs %d current %d running %d",
-                             &active, &wind, &no_solution, &checksum, &leg_count, &current, &running) == 7;
+        found |= std::sscanf(
+                     l.c_str(),
+                     "active %d wind %d no-solution %d checksum %d legs %d current %d running %d",
+                     &active, &wind, &no_solution, &checksum, &leg_count, &current, &running) == 7;
     ASSERT_TRUE(found) << all;
     EXPECT_EQ(leg_count, 4);
     EXPECT_EQ(current, 3);
@@ -254,7 +268,8 @@ TEST_F(gps_test, DialogEditsThePlanFileThatTheReloadReads) {
     };
     const row rows[] = {
         // A leg inserted before the first; a latitude of 91 degrees is refused and asked again.
-        {"insert 1\nNEW\nNEW POINT\nN91 00\nN45 30.5\nE007 15.25\nsave\n", "01/07", "NEW", "NEW POINT"},
+        {"insert 1\nNEW\nNEW POINT\nN91 00\nN45 30.5\nE007 15.25\nsave\n", "01/07", "NEW",
+         "NEW POINT"},
         // Edit: empty answers keep a field.
         {"edit 1\n\nPARIS CDG\n\n\nsave\n", "01/06", "LFPG", "PARIS CDG"},
         {"delete 1\nquit\n", "01/06", "LFPG", "PARIS CDG 09R"},
@@ -270,23 +285,28 @@ TEST_F(gps_test, DialogEditsThePlanFileThatTheReloadReads) {
             "frame\n"
             "click gps_unit 120 15\n"
             "frame 35\n"
-            "expect text gps_unit 1 \"" + c.leg_number + "\"\n"
-            "expect text gps_unit 2 \"" + c.ident + "\"\n"
-            "expect text gps_unit 3 \"" + c.name + "\"\n"
+            "expect text gps_unit 1 \"" +
+            c.leg_number +
+            "\"\n"
+            "expect text gps_unit 2 \"" +
+            c.ident +
+            "\"\n"
+            "expect text gps_unit 3 \"" +
+            c.name +
+            "\"\n"
             "unload gps_unit\n");
     }
     dialog_script("insert 1\nNEW\nNEW POINT\nN91 00\nN45 30.5\nE007 15.25\nsave\n");
-    run(sample_plan_file() +
-        "gauge gps_unit\n"
-        "click gps_unit 120 15\n"
-        "frame 35\n"
-        "expect text gps_unit 5 \"N 45º30'30\\\"\"\n"
-        "expect text gps_unit 4 \"E  7º15'15\\\"\"\n"
-        "click gps_unit 30 190\n"
-        "expect text gps_unit 5 \"N 45º30.50'\"\n"
-        "expect text gps_unit 4 \"E  7º15.25'\"\n"
-        "click gps_unit 30 80\n"
-        "expect text gps_unit 2 \"LFPG\"\n");
+    run(sample_plan_file() + "gauge gps_unit\n"
+                             "click gps_unit 120 15\n"
+                             "frame 35\n"
+                             "expect text gps_unit 5 \"N 45º30'30\\\"\"\n"
+                             "expect text gps_unit 4 \"E  7º15'15\\\"\"\n"
+                             "click gps_unit 30 190\n"
+                             "expect text gps_unit 5 \"N 45º30.50'\"\n"
+                             "expect text gps_unit 4 \"E  7º15.25'\"\n"
+                             "click gps_unit 30 80\n"
+                             "expect text gps_unit 2 \"LFPG\"\n");
 }
 
 // 99 legs, each a degree further east.
@@ -316,7 +336,8 @@ TEST_F(gps_test, NinetyNineLegsLoadAndAHundredthLineIsTooMany) {
     // The 99th leg without its separator loads as well.
     std::string four_line_end = legs(99);
     four_line_end.pop_back();
-    run("file Pelto-GPS.dat\n" + four_line_end + "end\ngauge gps_unit\nframe\n"
+    run("file Pelto-GPS.dat\n" + four_line_end +
+        "end\ngauge gps_unit\nframe\n"
         "expect text gps_unit 1 \"01/99\"\n");
 }
 
@@ -350,7 +371,8 @@ TEST_F(gps_test, PlanFlownByTheSimulatedAircraftSequencesItsLegs) {
     for (int second = 3; second <= 600 && standby_at < 0; second += 3) {
         // Each run is a scenario of its own: the aircraft is turned on in each.
         run(std::string(second == 30 ? "set PITCH -8\n" : "") + "aircraft on\ntime +3\nframe 17\n");
-        if (second_leg_at < 0) closest_to_first = std::min(closest_to_first, std::atof(text(8).c_str()));
+        if (second_leg_at < 0)
+            closest_to_first = std::min(closest_to_first, std::atof(text(8).c_str()));
         run("frame\n");
         if (second_leg_at < 0 && text(1) == "02/02") second_leg_at = second;
         if (text(11) == "STANDBY") standby_at = second;
@@ -369,13 +391,15 @@ TEST_F(gps_test, MappingsTooSmallForTheRecordsAreLeftAlone) {
     platform::shared_memory* com = platform::shared_memory_create("PeltoGPS98_COM_IPC", 16);
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(com, nullptr);
-    run(sample_plan_file() + "gauge gps_unit\nframe 18\nexpect text gps_unit 2 \"LFPG\"\nkill gps_unit\n");
+    run(sample_plan_file() +
+        "gauge gps_unit\nframe 18\nexpect text gps_unit 2 \"LFPG\"\nkill gps_unit\n");
     for (platform::shared_memory* object : {plan, com}) {
         EXPECT_EQ(platform::shared_memory_size(object), 16u);
         auto* view = static_cast<const unsigned char*>(
             platform::shared_memory_map(object, platform::view_access::read));
         ASSERT_NE(view, nullptr);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(view[i], 0) << "byte " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(view[i], 0) << "byte " << i;
         platform::shared_memory_unmap(const_cast<unsigned char*>(view));
         platform::shared_memory_close(object);
     }
@@ -387,7 +411,7 @@ TEST(gps_navigation_test, AircraftOnTheWaypointIsNoDistanceAway) {
     const coord_record points[][2] = {
         {{'E', 2, 30, 47, 30.79}, {'N', 49, 1, 14, 1.24}},
         {{'W', 73, 30, 30, 30.5}, {'S', 33, 56, 18, 56.3}},
-        {{'E', 0, 0, 0, 0}, {'N', 5, 0, 0, 0}},   // the cosine is 1.0000000000000002 here
+        {{'E', 0, 0, 0, 0}, {'N', 5, 0, 0, 0}}, // the cosine is 1.0000000000000002 here
         {{'E', 0, 0, 0, 0}, {'N', 10, 1, 14, 1.24}},
     };
     for (const auto& p : points) {

@@ -90,7 +90,8 @@ TEST_F(eicas_display_records, children_in_drawing_order) {
         expect_failure_record(e, 1, 3);
         if (c.type == ELEMENT_STRING) {
             auto& s = reinterpret_cast<string_element&>(e);
-            for (int v = 0; v < 3; ++v) EXPECT_EQ(s.vars[v].token, c.tokens[v]);
+            for (int v = 0; v < 3; ++v)
+                EXPECT_EQ(s.vars[v].token, c.tokens[v]);
             EXPECT_NE(s.callback, nullptr);
             EXPECT_EQ(s.char_count, c.count);
             EXPECT_EQ(s.box_width, c.box_width);

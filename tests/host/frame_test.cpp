@@ -29,8 +29,7 @@ picture_record root_picture{.bytes_per_pixel = 1, .width = 20, .height = 10, .pi
 
 // Each service answers with its own table offset plus 0x100, so a routine that hands back the
 // wrong service's result is seen.
-template <typename... Args>
-u32 record(const char* service, u32 result, Args... args) {
+template <typename... Args> u32 record(const char* service, u32 result, Args... args) {
     std::uintptr_t words[3] = {};
     int i = 0;
     ((words[i++] = (std::uintptr_t)(args)), ...);
@@ -38,23 +37,30 @@ u32 record(const char* service, u32 result, Args... args) {
     return result;
 }
 
-template <typename T>
-std::uintptr_t word(T value) {
+template <typename T> std::uintptr_t word(T value) {
     return (std::uintptr_t)(value);
 }
 
-u32 HOST_CALL query(element_header* root) { return record("query", 0x160, root); }
+u32 HOST_CALL query(element_header* root) {
+    return record("query", 0x160, root);
+}
 u32 HOST_CALL install(element_header* root, u32 parameter) {
     // As the host does: the root's picture record exists once install has loaded the pictures.
     reinterpret_cast<static_element*>(root)->picture = &root_picture;
     return record("install", 0x164, root, parameter);
 }
-u32 HOST_CALL initialize(element_header* root) { return record("initialize", 0x168, root); }
-u32 HOST_CALL update(element_header* root) { return record("update", 0x16c, root); }
+u32 HOST_CALL initialize(element_header* root) {
+    return record("initialize", 0x168, root);
+}
+u32 HOST_CALL update(element_header* root) {
+    return record("update", 0x16c, root);
+}
 u32 HOST_CALL generate(element_header* root, u32 parameter) {
     return record("generate", 0x170, root, parameter);
 }
-u32 HOST_CALL draw(element_header* root) { return record("draw", 0x174, root); }
+u32 HOST_CALL draw(element_header* root) {
+    return record("draw", 0x174, root);
+}
 u32 HOST_CALL kill(element_header* root) {
     reinterpret_cast<static_element*>(root)->picture = nullptr;
     return record("kill", 0x17c, root);
@@ -68,9 +74,15 @@ u32 HOST_CALL mouse_register(mouse_rect* rects, gauge_header* header) {
 u32 HOST_CALL mouse_unregister(mouse_rect* rects, gauge_header* header) {
     return record("mouse_unregister", 0x188, rects, header);
 }
-u32 HOST_CALL send_event(u32 id, i32 parameter) { return record("send_event", 0x190, id, parameter); }
-u32 HOST_CALL var_bind(module_var* var) { return record("var_bind", 0x198, var->token); }
-u32 HOST_CALL var_read(module_var* var) { return record("var_read", 0x1a0, var->token); }
+u32 HOST_CALL send_event(u32 id, i32 parameter) {
+    return record("send_event", 0x190, id, parameter);
+}
+u32 HOST_CALL var_bind(module_var* var) {
+    return record("var_bind", 0x198, var->token);
+}
+u32 HOST_CALL var_read(module_var* var) {
+    return record("var_read", 0x1a0, var->token);
+}
 
 host_service_table recording_table() {
     host_service_table table{};
@@ -135,8 +147,8 @@ TEST_F(FrameRoutines, InstallLoadsThePicturesThenPreparesAndRegistersTheMouseBox
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list[0].type, u32{MOUSE_REGION});
     // The size is the address of the width field of the root's picture record.
-    EXPECT_EQ(calls[1], (service_call{"mouse_prepare", word(list), word(header),
-                                      word(&root_picture.width)}));
+    EXPECT_EQ(calls[1],
+              (service_call{"mouse_prepare", word(list), word(header), word(&root_picture.width)}));
     EXPECT_EQ(calls[2], (service_call{"mouse_register", word(list), word(header)}));
 }
 

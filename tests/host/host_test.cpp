@@ -42,7 +42,8 @@ TEST(HostLoading, RejectsWhatIsNotAGaugeModule) {
                               std::to_string(sizeof(gauge_linkage))},
         {"short_imports", "short_imports.gau: ImportTable is 4 bytes, a gauge module's is " +
                               std::to_string(sizeof(gauge_import_table))},
-        {"open_list", "open_list.gau: Linkage's gauge list is not closed by 0 (a module holds one gauge)"},
+        {"open_list",
+         "open_list.gau: Linkage's gauge list is not closed by 0 (a module holds one gauge)"},
         {"null_install", "null_install.gau: gauge header's install routine is null"},
     };
     for (const auto& c : cases) {
@@ -85,10 +86,12 @@ TEST(HostLoading, ReportsBadAndMissingPicturesNamingTheModule) {
     p.install(g);
     std::vector<std::string> problems = p.take_problems();
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("bad_picture.gau: picture resource 100: not an 8-bit bitmap (24 bits"),
-              std::string::npos)
+    EXPECT_NE(
+        problems[0].find("bad_picture.gau: picture resource 100: not an 8-bit bitmap (24 bits"),
+        std::string::npos)
         << problems[0];
-    EXPECT_NE(problems[1].find("bad_picture.gau: picture resource 777 is missing"), std::string::npos)
+    EXPECT_NE(problems[1].find("bad_picture.gau: picture resource 777 is missing"),
+              std::string::npos)
         << problems[1];
     p.frame(); // drawing a gauge without its pictures is no crash
 }
@@ -111,8 +114,8 @@ TEST_F(ElementFixture, IconWithoutTokenShowsTheValueTheGaugeSets) {
     struct {
         double value;
         std::uint32_t colour;
-    } cases[] = {{-1, 0x404040}, {0, 0xFF0000}, {1, 0x00FF00}, {1.9, 0x00FF00}, {-0.5, 0xFF0000},
-                 {-1.5, 0x404040}, {2, 0x404040}};
+    } cases[] = {{-1, 0x404040},   {0, 0xFF0000},    {1, 0x00FF00}, {1.9, 0x00FF00},
+                 {-0.5, 0xFF0000}, {-1.5, 0x404040}, {2, 0x404040}};
     for (const auto& c : cases) {
         lamp->var.value.real = c.value;
         host.frame();
@@ -161,12 +164,30 @@ TEST(HostMouse, NestedRegionsPlaceChildrenRelativeToTheirRegion) {
     mouse_rect rects[] = {
         {.type = MOUSE_REGION, .cursor = CURSOR_NONE, .help_id = 10},
         {.type = MOUSE_REGION, .x = 20, .y = 11, .width = 111, .height = 50, .help_id = 20},
-        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 30, .height = 50, .cursor = 5, .event_id = 0x10001},
-        {.type = MOUSE_CHILD, .x = 81, .y = 0, .width = 30, .height = 50, .cursor = 5, .event_id = 0x10002},
+        {.type = MOUSE_CHILD,
+         .x = 0,
+         .y = 0,
+         .width = 30,
+         .height = 50,
+         .cursor = 5,
+         .event_id = 0x10001},
+        {.type = MOUSE_CHILD,
+         .x = 81,
+         .y = 0,
+         .width = 30,
+         .height = 50,
+         .cursor = 5,
+         .event_id = 0x10002},
         {.type = MOUSE_END},
         {.type = MOUSE_REGION, .help_id = 30}, // opened and closed only for its help id
         {.type = MOUSE_END},
-        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 5, .height = 5, .cursor = 1, .event_id = 0x10003},
+        {.type = MOUSE_CHILD,
+         .x = 0,
+         .y = 0,
+         .width = 5,
+         .height = 5,
+         .cursor = 1,
+         .event_id = 0x10003},
         {.type = MOUSE_END},
         {.type = MOUSE_LIST_END},
     };
@@ -176,9 +197,9 @@ TEST(HostMouse, NestedRegionsPlaceChildrenRelativeToTheirRegion) {
         int x, y;
         u32 event; // 0: no box
     } cases[] = {
-        {20, 11, 0x10001}, {49, 60, 0x10001}, {50, 11, 0}, {19, 11, 0},   {20, 61, 0},
-        {101, 11, 0x10002}, {130, 60, 0x10002}, {131, 11, 0}, {0, 0, 0x10003}, {4, 4, 0x10003},
-        {5, 4, 0},
+        {20, 11, 0x10001}, {49, 60, 0x10001},  {50, 11, 0},        {19, 11, 0},
+        {20, 61, 0},       {101, 11, 0x10002}, {130, 60, 0x10002}, {131, 11, 0},
+        {0, 0, 0x10003},   {4, 4, 0x10003},    {5, 4, 0},
     };
     for (const auto& c : cases) {
         host::mouse_hit hit = p.hit_test(g, c.x, c.y);
@@ -196,10 +217,34 @@ TEST(HostMouse, FlagsDecideWhenABoxActs) {
     p.install(g);
     mouse_rect rects[] = {
         {.type = MOUSE_REGION},
-        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK, .event_id = 0x10001},
-        {.type = MOUSE_CHILD, .x = 10, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = 0x10002},
-        {.type = MOUSE_CHILD, .x = 20, .y = 0, .width = 10, .height = 10, .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG, .event_id = 0x10003},
-        {.type = MOUSE_CHILD, .x = 30, .y = 0, .width = 10, .height = 10, .flags = MOUSE_DRAG, .event_id = 0x10004},
+        {.type = MOUSE_CHILD,
+         .x = 0,
+         .y = 0,
+         .width = 10,
+         .height = 10,
+         .flags = MOUSE_LEFT_CLICK,
+         .event_id = 0x10001},
+        {.type = MOUSE_CHILD,
+         .x = 10,
+         .y = 0,
+         .width = 10,
+         .height = 10,
+         .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+         .event_id = 0x10002},
+        {.type = MOUSE_CHILD,
+         .x = 20,
+         .y = 0,
+         .width = 10,
+         .height = 10,
+         .flags = MOUSE_LEFT_CLICK | MOUSE_DRAG,
+         .event_id = 0x10003},
+        {.type = MOUSE_CHILD,
+         .x = 30,
+         .y = 0,
+         .width = 10,
+         .height = 10,
+         .flags = MOUSE_DRAG,
+         .event_id = 0x10004},
         {.type = MOUSE_END},
         {.type = MOUSE_LIST_END},
     };
@@ -207,17 +252,20 @@ TEST(HostMouse, FlagsDecideWhenABoxActs) {
     g.mouse_live = true;
     auto count = [&](u32 id) {
         std::size_t n = 0;
-        for (const auto& e : p.events()) n += e.id == id;
+        for (const auto& e : p.events())
+            n += e.id == id;
         return n;
     };
     // Once: held for three frames, acts once.
     p.mouse_down(g, 5, 5);
-    for (int i = 0; i < 3; ++i) p.frame();
+    for (int i = 0; i < 3; ++i)
+        p.frame();
     p.mouse_up();
     EXPECT_EQ(count(0x10001), 1u);
     // Repeat: the click and every frame while held.
     p.mouse_down(g, 15, 5);
-    for (int i = 0; i < 3; ++i) p.frame();
+    for (int i = 0; i < 3; ++i)
+        p.frame();
     p.mouse_up();
     p.frame();
     EXPECT_EQ(count(0x10002), 4u);
@@ -281,7 +329,8 @@ TEST(HostVariables, EachTokenKeepsItsKind) {
         module_var t{.token = text->token};
         ASSERT_TRUE(vars.fill(t));
         const char* stored = static_cast<const char*>(t.storage);
-        EXPECT_EQ(std::string(stored), std::string("A-VERY-LONG-IDE")); // cut to the buffer, terminated
+        EXPECT_EQ(std::string(stored),
+                  std::string("A-VERY-LONG-IDE")); // cut to the buffer, terminated
     }
     module_var unknown{.token = 999999};
     EXPECT_FALSE(vars.fill(unknown));
@@ -316,7 +365,8 @@ TEST(HostPictures, FormatsAndPitches) {
 // now, whichever rows changed since the colours were last made.
 TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
     constexpr auto dib = solid_dib<5, 3>(0xFF8040);
-    for (const host::picture_format format : {host::picture_format{1, 12}, host::picture_format{2, 4}}) {
+    for (const host::picture_format format :
+         {host::picture_format{1, 12}, host::picture_format{2, 4}}) {
         std::string why;
         auto pic = host::picture_decode(dib.data(), dib.size(), format, &why);
         ASSERT_TRUE(pic) << why;
@@ -328,7 +378,8 @@ TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
                 pic->pixels[row * pic->record.pitch + 3 * pic->record.bytes_per_pixel + i] = 7;
             colours = pic->current_colours();
             for (u32 y = 0; y < 3; ++y)
-                for (u32 x = 0; x < 5; ++x) EXPECT_EQ(colours[y * 5 + x], pic->rgb(x, y)) << x << "," << y;
+                for (u32 x = 0; x < 5; ++x)
+                    EXPECT_EQ(colours[y * 5 + x], pic->rgb(x, y)) << x << "," << y;
         }
         EXPECT_NE(pic->rgb(3, 2), pic->rgb(4, 2));
     }
@@ -338,7 +389,8 @@ TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
 // its own format and padding, the bottom row (a CRT display's colour strip) one row only.
 TEST(HostPictures, ScaledByNearestPixelKeepingTheBottomRowOne) {
     constexpr auto dib = solid_dib<4, 3>(0x102030);
-    for (const host::picture_format format : {host::picture_format{1, 0}, host::picture_format{2, 4}}) {
+    for (const host::picture_format format :
+         {host::picture_format{1, 0}, host::picture_format{2, 4}}) {
         std::string why;
         auto source = host::picture_decode(dib.data(), dib.size(), format, &why);
         ASSERT_TRUE(source) << why;
@@ -346,7 +398,9 @@ TEST(HostPictures, ScaledByNearestPixelKeepingTheBottomRowOne) {
         // Each pixel its own value: row y, column x.
         for (u32 y = 0; y < 3; ++y)
             for (u32 x = 0; x < 4; ++x)
-                for (u32 i = 0; i < bpp; ++i) source->pixels[y * source->record.pitch + x * bpp + i] = static_cast<std::uint8_t>(16 * y + x);
+                for (u32 i = 0; i < bpp; ++i)
+                    source->pixels[y * source->record.pitch + x * bpp + i] =
+                        static_cast<std::uint8_t>(16 * y + x);
         const struct {
             u32 width, height;
             std::vector<u32> rows, columns; // the source row and column of each
@@ -365,7 +419,8 @@ TEST(HostPictures, ScaledByNearestPixelKeepingTheBottomRowOne) {
             EXPECT_EQ(scaled->record.bytes_per_pixel, bpp);
             for (u32 y = 0; y < c.height; ++y)
                 for (u32 x = 0; x < c.width; ++x)
-                    EXPECT_EQ(scaled->pixels[y * scaled->record.pitch + x * bpp], 16 * c.rows[y] + c.columns[x])
+                    EXPECT_EQ(scaled->pixels[y * scaled->record.pitch + x * bpp],
+                              16 * c.rows[y] + c.columns[x])
                         << c.width << "x" << c.height << " at " << x << "," << y;
         }
     }
@@ -388,7 +443,8 @@ TEST(Scenario, FailuresNameTheLine) {
         const char* message;
     } cases[] = {
         {"gauge elements\nframe x\n", "t.scn:2: bad frame count 'x'"},
-        {"\n\nexpect event 65896\n", "t.scn:3: expected event 65896; sent since the last event expectation: none"},
+        {"\n\nexpect event 65896\n",
+         "t.scn:3: expected event 65896; sent since the last event expectation: none"},
         {"gauge elements\nexpect text elements 9 \"x\"\n", "t.scn:2: elements has no element 9"},
         {"gauge elements\nexpect icon elements 0 1\n", "t.scn:2: element 0 is not an icon"},
         {"gauge elements\nexpect offset elements 0 0 0\n",
@@ -402,7 +458,8 @@ TEST(Scenario, FailuresNameTheLine) {
         host::scenario_result r = host::scenario_run_text(p, c.text, "t.scn", "");
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
-        while (!p.gauges().empty()) p.unload(*p.gauges().back());
+        while (!p.gauges().empty())
+            p.unload(*p.gauges().back());
     }
 }
 
@@ -443,8 +500,13 @@ TEST(HostMouse, RepeatWaitsTheDelayAfterTheClick) {
     p.install(g);
     mouse_rect rects[] = {
         {.type = MOUSE_REGION},
-        {.type = MOUSE_CHILD, .x = 0, .y = 0, .width = 10, .height = 10,
-         .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event_id = 0x10002},
+        {.type = MOUSE_CHILD,
+         .x = 0,
+         .y = 0,
+         .width = 10,
+         .height = 10,
+         .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT,
+         .event_id = 0x10002},
         {.type = MOUSE_END},
         {.type = MOUSE_LIST_END},
     };
@@ -458,10 +520,12 @@ TEST(HostMouse, RepeatWaitsTheDelayAfterTheClick) {
         p.repeat_delay_frames = c.delay;
         std::size_t before = p.events().size();
         p.mouse_down(g, 5, 5);
-        for (int i = 0; i < c.held_frames; ++i) p.frame();
+        for (int i = 0; i < c.held_frames; ++i)
+            p.frame();
         p.mouse_up();
         p.frame();
-        EXPECT_EQ(p.events().size() - before, c.events) << "delay " << c.delay << ", held " << c.held_frames;
+        EXPECT_EQ(p.events().size() - before, c.events)
+            << "delay " << c.delay << ", held " << c.held_frames;
     }
 }
 

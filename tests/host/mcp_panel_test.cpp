@@ -49,40 +49,27 @@ struct child_row {
     u32 type;
     i32 picture;
     i32 x, y;
-    u32 token;   // first token
+    u32 token; // first token
     u32 flags;
-    u32 count;   // icon pictures; string characters
-    bool fails;  // carries the failure record {(1, 3)}
+    u32 count;  // icon pictures; string characters
+    bool fails; // carries the failure record {(1, 3)}
 };
 
 // Elements 1 .. 27 in drawing order.
 const child_row children[] = {
-    {ELEMENT_STATIC, 5376, 0, 0, 0, 5, 0, true},
-    {ELEMENT_ICON, 8208, 455, 56, 103, 7, 3, true},
-    {ELEMENT_ICON, 8208, 475, 83, 123, 7, 2, true},
-    {ELEMENT_STRING, -1, 387, 14, 107, 6, 3, true},
-    {ELEMENT_STRING, -1, 542, 14, 109, 6, 5, true},
-    {ELEMENT_STRING, -1, 315, 14, 116, 6, 3, true},
-    {ELEMENT_STRING, -1, 620, 14, 120, 6, 5, true},
-    {ELEMENT_STRING, -1, 37, 15, 45, 6, 3, true},
-    {ELEMENT_ICON, 8208, 390, 88, 106, 7, 3, true},
-    {ELEMENT_ICON, 8208, 553, 86, 108, 7, 3, true},
-    {ELEMENT_ICON, 8208, 301, 87, 115, 7, 3, true},
-    {ELEMENT_ICON, 8208, 336, 87, 117, 7, 3, true},
-    {ELEMENT_ICON, 8208, 621, 86, 111, 7, 3, true},
-    {ELEMENT_ICON, 8208, 21, 85, 105, 7, 3, true},
-    {ELEMENT_ICON, 8208, 56, 85, 113, 7, 3, true},
-    {ELEMENT_ICON, 12288, 495, 12, 114, 7, 2, true},
-    {ELEMENT_ICON, 8208, 495, 56, 104, 7, 3, true},
-    {ELEMENT_ICON, 8208, 657, 86, 112, 7, 3, true},
-    {ELEMENT_ICON, 9472, 115, 36, 0, 3, 6, false},
-    {ELEMENT_ICON, 8208, 104, 11, 0, 7, 2, true},
-    {ELEMENT_ICON, 8208, 135, 11, 0, 7, 2, true},
-    {ELEMENT_ICON, 8208, 166, 11, 0, 7, 2, true},
-    {ELEMENT_ICON, 8208, 196, 11, 0, 7, 2, true},
-    {ELEMENT_ICON, 8208, 226, 11, 0, 7, 2, true},
-    {ELEMENT_ICON, 9472, 202, 36, 0, 3, 6, false},
-    {ELEMENT_ICON, 8192, 120, 84, 0, 3, 2, true},
+    {ELEMENT_STATIC, 5376, 0, 0, 0, 5, 0, true},    {ELEMENT_ICON, 8208, 455, 56, 103, 7, 3, true},
+    {ELEMENT_ICON, 8208, 475, 83, 123, 7, 2, true}, {ELEMENT_STRING, -1, 387, 14, 107, 6, 3, true},
+    {ELEMENT_STRING, -1, 542, 14, 109, 6, 5, true}, {ELEMENT_STRING, -1, 315, 14, 116, 6, 3, true},
+    {ELEMENT_STRING, -1, 620, 14, 120, 6, 5, true}, {ELEMENT_STRING, -1, 37, 15, 45, 6, 3, true},
+    {ELEMENT_ICON, 8208, 390, 88, 106, 7, 3, true}, {ELEMENT_ICON, 8208, 553, 86, 108, 7, 3, true},
+    {ELEMENT_ICON, 8208, 301, 87, 115, 7, 3, true}, {ELEMENT_ICON, 8208, 336, 87, 117, 7, 3, true},
+    {ELEMENT_ICON, 8208, 621, 86, 111, 7, 3, true}, {ELEMENT_ICON, 8208, 21, 85, 105, 7, 3, true},
+    {ELEMENT_ICON, 8208, 56, 85, 113, 7, 3, true},  {ELEMENT_ICON, 12288, 495, 12, 114, 7, 2, true},
+    {ELEMENT_ICON, 8208, 495, 56, 104, 7, 3, true}, {ELEMENT_ICON, 8208, 657, 86, 112, 7, 3, true},
+    {ELEMENT_ICON, 9472, 115, 36, 0, 3, 6, false},  {ELEMENT_ICON, 8208, 104, 11, 0, 7, 2, true},
+    {ELEMENT_ICON, 8208, 135, 11, 0, 7, 2, true},   {ELEMENT_ICON, 8208, 166, 11, 0, 7, 2, true},
+    {ELEMENT_ICON, 8208, 196, 11, 0, 7, 2, true},   {ELEMENT_ICON, 8208, 226, 11, 0, 7, 2, true},
+    {ELEMENT_ICON, 9472, 202, 36, 0, 3, 6, false},  {ELEMENT_ICON, 8192, 120, 84, 0, 3, 2, true},
     {ELEMENT_ICON, 8192, 207, 84, 0, 3, 2, true},
 };
 
@@ -97,8 +84,10 @@ TEST_F(mcp_panel_records, children_in_drawing_order) {
         EXPECT_EQ(e.position.y, c.y);
         EXPECT_EQ(e.image_flags, c.flags);
         EXPECT_EQ(e.children, nullptr);
-        if (c.fails) expect_failure_record(e, 1, 3);
-        else EXPECT_EQ(e.failures, nullptr);
+        if (c.fails)
+            expect_failure_record(e, 1, 3);
+        else
+            EXPECT_EQ(e.failures, nullptr);
         if (c.type == ELEMENT_ICON) {
             auto& icon = reinterpret_cast<icon_element&>(e);
             EXPECT_EQ(icon.var.token, c.token);
@@ -119,8 +108,11 @@ TEST_F(mcp_panel_records, string_boxes_words_and_highlights) {
         int element;
         u32 width, height, second_token, word_52;
     };
-    const string_row rows[] = {
-        {4, 30, 16, 0, 2}, {5, 50, 16, 335, 1}, {6, 30, 16, 118, 0}, {7, 50, 16, 0, 0}, {8, 30, 18, 0, 0}};
+    const string_row rows[] = {{4, 30, 16, 0, 2},
+                               {5, 50, 16, 335, 1},
+                               {6, 30, 16, 118, 0},
+                               {7, 50, 16, 0, 0},
+                               {8, 30, 18, 0, 0}};
     for (const string_row& r : rows) {
         SCOPED_TRACE("element " + std::to_string(r.element));
         auto& s = reinterpret_cast<string_element&>(element(r.element));

@@ -12,7 +12,8 @@ nonlinearity_point airspeed_scale[] = {{90, 12, 60, 0},   {158, 51, 100, 0}, {13
 TEST(NeedleScale, DirectionsUnwrapClockwiseAndInterpolateBetweenPoints) {
     needle_scale_angles(airspeed_scale, 6, {90, 90});
     EXPECT_DOUBLE_EQ(airspeed_scale[0].angle, 270);
-    for (int i = 1; i < 6; ++i) EXPECT_GT(airspeed_scale[i].angle, airspeed_scale[i - 1].angle);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GT(airspeed_scale[i].angle, airspeed_scale[i - 1].angle);
     EXPECT_GT(airspeed_scale[5].angle, 360 + 270 - 90); // the last point lies past one full turn
     EXPECT_LT(airspeed_scale[5].angle, 360 + 270);
 

@@ -17,7 +17,8 @@ TEST(ScenarioClock, TheDisplaysHoldEndsAtTheSameLineWhateverTheClockReadBefore) 
         host::panel p(PANEL_SIM);
         const host::scenario_result r = host::scenario_run_file(p, LINK_SCENARIO, "");
         EXPECT_TRUE(r.ok) << "clock at " << before << " ms before the run: " << r.message;
-        EXPECT_EQ(platform::clock_ms(), host::SCENARIO_CLOCK_START_MS + 4100) << "clock at " << before << " ms";
+        EXPECT_EQ(platform::clock_ms(), host::SCENARIO_CLOCK_START_MS + 4100)
+            << "clock at " << before << " ms";
     }
     platform::clock_set_manual(false);
 }

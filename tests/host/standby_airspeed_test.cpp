@@ -23,8 +23,7 @@ protected:
         ASSERT_TRUE(host.take_problems().empty());
         ASSERT_EQ(gauge->elements.size(), 6u);
     }
-    template <typename T>
-    T& element(int n) {
+    template <typename T> T& element(int n) {
         return *reinterpret_cast<T*>(gauge->element(n)->element);
     }
     double shown(int n) { return gauge->element(n)->shown; }
@@ -148,11 +147,20 @@ TEST_F(StandbyAirspeed, CallbacksHandBackWhatTheyShow) {
         double result;
         const char* text; // nullptr for a needle
     } cases[] = {
-        {116, 500, 1, 450, nullptr},   {116, 30, 1, 60, nullptr},    {116, 254.5, 1, 254.5, nullptr},
-        {61, 59.4, 2, 60, nullptr},    {61, 451, 2, 450, nullptr},   {63, 38400, 3, 300, nullptr},
-        {63, 64000, 3, 450, nullptr},  {63, 7000, 3, 60, nullptr},   {61, 123.4, 5, 123.4, "123"},
-        {61, 59.5, 5, 59.5, "060"},    {61, -0.4, 5, -0.4, "000"},   {64, 16000, 4, 78.125, "78"},
-        {64, 16100, 4, 16100 * 0.0048828125, "79"},                  {64, 101, 4, 101 * 0.0048828125, "00"},
+        {116, 500, 1, 450, nullptr},
+        {116, 30, 1, 60, nullptr},
+        {116, 254.5, 1, 254.5, nullptr},
+        {61, 59.4, 2, 60, nullptr},
+        {61, 451, 2, 450, nullptr},
+        {63, 38400, 3, 300, nullptr},
+        {63, 64000, 3, 450, nullptr},
+        {63, 7000, 3, 60, nullptr},
+        {61, 123.4, 5, 123.4, "123"},
+        {61, 59.5, 5, 59.5, "060"},
+        {61, -0.4, 5, -0.4, "000"},
+        {64, 16000, 4, 78.125, "78"},
+        {64, 16100, 4, 16100 * 0.0048828125, "79"},
+        {64, 101, 4, 101 * 0.0048828125, "00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("token " + std::to_string(c.token) + " = " + std::to_string(c.value));

@@ -24,12 +24,16 @@ struct toggle_case {
     u32 event;
     bool sends_state; // the parameter is the new state; else always 0
 };
-void PrintTo(const toggle_case& c, std::ostream* os) { *os << c.module; }
+void PrintTo(const toggle_case& c, std::ostream* os) {
+    *os << c.module;
+}
 
 const toggle_case toggle_cases[] = {
-    {"avionics_switch", "Korvan-AIRBUS-AV-Switch-2k-v1s", 14, 14, 20, 20, 14, 14, 20, 30, 65908, true},
+    {"avionics_switch", "Korvan-AIRBUS-AV-Switch-2k-v1s", 14, 14, 20, 20, 14, 14, 20, 30, 65908,
+     true},
     {"gps_switch", "Korvan-Airbus-GPS-Switch-v1s", 14, 14, 20, 20, 14, 14, 20, 30, 65907, true},
-    {"joystick_switch", "Korvan-Airbus-Joystick-Switch-v1s", 0, 0, 50, 50, 10, 15, 30, 30, 65573, false},
+    {"joystick_switch", "Korvan-Airbus-Joystick-Switch-v1s", 0, 0, 50, 50, 10, 15, 30, 30, 65573,
+     false},
 };
 
 class toggle_switch : public testing::TestWithParam<toggle_case> {

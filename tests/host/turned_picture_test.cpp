@@ -29,10 +29,10 @@ using host::placement;
 using host::window;
 
 // The reference: the host's drawing of turned pictures in its plain form. The same canvas rows
-// and columns (the same cut of a pixel's margin), picture coordinates stepping across each row in 32.32 fixed point from the row's
-// first column; every pixel through the window's test, and all nine samples of it tested and
-// fetched one by one. A pixel takes the average of its non-black samples inside the picture,
-// weighted by how many of the nine they are.
+// and columns (the same cut of a pixel's margin), picture coordinates stepping across each row
+// in 32.32 fixed point from the row's first column; every pixel through the window's test, and all
+// nine samples of it tested and fetched one by one. A pixel takes the average of its non-black
+// samples inside the picture, weighted by how many of the nine they are.
 namespace reference {
 
 constexpr int SAMPLES = 3;
@@ -40,7 +40,9 @@ using fixed = std::int64_t;
 constexpr int FIXED_SHIFT = 32;
 constexpr double FIXED_ONE = 4294967296.0;
 
-fixed to_fixed(double v) { return static_cast<fixed>(std::llround(v * FIXED_ONE)); }
+fixed to_fixed(double v) {
+    return static_cast<fixed>(std::llround(v * FIXED_ONE));
+}
 
 void narrow_columns(double a, double step, double lo, double hi, int* first, int* last) {
     if (step == 0) {
@@ -49,11 +51,13 @@ void narrow_columns(double a, double step, double lo, double hi, int* first, int
     }
     double x_lo = (lo - a) / step, x_hi = (hi - a) / step;
     if (x_lo > x_hi) std::swap(x_lo, x_hi);
-    if (x_lo > *first) *first = static_cast<int>(std::min<double>(std::floor(x_lo) - 1, *last + 1.0));
+    if (x_lo > *first)
+        *first = static_cast<int>(std::min<double>(std::floor(x_lo) - 1, *last + 1.0));
     if (x_hi < *last) *last = static_cast<int>(std::max<double>(std::ceil(x_hi) + 1, *first - 1.0));
 }
 
-void draw_transformed(image& canvas, const picture& pic, const placement& at, const window* inside) {
+void draw_transformed(image& canvas, const picture& pic, const placement& at,
+                      const window* inside) {
     const picture::box& box = pic.opaque_box();
     if (box.right <= box.left) return;
     const double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
@@ -80,7 +84,8 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
     at.to_picture(1, 0, &u10, &v10);
     at.to_picture(0, 1, &u01, &v01);
     const double du_dx = u10 - u00, dv_dx = v10 - v00, du_dy = u01 - u00, dv_dy = v01 - v00;
-    const double margin = 0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
+    const double margin =
+        0.75 * (std::fabs(du_dx) + std::fabs(du_dy) + std::fabs(dv_dx) + std::fabs(dv_dy));
     fixed du[SAMPLES * SAMPLES], dv[SAMPLES * SAMPLES];
     for (int sy = 0; sy < SAMPLES; ++sy)
         for (int sx = 0; sx < SAMPLES; ++sx) {
@@ -113,14 +118,16 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
             for (int i = 0; i < SAMPLES * SAMPLES; ++i) {
                 const fixed u = cu + du[i], v = cv + dv[i];
                 if (u < 0 || v < 0 || u >= width || v >= height) continue;
-                const std::uint32_t c = pic.rgb(static_cast<u32>(u >> FIXED_SHIFT), static_cast<u32>(v >> FIXED_SHIFT));
+                const std::uint32_t c =
+                    pic.rgb(static_cast<u32>(u >> FIXED_SHIFT), static_cast<u32>(v >> FIXED_SHIFT));
                 if (c == 0) continue;
                 r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF;
                 ++hits;
             }
             if (hits == 0) continue;
             const std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-            canvas.at(x, y) = host::blend(canvas.at(x, y), colour, hits * 255 / (SAMPLES * SAMPLES));
+            canvas.at(x, y) =
+                host::blend(canvas.at(x, y), colour, hits * 255 / (SAMPLES * SAMPLES));
         }
     }
 }
@@ -130,19 +137,27 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at, co
 // A colour of the test palette: 0 is black (see-through), the others differ in every channel.
 std::uint32_t palette_colour(unsigned index) {
     if (index == 0) return 0;
-    return ((index * 97u + 31u) & 0xFF) << 16 | ((index * 57u + 200u) & 0xFF) << 8 | ((index * 13u + 5u) & 0xFF);
+    return ((index * 97u + 31u) & 0xFF) << 16 | ((index * 57u + 200u) & 0xFF) << 8 |
+           ((index * 13u + 5u) & 0xFF);
 }
 
 // A picture of palette indices, 8-bit or 16-bit 5-5-5 with padded rows.
-std::unique_ptr<picture> make_picture(u32 w, u32 h, u32 bytes_per_pixel, const std::function<unsigned(u32, u32)>& index) {
+std::unique_ptr<picture> make_picture(u32 w, u32 h, u32 bytes_per_pixel,
+                                      const std::function<unsigned(u32, u32)>& index) {
     auto p = std::make_unique<picture>();
-    for (unsigned i = 0; i < 256; ++i) p->palette[i] = palette_colour(i);
+    for (unsigned i = 0; i < 256; ++i)
+        p->palette[i] = palette_colour(i);
     const u32 pitch = (w * bytes_per_pixel + 3) / 4 * 4 + (bytes_per_pixel == 2 ? 4 : 0);
-    p->record = {.bytes_per_pixel = bytes_per_pixel, .width = w, .height = h, .pitch = pitch, .size = pitch * h};
+    p->record = {.bytes_per_pixel = bytes_per_pixel,
+                 .width = w,
+                 .height = h,
+                 .pitch = pitch,
+                 .size = pitch * h};
     p->pixels.assign(static_cast<std::size_t>(pitch) * h, 0);
     for (u32 y = 0; y < h; ++y)
         for (u32 x = 0; x < w; ++x) {
-            std::uint8_t* at = p->pixels.data() + static_cast<std::size_t>(y) * pitch + x * bytes_per_pixel;
+            std::uint8_t* at =
+                p->pixels.data() + static_cast<std::size_t>(y) * pitch + x * bytes_per_pixel;
             if (bytes_per_pixel == 1) {
                 *at = static_cast<std::uint8_t>(index(x, y));
             } else {
@@ -186,20 +201,24 @@ unsigned mask_index(u32 x, u32 y, u32 w, u32 h) {
     return dx * dx + dy * dy <= r * r ? 0 : 5 + (x + y) % 3;
 }
 const picture& mask8() {
-    static const auto p = make_picture(40, 36, 1, [](u32 x, u32 y) { return mask_index(x, y, 40, 36); });
+    static const auto p =
+        make_picture(40, 36, 1, [](u32 x, u32 y) { return mask_index(x, y, 40, 36); });
     return *p;
 }
 // The same window whose see-through part takes two black palette entries.
 const picture& mask8_two_blacks() {
     static const auto p = [] {
-        auto m = make_picture(40, 36, 1, [](u32 x, u32 y) { return mask_index(x, y, 40, 36) == 0 && x % 7 < 3 ? 9u : mask_index(x, y, 40, 36); });
+        auto m = make_picture(40, 36, 1, [](u32 x, u32 y) {
+            return mask_index(x, y, 40, 36) == 0 && x % 7 < 3 ? 9u : mask_index(x, y, 40, 36);
+        });
         m->palette[9] = 0;
         return m;
     }();
     return *p;
 }
 const picture& mask16() {
-    static const auto p = make_picture(33, 41, 2, [](u32 x, u32 y) { return mask_index(x, y, 33, 41); });
+    static const auto p =
+        make_picture(33, 41, 2, [](u32 x, u32 y) { return mask_index(x, y, 33, 41); });
     return *p;
 }
 
@@ -208,7 +227,8 @@ image patterned_canvas(int w, int h) {
     image canvas(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            canvas.at(x, y) = static_cast<std::uint32_t>((x * 3) & 0xFF) << 16 | static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
+            canvas.at(x, y) = static_cast<std::uint32_t>((x * 3) & 0xFF) << 16 |
+                              static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
                               static_cast<std::uint32_t>((x + y) & 0xFF);
     return canvas;
 }
@@ -225,19 +245,21 @@ difference compare(const image& a, const image& b) {
             if (p == q) continue;
             if (d.pixels++ == 0) d.first_x = x, d.first_y = y;
             for (int shift = 0; shift <= 16; shift += 8)
-                d.largest = std::max(d.largest, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+                d.largest = std::max(d.largest, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                                         static_cast<int>((q >> shift) & 0xFF)));
         }
     return d;
 }
 int changed_pixels(const image& a, const image& b) {
     int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
     return n;
 }
 std::string describe(const difference& d) {
     std::ostringstream out;
-    out << d.pixels << " pixels differ, by up to " << d.largest << " in a channel; the first at (" << d.first_x << ", "
-        << d.first_y << ")";
+    out << d.pixels << " pixels differ, by up to " << d.largest << " in a channel; the first at ("
+        << d.first_x << ", " << d.first_y << ")";
     return out.str();
 }
 
@@ -253,7 +275,7 @@ struct placement_case {
 };
 
 const placement_case placement_cases[] = {
-    // name                   picture  cx     cy    px    py    turn    scale x, y    window              drawn
+    // name                   picture  cx     cy    px    py    turn    scale x, y    window drawn
     {"plain", card, 48, 40, 32, 24, 0, 1, 1, mask_kind::none, 0, 0, true},
     {"half_pixel_shift", card, 48.5, 39.5, 32, 24, 0, 1, 1, mask_kind::none, 0, 0, true},
     {"turned_30", card, 48, 40, 32, 24, 30, 1, 1, mask_kind::none, 0, 0, true},
@@ -270,7 +292,8 @@ const placement_case placement_cases[] = {
     {"window_8bit", card, 40, 36, 30, 22, 25, 2.22, 2.22, mask_kind::eight_bit, 20, 18, true},
     {"window_16bit", card, 40, 36, 30, 22, -60, 1.05, 1.05, mask_kind::sixteen_bit, 24, 16, true},
     {"window_off_canvas", card, 10, 8, 30, 22, 140, 1.5, 1.5, mask_kind::eight_bit, -12, -9, true},
-    {"window_two_blacks", card, 40, 36, 30, 22, 33, 1.9, 1.9, mask_kind::eight_bit_two_blacks, 20, 18, true},
+    {"window_two_blacks", card, 40, 36, 30, 22, 33, 1.9, 1.9, mask_kind::eight_bit_two_blacks, 20,
+     18, true},
     {"window_reduced", card, 40, 36, 30, 22, -8, 0.45, 0.45, mask_kind::eight_bit, 20, 18, true},
     {"needle_north", needle, 48.5, 40.5, 4.5, 50.5, 0, 1, 1, mask_kind::none, 0, 0, true},
     {"needle_turned", needle, 48.5, 40.5, 4.5, 50.5, 123.4, 1, 1, mask_kind::none, 0, 0, true},
@@ -300,7 +323,9 @@ TEST_P(TurnedPicture, DrawsTheReferencePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, TurnedPicture, testing::ValuesIn(placement_cases),
-                         [](const testing::TestParamInfo<placement_case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<placement_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A needle at every angle around the dial in steps that are not a divisor of a turn.
 TEST(TurnedNeedle, DrawsTheReferencePixelsAllRound) {
@@ -321,7 +346,8 @@ TEST(TurnedNeedle, DrawsTheReferencePixelsAllRound) {
 TEST(PlainPicture, CopiesThePixelsItShould) {
     const image background = patterned_canvas(50, 40);
     const picture& pic = card();
-    const int places[][2] = {{0, 0}, {-5, -3}, {-30, 10}, {10, -20}, {-3, 4}, {7, 2}, {60, 0}, {0, -48}};
+    const int places[][2] = {{0, 0},  {-5, -3}, {-30, 10}, {10, -20},
+                             {-3, 4}, {7, 2},   {60, 0},   {0, -48}};
     for (const auto& [x0, y0] : places)
         for (const bool opaque : {false, true}) {
             image drawn = background, expected = background;
@@ -329,12 +355,15 @@ TEST(PlainPicture, CopiesThePixelsItShould) {
             for (int y = 0; y < expected.height; ++y)
                 for (int x = 0; x < expected.width; ++x) {
                     const int u = x - x0, v = y - y0;
-                    if (u < 0 || v < 0 || u >= static_cast<int>(pic.width()) || v >= static_cast<int>(pic.height())) continue;
+                    if (u < 0 || v < 0 || u >= static_cast<int>(pic.width()) ||
+                        v >= static_cast<int>(pic.height()))
+                        continue;
                     const std::uint32_t c = pic.rgb(static_cast<u32>(u), static_cast<u32>(v));
                     if (opaque || c != 0) expected.at(x, y) = c;
                 }
             const difference d = compare(drawn, expected);
-            EXPECT_EQ(d.pixels, 0) << "at " << x0 << ", " << y0 << (opaque ? " opaque: " : ": ") << describe(d);
+            EXPECT_EQ(d.pixels, 0)
+                << "at " << x0 << ", " << y0 << (opaque ? " opaque: " : ": ") << describe(d);
         }
 }
 
@@ -356,21 +385,32 @@ protected:
         const picture& texture = *sprite.pictures[0];
         const picture& mask = *sprite.pictures[1];
         const auto& s = *reinterpret_cast<const sprite_element*>(sprite.element);
-        const double a = sprite.sprite_angle * M_PI / 180.0, cos_a = std::cos(a), sin_a = std::sin(a);
-        const double cx = s.header.position.x + texture.width() / 2.0, cy = s.header.position.y + texture.height() / 2.0;
+        const double a = sprite.sprite_angle * M_PI / 180.0, cos_a = std::cos(a),
+                     sin_a = std::sin(a);
+        const double cx = s.header.position.x + texture.width() / 2.0,
+                     cy = s.header.position.y + texture.height() / 2.0;
         const placement at{cx + sprite.offset_x * cos_a - sprite.offset_y * sin_a,
                            cy + sprite.offset_x * sin_a + sprite.offset_y * cos_a,
-                           static_cast<double>(s.header.pivot.x), static_cast<double>(s.header.pivot.y), cos_a, sin_a,
-                           1.0 / s.texture_scale_x, 1.0 / s.texture_scale_y};
-        const window inside{&mask, s.header.position.x + (static_cast<int>(texture.width()) - static_cast<int>(mask.width())) / 2,
-                            s.header.position.y + (static_cast<int>(texture.height()) - static_cast<int>(mask.height())) / 2};
+                           static_cast<double>(s.header.pivot.x),
+                           static_cast<double>(s.header.pivot.y),
+                           cos_a,
+                           sin_a,
+                           1.0 / s.texture_scale_x,
+                           1.0 / s.texture_scale_y};
+        const window inside{
+            &mask,
+            s.header.position.x +
+                (static_cast<int>(texture.width()) - static_cast<int>(mask.width())) / 2,
+            s.header.position.y +
+                (static_cast<int>(texture.height()) - static_cast<int>(mask.height())) / 2};
         reference::draw_transformed(canvas, texture, at, &inside);
         host::blit(canvas, mask, inside.x, inside.y, false);
     }
 };
 
 TEST_F(StandbyAttitude, DrawsTheReferencePixelsAtEveryAttitude) {
-    const double attitudes[][2] = {{0, 0}, {5, 0}, {-10, 25}, {20, -45}, {-43, 90}, {8, 180}, {1.3, -7.7}, {30, 133}};
+    const double attitudes[][2] = {{0, 0},    {5, 0},   {-10, 25},   {20, -45},
+                                   {-43, 90}, {8, 180}, {1.3, -7.7}, {30, 133}};
     for (const auto& [pitch, bank] : attitudes) {
         host.vars().set_number(token::PITCH, pitch);
         host.vars().set_number(token::BANK, bank);

@@ -59,7 +59,7 @@ std::string read_file(const std::string& path) {
 }
 
 class NavdataBuilder : public folder_test {
-  protected:
+protected:
     void SetUp() override {
         folder_test::SetUp();
         folder.write("source/navaids.csv", NAVAIDS);

@@ -20,7 +20,7 @@ namespace navdb_test {
 namespace {
 
 class NavDbThreads : public folder_test {
-  protected:
+protected:
     void SetUp() override {
         folder_test::SetUp();
         // Two groups of NDBs a degree apart, and a long run of index lines between the western

@@ -14,7 +14,7 @@ namespace navdb_test {
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class temp_folder {
-  public:
+public:
     temp_folder();
     ~temp_folder();
     temp_folder(const temp_folder&) = delete;
@@ -25,7 +25,7 @@ class temp_folder {
     void write(const std::string& relative, const std::string& content) const;
     void remove(const std::string& relative) const;
 
-  private:
+private:
     std::string path_;
 };
 
@@ -77,7 +77,7 @@ std::vector<std::string> listed_identifiers(const nav_db& db, const station_list
 
 // A test with a folder of its own as the host folder, and a database closed at its end.
 class folder_test : public testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -61,7 +61,7 @@ std::map<std::string, std::string> lines_by_ident(const std::string& file) {
 }
 
 class FlightGearBuild : public folder_test {
-  protected:
+protected:
     void SetUp() override {
         folder_test::SetUp();
         folder.write("ourairports/runways.csv", RUNWAYS_HEADER);

@@ -9,7 +9,7 @@ namespace navdb_test {
 namespace {
 
 class NavDbOpen : public folder_test {
-  protected:
+protected:
     std::int32_t open() {
         nav_db_open(db);
         return db.nav_db_error;

@@ -13,7 +13,7 @@ namespace navdb_test {
 namespace {
 
 class NavDbScan : public folder_test {
-  protected:
+protected:
     void open_with(const std::vector<station>& stations) {
         write_database(folder, stations);
         nav_db_open(db);

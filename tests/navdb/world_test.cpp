@@ -23,7 +23,7 @@ struct source_station {
 };
 
 class WorldDatabase : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::path_set_base(NAVDB_SIM_DIR);
         nav_db_open(db);

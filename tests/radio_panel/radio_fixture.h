@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string>
 
-template <typename Base = testing::Test>
-class radio_panel_fixture : public Base {
+template <typename Base = testing::Test> class radio_panel_fixture : public Base {
 protected:
     host::panel panel{PANEL_SIM};
     host::gauge_instance* radio = nullptr;

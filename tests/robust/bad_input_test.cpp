@@ -50,11 +50,13 @@ const bad_input scenario_cases[] = {
      "flap_lever.gau: placed at 16384 x 47764 pixels, beyond 16384 on a side"},
     {"gauge whose far edge is beyond the panel picture", PANEL_SIM,
      "gauge standby_airspeed at 16000 0 width 1000",
-     "bad.scn:1: standby_airspeed at 16000 0, 1000 x 1000 pixels reaches beyond the panel picture's 16384 pixels"},
+     "bad.scn:1: standby_airspeed at 16000 0, 1000 x 1000 pixels reaches beyond the panel "
+     "picture's 16384 pixels"},
     {"pixel at the smallest 64-bit number", PANEL_SIM,
      "gauge standby_airspeed\nexpect pixel standby_airspeed -9223372036854775808 0 0 0 0",
      "bad.scn:2: x '-9223372036854775808' is out of range (-2147483648 to 2147483647)"},
-    {"colour beyond a byte", PANEL_SIM, "gauge standby_airspeed\nexpect pixel standby_airspeed 1 1 256 0 0",
+    {"colour beyond a byte", PANEL_SIM,
+     "gauge standby_airspeed\nexpect pixel standby_airspeed 1 1 256 0 0",
      "bad.scn:2: red '256' is out of range (0 to 255)"},
     {"disc of a huge radius", PANEL_SIM,
      "gauge standby_airspeed\nexpect no-colour standby_airspeed 5 5 3037000500 0 0 0",
@@ -76,7 +78,8 @@ const bad_input scenario_cases[] = {
     {"event number beyond 32 bits", PANEL_SIM, "expect event 4294967297",
      "bad.scn:1: unknown event '4294967297'"},
     {"whole-number token beyond 32 bits", PANEL_SIM, "set NAV1_FREQUENCY 1e30",
-     "bad.scn:1: value '1e30' is out of range for token NAV1_FREQUENCY (-2147483648 to 4294967295)"},
+     "bad.scn:1: value '1e30' is out of range for token NAV1_FREQUENCY (-2147483648 to "
+     "4294967295)"},
     {"module with a 4-byte Linkage", FIXTURE_SIM, "gauge short_linkage",
      "short_linkage.gau: Linkage is 4 bytes, a gauge module's is"},
     {"module with a 4-byte ImportTable", FIXTURE_SIM, "gauge short_imports",
@@ -111,7 +114,8 @@ TEST(BadInput, NavigationFilesThatAreFifos) {
     for (const char* file : {"idx.dat", "vor.dat", "ndb.dat", "apt.dat", "int.dat"})
         ASSERT_EQ(::mkfifo((sim / "NavData" / file).c_str(), 0600), 0);
     std::string error = scenario_error(sim.string(), "navdb open\nexpect navdb status 0");
-    EXPECT_NE(error.find("bad.scn:2: the navigation database has status "), std::string::npos) << error;
+    EXPECT_NE(error.find("bad.scn:2: the navigation database has status "), std::string::npos)
+        << error;
 }
 
 struct config_case {
@@ -137,7 +141,8 @@ TEST(BadInput, PanelConfigLines) {
     for (const config_case& c : config_cases) {
         host::panel_config config = host::panel_config_parse(c.text, "panel.cfg");
         ASSERT_EQ(config.problems.size(), 1u) << c.name;
-        EXPECT_NE(config.problems[0].find(c.problem), std::string::npos) << c.name << ": " << config.problems[0];
+        EXPECT_NE(config.problems[0].find(c.problem), std::string::npos)
+            << c.name << ": " << config.problems[0];
     }
 }
 
@@ -156,7 +161,9 @@ fs::path make_sim(const std::string& name, bool link_gauges = true) {
     return sim;
 }
 
-void make_fifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+void make_fifo(const fs::path& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+}
 
 // The problems a panel.cfg gives when it is laid out in `sim`.
 std::string layout_problems(const fs::path& sim, const std::string& cfg_text) {
@@ -164,7 +171,8 @@ std::string layout_problems(const fs::path& sim, const std::string& cfg_text) {
     host::panel_config config = host::panel_config_parse(cfg_text, "panel.cfg");
     host::panel_layout layout(p, config, sim.string());
     std::string all;
-    for (const std::string& problem : layout.problems()) all += problem + "\n";
+    for (const std::string& problem : layout.problems())
+        all += problem + "\n";
     return all;
 }
 
@@ -173,12 +181,16 @@ TEST(BadInput, ModuleNamesTheFileSystemRefuses) {
     fs::create_directories(sim / "Gauges");
     fs::create_symlink("loop.gau", sim / "Gauges" / "loop.gau");
     const std::string long_name(300, 'm');
-    EXPECT_NE(scenario_error(sim.string(), "gauge " + long_name).find("bad.scn:1: "), std::string::npos);
-    EXPECT_NE(scenario_error(sim.string(), "gauge " + long_name).find("File name too long"), std::string::npos);
+    EXPECT_NE(scenario_error(sim.string(), "gauge " + long_name).find("bad.scn:1: "),
+              std::string::npos);
+    EXPECT_NE(scenario_error(sim.string(), "gauge " + long_name).find("File name too long"),
+              std::string::npos);
     EXPECT_NE(scenario_error(sim.string(), "gauge loop").find("bad.scn:1: "), std::string::npos);
-    EXPECT_NE(scenario_error(sim.string(), "gauge loop").find("Too many levels of symbolic links"), std::string::npos);
+    EXPECT_NE(scenario_error(sim.string(), "gauge loop").find("Too many levels of symbolic links"),
+              std::string::npos);
     // In panel.cfg: that gauge is left out with its line, the rest of the panel is built.
-    const std::string problems = layout_problems(sim, "[Window00]\nsize_mm=100\ngauge00=" + long_name + "!g, 1, 2\n");
+    const std::string problems =
+        layout_problems(sim, "[Window00]\nsize_mm=100\ngauge00=" + long_name + "!g, 1, 2\n");
     EXPECT_NE(problems.find("panel.cfg:3: "), std::string::npos) << problems;
     EXPECT_NE(problems.find("File name too long"), std::string::npos) << problems;
 }
@@ -192,8 +204,9 @@ TEST(BadInput, OneModuleFileUnderTwoNames) {
     fs::create_symlink("baro.gau", sim / "Gauges" / "baro2.gau");
     fs::create_hard_link(sim / "Gauges" / "baro.gau", sim / "Gauges" / "baro3.gau");
     for (const char* second : {"baro2", "baro3"}) {
-        const std::string error = scenario_error(sim.string(), std::string("gauge baro\ngauge ") + second + "\nframe\nunload " +
-                                                                   second + "\nframe");
+        const std::string error =
+            scenario_error(sim.string(), std::string("gauge baro\ngauge ") + second +
+                                             "\nframe\nunload " + second + "\nframe");
         EXPECT_NE(error.find("bad.scn:2: "), std::string::npos) << error;
         EXPECT_NE(error.find("the same module file as"), std::string::npos) << error;
     }
@@ -201,7 +214,8 @@ TEST(BadInput, OneModuleFileUnderTwoNames) {
         host::panel p(sim.string());
         EXPECT_THROW(p.load(std::string("baro.gau\0x", 10)), host::host_error);
     }
-    const std::string problems = layout_problems(sim, std::string("[Window00]\nsize_mm=100\ngauge00=baro.gau") + '\0' + "x!baro, 1, 2\n");
+    const std::string problems = layout_problems(
+        sim, std::string("[Window00]\nsize_mm=100\ngauge00=baro.gau") + '\0' + "x!baro, 1, 2\n");
     EXPECT_NE(problems.find("NUL byte"), std::string::npos) << problems;
 }
 
@@ -217,24 +231,30 @@ TEST(BadInput, FifosInPlaceOfTheHostsFiles) {
     make_fifo(sim / "panel.cfg");
     make_fifo(sim / "golden.bmp");
 
-    EXPECT_NE(scenario_error((sim / "own").string(), "gauge x").find("x.gau: a FIFO, not a regular file"),
-              std::string::npos);
+    EXPECT_NE(
+        scenario_error((sim / "own").string(), "gauge x").find("x.gau: a FIFO, not a regular file"),
+        std::string::npos);
     // The GPS's title opens the companion library: the FIFO is refused and the unit goes on.
-    EXPECT_EQ(scenario_error(sim.string(), "gauge gps_unit\nframe\nclick gps_unit 120 15\nframe 3"), "");
+    EXPECT_EQ(scenario_error(sim.string(), "gauge gps_unit\nframe\nclick gps_unit 120 15\nframe 3"),
+              "");
     // The radios read vor.dat: none is read, and the aircraft flies on.
     EXPECT_EQ(scenario_error(sim.string(), "aircraft on\ntime +2"), "");
-    const std::string problems = layout_problems(sim, "[Window00]\nfile=background.bmp\nsize_mm=100\n");
-    EXPECT_NE(problems.find("background.bmp: a FIFO, not a regular file"), std::string::npos) << problems;
+    const std::string problems =
+        layout_problems(sim, "[Window00]\nfile=background.bmp\nsize_mm=100\n");
+    EXPECT_NE(problems.find("background.bmp: a FIFO, not a regular file"), std::string::npos)
+        << problems;
     host::panel_config config = host::panel_config_read((sim / "panel.cfg").string());
     ASSERT_EQ(config.problems.size(), 1u);
-    EXPECT_NE(config.problems[0].find("panel.cfg: cannot read the panel configuration: a FIFO, not a regular file"),
+    EXPECT_NE(config.problems[0].find(
+                  "panel.cfg: cannot read the panel configuration: a FIFO, not a regular file"),
               std::string::npos)
         << config.problems[0];
     host::panel p(sim.string());
     host::scenario_result picture = host::scenario_run_text(
-        p, "gauge standby_airspeed\nframe\nexpect picture standby_airspeed 0 golden.bmp", (sim / "bad.scn").string(),
-        testing::TempDir());
-    EXPECT_NE(picture.message.find("golden.bmp: a FIFO, not a regular file"), std::string::npos) << picture.message;
+        p, "gauge standby_airspeed\nframe\nexpect picture standby_airspeed 0 golden.bmp",
+        (sim / "bad.scn").string(), testing::TempDir());
+    EXPECT_NE(picture.message.find("golden.bmp: a FIFO, not a regular file"), std::string::npos)
+        << picture.message;
 }
 
 // Endless files: a device never ends; it is refused before a byte is read.
@@ -245,7 +265,8 @@ TEST(BadInput, EndlessFilesInPlaceOfPanelConfigAndNavigationData) {
     fs::create_symlink("/dev/zero", sim / "NavData" / "vor.dat");
     host::panel_config config = host::panel_config_read((sim / "panel.cfg").string());
     ASSERT_EQ(config.problems.size(), 1u);
-    EXPECT_NE(config.problems[0].find("a character device, not a regular file"), std::string::npos) << config.problems[0];
+    EXPECT_NE(config.problems[0].find("a character device, not a regular file"), std::string::npos)
+        << config.problems[0];
     EXPECT_EQ(scenario_error(sim.string(), "aircraft on\ntime +2"), "");
 }
 
@@ -336,10 +357,11 @@ TEST(BadInput, DeclinationThatIsNotANumber) {
     }
     host::panel p(sim.string());
     host::scenario_result result = host::scenario_run_text(
-        p, "aircraft on\nset PARKING_BRAKE 0\nset THROTTLE_1 3000\nset THROTTLE_2 3000\ntime +60", "bad.scn",
-        testing::TempDir());
+        p, "aircraft on\nset PARKING_BRAKE 0\nset THROTTLE_1 3000\nset THROTTLE_2 3000\ntime +60",
+        "bad.scn", testing::TempDir());
     ASSERT_TRUE(result.ok) << result.message;
-    for (u32 t : {token::LATITUDE, token::LONGITUDE, token::HEADING_TRUE, token::HEADING, token::MAGNETIC_VARIATION})
+    for (u32 t : {token::LATITUDE, token::LONGITUDE, token::HEADING_TRUE, token::HEADING,
+                  token::MAGNETIC_VARIATION})
         EXPECT_TRUE(std::isfinite(p.vars().read_number(t))) << "token " << t;
 }
 
@@ -347,11 +369,13 @@ TEST(BadInput, DeclinationThatIsNotANumber) {
 // memory its copies would take.
 TEST(BadInput, ExpectErrorNestedDeepInOneLine) {
     std::string line;
-    for (int i = 0; i < 4000; ++i) line += "expect error \"x\" ";
+    for (int i = 0; i < 4000; ++i)
+        line += "expect error \"x\" ";
     line += "frame x";
     const std::string error = scenario_error(PANEL_SIM, line);
-    EXPECT_NE(error.find("bad.scn:1: expect error holds 3999 more expect error in one line, at most 3"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("bad.scn:1: expect error holds 3999 more expect error in one line, at most 3"),
+        std::string::npos)
         << error.substr(0, 200);
     EXPECT_EQ(scenario_error(PANEL_SIM, "expect error \"expected\" expect error \"x\" frame"), "")
         << "two levels still work";
@@ -361,9 +385,10 @@ TEST(BadInput, ExpectErrorNestedDeepInOneLine) {
 TEST(BadInput, PictureWrittenToAFullDisk) {
     std::string why;
     EXPECT_FALSE(host::png_write("/dev/full", host::image(4, 4, 0x808080), &why));
-    EXPECT_NE(why.find("cannot write /dev/full: No space left on device"), std::string::npos) << why;
-    EXPECT_NE(scenario_error(PANEL_SIM, "gauge baro\nframe\npng /dev/full baro").find(
-                  "bad.scn:3: cannot write /dev/full: No space left on device"),
+    EXPECT_NE(why.find("cannot write /dev/full: No space left on device"), std::string::npos)
+        << why;
+    EXPECT_NE(scenario_error(PANEL_SIM, "gauge baro\nframe\npng /dev/full baro")
+                  .find("bad.scn:3: cannot write /dev/full: No space left on device"),
               std::string::npos);
 }
 
@@ -380,7 +405,8 @@ TEST(BadInput, LinksToOnePictureMakeOneCopy) {
     std::string cfg = "[Window Titles]\n";
     for (int i = 0; i < 5; ++i) {
         fs::create_symlink("one.bmp", sim / ("link" + std::to_string(i) + ".bmp"));
-        cfg += "[Window0" + std::to_string(i) + "]\nfile=link" + std::to_string(i) + ".bmp\nsize_mm=100\n";
+        cfg += "[Window0" + std::to_string(i) + "]\nfile=link" + std::to_string(i) +
+               ".bmp\nsize_mm=100\n";
     }
     host::panel p(sim.string());
     host::panel_layout layout(p, host::panel_config_parse(cfg, "panel.cfg"), sim.string());

@@ -38,7 +38,8 @@ peer_process start_peer(const std::vector<std::string>& args) {
     std::string program = PEER_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& a : copies)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     if (posix_spawn(&peer.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         peer.pid = -1;
@@ -54,7 +55,8 @@ std::string read_all(int fd) {
     std::string text;
     char buffer[256];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
     return text;
 }
 
@@ -132,7 +134,8 @@ TEST_F(cross_process_test, ObjectOfACrashedPeerDoesNotLeakIntoTheNextRun) {
     EXPECT_EQ(run_peer({name_space, "abandon", "PassData", "20", "old secret"}).status, 0);
     mapped_object record = created("PassData", 20);
     ASSERT_NE(record.view(), nullptr);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(record.view()[i], 0) << "byte " << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(record.view()[i], 0) << "byte " << i;
 }
 
 } // namespace

@@ -59,8 +59,8 @@ TEST_F(keys_test, ModifiersAreHeldAndReleased) {
 }
 
 // Input as it comes between two frames: a chord pressed and released at once (xdotool key, a fast
-// typist) reads with its modifiers held until the frame ends; a modifier released after it was read,
-// with no press since, goes up at once.
+// typist) reads with its modifiers held until the frame ends; a modifier released after it was
+// read, with no press since, goes up at once.
 TEST_F(keys_test, ChordReleasedBeforeThePollIsServedToThePoll) {
     const struct {
         const char* name;
@@ -93,7 +93,8 @@ TEST_F(keys_test, ModifierReadAndLetGoWithoutAPressGoesUpAtOnce) {
     key_set_modifiers(true, false);
     EXPECT_TRUE(key_is_down(KEY_SHIFT));
     key_set_modifiers(false, false);
-    EXPECT_FALSE(key_is_down(KEY_SHIFT)) << "a frame's Shift+G must not turn the next G into Shift+G";
+    EXPECT_FALSE(key_is_down(KEY_SHIFT))
+        << "a frame's Shift+G must not turn the next G into Shift+G";
 }
 
 // Each gauge the host calls into keeps its own press record: both displays see one press of Tab.

@@ -23,7 +23,9 @@ struct config_case {
     panel_key expected; // starting from the built-in {9, 9}
 };
 
-void PrintTo(const config_case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const config_case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 std::string long_line_hiding_an_entry() {
     // 1,000 characters; "PANEL_8=57,0" sits where a reader cutting lines at 259 characters would
@@ -37,12 +39,21 @@ std::string long_line_hiding_an_entry() {
 const config_case config_cases[] = {
     {"no file", std::nullopt, std::nullopt, PFD_KEY_ENTRY, {9, 9}},
     {"only Fs2000.cfg", std::nullopt, "PANEL_8=56,1\n", PFD_KEY_ENTRY, {56, 1}},
-    {"both files: only Fltsim98.cfg is read", "[PANELS]\nPANEL_9=12,0\n", "PANEL_8=56,1\n",
-     PFD_KEY_ENTRY, {9, 9}},
+    {"both files: only Fltsim98.cfg is read",
+     "[PANELS]\nPANEL_9=12,0\n",
+     "PANEL_8=56,1\n",
+     PFD_KEY_ENTRY,
+     {9, 9}},
     {"both files with the entry", "PANEL_8=20,2\n", "PANEL_8=56,1\n", PFD_KEY_ENTRY, {20, 2}},
-    {"first of two matching lines", "PANEL_8=56,1\nPANEL_8=30,0\n", std::nullopt, PFD_KEY_ENTRY,
+    {"first of two matching lines",
+     "PANEL_8=56,1\nPANEL_8=30,0\n",
+     std::nullopt,
+     PFD_KEY_ENTRY,
      {56, 1}},
-    {"entry of the other display", "PANEL_8=56,1\nPANEL_9=33,3\n", std::nullopt, ND_KEY_ENTRY,
+    {"entry of the other display",
+     "PANEL_8=56,1\nPANEL_9=33,3\n",
+     std::nullopt,
+     ND_KEY_ENTRY,
      {33, 3}},
     {"eighth character differs", "PANEL_8856,1\n", std::nullopt, PFD_KEY_ENTRY, {9, 9}},
     {"entry without the equals sign", "PANEL_8\n", std::nullopt, PFD_KEY_ENTRY, {9, 9}},
@@ -52,16 +63,28 @@ const config_case config_cases[] = {
     {"no comma keeps the built-in bits", "PANEL_8=56\n", std::nullopt, PFD_KEY_ENTRY, {56, 9}},
     {"first comma after the key", "PANEL_8=56 x,2,1\n", std::nullopt, PFD_KEY_ENTRY, {56, 2}},
     {"blanks in the numbers", "PANEL_8= 56, 1\n", std::nullopt, PFD_KEY_ENTRY, {56, 1}},
-    {"blank lines and leading blanks", "\n\n  \t\n   \tPANEL_8=12,2\n", std::nullopt,
-     PFD_KEY_ENTRY, {12, 2}},
+    {"blank lines and leading blanks",
+     "\n\n  \t\n   \tPANEL_8=12,2\n",
+     std::nullopt,
+     PFD_KEY_ENTRY,
+     {12, 2}},
     {"Windows line ends", "[PANELS]\r\nPANEL_8=56,1\r\n", std::nullopt, PFD_KEY_ENTRY, {56, 1}},
     {"last line without line end", "x\nPANEL_8=56,1", std::nullopt, PFD_KEY_ENTRY, {56, 1}},
-    {"huge numbers held at the 32-bit ends", "PANEL_8=99999999999,-99999999999\n", std::nullopt,
-     PFD_KEY_ENTRY, {2147483647, -2147483647 - 1}},
-    {"1,000-character line stays one line", long_line_hiding_an_entry() + "\nPANEL_8=56,1\n",
-     std::nullopt, PFD_KEY_ENTRY, {56, 1}},
-    {"1,000-character matching line", "PANEL_8=56,1" + std::string(988, ' ') + "\n",
-     std::nullopt, PFD_KEY_ENTRY, {56, 1}},
+    {"huge numbers held at the 32-bit ends",
+     "PANEL_8=99999999999,-99999999999\n",
+     std::nullopt,
+     PFD_KEY_ENTRY,
+     {2147483647, -2147483647 - 1}},
+    {"1,000-character line stays one line",
+     long_line_hiding_an_entry() + "\nPANEL_8=56,1\n",
+     std::nullopt,
+     PFD_KEY_ENTRY,
+     {56, 1}},
+    {"1,000-character matching line",
+     "PANEL_8=56,1" + std::string(988, ' ') + "\n",
+     std::nullopt,
+     PFD_KEY_ENTRY,
+     {56, 1}},
 };
 
 class host_config_test : public ::testing::TestWithParam<config_case> {
@@ -118,7 +141,7 @@ struct press_case {
 
 const press_case press_cases[] = {
     {{56, 1}, 56, true, false, true},
-    {{56, 1}, 56, true, true, false},  // Shift, Ctrl and the key together
+    {{56, 1}, 56, true, true, false}, // Shift, Ctrl and the key together
     {{56, 1}, 56, false, false, false},
     {{56, 1}, -1, true, false, false}, // modifiers alone
     {{56, 1}, 57, true, false, false}, // another key

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
             platform::shared_memory_map(handle, platform::view_access::read));
         if (view == nullptr || !fits(handle, offset, 0)) return 1;
         std::size_t size = platform::shared_memory_size(handle);
-        for (std::size_t i = offset; i < size && view[i] != '\0'; ++i) std::putchar(view[i]);
+        for (std::size_t i = offset; i < size && view[i] != '\0'; ++i)
+            std::putchar(view[i]);
         platform::shared_memory_unmap(const_cast<char*>(view));
     } else if (command == "write" && argc == 6) {
         std::size_t offset = std::strtoul(argv[4], nullptr, 10);

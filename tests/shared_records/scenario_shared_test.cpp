@@ -12,7 +12,8 @@ class scenario_shared_test : public shared_memory_fixture {
 protected:
     void SetUp() override {
         shared_memory_fixture::SetUp();
-        for (u32 i = 0; i < ND_PASS_SLOTS; ++i) copies[i] = field_initial(ND_PASS_FIELDS[i]);
+        for (u32 i = 0; i < ND_PASS_SLOTS; ++i)
+            copies[i] = field_initial(ND_PASS_FIELDS[i]);
         ASSERT_TRUE(record_create(nd_link, ND_PASS_DATA, copies));
         ASSERT_TRUE(marker_create(marker, PFD_RUNS));
     }
@@ -67,7 +68,8 @@ TEST_F(scenario_shared_test, FailuresSayWhatWasFound) {
         {"write shared PassData 0 \"FDMode=2\"\n", "t.scn:1: no shared record PassData"},
         {"expect shared NDPassData 60 \"\"\n", "t.scn:1: offset 60 is outside the record (60"},
         {"expect shared NDPassData -1 \"\"\n", "t.scn:1: offset -1 is outside the record"},
-        {"write shared PFDruns 0 \"x\"\n", "t.scn:1: \"x\" and its zero do not fit at 0 of PFDruns"},
+        {"write shared PFDruns 0 \"x\"\n",
+         "t.scn:1: \"x\" and its zero do not fit at 0 of PFDruns"},
         {"write shared NDPassData 55 \"Range\"\n", "t.scn:1: \"Range\" and its zero do not fit"},
         {"expect shared NDPassData 30 Range=320\n", "t.scn:1: usage: expect shared NAME OFFSET"},
         {"write shared NDPassData 30\n", "t.scn:1: usage: write shared NAME OFFSET"},

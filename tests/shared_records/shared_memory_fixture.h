@@ -30,8 +30,7 @@ inline char* map_rw(platform::shared_memory* handle) {
 class mapped_object {
 public:
     explicit mapped_object(platform::shared_memory* handle)
-        : handle_(handle),
-          view_(map_rw(handle)) {}
+        : handle_(handle), view_(map_rw(handle)) {}
     ~mapped_object() {
         if (view_ != nullptr) platform::shared_memory_unmap(view_);
         platform::shared_memory_close(handle_);

@@ -40,7 +40,8 @@ TEST_F(shared_memory_test, CreatedObjectIsZeroFilledOfItsSize) {
     mapped_object rec = created("Rec", 60);
     ASSERT_NE(rec.view(), nullptr);
     EXPECT_EQ(rec.size(), 60u);
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
 }
 
 TEST_F(shared_memory_test, OpeningAMissingObjectFails) {
@@ -114,7 +115,8 @@ TEST_F(shared_memory_test, ViewKeepsObjectAfterItsHandleCloses) {
 
 TEST_F(shared_memory_test, ReadViewSeesWritesButRefusesThem) {
     mapped_object writer = created("Rec", 10);
-    auto* reader = static_cast<volatile char*>(shared_memory_map(writer.handle(), view_access::read));
+    auto* reader =
+        static_cast<volatile char*>(shared_memory_map(writer.handle(), view_access::read));
     ASSERT_NE(reader, nullptr);
     writer.view()[0] = 'x';
     EXPECT_EQ(reader[0], 'x');
@@ -182,7 +184,8 @@ TEST_F(shared_memory_test, LeftoverOfADeadHostIsEmptiedWhenCreated) {
     mapped_object rec = created("Rec", 20);
     ASSERT_NE(rec.view(), nullptr);
     EXPECT_EQ(rec.size(), 20u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(rec.view()[i], 0) << "byte " << i;
 }
 
 // A child process that creates `name` (in its default namespace unless `name_space` is given),
@@ -243,7 +246,8 @@ TEST(shared_memory_reclaim_test, RemovesWhatDeadRunsLeftAndOnlyThat) {
     EXPECT_TRUE(named_object_exists(alive)) << alive;
     EXPECT_TRUE(named_object_exists(named)) << named;
 
-    for (int fd : held_pipes) close(fd);
+    for (int fd : held_pipes)
+        close(fd);
     held_pipes.clear();
     waitpid(running, nullptr, 0);
     shm_unlink(alive.c_str());

@@ -15,9 +15,13 @@ field_text text_of(const char* bytes, std::size_t length) {
     return text;
 }
 
-field_text text_of(const char* s) { return text_of(s, std::strlen(s)); }
+field_text text_of(const char* s) {
+    return text_of(s, std::strlen(s));
+}
 
-std::string bytes_of(const field_text& text) { return std::string(text.bytes, FIELD_SIZE); }
+std::string bytes_of(const field_text& text) {
+    return std::string(text.bytes, FIELD_SIZE);
+}
 
 std::string slot(const unsigned char* view, u32 offset) {
     return std::string(reinterpret_cast<const char*>(view) + offset, FIELD_SIZE);
@@ -35,7 +39,8 @@ TEST(field_text_test, InitialTextsAreZeroPadded) {
         {RANGE_FIELD, std::string("Range=320\0", 10)},
         {FD_MODE_FIELD, std::string("FDMode=0\0\0", 10)},
     };
-    for (const row& r : rows) EXPECT_EQ(bytes_of(field_initial(r.field)), r.expected);
+    for (const row& r : rows)
+        EXPECT_EQ(bytes_of(field_initial(r.field)), r.expected);
 }
 
 TEST(field_text_test, ValuesAreWrittenAtTheirPositionWithZerosAfter) {
@@ -139,7 +144,8 @@ protected:
     }
 
     static void initial(field_text (&copies)[ND_PASS_SLOTS]) {
-        for (u32 i = 0; i < ND_PASS_SLOTS; ++i) copies[i] = field_initial(ND_PASS_FIELDS[i]);
+        for (u32 i = 0; i < ND_PASS_SLOTS; ++i)
+            copies[i] = field_initial(ND_PASS_FIELDS[i]);
     }
 
     record_link owner, follower;

@@ -74,7 +74,8 @@ protected:
 
 TEST(audio_device, creation_fails_without_an_output) {
     platform::audio_select_backend(platform::audio_backend::none);
-    std::shared_ptr<platform::audio_device> device = std::make_shared<platform::audio_device>(nullptr);
+    std::shared_ptr<platform::audio_device> device =
+        std::make_shared<platform::audio_device>(nullptr);
     EXPECT_EQ(platform::audio_device::create(&device), platform::AUDIO_ERR_NO_DRIVER);
     EXPECT_EQ(device, nullptr);
     platform::audio_select_backend(platform::audio_backend::output);
@@ -115,11 +116,13 @@ struct description_case {
     const char* name;
     wave_format format;
     unsigned bytes;
-    unsigned size;  // of the description
+    unsigned size; // of the description
     unsigned flags;
     audio_result expected;
 };
-void PrintTo(const description_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const description_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const description_case description_cases[] = {
     {"stereo8", STEREO8, 628, 20, 0x100E2, platform::AUDIO_OK},
@@ -131,10 +134,25 @@ const description_case description_cases[] = {
     {"part_of_a_frame", STEREO8, 627, 20, 0x100E2, platform::AUDIO_ERR_INVALID_PARAM},
     {"description_of_other_size", STEREO8, 628, 24, 0x100E2, platform::AUDIO_ERR_INVALID_PARAM},
     {"primary_buffer_flag", STEREO8, 628, 20, 0x1, platform::AUDIO_ERR_INVALID_PARAM},
-    {"float_samples", {3, 1, 22050, 88200, 4, 32}, 628, 20, 0x100E2, platform::AUDIO_ERR_BAD_FORMAT},
+    {"float_samples",
+     {3, 1, 22050, 88200, 4, 32},
+     628,
+     20,
+     0x100E2,
+     platform::AUDIO_ERR_BAD_FORMAT},
     {"24_bit", {1, 1, 22050, 66150, 3, 24}, 627, 20, 0x100E2, platform::AUDIO_ERR_BAD_FORMAT},
-    {"three_channels", {1, 3, 22050, 66150, 3, 8}, 627, 20, 0x100E2, platform::AUDIO_ERR_BAD_FORMAT},
-    {"wrong_block_align", {1, 2, 22050, 88200, 4, 8}, 628, 20, 0x100E2, platform::AUDIO_ERR_BAD_FORMAT},
+    {"three_channels",
+     {1, 3, 22050, 66150, 3, 8},
+     627,
+     20,
+     0x100E2,
+     platform::AUDIO_ERR_BAD_FORMAT},
+    {"wrong_block_align",
+     {1, 2, 22050, 88200, 4, 8},
+     628,
+     20,
+     0x100E2,
+     platform::AUDIO_ERR_BAD_FORMAT},
     {"no_rate", {1, 2, 0, 0, 2, 8}, 628, 20, 0x100E2, platform::AUDIO_ERR_BAD_FORMAT},
 };
 
@@ -177,7 +195,9 @@ struct lock_case {
     audio_result expected;
     unsigned part1_at, bytes1, bytes2; // the second part always starts at 0
 };
-void PrintTo(const lock_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const lock_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const lock_case lock_cases[] = {
     {"whole", 0, 628, platform::AUDIO_OK, 0, 628, 0},
@@ -234,7 +254,8 @@ TEST_F(audio_fixture, one_lock_at_a_time_and_unlock_takes_the_locked_parts) {
 
 std::vector<std::uint8_t> ramp(std::size_t n, int first) {
     std::vector<std::uint8_t> r(n);
-    for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<std::uint8_t>(first + i);
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = static_cast<std::uint8_t>(first + i);
     return r;
 }
 
@@ -277,7 +298,8 @@ TEST_F(audio_fixture, lost_buffer_reports_the_loss_until_restored_with_its_conte
 TEST_F(audio_fixture, failures_asked_for_in_turn_are_taken_in_turn) {
     auto b = buffer(STEREO8, 16);
     platform::audio_fail_next(platform::audio_step::set_position, platform::AUDIO_ERR_GENERIC);
-    platform::audio_fail_next(platform::audio_step::set_position, platform::AUDIO_ERR_OUT_OF_MEMORY);
+    platform::audio_fail_next(platform::audio_step::set_position,
+                              platform::AUDIO_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(b->set_position(0), platform::AUDIO_ERR_GENERIC);
     EXPECT_EQ(b->set_position(0), platform::AUDIO_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(b->set_position(0), platform::AUDIO_OK);
@@ -290,7 +312,8 @@ TEST_F(audio_fixture, failures_asked_for_in_turn_are_taken_in_turn) {
 
 TEST_F(audio_fixture, listener_hears_every_play) {
     std::vector<std::uint64_t> heard;
-    platform::audio_set_play_listener([&](const platform::audio_play& p) { heard.push_back(p.buffer); });
+    platform::audio_set_play_listener(
+        [&](const platform::audio_play& p) { heard.push_back(p.buffer); });
     auto a = buffer(STEREO8, 8), b = buffer(MONO16, 8);
     ASSERT_EQ(a->play(), platform::AUDIO_OK);
     ASSERT_EQ(b->play(), platform::AUDIO_OK);
@@ -339,7 +362,8 @@ TEST(audio_real_output, plays_the_samples_into_the_output) {
     platform::audio_lock parts;
     ASSERT_EQ(b->lock(0, 200, &parts), platform::AUDIO_OK);
     auto* p = static_cast<std::uint8_t*>(parts.part1);
-    for (unsigned i = 0; i < 200; ++i) p[i] = static_cast<std::uint8_t>(i % 2 ? 255 - i : 28 + i);
+    for (unsigned i = 0; i < 200; ++i)
+        p[i] = static_cast<std::uint8_t>(i % 2 ? 255 - i : 28 + i);
     std::vector<std::int16_t> expected = sound_test::stereo8_as_output(p, 200);
     ASSERT_EQ(b->unlock(parts), platform::AUDIO_OK);
     ASSERT_EQ(b->play(), platform::AUDIO_OK);

@@ -22,11 +22,13 @@ TEST(click_output, a_click_in_the_scenario_runner_reaches_the_output_file) {
     const std::uint8_t* data = nullptr;
     u32 length = 0;
     ASSERT_TRUE(wave_parse(wave.data(), wave.size(), &format, &data, &length));
-    ASSERT_EQ(unsigned{format->samples_per_second}, static_cast<unsigned>(platform::AUDIO_OUTPUT_RATE));
+    ASSERT_EQ(unsigned{format->samples_per_second},
+              static_cast<unsigned>(platform::AUDIO_OUTPUT_RATE));
     ASSERT_EQ(unsigned{format->channels}, 2u);
     std::vector<std::int16_t> expected = sound_test::stereo8_as_output(data, length);
 
-    auto dir = std::filesystem::temp_directory_path() / ("click_output_" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("click_output_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "output.raw";
     std::string run = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + file.string() + " " +

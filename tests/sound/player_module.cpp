@@ -10,8 +10,10 @@ extern "C" __attribute__((visibility("default"))) i32 fixture_sound_play(u32 id)
 }
 
 namespace {
-static_element root = {.header = {.element_type = ELEMENT_STATIC, .resource_id = 1000,
-                                  .gauge = &module_gauge, .image_flags = 0x5}};
+static_element root = {.header = {.element_type = ELEMENT_STATIC,
+                                  .resource_id = 1000,
+                                  .gauge = &module_gauge,
+                                  .image_flags = 0x5}};
 element_header* elements[] = {&root.header, nullptr};
 } // namespace
 

@@ -22,7 +22,8 @@ inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
 // Stereo 8-bit samples at the output's own rate become one signed 16-bit output sample each.
 inline std::vector<std::int16_t> stereo8_as_output(const std::uint8_t* bytes, std::size_t size) {
     std::vector<std::int16_t> out;
-    for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::int16_t>((bytes[i] - 128) * 256));
+    for (std::size_t i = 0; i < size; ++i)
+        out.push_back(static_cast<std::int16_t>((bytes[i] - 128) * 256));
     return out;
 }
 

@@ -23,7 +23,9 @@ constexpr u32 STEREO_CLICK = 3001; // stereo 8-bit 22050 Hz, 628 bytes
 constexpr u32 MONO_CLICK = 3002;   // mono 16-bit 11025 Hz, 694 bytes
 constexpr u32 MISSING = 3005;
 
-i32 code(platform::audio_result result) { return static_cast<i32>(result); }
+i32 code(platform::audio_result result) {
+    return static_cast<i32>(result);
+}
 
 class sound_player : public testing::Test {
 protected:
@@ -144,7 +146,8 @@ TEST_F(sound_player, resource_is_named_by_the_low_16_bits_of_the_id) {
 }
 
 TEST_F(sound_player, ids_beyond_the_cache_have_no_buffer) {
-    for (u32 high = 0; high < 4; ++high) EXPECT_EQ(play(high << 16 | STEREO_CLICK), SOUND_PLAYING);
+    for (u32 high = 0; high < 4; ++high)
+        EXPECT_EQ(play(high << 16 | STEREO_CLICK), SOUND_PLAYING);
     EXPECT_EQ(play(4 << 16 | STEREO_CLICK), SOUND_NO_BUFFER);
     EXPECT_EQ(play(STEREO_CLICK), SOUND_PLAYING);
     EXPECT_EQ(counts().buffers, 4u);
@@ -159,17 +162,23 @@ struct device_case {
     std::function<void()> arrange;
     platform::audio_result first; // what the first click returns
 };
-void PrintTo(const device_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const device_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const device_case device_cases[] = {
     {"no_output", [] { platform::audio_select_backend(platform::audio_backend::none); },
      platform::AUDIO_ERR_NO_DRIVER},
     {"creation_fails",
-     [] { platform::audio_fail_next(platform::audio_step::create_device, platform::AUDIO_ERR_OUT_OF_MEMORY); },
+     [] {
+         platform::audio_fail_next(platform::audio_step::create_device,
+                                   platform::AUDIO_ERR_OUT_OF_MEMORY);
+     },
      platform::AUDIO_ERR_OUT_OF_MEMORY},
 };
 
-class sound_without_device : public sound_player, public testing::WithParamInterface<device_case> {};
+class sound_without_device : public sound_player,
+                             public testing::WithParamInterface<device_case> {};
 
 TEST_P(sound_without_device, every_later_click_returns_no_device_and_none_is_tried_again) {
     GetParam().arrange();
@@ -223,14 +232,17 @@ struct buffer_case {
     std::size_t buffers_made; // after the failed click and the next one
     const char* last_call;    // the failed step
 };
-void PrintTo(const buffer_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const buffer_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const buffer_case buffer_cases[] = {
     {"create_fails", platform::audio_step::create_buffer, 1, "create_buffer 20 0x100E2 628"},
     {"lock_fails", platform::audio_step::lock, 2, "lock 0 628"}, // the first is made, then released
 };
 
-class sound_buffer_failure : public sound_player, public testing::WithParamInterface<buffer_case> {};
+class sound_buffer_failure : public sound_player,
+                             public testing::WithParamInterface<buffer_case> {};
 
 TEST_P(sound_buffer_failure, is_not_cached_and_the_next_click_tries_again) {
     platform::audio_fail_next(GetParam().step);
@@ -277,9 +289,11 @@ struct replay_case {
     const char* name;
     platform::audio_step step; // fails after the loss
     platform::audio_result result;
-    const char* last_call;     // the failed step, after which the click stops
+    const char* last_call; // the failed step, after which the click stops
 };
-void PrintTo(const replay_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const replay_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const replay_case replay_cases[] = {
     {"restore_fails", platform::audio_step::restore, platform::AUDIO_ERR_GENERIC, "restore"},
@@ -287,7 +301,8 @@ const replay_case replay_cases[] = {
     {"replay_fails", platform::audio_step::play, platform::AUDIO_ERR_INVALID_CALL, "play"},
 };
 
-class sound_replay_failure : public sound_player, public testing::WithParamInterface<replay_case> {};
+class sound_replay_failure : public sound_player,
+                             public testing::WithParamInterface<replay_case> {};
 
 TEST_P(sound_replay_failure, returns_the_failure_and_the_next_click_plays_the_click) {
     ASSERT_EQ(play(STEREO_CLICK), SOUND_PLAYING);

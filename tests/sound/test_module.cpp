@@ -2,4 +2,6 @@
 // module, and the player's own module is the fixture the tests load.
 #include "runtime/frame.h"
 
-module_handle module_instance() { return 0; }
+module_handle module_instance() {
+    return 0;
+}

@@ -30,7 +30,9 @@ struct parse_case {
     long data_at = -1;   // offset of the "data" body; -1: none
     unsigned length = 0;
 };
-void PrintTo(const parse_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const parse_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Offsets of bodies: 12 (RIFF header) + 8 per chunk header + the bodies and pads before.
 const parse_case parse_cases[] = {
@@ -38,31 +40,30 @@ const parse_case parse_cases[] = {
     {"fmt18_fact_data", riff_image({{"fmt ", FMT18}, {"fact", {3, 0, 0, 0}}, {"data", SAMPLES}}),
      true, 20, 58, 6},
     {"data_before_fmt", riff_image({{"data", SAMPLES}, {"fmt ", FMT16}}), true, 34, 20, 6},
-    {"fmt_of_14_bytes", riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 14)},
-                                    {"data", SAMPLES}}),
-     true, 20, 42, 6},
+    {"fmt_of_14_bytes",
+     riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 14)}, {"data", SAMPLES}}), true, 20,
+     42, 6},
     {"fmt_of_14_bytes_ending_the_resource",
      riff_image({{"data", SAMPLES}, {"fmt ", bytes(FMT16.begin(), FMT16.begin() + 14)}}), false},
-    {"fmt_of_13_bytes", riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 13)},
-                                    {"data", SAMPLES}}),
-     false},
+    {"fmt_of_13_bytes",
+     riff_image({{"fmt ", bytes(FMT16.begin(), FMT16.begin() + 13)}, {"data", SAMPLES}}), false},
     {"odd_chunk_skips_its_pad", riff_image({{"junk", ODD}, {"fmt ", FMT16}, {"data", SAMPLES}}),
      true, 32, 56, 6},
-    {"odd_chunk_without_pad_misleads", riff_image({{"junk", ODD, -1, false},
-                                                   {"fmt ", FMT16}, {"data", SAMPLES}}),
-     false},
+    {"odd_chunk_without_pad_misleads",
+     riff_image({{"junk", ODD, -1, false}, {"fmt ", FMT16}, {"data", SAMPLES}}), false},
     {"odd_data_length", riff_image({{"fmt ", FMT16}, {"data", ODD}}), true, 20, 44, 3},
-    {"other_chunks_skipped", riff_image({{"LIST", bytes(10, 'x')}, {"fmt ", FMT16},
-                                         {"cue ", bytes(4, 0)}, {"data", SAMPLES}}),
+    {"other_chunks_skipped",
+     riff_image(
+         {{"LIST", bytes(10, 'x')}, {"fmt ", FMT16}, {"cue ", bytes(4, 0)}, {"data", SAMPLES}}),
      true, 38, 74, 6},
     {"second_fmt_ignored", riff_image({{"fmt ", FMT16}, {"fmt ", bytes(2, 0)}, {"data", SAMPLES}}),
      true, 20, 54, 6},
     {"data_length_past_the_end", riff_image({{"fmt ", FMT16}, {"data", SAMPLES, 1000}}), false},
     {"data_length_one_past_the_end", riff_image({{"fmt ", FMT16}, {"data", SAMPLES, 7}}), false},
-    {"fmt_length_past_the_end", riff_image({{"data", SAMPLES}, {"fmt ", FMT16, 0x7FFFFFF0}}), false},
-    {"skipped_chunk_past_the_end", riff_image({{"junk", ODD, 0xFFFFFFFF}, {"fmt ", FMT16},
-                                               {"data", SAMPLES}}),
+    {"fmt_length_past_the_end", riff_image({{"data", SAMPLES}, {"fmt ", FMT16, 0x7FFFFFF0}}),
      false},
+    {"skipped_chunk_past_the_end",
+     riff_image({{"junk", ODD, 0xFFFFFFFF}, {"fmt ", FMT16}, {"data", SAMPLES}}), false},
     {"riff_length_past_the_end", riff_image({{"fmt ", FMT16}}, "WAVE", 400), false},
     {"header_cut_inside_chunk_header",
      [] {
@@ -159,7 +160,9 @@ struct sox_case {
     const char* options; // sox output options
     unsigned channels, rate, bits;
 };
-void PrintTo(const sox_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const sox_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const sox_case sox_cases[] = {
     {"stereo8_22050", "-r 22050 -c 2 -b 8 -e unsigned-integer", 2, 22050, 8},
@@ -208,7 +211,9 @@ struct click_case {
     unsigned channels, rate, bits, data_bytes, format_bytes;
     bool fact;
 };
-void PrintTo(const click_case& c, std::ostream* os) { *os << c.form; }
+void PrintTo(const click_case& c, std::ostream* os) {
+    *os << c.form;
+}
 
 const click_case click_cases[] = {
     {"stereo8", 2, 22050, 8, 628, 18, true},
@@ -260,14 +265,14 @@ TEST_P(clicks_forms, have_their_layout_and_a_sound) {
     };
     std::size_t frames = length / format->block_align;
     int loudest = 0;
-    for (std::size_t i = 0; i < frames / 3; ++i) loudest = std::max(loudest, std::abs(sample(i)));
+    for (std::size_t i = 0; i < frames / 3; ++i)
+        loudest = std::max(loudest, std::abs(sample(i)));
     EXPECT_GT(loudest, 16000);
     EXPECT_LE(std::abs(sample(frames - 1)), 256);
 }
 
 TEST_P(clicks_forms, read_by_sox_as_the_same_form) {
-    if (std::system("command -v soxi >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "sox is not installed";
+    if (std::system("command -v soxi >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
     const click_case& c = GetParam();
     auto file = std::filesystem::temp_directory_path() /
                 ("sound_tests_sox_" + std::to_string(getpid()) + "_" + c.form + ".wav");

@@ -23,13 +23,20 @@ struct item_events {
 
 item_events events_of(group field) {
     switch (field) {
-    case group::nav_whole: return {NAV1_FREQUENCY, 65641, 65640};
-    case group::nav_fraction: return {NAV1_FREQUENCY, 65643, 65642};
-    case group::com_whole: return {COM_FREQUENCY, 65637, 65636};
-    case group::com_fraction: return {COM_FREQUENCY, 65639, 65638};
-    case group::adf_hundreds: return {ADF_FREQUENCY, 65648, 65666};
-    case group::adf_tens: return {ADF_FREQUENCY, 65649, 65667};
-    case group::adf_units: return {ADF_FREQUENCY, 65650, 65668};
+    case group::nav_whole:
+        return {NAV1_FREQUENCY, 65641, 65640};
+    case group::nav_fraction:
+        return {NAV1_FREQUENCY, 65643, 65642};
+    case group::com_whole:
+        return {COM_FREQUENCY, 65637, 65636};
+    case group::com_fraction:
+        return {COM_FREQUENCY, 65639, 65638};
+    case group::adf_hundreds:
+        return {ADF_FREQUENCY, 65648, 65666};
+    case group::adf_tens:
+        return {ADF_FREQUENCY, 65649, 65667};
+    case group::adf_units:
+        return {ADF_FREQUENCY, 65650, 65668};
     }
     return {};
 }
@@ -96,14 +103,16 @@ TEST(radio_selection, transponder_digit_by_eight_increases) {
     host::variable_store vars;
     host::radio_selection selection;
     vars.set_number(TRANSPONDER_CODE, 0x2017);
-    for (int i = 0; i < 8; ++i) host::event_apply(vars, selection, 65654, 0);
+    for (int i = 0; i < 8; ++i)
+        host::event_apply(vars, selection, 65654, 0);
     EXPECT_EQ(vars.read_number(TRANSPONDER_CODE), 0x2017);
     host::event_apply(vars, selection, INCREASE_SELECTED, 0);
     EXPECT_EQ(vars.read_number(TRANSPONDER_CODE), 0x2010); // 7 wraps to 0, no carry
     host::event_apply(vars, selection, DECREASE_SELECTED, 0);
     host::event_apply(vars, selection, DECREASE_SELECTED, 0);
     EXPECT_EQ(vars.read_number(TRANSPONDER_CODE), 0x2016);
-    for (int i = 0; i < 8; ++i) host::event_apply(vars, selection, 65651, 0);
+    for (int i = 0; i < 8; ++i)
+        host::event_apply(vars, selection, 65651, 0);
     host::event_apply(vars, selection, DECREASE_SELECTED, 0);
     EXPECT_EQ(vars.read_number(TRANSPONDER_CODE), 0x1016);
 }

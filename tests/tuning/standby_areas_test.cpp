@@ -30,15 +30,23 @@ protected:
     }
 };
 
-bool adf(group g) { return g == group::adf_hundreds || g == group::adf_tens || g == group::adf_units; }
-bool com(group g) { return g == group::com_whole || g == group::com_fraction; }
-bool whole(group g) { return g == group::nav_whole || g == group::com_whole; }
+bool adf(group g) {
+    return g == group::adf_hundreds || g == group::adf_tens || g == group::adf_units;
+}
+bool com(group g) {
+    return g == group::com_whole || g == group::com_fraction;
+}
+bool whole(group g) {
+    return g == group::nav_whole || g == group::com_whole;
+}
 
 TEST_P(standby_areas, step_the_standby_register) {
     const step_case& c = GetParam();
     panel.vars().set_number(ADF_EXTENDED, c.extended ? 1 : 0);
     int row_y = adf(c.field) ? ADF_ROW_Y : com(c.field) ? COM_ROW_Y : NAV1_ROW_Y;
-    int standby = adf(c.field) ? ADF_STANDBY_TEXT : com(c.field) ? COM_STANDBY_TEXT : NAV1_STANDBY_TEXT;
+    int standby = adf(c.field)   ? ADF_STANDBY_TEXT
+                  : com(c.field) ? COM_STANDBY_TEXT
+                                 : NAV1_STANDBY_TEXT;
     if (adf(c.field)) {
         panel.vars().set_number(ADF_FREQUENCY, c.before);
         panel.vars().set_number(ADF_EXTENSION, c.before_extension);
@@ -46,7 +54,7 @@ TEST_P(standby_areas, step_the_standby_register) {
         panel.vars().set_number(com(c.field) ? COM_FREQUENCY : NAV1_FREQUENCY, c.before);
     }
     panel.frame();
-    click(RIGHT_KEY_X, row_y); // the standby's first part selected
+    click(RIGHT_KEY_X, row_y);  // the standby's first part selected
     click(SWAP_X, LOWER_KEY_Y); // the start value into the standby register
     panel.frame();
 
@@ -59,7 +67,8 @@ TEST_P(standby_areas, step_the_standby_register) {
         click(148 + 10 * area + 5, row_y);
     } else {
         int presses = c.field == group::adf_hundreds ? 0 : c.field == group::adf_tens ? 1 : 2;
-        for (int i = 0; i < presses; ++i) click(RIGHT_KEY_X, row_y);
+        for (int i = 0; i < presses; ++i)
+            click(RIGHT_KEY_X, row_y);
         click(DECREASE_X, LOWER_KEY_Y);
     }
     panel.frame();

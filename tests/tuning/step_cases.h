@@ -10,7 +10,15 @@ namespace step_cases {
 
 using tuning::direction;
 
-enum class group { nav_whole, nav_fraction, com_whole, com_fraction, adf_hundreds, adf_tens, adf_units };
+enum class group {
+    nav_whole,
+    nav_fraction,
+    com_whole,
+    com_fraction,
+    adf_hundreds,
+    adf_tens,
+    adf_units
+};
 
 struct step_case {
     const char* name;
@@ -22,7 +30,9 @@ struct step_case {
     const char* shown; // the standby text afterwards
 };
 
-inline void PrintTo(const step_case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const step_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr direction UP = direction::up, DOWN = direction::down;
 constexpr tuning::bcd T = tuning::ADF_THOUSANDS;
@@ -34,10 +44,12 @@ constexpr step_case CASES[] = {
     {"nav_108_up", group::nav_whole, false, 0x0800, 0, UP, 0x0900, 0, "109.00"},
     {"nav_110_50_down_to_109_50", group::nav_whole, false, 0x1050, 0, DOWN, 0x0950, 0, "109.50"},
     {"nav_108_down_wraps_to_117", group::nav_whole, false, 0x0800, 0, DOWN, 0x1700, 0, "117.00"},
-    {"nav_108_95_down_wraps_to_117_95", group::nav_whole, false, 0x0895, 0, DOWN, 0x1795, 0, "117.95"},
+    {"nav_108_95_down_wraps_to_117_95", group::nav_whole, false, 0x0895, 0, DOWN, 0x1795, 0,
+     "117.95"},
     {"nav_115_35_down", group::nav_whole, false, 0x1535, 0, DOWN, 0x1435, 0, "114.35"},
     // NAV fraction
-    {"nav_117_95_fraction_up_to_117_00", group::nav_fraction, false, 0x1795, 0, UP, 0x1700, 0, "117.00"},
+    {"nav_117_95_fraction_up_to_117_00", group::nav_fraction, false, 0x1795, 0, UP, 0x1700, 0,
+     "117.00"},
     {"nav_45_up_to_50", group::nav_fraction, false, 0x1045, 0, UP, 0x1050, 0, "110.50"},
     {"nav_50_up_to_55", group::nav_fraction, false, 0x1050, 0, UP, 0x1055, 0, "110.55"},
     {"nav_50_down_to_45", group::nav_fraction, false, 0x1050, 0, DOWN, 0x1045, 0, "110.45"},
@@ -51,8 +63,10 @@ constexpr step_case CASES[] = {
     {"com_120_down_to_119", group::com_whole, false, 0x2025, 0, DOWN, 0x1925, 0, "119.25"},
     {"com_125_down", group::com_whole, false, 0x2500, 0, DOWN, 0x2400, 0, "124.00"},
     // COM fraction
-    {"com_118_00_fraction_down_to_118_95", group::com_fraction, false, 0x1800, 0, DOWN, 0x1895, 0, "118.95"},
-    {"com_136_95_fraction_up_to_136_00", group::com_fraction, false, 0x3695, 0, UP, 0x3600, 0, "136.00"},
+    {"com_118_00_fraction_down_to_118_95", group::com_fraction, false, 0x1800, 0, DOWN, 0x1895, 0,
+     "118.95"},
+    {"com_136_95_fraction_up_to_136_00", group::com_fraction, false, 0x3695, 0, UP, 0x3600, 0,
+     "136.00"},
     {"com_25_up_to_30", group::com_fraction, false, 0x1925, 0, UP, 0x1930, 0, "119.30"},
     // ADF hundreds, standard
     {"adf_999_up_wraps_to_299", group::adf_hundreds, false, 0x999, 0, UP, 0x299, 0, " 299"},
@@ -61,10 +75,12 @@ constexpr step_case CASES[] = {
     {"adf_350_down", group::adf_hundreds, false, 0x350, 0, DOWN, 0x250, 0, " 250"},
     // ADF hundreds, extended
     {"adf_ext_999_9_up_to_1099_9", group::adf_hundreds, true, 0x999, 9, UP, 0x099, T + 9, "1099.9"},
-    {"adf_ext_1699_5_up_wraps_to_299_5", group::adf_hundreds, true, 0x699, T + 5, UP, 0x299, 5, "0299.5"},
+    {"adf_ext_1699_5_up_wraps_to_299_5", group::adf_hundreds, true, 0x699, T + 5, UP, 0x299, 5,
+     "0299.5"},
     {"adf_ext_1000_up", group::adf_hundreds, true, 0x000, T, UP, 0x100, T, "1100.0"},
     {"adf_ext_350_up", group::adf_hundreds, true, 0x350, 0, UP, 0x450, 0, "0450.0"},
-    {"adf_ext_200_down_wraps_to_1600", group::adf_hundreds, true, 0x200, 0, DOWN, 0x600, T, "1600.0"},
+    {"adf_ext_200_down_wraps_to_1600", group::adf_hundreds, true, 0x200, 0, DOWN, 0x600, T,
+     "1600.0"},
     {"adf_ext_1000_down_to_900", group::adf_hundreds, true, 0x000, T, DOWN, 0x900, 0, "0900.0"},
     {"adf_ext_1100_down", group::adf_hundreds, true, 0x100, T, DOWN, 0x000, T, "1000.0"},
     // ADF tens, no carry into the hundreds
@@ -82,7 +98,8 @@ constexpr step_case CASES[] = {
     {"adf_ext_999_9_up_to_990_0", group::adf_units, true, 0x999, 9, UP, 0x990, 0, "0990.0"},
     {"adf_ext_352_5_down_to_352_4", group::adf_units, true, 0x352, 5, DOWN, 0x352, 4, "0352.4"},
     {"adf_ext_352_0_down_to_351_9", group::adf_units, true, 0x352, 0, DOWN, 0x351, 9, "0351.9"},
-    {"adf_ext_1350_0_down_to_1359_9", group::adf_units, true, 0x350, T, DOWN, 0x359, T + 9, "1359.9"},
+    {"adf_ext_1350_0_down_to_1359_9", group::adf_units, true, 0x350, T, DOWN, 0x359, T + 9,
+     "1359.9"},
 };
 
 } // namespace step_cases

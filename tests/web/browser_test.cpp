@@ -53,7 +53,7 @@ void stop_process(pid_t pid) {
 
 // Chromium, headless, with a profile of its own that is removed when it stops.
 class chromium {
-  public:
+public:
     bool start(std::string* why) {
         char folder[] = "/tmp/panel-chromium-XXXXXX";
         if (mkdtemp(folder) == nullptr) {
@@ -122,7 +122,7 @@ class chromium {
     unsigned short port() const { return port_; }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     std::string profile_, path_;
     unsigned short port_ = 0;
@@ -185,7 +185,7 @@ host::image png_decode(const std::string& bytes) {
 
 // A page (tab) of Chromium driven over the DevTools protocol.
 class devtools_page {
-  public:
+public:
     devtools_page(const chromium& browser) {
         ws_.next_layer().connect({net::ip::address_v4::loopback(), browser.port()});
         timeval timeout{20, 0}; // an answer that does not come fails the test instead of hanging it
@@ -275,7 +275,7 @@ class devtools_page {
                     std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1" + extra + "}");
     }
 
-  private:
+private:
     net::io_context io_;
     websocket::stream<tcp::socket> ws_{io_};
     std::string target_, session_;
@@ -302,7 +302,7 @@ int differing_pixels(const host::image& shot, const host::image& picture, std::s
 }
 
 class Browser : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         browser = new chromium;
         if (!browser->start(&why_not)) return;

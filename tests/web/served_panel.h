@@ -27,7 +27,7 @@ namespace web_test {
 const std::string PANEL_FOLDER = std::string(PANEL_SIM) + "/Aircraft/A320/Panel";
 
 class served_panel {
-  public:
+public:
     // `token`: what the server asks for ("" none). `flying`: the instruments' values move every
     // frame as in a turning climb.
     explicit served_panel(std::string token = "", std::size_t max_connections = 16) {
@@ -97,7 +97,7 @@ class served_panel {
     }
     std::uint64_t frames() const { return frames_; }
 
-  private:
+private:
     void run(host::panel& panel, host::aircraft& plane, host::web_server& server) {
         using clock = std::chrono::steady_clock;
         const auto frame =

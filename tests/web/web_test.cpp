@@ -214,7 +214,7 @@ struct page_socket {
 };
 
 class WebServer : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         served = new web_test::served_panel("0123456789abcdef0123456789abcdef", 8);
     }

@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(DefaultPanel, ReadsWithoutProblemsIntoFourWindows) {
-    for (const auto& p : config.problems) ADD_FAILURE() << p;
+    for (const auto& p : config.problems)
+        ADD_FAILURE() << p;
     ASSERT_EQ(config.windows.size(), 4u);
     const char* titles[] = {"Main Panel", "Overhead", "Pedestal", "GPS"};
     for (int i = 0; i < 4; ++i) {
@@ -66,7 +67,8 @@ TEST_F(DefaultPanel, HoldsEveryDeliverableOnceByItsGaugeName) {
     std::map<std::string, std::pair<const host::cfg_gauge*, int>> placed;
     for (const host::cfg_window& w : config.windows)
         for (const host::cfg_gauge& g : w.gauges)
-            EXPECT_TRUE(placed.emplace(g.module, std::make_pair(&g, w.number)).second) << g.module << " twice";
+            EXPECT_TRUE(placed.emplace(g.module, std::make_pair(&g, w.number)).second)
+                << g.module << " twice";
     EXPECT_EQ(placed.size(), std::size(DELIVERABLES));
     for (const deliverable& d : DELIVERABLES) {
         auto it = placed.find(d.module);
@@ -79,7 +81,8 @@ TEST_F(DefaultPanel, HoldsEveryDeliverableOnceByItsGaugeName) {
 TEST_F(DefaultPanel, GaugesFitTheirPicturesAndDoNotOverlap) {
     std::filesystem::path folder = std::filesystem::path(PANEL_SIM) / "Aircraft/A320/Panel";
     std::map<std::string, const deliverable*> by_module;
-    for (const deliverable& d : DELIVERABLES) by_module[d.module] = &d;
+    for (const deliverable& d : DELIVERABLES)
+        by_module[d.module] = &d;
     for (const host::cfg_window& w : config.windows) {
         host::image picture;
         std::string error;
@@ -89,14 +92,17 @@ TEST_F(DefaultPanel, GaugesFitTheirPicturesAndDoNotOverlap) {
         for (const host::cfg_gauge& g : w.gauges) {
             const deliverable& d = *by_module.at(g.module);
             ASSERT_TRUE(g.width > 0 || d.size_x_mm > 0) << g.module << " needs a width";
-            int width = g.width > 0 ? g.width : static_cast<int>(std::lround(d.size_x_mm * pixels_per_mm));
+            int width =
+                g.width > 0 ? g.width : static_cast<int>(std::lround(d.size_x_mm * pixels_per_mm));
             int height = g.height > 0 ? g.height
-                                      : static_cast<int>(std::lround(static_cast<double>(d.height) * width / d.width));
+                                      : static_cast<int>(std::lround(static_cast<double>(d.height) *
+                                                                     width / d.width));
             const platform::rect r = platform::rect::sized(g.x, g.y, width, height);
             const platform::rect whole = platform::rect::sized(0, 0, picture.width, picture.height);
             EXPECT_EQ(r.intersected(whole), r)
                 << g.module << " at " << r.left << "," << r.top << " " << width << "x" << height
-                << " leaves the " << picture.width << "x" << picture.height << " picture of " << w.title;
+                << " leaves the " << picture.width << "x" << picture.height << " picture of "
+                << w.title;
             for (const auto& [other, o] : rects)
                 EXPECT_TRUE(r.intersected(o).empty()) << g.module << " overlaps " << other;
             rects.emplace_back(g.module, r);

@@ -21,7 +21,8 @@ constexpr std::uint32_t BUTTON = 0x606060, LAMP_GREEN = 0x00C000, LAMP_RED = 0xF
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\n";
+    for (const auto& l : lines)
+        text += l + "\n";
     return text;
 }
 
@@ -30,7 +31,8 @@ std::string joined(const std::vector<std::string>& lines) {
 class LayoutFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = window_test::fresh_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = window_test::fresh_folder(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         window_test::write_solid_bmp(folder_ / "main.bmp", 200, 150, MAIN_COLOUR);
         window_test::write_solid_bmp(folder_ / "overhead.bmp", 60, 40, OVERHEAD_COLOUR);
         platform::path_set_base(FIXTURE_SIM);
@@ -38,9 +40,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::unique_ptr<panel_layout> build(const std::string& main_gauges, const std::string& overhead_gauges = "") {
+    std::unique_ptr<panel_layout> build(const std::string& main_gauges,
+                                        const std::string& overhead_gauges = "") {
         std::string text = "[Window Titles]\nWindow00=Main\nWindow01=Overhead\n"
-                           "[Window00]\nfile=main.bmp\nsize_mm=100\n" + main_gauges +
+                           "[Window00]\nfile=main.bmp\nsize_mm=100\n" +
+                           main_gauges +
                            "\n[Window01]\nfile=overhead.bmp\nsize_mm=30\nposition=2\nvisible=0\n" +
                            overhead_gauges + "\n";
         return std::make_unique<panel_layout>(host_, host::panel_config_parse(text, "panel.cfg"),
@@ -57,9 +61,12 @@ TEST_F(LayoutFixture, PlacesAndScalesEachGauge) {
         const char* line;
         int x, y, width, height;
     } cases[] = {
-        {"width given: height keeps the proportions", "gauge00=window_switch!Fixture Switch, 10, 20, 80", 10, 20, 80, 60},
-        {"width and height given", "gauge00=window_switch!Fixture Switch, 10, 20, 80, 45", 10, 20, 80, 45},
-        {"no width: size_x_mm 20 at 2 pixels per mm", "gauge00=window_switch!Fixture Switch, 3, 4", 3, 4, 40, 30},
+        {"width given: height keeps the proportions",
+         "gauge00=window_switch!Fixture Switch, 10, 20, 80", 10, 20, 80, 60},
+        {"width and height given", "gauge00=window_switch!Fixture Switch, 10, 20, 80, 45", 10, 20,
+         80, 45},
+        {"no width: size_x_mm 20 at 2 pixels per mm", "gauge00=window_switch!Fixture Switch, 3, 4",
+         3, 4, 40, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,7 +80,8 @@ TEST_F(LayoutFixture, PlacesAndScalesEachGauge) {
         EXPECT_EQ(g.width, c.width);
         EXPECT_EQ(g.height, c.height);
         layout.reset();
-        while (!host_.gauges().empty()) host_.unload(*host_.gauges().back());
+        while (!host_.gauges().empty())
+            host_.unload(*host_.gauges().back());
     }
 }
 
@@ -100,12 +108,18 @@ TEST_F(LayoutFixture, ReportsMissingModulesAndGaugesWhileTheRestRuns) {
                         "gauge02=window_lamp!Fixture Lamp, 100, 100, 30\n"
                         "gauge03=window_lamp!Fixture Lamp, 10, 10, 30\n");
     std::string problems = joined(layout->problems());
-    EXPECT_NE(problems.find("panel.cfg:7: " + std::string(FIXTURE_SIM) + "/Gauges/not_built_yet.gau: no such gauge module"),
-              std::string::npos) << problems;
+    EXPECT_NE(problems.find("panel.cfg:7: " + std::string(FIXTURE_SIM) +
+                            "/Gauges/not_built_yet.gau: no such gauge module"),
+              std::string::npos)
+        << problems;
     EXPECT_NE(problems.find("panel.cfg:8: " + std::string(FIXTURE_SIM) +
-                            "/Gauges/window_switch.gau holds no gauge named \"Wrong Name\" (it holds \"Fixture Switch\")"),
-              std::string::npos) << problems;
-    EXPECT_NE(problems.find("panel.cfg:10: module window_lamp is on the panel already"), std::string::npos) << problems;
+                            "/Gauges/window_switch.gau holds no gauge named \"Wrong Name\" (it "
+                            "holds \"Fixture Switch\")"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("panel.cfg:10: module window_lamp is on the panel already"),
+              std::string::npos)
+        << problems;
     EXPECT_EQ(host_.find("window_switch"), nullptr); // unloaded again
     ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
     host::gauge_instance* lamp = layout->windows()[0].gauges[0];
@@ -121,7 +135,8 @@ TEST_F(LayoutFixture, ReportsMissingAndUnsafePictures) {
         const char* problem;
     } cases[] = {
         {"file=absent.bmp", "/absent.bmp"},
-        {"file=../main.bmp", "picture '../main.bmp' must be a file name in the folder of the panel configuration"},
+        {"file=../main.bmp",
+         "picture '../main.bmp' must be a file name in the folder of the panel configuration"},
         {"", "names no background picture (file=)"},
     };
     for (const auto& c : cases) {
@@ -140,9 +155,9 @@ TEST_F(LayoutFixture, ComposesBackgroundsGaugesAndSeeThroughBlack) {
     host_.frame();
     host::image screen = layout->compose(200, 150);
     EXPECT_EQ(screen.at(0, 0), MAIN_COLOUR);
-    EXPECT_EQ(screen.at(12, 22), BUTTON);      // the switch, its lamp still hidden
+    EXPECT_EQ(screen.at(12, 22), BUTTON); // the switch, its lamp still hidden
     EXPECT_EQ(screen.at(25, 32), BUTTON);
-    EXPECT_EQ(screen.at(115, 65), LAMP_RED);   // the lamp's middle
+    EXPECT_EQ(screen.at(115, 65), LAMP_RED);    // the lamp's middle
     EXPECT_EQ(screen.at(102, 52), MAIN_COLOUR); // its black surround shows the panel
     // Twice the size: everything at twice the place.
     host::image large = layout->compose(400, 300);
@@ -191,9 +206,9 @@ TEST_F(LayoutFixture, WindowsOpenOnTopAndClose) {
     EXPECT_TRUE(layout->is_open(1));
     EXPECT_EQ(layout->stacking(), (std::vector<int>{0, 1}));
     host::image open = layout->compose(200, 150);
-    EXPECT_EQ(open.at(190, 5), OVERHEAD_COLOUR);  // position 2: the top right corner
-    EXPECT_EQ(open.at(155, 15), LAMP_RED);        // its lamp at (140, 0) + (10..20)
-    EXPECT_EQ(open.at(130, 5), BUTTON);           // beside it the main panel still shows
+    EXPECT_EQ(open.at(190, 5), OVERHEAD_COLOUR); // position 2: the top right corner
+    EXPECT_EQ(open.at(155, 15), LAMP_RED);       // its lamp at (140, 0) + (10..20)
+    EXPECT_EQ(open.at(130, 5), BUTTON);          // beside it the main panel still shows
     EXPECT_EQ(open.at(150, 45), MAIN_COLOUR);
     host::screen_point on_overhead = layout->locate(150, 5);
     EXPECT_EQ(on_overhead.window, 1);
@@ -227,14 +242,21 @@ TEST(HostKeys, SubPanelsPauseAndQuit) {
         action::kind what;
         int window;
     } cases[] = {
-        {'1', true, false, action::toggle_window, 0}, {'4', true, false, action::toggle_window, 3},
-        {'9', true, false, action::toggle_window, 8}, {'1', false, false, action::none, 0},
-        {'1', true, true, action::none, 0},           {'0', true, false, action::none, 0},
-        {'P', false, false, action::pause, 0},        {'P', true, true, action::none, 0}, // the ND's plan key
-        {'P', true, false, action::none, 0},          {27, false, false, action::quit, 0},
-        {'Q', false, true, action::quit, 0},          {'Q', false, false, action::none, 0},
+        {'1', true, false, action::toggle_window, 0},
+        {'4', true, false, action::toggle_window, 3},
+        {'9', true, false, action::toggle_window, 8},
+        {'1', false, false, action::none, 0},
+        {'1', true, true, action::none, 0},
+        {'0', true, false, action::none, 0},
+        {'P', false, false, action::pause, 0},
+        {'P', true, true, action::none, 0}, // the ND's plan key
+        {'P', true, false, action::none, 0},
+        {27, false, false, action::quit, 0},
+        {'Q', false, true, action::quit, 0},
+        {'Q', false, false, action::none, 0},
         {9, true, false, action::none, 0}, // Shift+Tab belongs to the displays
-        {190, false, true, action::toggle_parking_brake, 0}, {190, false, false, action::brakes, 0},
+        {190, false, true, action::toggle_parking_brake, 0},
+        {190, false, false, action::brakes, 0},
         {190, true, false, action::none, 0},
     };
     for (const auto& c : cases) {
@@ -254,7 +276,8 @@ TEST(HelpTexts, EveryIdHasItsTextAndOthersNone) {
     for (int i = 0; i < host::HELP_TEXT_COUNT; ++i) {
         EXPECT_GE(host::HELP_TEXTS[i].id, 41000u);
         EXPECT_GT(std::string(host::HELP_TEXTS[i].text).size(), 3u);
-        for (int j = 0; j < i; ++j) EXPECT_NE(host::HELP_TEXTS[i].id, host::HELP_TEXTS[j].id);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(host::HELP_TEXTS[i].id, host::HELP_TEXTS[j].id);
     }
 }
 
@@ -270,9 +293,11 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
         const char* line;
     } cases[] = {
         {"far right and below", "gauge00=window_lamp!Fixture Lamp, 16384, 16384, 16384, 16384"},
-        {"far left and above, reaching in", "gauge00=window_lamp!Fixture Lamp, -16384, -16384, 16384, 16384"},
+        {"far left and above, reaching in",
+         "gauge00=window_lamp!Fixture Lamp, -16384, -16384, 16384, 16384"},
         {"one pixel wide, very tall", "gauge00=window_lamp!Fixture Lamp, 50, -16384, 1, 16384"},
-        {"the largest size over the picture", "gauge00=window_lamp!Fixture Lamp, -8000, -8000, 16384, 16384"},
+        {"the largest size over the picture",
+         "gauge00=window_lamp!Fixture Lamp, -8000, -8000, 16384, 16384"},
     };
     for (const auto& c : cases) {
         auto layout = build(c.line);
@@ -280,14 +305,16 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
         host_.frame();
         const host::image& screen = layout->compose(400, 300);
         ASSERT_EQ(layout->windows()[0].gauges.size(), 1u);
-        const host::gauge_piece* composed = host_.compositor().piece_of(*layout->windows()[0].gauges[0]);
+        const host::gauge_piece* composed =
+            host_.compositor().piece_of(*layout->windows()[0].gauges[0]);
         ASSERT_NE(composed, nullptr) << c.what;
         const host::gauge_piece& piece = *composed;
-        EXPECT_LE(piece.pixels.colour.width, 400) << c.what;  // the window's picture at scale 2
+        EXPECT_LE(piece.pixels.colour.width, 400) << c.what; // the window's picture at scale 2
         EXPECT_LE(piece.pixels.colour.height, 300) << c.what;
         const host::gauge_instance& lamp = *layout->windows()[0].gauges[0];
         // Screen (0, 0) shows the lamp's pixel there, or the window's picture where it is not.
-        const bool covered = lamp.x <= 0 && lamp.y <= 0 && lamp.x + lamp.width > 0 && lamp.y + lamp.height > 0;
+        const bool covered =
+            lamp.x <= 0 && lamp.y <= 0 && lamp.x + lamp.width > 0 && lamp.y + lamp.height > 0;
         if (covered) {
             EXPECT_NE(screen.at(0, 0), MAIN_COLOUR) << c.what;
         } else {
@@ -306,8 +333,12 @@ TEST_F(LayoutFixture, TitleBarsLieInTheWindowsOrder) {
                              "[Window02]\nfile=pedestal.bmp\nposition=5\nvisible=0\n";
     panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());
     constexpr std::uint32_t BAR_COLOUR = 0x123456;
-    layout.set_frames({[](const platform::rect& w) { return platform::rect::sized(w.left, w.top - 16, w.width(), 16); },
-                       [](int width, int height, const std::string&) { return host::image(width, height, BAR_COLOUR); }});
+    layout.set_frames({[](const platform::rect& w) {
+                           return platform::rect::sized(w.left, w.top - 16, w.width(), 16);
+                       },
+                       [](int width, int height, const std::string&) {
+                           return host::image(width, height, BAR_COLOUR);
+                       }});
     layout.toggle(2); // the pedestal, then the overhead over it
     layout.toggle(1);
     const host::image& screen = layout.compose(400, 300);
@@ -346,7 +377,8 @@ TEST_F(LayoutFixture, WindowsSharingAPictureKeepOneCopy) {
     std::string text;
     for (int i = 0; i < 100; ++i) {
         char section[64];
-        std::snprintf(section, sizeof section, "[Window%02d]\nfile=%s\nsize_mm=100\n", i, i % 2 ? "MAIN.bmp" : "main.bmp");
+        std::snprintf(section, sizeof section, "[Window%02d]\nfile=%s\nsize_mm=100\n", i,
+                      i % 2 ? "MAIN.bmp" : "main.bmp");
         text += section;
     }
     panel_layout layout(host_, host::panel_config_parse(text, "panel.cfg"), folder_.string());

@@ -13,12 +13,14 @@
 namespace window_test {
 
 // Writes an 8-bit BMP file of one colour (palette entry 0 black, entry 1 `rgb`).
-inline void write_solid_bmp(const std::filesystem::path& path, int width, int height, std::uint32_t rgb) {
+inline void write_solid_bmp(const std::filesystem::path& path, int width, int height,
+                            std::uint32_t rgb) {
     const int stride = (width + 3) & ~3;
     const std::uint32_t pixels_at = 14 + 40 + 1024;
     std::vector<unsigned char> file(pixels_at + static_cast<std::size_t>(stride) * height, 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<unsigned char>(v >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';
@@ -32,15 +34,17 @@ inline void write_solid_bmp(const std::filesystem::path& path, int width, int he
     file[54 + 4] = static_cast<unsigned char>(rgb);
     file[54 + 5] = static_cast<unsigned char>(rgb >> 8);
     file[54 + 6] = static_cast<unsigned char>(rgb >> 16);
-    for (std::size_t i = pixels_at; i < file.size(); ++i) file[i] = 1;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    for (std::size_t i = pixels_at; i < file.size(); ++i)
+        file[i] = 1;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
 }
 
 // A folder under the test's temporary folder, empty at the start.
 inline std::filesystem::path fresh_folder(const std::string& name) {
-    auto folder = std::filesystem::temp_directory_path() / ("window_test_" + name + "_" +
-                                                            std::to_string(::getpid()));
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("window_test_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

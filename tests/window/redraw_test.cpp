@@ -27,10 +27,13 @@ struct default_panel {
     host::panel host{PANEL_SIM};
     host::panel_layout layout;
 
-    default_panel() : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
-        layout.set_frames(host::sub_panel_frames()); // the sub-panels in their frames, as the window shows them
+    default_panel()
+        : layout(host, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER) {
+        layout.set_frames(
+            host::sub_panel_frames()); // the sub-panels in their frames, as the window shows them
         for (std::size_t i = 0; i < layout.windows().size(); ++i)
-            if (!layout.is_open(static_cast<int>(i))) layout.toggle(layout.windows()[i].config.number);
+            if (!layout.is_open(static_cast<int>(i)))
+                layout.toggle(layout.windows()[i].config.number);
     }
 };
 
@@ -45,7 +48,8 @@ std::map<const host::element_state*, std::vector<unsigned char>> looks(host::pan
 
 // Every gauge drawn anew and scaled anew for the whole screen must give what the panel shows (a
 // gauge hidden under a window draws when it is read).
-void expect_fresh(default_panel& p, const std::string& what, int screen_w = SCREEN_W, int screen_h = SCREEN_H) {
+void expect_fresh(default_panel& p, const std::string& what, int screen_w = SCREEN_W,
+                  int screen_h = SCREEN_H) {
     const host::image screen = p.layout.compose(screen_w, screen_h);
     std::vector<host::image> shown;
     host::compositor& drawing = p.host.compositor();
@@ -55,10 +59,12 @@ void expect_fresh(default_panel& p, const std::string& what, int screen_w = SCRE
         host::gauge_instance& g = *p.host.gauges()[i];
         if (!g.installed) continue;
         drawing.draw_anew(g);
-        ASSERT_EQ(drawing.picture(g).pixels, shown[i].pixels) << g.name << " is stale after " << what;
+        ASSERT_EQ(drawing.picture(g).pixels, shown[i].pixels)
+            << g.name << " is stale after " << what;
     }
     p.layout.rescale_all();
-    ASSERT_EQ(p.layout.compose(screen_w, screen_h).pixels, screen.pixels) << "the screen is stale after " << what;
+    ASSERT_EQ(p.layout.compose(screen_w, screen_h).pixels, screen.pixels)
+        << "the screen is stale after " << what;
 }
 
 TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
@@ -72,14 +78,16 @@ TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
         const auto before = looks(p.host);
         p.host.frame();
         for (const auto& [element, look] : looks(p.host))
-            if (before.count(element) && before.at(element) != look) kinds_changed.insert(element->kind->type);
+            if (before.count(element) && before.at(element) != look)
+                kinds_changed.insert(element->kind->type);
         expect_fresh(p, what);
     };
     for (const host::token_info& t : host::token_table()) {
         if (t.kind == host::token_kind::text) continue;
         const double old = p.host.vars().read_number(t.token);
         // A small change and a large one: levers step only at some distance.
-        const double changes[] = {t.kind == host::token_kind::integer ? (old == 0 ? 1 : 0) : old * 1.37 + 11.3,
+        const double changes[] = {t.kind == host::token_kind::integer ? (old == 0 ? 1 : 0)
+                                                                      : old * 1.37 + 11.3,
                                   old + 4000};
         for (double changed : changes) {
             p.host.vars().set_number(t.token, changed);
@@ -94,7 +102,8 @@ TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
     std::set<u32> keys;
     for (const auto& g : p.host.gauges())
         for (const auto& e : g->elements)
-            for (const failure_entry* f = e->element->failures; f && f->failure_key != 0; ++f) keys.insert(f->failure_key);
+            for (const failure_entry* f = e->element->failures; f && f->failure_key != 0; ++f)
+                keys.insert(f->failure_key);
     for (u32 key : keys) {
         p.host.failures().insert(key);
         step("failure " + std::to_string(key));
@@ -106,7 +115,8 @@ TEST(Redraw, OneChangeAtATimeNeverLeavesAStalePicture) {
     std::set<u32> kinds_present;
     for (const auto& g : p.host.gauges())
         for (const auto& e : g->elements)
-            if (e->kind != nullptr && e->kind->type != ELEMENT_STATIC) kinds_present.insert(e->kind->type);
+            if (e->kind != nullptr && e->kind->type != ELEMENT_STATIC)
+                kinds_present.insert(e->kind->type);
     EXPECT_GE(kinds_present.size(), 5u);
     for (u32 kind : kinds_present)
         EXPECT_TRUE(kinds_changed.count(kind)) << "no change reached an element of type " << kind;
@@ -125,8 +135,12 @@ TEST(Redraw, WhatChangedUnderAWindowShowsWhenItIsUncovered) {
     };
     const uncovering actions[] = {
         {"the GPS closed", [](host::panel_layout& l) { l.toggle(l.windows()[GPS].config.number); }},
-        {"the GPS moved", [](host::panel_layout& l) { l.move_window(GPS, {0, 0}); }},
-        {"the overhead closed", [](host::panel_layout& l) { l.toggle(l.windows()[OVERHEAD].config.number); }},
+        {"the GPS moved",
+         [](host::panel_layout& l) {
+             l.move_window(GPS, {0, 0});
+         }},
+        {"the overhead closed",
+         [](host::panel_layout& l) { l.toggle(l.windows()[OVERHEAD].config.number); }},
     };
     for (const uncovering& action : actions) {
         default_panel p;
@@ -148,7 +162,8 @@ TEST(Redraw, WhatChangedUnderAWindowShowsWhenItIsUncovered) {
             p.layout.compose(W, H);
         }
         EXPECT_FALSE(p.host.compositor().shown(*attitude)) << action.what;
-        EXPECT_EQ(p.host.compositor().drawings(*attitude), drawings) << "the hidden attitude was drawn (" << action.what << ")";
+        EXPECT_EQ(p.host.compositor().drawings(*attitude), drawings)
+            << "the hidden attitude was drawn (" << action.what << ")";
         action.act(p.layout);
         expect_fresh(p, action.what, W, H);
         platform::clock_set_manual(false);
@@ -168,13 +183,15 @@ TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
         const auto all = looks(p.host);
         for (const auto& g : p.host.gauges())
             for (const auto& e : g->elements)
-                result[g->name].push_back(all.count(e.get()) ? all.at(e.get()) : std::vector<unsigned char>{});
+                result[g->name].push_back(all.count(e.get()) ? all.at(e.get())
+                                                             : std::vector<unsigned char>{});
         return result;
     };
     int unchanged = 0;
     for (int frame = 0; frame < 5; ++frame) {
         std::map<std::string, std::uint64_t> drawings;
-        for (const auto& g : p.host.gauges()) drawings[g->name] = p.host.compositor().drawings(*g);
+        for (const auto& g : p.host.gauges())
+            drawings[g->name] = p.host.compositor().drawings(*g);
         const auto before = shown();
         p.host.frame();
         const auto after = shown();
@@ -186,10 +203,12 @@ TEST(Redraw, AGaugeThatShowsTheSameIsNotDrawnAgain) {
     }
     EXPECT_GT(unchanged, 5 * 15); // most of the panel stands still
     std::map<std::string, std::uint64_t> drawings;
-    for (const auto& g : p.host.gauges()) drawings[g->name] = p.host.compositor().drawings(*g);
+    for (const auto& g : p.host.gauges())
+        drawings[g->name] = p.host.compositor().drawings(*g);
     p.host.vars().set_number(61, 250); // the airspeed: the standby airspeed indicator's needle
     p.host.frame();
-    EXPECT_EQ(p.host.compositor().drawings(*p.host.find("standby_airspeed")), drawings["standby_airspeed"] + 1);
+    EXPECT_EQ(p.host.compositor().drawings(*p.host.find("standby_airspeed")),
+              drawings["standby_airspeed"] + 1);
     EXPECT_EQ(p.host.compositor().drawings(*p.host.find("fd_switch")), drawings["fd_switch"]);
     platform::clock_set_manual(false);
 }
@@ -213,7 +232,8 @@ TEST(Redraw, WhatLiesBeyondAGaugeIsBoundedToItsElements) {
 }
 
 // The float sampler the fixed-point one replaced: nine samples per pixel, each mapped afresh.
-void draw_transformed_float(host::image& canvas, const host::picture& pic, const host::placement& at) {
+void draw_transformed_float(host::image& canvas, const host::picture& pic,
+                            const host::placement& at) {
     const int w = static_cast<int>(pic.width()), h = static_cast<int>(pic.height());
     double u00, v00, u10, v10, u01, v01;
     at.to_picture(0, 0, &u00, &v00);
@@ -252,15 +272,24 @@ TEST(Redraw, FixedPointSamplingMatchesTheFloatSampler) {
     host::image diff_picture;
     for (const auto& g : p.host.gauges())
         for (const auto& e : g->elements) {
-            if (e->kind == nullptr || (e->kind->type != ELEMENT_NEEDLE && e->kind->type != ELEMENT_SPRITE)) continue;
+            if (e->kind == nullptr ||
+                (e->kind->type != ELEMENT_NEEDLE && e->kind->type != ELEMENT_SPRITE))
+                continue;
             if (e->pictures.empty() || !e->pictures[0]) continue;
             const host::picture& pic = *e->pictures[0];
             for (double degrees = 0; degrees < 360; degrees += 7.3)
                 for (double scale : {1.0, 0.45, 2.2}) {
                     const double a = degrees * M_PI / 180;
-                    const int size = static_cast<int>(std::max(pic.width(), pic.height()) * scale * 1.5) + 4;
-                    host::placement at{size / 2.0, size / 2.0, pic.width() / 2.0, pic.height() / 2.0,
-                                       std::cos(a), std::sin(a), scale, scale};
+                    const int size =
+                        static_cast<int>(std::max(pic.width(), pic.height()) * scale * 1.5) + 4;
+                    host::placement at{size / 2.0,
+                                       size / 2.0,
+                                       pic.width() / 2.0,
+                                       pic.height() / 2.0,
+                                       std::cos(a),
+                                       std::sin(a),
+                                       scale,
+                                       scale};
                     host::image fast(size, size, 0x203040), slow(size, size, 0x203040);
                     host::draw_transformed(fast, pic, at);
                     draw_transformed_float(slow, pic, at);
@@ -269,13 +298,17 @@ TEST(Redraw, FixedPointSamplingMatchesTheFloatSampler) {
                         ++pixels;
                         int most = 0;
                         for (int shift : {0, 8, 16})
-                            most = std::max(most, std::abs(static_cast<int>((fast.pixels[i] >> shift) & 0xFF) -
-                                                           static_cast<int>((slow.pixels[i] >> shift) & 0xFF)));
-                        if (most != 0) ++differing, diff.pixels[i] = 0xFF0000;
-                        else diff.pixels[i] = (fast.pixels[i] >> 2) & 0x3F3F3F;
+                            most = std::max(
+                                most, std::abs(static_cast<int>((fast.pixels[i] >> shift) & 0xFF) -
+                                               static_cast<int>((slow.pixels[i] >> shift) & 0xFF)));
+                        if (most != 0)
+                            ++differing, diff.pixels[i] = 0xFF0000;
+                        else
+                            diff.pixels[i] = (fast.pixels[i] >> 2) & 0x3F3F3F;
                         worst = std::max(worst, most);
                     }
-                    if (diff_picture.width < diff.width && e->kind->type == ELEMENT_SPRITE && degrees > 30)
+                    if (diff_picture.width < diff.width && e->kind->type == ELEMENT_SPRITE &&
+                        degrees > 30)
                         diff_picture = diff;
                 }
         }
@@ -286,8 +319,8 @@ TEST(Redraw, FixedPointSamplingMatchesTheFloatSampler) {
         std::string why;
         host::png_write(path, diff_picture, &why);
     }
-    std::printf("fixed-point against float sampling: %ld of %ld pixels differ, by at most %d\n", differing,
-                pixels, worst);
+    std::printf("fixed-point against float sampling: %ld of %ld pixels differ, by at most %d\n",
+                differing, pixels, worst);
 }
 
 } // namespace

@@ -21,8 +21,9 @@ std::uint32_t source_at(const image& source, platform::point origin, int s, int 
 }
 
 // One target pixel straight from the definition: coverage in the top byte over 0x00RRGGBB.
-std::uint32_t reference_pixel(const image& source, const box_filter& columns, const box_filter& rows,
-                              bool see_through, platform::point origin, int x, int y) {
+std::uint32_t reference_pixel(const image& source, const box_filter& columns,
+                              const box_filter& rows, bool see_through, platform::point origin,
+                              int x, int y) {
     const box_filter::span& column = columns.spans[static_cast<std::size_t>(x)];
     const box_filter::span& row = rows.spans[static_cast<std::size_t>(y)];
     std::uint64_t r = 0, g = 0, b = 0, opaque = 0;
@@ -30,16 +31,23 @@ std::uint32_t reference_pixel(const image& source, const box_filter& columns, co
         for (int i = 0; i < column.count; ++i) {
             const std::uint32_t c = source_at(source, origin, column.source + i, row.source + j);
             if (see_through && c == 0) continue;
-            const std::uint64_t k = static_cast<std::uint64_t>(columns.weights[static_cast<std::size_t>(column.offset + i)]) *
-                                    static_cast<std::uint64_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
+            const std::uint64_t k =
+                static_cast<std::uint64_t>(
+                    columns.weights[static_cast<std::size_t>(column.offset + i)]) *
+                static_cast<std::uint64_t>(rows.weights[static_cast<std::size_t>(row.offset + j)]);
             r += ((c >> 16) & 0xFF) * k, g += ((c >> 8) & 0xFF) * k, b += (c & 0xFF) * k;
             opaque += k;
         }
     if (opaque == 0) return 0;
-    const std::uint64_t area = static_cast<std::uint64_t>(column.total) * static_cast<std::uint64_t>(row.total);
-    auto channel = [&](std::uint64_t sum) { return std::min<std::uint64_t>(255, (sum + opaque / 2) / opaque); };
-    const std::uint64_t coverage = area == 0 ? 255 : std::min<std::uint64_t>(255, (255 * opaque + area / 2) / area);
-    return static_cast<std::uint32_t>((coverage << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b));
+    const std::uint64_t area =
+        static_cast<std::uint64_t>(column.total) * static_cast<std::uint64_t>(row.total);
+    auto channel = [&](std::uint64_t sum) {
+        return std::min<std::uint64_t>(255, (sum + opaque / 2) / opaque);
+    };
+    const std::uint64_t coverage =
+        area == 0 ? 255 : std::min<std::uint64_t>(255, (255 * opaque + area / 2) / area);
+    return static_cast<std::uint32_t>((coverage << 24) | (channel(r) << 16) | (channel(g) << 8) |
+                                      channel(b));
 }
 
 // A picture of random colours, a share of them pure black (see-through in a gauge), some in
@@ -49,7 +57,8 @@ image random_picture(int w, int h, unsigned seed) {
     image result(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            result.at(x, y) = random() % 5 == 0 || (x / 6 + y / 4) % 3 == 0 ? 0 : random() & 0xFFFFFF;
+            result.at(x, y) =
+                random() % 5 == 0 || (x / 6 + y / 4) % 3 == 0 ? 0 : random() & 0xFFFFFF;
     return result;
 }
 
@@ -79,12 +88,14 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
         {"beyond, a part", 30, 20, 50, 45, 81, 60, 10, 40, 20, 30, {12, 15}},
     };
     for (const scale_case& c : cases) {
-        const image source = random_picture(c.source_w, c.source_h, static_cast<unsigned>(c.target_w * 31 + c.target_h));
+        const image source = random_picture(c.source_w, c.source_h,
+                                            static_cast<unsigned>(c.target_w * 31 + c.target_h));
         const box_filter columns(c.full_w, c.target_w, c.first_x, c.count_x);
         const box_filter rows(c.full_h, c.target_h, c.first_y, c.count_y);
         // Each target pixel's shares add up to a whole pixel, however the rounding fell.
         for (const box_filter* filter : {&columns, &rows})
-            for (const box_filter::span& span : filter->spans) ASSERT_EQ(span.total, 256) << c.what;
+            for (const box_filter::span& span : filter->spans)
+                ASSERT_EQ(span.total, 256) << c.what;
         for (bool see_through : {false, true}) {
             const image scaled = host::scale_piece(source, columns, rows, see_through, c.origin);
             ASSERT_EQ(scaled.width, c.count_x) << c.what;
@@ -92,10 +103,12 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
             int wrong = 0;
             for (int y = 0; y < c.count_y; ++y)
                 for (int x = 0; x < c.count_x; ++x) {
-                    const std::uint32_t expected = reference_pixel(source, columns, rows, see_through, c.origin, x, y);
+                    const std::uint32_t expected =
+                        reference_pixel(source, columns, rows, see_through, c.origin, x, y);
                     if (scaled.at(x, y) != expected && ++wrong <= 3)
-                        ADD_FAILURE() << c.what << (see_through ? " (see-through)" : "") << ": pixel " << x << ","
-                                      << y << " is " << std::hex << scaled.at(x, y) << ", not " << expected;
+                        ADD_FAILURE() << c.what << (see_through ? " (see-through)" : "")
+                                      << ": pixel " << x << "," << y << " is " << std::hex
+                                      << scaled.at(x, y) << ", not " << expected;
                 }
             EXPECT_EQ(wrong, 0) << c.what;
             // Scaled straight into a larger piece at an offset: the same colours and coverage.
@@ -104,9 +117,13 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
                 into.scale_in(source, columns, rows, true, 2, 1);
                 for (int y = 0; y < c.count_y; ++y)
                     for (int x = 0; x < c.count_x; ++x) {
-                        ASSERT_EQ(into.colour.at(x + 2, y + 1), scaled.at(x, y) & 0xFFFFFF) << c.what;
-                        ASSERT_EQ(into.coverage[static_cast<std::size_t>(y + 1) * into.colour.width + x + 2],
-                                  scaled.at(x, y) >> 24) << c.what;
+                        ASSERT_EQ(into.colour.at(x + 2, y + 1), scaled.at(x, y) & 0xFFFFFF)
+                            << c.what;
+                        ASSERT_EQ(
+                            into.coverage[static_cast<std::size_t>(y + 1) * into.colour.width + x +
+                                          2],
+                            scaled.at(x, y) >> 24)
+                            << c.what;
                     }
             }
         }
@@ -120,7 +137,7 @@ TEST(AreaAverage, PartOfAFilterIsTheFilterOfThePart) {
         int source, target, first, count;
     };
     const part_case cases[] = {{256, 393, 0, 393}, {256, 393, 30, 51}, {302, 252, 251, 1},
-                               {266, 408, 100, 0},  {33, 1, 0, 1},      {100, 31, 7, 13}};
+                               {266, 408, 100, 0}, {33, 1, 0, 1},      {100, 31, 7, 13}};
     for (const part_case& c : cases) {
         const box_filter whole(c.source, c.target, 0, c.target);
         box_filter part(5, 7, 3, 2); // a filter of other pixels, its storage reused
@@ -150,7 +167,8 @@ namespace {
 // on a seam: a hard edge stays one pixel wide at any ratio, and a whole ratio repeats pixels.
 TEST(AreaAverage, ScalingUpKeepsEdgesSharp) {
     host::image source(16, 1);
-    for (int x = 0; x < 16; ++x) source.at(x, 0) = x < 8 ? 0xFFFFFF : 0x000010;
+    for (int x = 0; x < 16; ++x)
+        source.at(x, 0) = x < 8 ? 0xFFFFFF : 0x000010;
     for (int target : {16, 23, 25, 32, 37, 48}) {
         const host::box_filter columns(16, target, 0, target), rows(1, 1, 0, 1);
         const host::image scaled = host::scale_piece(source, columns, rows, false);

@@ -36,7 +36,8 @@ TEST_F(DefaultPanelTips, EveryHelpIdOfTheDefaultPanelHasItsTextAndEveryEventItsN
             if (g->rects == nullptr) continue;
             for (const mouse_rect* r = g->rects; r->type != MOUSE_LIST_END; ++r) {
                 if (r->help_id != 0) {
-                    EXPECT_NE(host::help_text(r->help_id), nullptr) << g->name << ": help id " << r->help_id;
+                    EXPECT_NE(host::help_text(r->help_id), nullptr)
+                        << g->name << ": help id " << r->help_id;
                 }
                 if (r->event_id != 0) {
                     const host::event_info* info = host::event_lookup(r->event_id);
@@ -63,8 +64,10 @@ TEST_F(DefaultPanelTips, EveryMouseBoxOfTheDefaultPanelHasATipBeforeAnyClick) {
                 // A point of the gauge where this box is the one under the pointer.
                 host::mouse_hit hit;
                 for (int y = -32; y < g->gauge_height() + 32 && hit.child != r; ++y)
-                    for (int x = -32; x < g->gauge_width() + 32 && hit.child != r; ++x) hit = host.hit_test(*g, x, y);
-                if (hit.child != r) continue; // covered by earlier boxes everywhere: never under the pointer
+                    for (int x = -32; x < g->gauge_width() + 32 && hit.child != r; ++x)
+                        hit = host.hit_test(*g, x, y);
+                if (hit.child != r)
+                    continue; // covered by earlier boxes everywhere: never under the pointer
                 ++boxes;
                 const std::string tip = host::control_tip(*g, hit);
                 if (tip.empty()) missing += " " + g->name + "#" + std::to_string(index);
@@ -89,7 +92,8 @@ TEST(Tips, EventNamesInPlainWords) {
         {"AP_MASTER_TOGGLE", "Autopilot master"},
         {"COM_FRACT_DEC", "COM fraction decrease"},
     };
-    for (const auto& c : cases) EXPECT_EQ(host::event_plain_words(c.name), c.words) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(host::event_plain_words(c.name), c.words) << c.name;
 }
 
 // A box's help text first; without one, its own event's name, else the event a click on it sent.
@@ -122,9 +126,11 @@ TEST_F(DefaultPanelTips, DisplayDrawnAtAWindowsSizeAndBackAsItWas) {
         const host::image& drawn = host.compositor().picture(g);
         EXPECT_EQ(drawn.width, 640) << name;
         EXPECT_EQ(drawn.height, 480) << name;
-        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place) << name << ": its place stays";
+        EXPECT_EQ((platform::rect{g.x, g.y, g.x + g.width, g.y + g.height}), place)
+            << name << ": its place stays";
         const host::image alone = host.compositor().compose_gauge(g, 640, 480);
-        EXPECT_EQ(alone.pixels, drawn.pixels) << name << ": alone at its size, its own pixels unscaled";
+        EXPECT_EQ(alone.pixels, drawn.pixels)
+            << name << ": alone at its size, its own pixels unscaled";
 
         host.scale_pictures(g, 0, 0);
         EXPECT_EQ(g.gauge_width(), own_w) << name;
@@ -135,8 +141,8 @@ TEST_F(DefaultPanelTips, DisplayDrawnAtAWindowsSizeAndBackAsItWas) {
         int differ = 0, first = -1;
         for (std::size_t i = 0; i < after.pixels.size(); ++i)
             if (after.pixels[i] != before.pixels[i] && differ++ == 0) first = static_cast<int>(i);
-        EXPECT_EQ(differ, 0) << name << ": the panel as it was; first at (" << first % after.width << ", "
-                             << first / after.width << ")";
+        EXPECT_EQ(differ, 0) << name << ": the panel as it was; first at (" << first % after.width
+                             << ", " << first / after.width << ")";
     }
 }
 
@@ -151,19 +157,22 @@ TEST(WindowState, ReadsWhatItWritesAndLeavesOutLinesThatDoNotRead) {
     EXPECT_EQ(back.height, 800);
     EXPECT_EQ(back.windows, state.windows);
 
-    const host::window_state bad = host::window_state_parse(
-        "size=0x600\nsize=-5x5\nwindow100=1,1\nwindowx=1,2\nwindow02=5\nwindow02=9999999,1\nrubbish\n");
+    const host::window_state bad =
+        host::window_state_parse("size=0x600\nsize=-5x5\nwindow100=1,1\nwindowx=1,2\nwindow02="
+                                 "5\nwindow02=9999999,1\nrubbish\n");
     EXPECT_EQ(bad.width, 0);
     EXPECT_TRUE(bad.windows.empty());
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "window_state_test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "window_state_test";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / host::WINDOW_STATE_FILE).string();
     std::string error;
     ASSERT_TRUE(host::window_state_write(path, state, &error)) << error;
     EXPECT_EQ(host::window_state_read(path).windows, state.windows);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
-    EXPECT_FALSE(host::window_state_write((folder / "no" / "such" / "folder").string(), state, &error));
+    EXPECT_FALSE(
+        host::window_state_write((folder / "no" / "such" / "folder").string(), state, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(host::window_state_read((folder / "missing").string()).width, 0);
     std::filesystem::remove_all(folder);
@@ -232,9 +241,9 @@ TEST(WindowState, KeepsTheDisplaysWindows) {
     const struct {
         host::display_place kept, fitted;
     } cases[] = {
-        {{900, 40, 800, 800}, {900, 40, 800, 700}},      // fits across, held to the height
-        {{3000, 3000, 200, 200}, {984, 660, 200, 200}},  // far off: back where 40 pixels show
-        {{-500, -50, 200, 200}, {-160, 0, 200, 200}},    // left and above
+        {{900, 40, 800, 800}, {900, 40, 800, 700}},     // fits across, held to the height
+        {{3000, 3000, 200, 200}, {984, 660, 200, 200}}, // far off: back where 40 pixels show
+        {{-500, -50, 200, 200}, {-160, 0, 200, 200}},   // left and above
         {{0, 0, 16384, 16384}, {0, 0, 1024, 700}},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,9 @@ namespace {
 
 // Windows come and go while the test walks the tree (SDL makes and drops helper windows); a
 // request about a window that has just gone is no failure of the test.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ Window find_titled(Display* d, Window w, const std::string& title) {
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && found == 0; ++i) found = find_titled(d, children[i], title);
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            found = find_titled(d, children[i], title);
         if (children) XFree(children);
     }
     return found;
@@ -121,7 +124,8 @@ void x_client::wheel(unsigned long window, int x, int y, int notches) {
 }
 
 void x_client::resize(unsigned long window, int width, int height) {
-    XResizeWindow(impl_->display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XResizeWindow(impl_->display, window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
     XSync(impl_->display, False);
 }
 
@@ -138,13 +142,16 @@ void x_client::keys(unsigned long window, std::initializer_list<const char*> nam
     Display* d = impl_->display;
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
     std::vector<KeyCode> codes;
-    for (const char* name : names) codes.push_back(XKeysymToKeycode(d, XStringToKeysym(name)));
-    for (KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+    for (const char* name : names)
+        codes.push_back(XKeysymToKeycode(d, XStringToKeysym(name)));
+    for (KeyCode c : codes)
+        XTestFakeKeyEvent(d, c, True, CurrentTime);
     if (hold_ms > 0) {
         XFlush(d);
         std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
     }
-    for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+        XTestFakeKeyEvent(d, *c, False, CurrentTime);
     XFlush(d);
 }
 

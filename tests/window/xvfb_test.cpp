@@ -33,9 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <span>
 #include <cstring>
 #include <set>
+#include <span>
 #include <thread>
 
 namespace {
@@ -43,7 +43,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int WINDOW_W = 400, WINDOW_H = 300; // twice the main picture: the window scales
-constexpr auto PATIENCE = 20s; // only a failing step waits this long
+constexpr auto PATIENCE = 20s;                // only a failing step waits this long
 
 const char* const PANEL_CFG =
     "[Window Titles]\nWindow00=Main\nWindow01=Overhead\nWindow02=Pedestal\n"
@@ -56,8 +56,8 @@ constexpr std::uint32_t OVERHEAD_COLOUR = 0xA08020;
 
 // Starts a program with its output in `log`; the child gets `display` as its DISPLAY and the
 // variables of `env` ("NAME=value").
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& log,
-            int keep_fd = -1, const std::vector<std::string>& env = {}) {
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
+            const std::string& log, int keep_fd = -1, const std::vector<std::string>& env = {}) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -67,11 +67,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, co
     }
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    for (const std::string& e : env)
+        putenv(const_cast<char*>(e.c_str()));
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keep_fd) close(fd);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
@@ -82,7 +84,8 @@ int wait_for(pid_t pid, std::chrono::milliseconds limit) {
     auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
         std::this_thread::sleep_for(20ms);
     }
     return -1;
@@ -100,7 +103,8 @@ void stop(pid_t pid) {
 // An Xvfb of our own on a display number it picks itself.
 class x_server {
 public:
-    bool start(const std::string& log, std::string* why, const std::string& screen = "1024x768x24") {
+    bool start(const std::string& log, std::string* why,
+               const std::string& screen = "1024x768x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             *why = "no pipe";
@@ -154,19 +158,21 @@ protected:
         window_test::write_solid_bmp(folder_ / "pedestal.bmp", 80, 60, 0x30A060);
         window_test::write_text(folder_ / "panel.cfg", PANEL_CFG);
         std::string why;
-        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why))
+            GTEST_SKIP() << "no X server: " << why;
         x_ = window_test::x_client::open(server_.display());
         ASSERT_NE(x_, nullptr) << "cannot open " << server_.display();
         x_->move(0, 1020, 760); // the pointer out of the way
-        program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM,
-                          "--size", std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)},
+        program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim",
+                          FIXTURE_SIM, "--size",
+                          std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H)},
                          server_.display(), log_path(), -1,
                          {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_path()});
         // The same panel, drawn headless, to compare with.
         platform::path_set_base(FIXTURE_SIM);
         platform::audio_select_backend(platform::audio_backend::test);
-        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read((folder_ / "panel.cfg").string()),
-                                                       folder_.string());
+        layout_ = std::make_unique<host::panel_layout>(
+            host_, host::panel_config_read((folder_ / "panel.cfg").string()), folder_.string());
         ASSERT_TRUE(layout_->problems().empty()) << layout_->problems()[0];
         layout_->set_frames(host::sub_panel_frames());
     }
@@ -187,7 +193,8 @@ protected:
         auto until = std::chrono::steady_clock::now() + PATIENCE;
         while (std::chrono::steady_clock::now() < until) {
             std::ifstream in(sound_path(), std::ios::binary);
-            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
             for (char b : bytes)
                 if (b != 0) return true;
             std::this_thread::sleep_for(50ms);
@@ -213,22 +220,28 @@ protected:
     std::string differences(const host::image& shown, const host::image& expected) const {
         std::string text;
         const region whole[] = {{"window", 0, 0, expected.width, expected.height}};
-        for (const region& r : whole_window_ ? std::span<const region>(whole) : std::span<const region>(REGIONS)) {
+        for (const region& r :
+             whole_window_ ? std::span<const region>(whole) : std::span<const region>(REGIONS)) {
             int wrong = 0, first_x = -1, first_y = -1;
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x)
-                    if (shown.at(x, y) != expected.at(x, y) && wrong++ == 0) first_x = x, first_y = y;
+                    if (shown.at(x, y) != expected.at(x, y) && wrong++ == 0)
+                        first_x = x, first_y = y;
             if (wrong == 0) continue;
             char line[160];
-            std::snprintf(line, sizeof line, "%s: %d pixels differ, first at (%d, %d): shown %06X, headless %06X\n",
-                          r.name, wrong, first_x, first_y, shown.at(first_x, first_y), expected.at(first_x, first_y));
+            std::snprintf(line, sizeof line,
+                          "%s: %d pixels differ, first at (%d, %d): shown %06X, headless %06X\n",
+                          r.name, wrong, first_x, first_y, shown.at(first_x, first_y),
+                          expected.at(first_x, first_y));
             text += line;
         }
         return text;
     }
 
     // Waits until the window shows what the headless renderer draws now; "" when it does.
-    std::string expect_window_shows_headless(unsigned long w) { return expect_window_shows(w, headless()); }
+    std::string expect_window_shows_headless(unsigned long w) {
+        return expect_window_shows(w, headless());
+    }
 
     // The headless picture, the open sub-panels in their frames as the window shows them.
     host::image headless() {
@@ -248,7 +261,8 @@ protected:
         return found + "panel said:\n" + program_log();
     }
 
-    // Clicks, then rests the pointer where no help text shows; the headless panel gets the same click.
+    // Clicks, then rests the pointer where no help text shows; the headless panel gets the same
+    // click.
     void click(unsigned long w, int x, int y) {
         x_->click(w, x, y);
         x_->move(w, 5, WINDOW_H - 5);
@@ -276,8 +290,10 @@ TEST_F(PanelWindow, OpensClicksOpensTheOverheadAndQuits) {
     // The switch covers (40, 60) to (200, 180) of the window; its lamp lights on a click.
     click(w, 100, 100);
     EXPECT_EQ(expect_window_shows_headless(w), "") << "after the click on the switch";
-    EXPECT_EQ(layout_->compose(WINDOW_W, WINDOW_H).at(100, 100), 0x00C000u); // the lamp is what changed
-    EXPECT_TRUE(wait_for_sound()) << "the click did not reach the audio output; panel said:\n" << program_log();
+    EXPECT_EQ(layout_->compose(WINDOW_W, WINDOW_H).at(100, 100),
+              0x00C000u); // the lamp is what changed
+    EXPECT_TRUE(wait_for_sound()) << "the click did not reach the audio output; panel said:\n"
+                                  << program_log();
 
     x_->keys(w, {"Shift_L", "2"});
     layout_->toggle(1);
@@ -299,10 +315,12 @@ TEST_F(PanelWindow, PointerShowsTheHandAndTheHelpTextOverTheSwitch) {
     host::tooltip_draw(with_help, 100, 100, host::help_text(42004));
 
     x_->move(w, 100, 100);
-    ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text beside the pointer on the switch";
+    ASSERT_EQ(expect_window_shows(w, with_help), "")
+        << "the help text beside the pointer on the switch";
     const std::vector<unsigned long> hand = x_->cursor();
     x_->move(w, 5, WINDOW_H - 5);
-    ASSERT_EQ(expect_window_shows_headless(w), "") << "no help text over the panel around the switch";
+    ASSERT_EQ(expect_window_shows_headless(w), "")
+        << "no help text over the panel around the switch";
     const std::vector<unsigned long> arrow = x_->cursor();
     EXPECT_GT(hand.size(), 2u);
     EXPECT_NE(hand, arrow) << "the switch's cursor is the panel's";
@@ -311,7 +329,8 @@ TEST_F(PanelWindow, PointerShowsTheHandAndTheHelpTextOverTheSwitch) {
     ASSERT_EQ(expect_window_shows(w, with_help), "") << "the help text again";
     EXPECT_EQ(x_->cursor(), hand);
     x_->move(0, 1020, 760);
-    EXPECT_EQ(expect_window_shows_headless(w), "") << "the help text after the pointer left the window";
+    EXPECT_EQ(expect_window_shows_headless(w), "")
+        << "the help text after the pointer left the window";
 }
 
 // Input as it comes when the machine is quick or the person is: the click that brings the window
@@ -324,7 +343,8 @@ TEST_F(PanelWindow, ClickThatFocusesTheWindowAndAQuickShiftAct) {
     x_->focus(0);
     x_->focus(w);
     click(w, 100, 100);
-    EXPECT_EQ(expect_window_shows_headless(w), "") << "after a click as the window gained the focus";
+    EXPECT_EQ(expect_window_shows_headless(w), "")
+        << "after a click as the window gained the focus";
 
     x_->keys(w, {"Shift_L", "2"}, 0);
     layout_->toggle(1);
@@ -342,7 +362,8 @@ TEST_F(PanelWindow, SubPanelMovedAndClosedWithTheMouseReopensWhereItWasLeft) {
     ASSERT_EQ(expect_window_shows_headless(w), "") << "the overhead opened in its frame";
     const platform::rect opened = layout_->window_rect(1);
     const platform::rect bar = host::frame_bar(opened);
-    EXPECT_EQ(bar.top, opened.top) << "at the top of the screen the title bar lies over the window's edge";
+    EXPECT_EQ(bar.top, opened.top)
+        << "at the top of the screen the title bar lies over the window's edge";
 
     // Grabbed by its title bar 20 pixels from its left edge, let go at (150, 158): its top left
     // corner at (130, 150) on the screen, (65, 75) on the main panel's picture at scale 2.
@@ -364,12 +385,14 @@ TEST_F(PanelWindow, SubPanelMovedAndClosedWithTheMouseReopensWhereItWasLeft) {
     x_->keys(w, {"Escape"});
     ASSERT_EQ(wait_for(program_, 5s), 0) << program_log();
     program_ = -1;
-    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    const host::window_state kept =
+        host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
     EXPECT_EQ(kept.width, WINDOW_W);
     EXPECT_EQ(kept.height, WINDOW_H);
     ASSERT_EQ(kept.windows.count(1), 1u);
     EXPECT_EQ(kept.windows.at(1), (platform::point{65, 75}));
-    EXPECT_EQ(window_test::read_text(folder_ / "panel.cfg"), PANEL_CFG) << "panel.cfg is never written";
+    EXPECT_EQ(window_test::read_text(folder_ / "panel.cfg"), PANEL_CFG)
+        << "panel.cfg is never written";
 }
 
 // Two sub-panels open, the pedestal (Shift+3) and then the overhead (Shift+2) over it: where the
@@ -396,7 +419,8 @@ TEST_F(PanelWindow, TheTitleBarOfTheSubPanelBehindStaysBehind) {
     // A drag from there moves neither window.
     x_->drag(w, under.x, under.y, 100, 200);
     x_->move(w, 5, WINDOW_H - 5);
-    ASSERT_EQ(expect_window_shows_headless(w), "") << "a press on the overhead took the pedestal's title bar";
+    ASSERT_EQ(expect_window_shows_headless(w), "")
+        << "a press on the overhead took the pedestal's title bar";
 }
 
 // A state file no screen can show (a window larger than the screen, the overhead far off it) is
@@ -404,21 +428,25 @@ TEST_F(PanelWindow, TheTitleBarOfTheSubPanelBehindStaysBehind) {
 // as SIGTERM does, saving what it holds.
 TEST_F(PanelWindow, StateHeldToTheScreenAndSavedOnAHangUp) {
     stop(program_);
-    window_test::write_text(folder_ / host::WINDOW_STATE_FILE, "size=16000x16000\nwindow01=-16000,-16000\n");
-    program_ = spawn({PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM},
-                     server_.display(), log_path(), -1, {"SDL_AUDIODRIVER=dummy"});
+    window_test::write_text(folder_ / host::WINDOW_STATE_FILE,
+                            "size=16000x16000\nwindow01=-16000,-16000\n");
+    program_ = spawn(
+        {PANEL_PROGRAM, "show", "--cfg", (folder_ / "panel.cfg").string(), "--sim", FIXTURE_SIM},
+        server_.display(), log_path(), -1, {"SDL_AUDIODRIVER=dummy"});
     unsigned long w = wait_for_window();
     ASSERT_NE(w, 0u) << "no window appeared; panel said:\n" << program_log();
     kill(program_, SIGHUP);
     ASSERT_EQ(wait_for(program_, 5s), 0) << program_log();
     program_ = -1;
-    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    const host::window_state kept =
+        host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
     EXPECT_GT(kept.width, 0);
     EXPECT_LE(kept.width, 1024) << "the screen of the X server is 1024 x 768";
     EXPECT_GT(kept.height, 0);
     EXPECT_LE(kept.height, 768);
     ASSERT_EQ(kept.windows.count(1), 1u);
-    // 40 pixels of the 60-pixel overhead over the main panel's picture, its title bar below its top.
+    // 40 pixels of the 60-pixel overhead over the main panel's picture, its title bar below its
+    // top.
     EXPECT_EQ(kept.windows.at(1), (platform::point{40 - 60, host::FRAME_BAR_HEIGHT}));
 }
 
@@ -452,7 +480,8 @@ TEST_F(PanelWindow, TooltipFollowsThePointerAfterAResize) {
     x_->resize(w, WINDOW_W / 2, WINDOW_H / 2);
     host_.frame();
     const host::image smaller = layout_->compose(WINDOW_W / 2, WINDOW_H / 2);
-    ASSERT_EQ(layout_->locate(100, 100).hit.child, nullptr) << "the switch is still under the pointer";
+    ASSERT_EQ(layout_->locate(100, 100).hit.child, nullptr)
+        << "the switch is still under the pointer";
     whole_window_ = true;
     EXPECT_EQ(expect_window_shows(w, smaller), "") << "no help text once the switch has moved away";
 }
@@ -472,14 +501,18 @@ TEST_F(PanelWindow, FullScreenByF11AndAltEnter) {
             if (width == want_w && height == want_h) return std::string();
             std::this_thread::sleep_for(50ms);
         }
-        return std::to_string(width) + "x" + std::to_string(height) + "; panel said:\n" + program_log();
+        return std::to_string(width) + "x" + std::to_string(height) + "; panel said:\n" +
+               program_log();
     };
     x_->keys(w, {"F11"});
     EXPECT_EQ(size_becomes(1024, 768), "") << "F11: the whole screen";
-    EXPECT_EQ(expect_window_shows(w, [&] {
-                  host_.frame();
-                  return layout_->compose(1024, 768);
-              }()), "") << "the panel drawn at the screen's size";
+    EXPECT_EQ(expect_window_shows(w,
+                                  [&] {
+                                      host_.frame();
+                                      return layout_->compose(1024, 768);
+                                  }()),
+              "")
+        << "the panel drawn at the screen's size";
     x_->keys(w, {"F11"});
     EXPECT_EQ(size_becomes(WINDOW_W, WINDOW_H), "") << "F11 again: back to the window";
     x_->keys(w, {"Alt_L", "Return"});
@@ -505,18 +538,20 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     platform::path_set_base(PANEL_SIM);
     platform::audio_select_backend(platform::audio_backend::test);
     host::panel host(PANEL_SIM);
-    host::panel_layout layout(host, host::panel_config_read((folder / "panel.cfg").string()), folder.string());
+    host::panel_layout layout(host, host::panel_config_read((folder / "panel.cfg").string()),
+                              folder.string());
     const int width = layout.screen_width(1), height = layout.screen_height(1);
     layout.compose(width, height);
     platform::point plus{-1, -1}, minus{-1, -1};
     region altimeter{"altimeter", 0, 0, 0, 0};
     for (const host::gauge_instance* g : layout.windows()[0].gauges) {
         if (g->name == "standby_altimeter") {
-            // The left two thirds of its setting's box (44, 80, 60 x 22 of its own pixels), clear of the
-            // needles that sweep over the box's right end.
+            // The left two thirds of its setting's box (44, 80, 60 x 22 of its own pixels), clear
+            // of the needles that sweep over the box's right end.
             const double f = static_cast<double>(g->width) / g->gauge_width();
-            altimeter = {"altimeter setting", g->x + static_cast<int>(44 * f), g->y + static_cast<int>(80 * f),
-                         static_cast<int>(40 * f), static_cast<int>(22 * f)};
+            altimeter = {"altimeter setting", g->x + static_cast<int>(44 * f),
+                         g->y + static_cast<int>(80 * f), static_cast<int>(40 * f),
+                         static_cast<int>(22 * f)};
         }
         if (g->name != "baro") continue;
         for (int y = g->y; y < g->y + g->height; ++y)
@@ -532,12 +567,13 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
     ASSERT_GT(altimeter.w, 0) << "no standby altimeter on the main panel";
 
     const std::string log = (folder / "panel.log").string();
-    pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM,
-                           "--size", std::to_string(width) + "x" + std::to_string(height)},
-                          server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+    pid_t program =
+        spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM,
+               "--size", std::to_string(width) + "x" + std::to_string(height)},
+              server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
     unsigned long w = 0;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+         w == 0 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
         w = x->find_window("A320 panel");
     ASSERT_NE(w, 0u) << window_test::read_text(log);
 
@@ -545,15 +581,17 @@ TEST(DefaultPanelWindow, WheelOverTheBarometricKnobStepsItBothWays) {
         host::image screen = x->screenshot(w, width, height);
         host::image part(altimeter.w, altimeter.h);
         for (int y = 0; y < altimeter.h; ++y)
-            for (int px = 0; px < altimeter.w; ++px) part.at(px, y) = screen.at(altimeter.x + px, altimeter.y + y);
+            for (int px = 0; px < altimeter.w; ++px)
+                part.at(px, y) = screen.at(altimeter.x + px, altimeter.y + y);
         return part.pixels;
     };
     // Waits until the altimeter shows `want` (or, with `differ`, anything else); "" when it does.
     auto shows = [&](const std::vector<std::uint32_t>& want, bool differ) {
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             if ((shot() == want) != differ) return std::string();
-        return std::string(differ ? "the altimeter did not change" : "the altimeter shows another setting") +
+        return std::string(differ ? "the altimeter did not change"
+                                  : "the altimeter shows another setting") +
                "; panel said:\n" + window_test::read_text(log);
     };
     // Steady first: the standby instruments are past their start.
@@ -594,16 +632,17 @@ TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
     ASSERT_NE(x, nullptr);
     const int port = 48000 + (getpid() % 1000) * 2;
     const std::string log = (folder / "panel.log").string();
-    pid_t program = spawn({PANEL_PROGRAM, "show", "--sim", PANEL_SIM, "--size", "640x400", "--flightgear",
-                           std::to_string(port)},
+    pid_t program = spawn({PANEL_PROGRAM, "show", "--sim", PANEL_SIM, "--size", "640x400",
+                           "--flightgear", std::to_string(port)},
                           server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
     auto titled = [&](const std::string& title) {
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             if (x->find_window(title) != 0) return true;
         return false;
     };
-    EXPECT_TRUE(titled("A320 panel (waiting for FlightGear on UDP port " + std::to_string(port) + ")"))
+    EXPECT_TRUE(
+        titled("A320 panel (waiting for FlightGear on UDP port " + std::to_string(port) + ")"))
         << window_test::read_text(log);
 
     const host::fg_table& table = host::fg_tables().front();
@@ -619,14 +658,17 @@ TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bool following = false;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; !following && std::chrono::steady_clock::now() < until;) {
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+         !following && std::chrono::steady_clock::now() < until;) {
         sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
         std::this_thread::sleep_for(33ms);
         following = x->find_window("A320 panel") != 0;
     }
     close(fd);
-    EXPECT_TRUE(following) << "the title still says FlightGear is silent; panel said:\n" << window_test::read_text(log);
-    EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)")) << window_test::read_text(log);
+    EXPECT_TRUE(following) << "the title still says FlightGear is silent; panel said:\n"
+                           << window_test::read_text(log);
+    EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)"))
+        << window_test::read_text(log);
     stop(program);
     std::filesystem::remove_all(folder);
 }
@@ -658,13 +700,15 @@ protected:
             if (entry.path().filename() != host::WINDOW_STATE_FILE)
                 std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
         std::string why;
-        if (!server_.start((folder_ / "xvfb.log").string(), &why)) GTEST_SKIP() << "no X server: " << why;
+        if (!server_.start((folder_ / "xvfb.log").string(), &why))
+            GTEST_SKIP() << "no X server: " << why;
         x_ = window_test::x_client::open(server_.display());
         ASSERT_NE(x_, nullptr);
         x_->move(0, 1020, 760);
         platform::path_set_base(PANEL_SIM);
         platform::audio_select_backend(platform::audio_backend::test);
-        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read(cfg()), folder_.string());
+        layout_ = std::make_unique<host::panel_layout>(host_, host::panel_config_read(cfg()),
+                                                       folder_.string());
         width_ = layout_->screen_width(1);
         height_ = layout_->screen_height(1);
         layout_->compose(width_, height_);
@@ -680,20 +724,25 @@ protected:
     std::string log() const { return window_test::read_text(folder_ / "panel.log"); }
 
     // Starts the panel at the headless layout's size and waits for its window.
-    unsigned long open(std::vector<std::string> extra = {}, const std::string& audio = "SDL_AUDIODRIVER=dummy") {
-        std::vector<std::string> argv = {PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM,
-                                         "--size", std::to_string(width_) + "x" + std::to_string(height_)};
+    unsigned long open(std::vector<std::string> extra = {},
+                       const std::string& audio = "SDL_AUDIODRIVER=dummy") {
+        std::vector<std::string> argv = {
+            PANEL_PROGRAM, "show",
+            "--cfg",       cfg(),
+            "--sim",       PANEL_SIM,
+            "--size",      std::to_string(width_) + "x" + std::to_string(height_)};
         argv.insert(argv.end(), extra.begin(), extra.end());
         program_ = spawn(argv, server_.display(), (folder_ / "panel.log").string(), -1, {audio});
         unsigned long w = 0;
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             w == 0 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             w = x_->find_window("A320 panel");
         if (w == 0) return 0;
         // Drawn, so it takes the pointer and the keys: the AVIONICS switch as it starts.
         host_.frame();
         const region lamp = on_screen("avionics_switch", 0, 0, 50, 50);
-        if (!wait_shows(w, lamp, part(layout_->compose(width_, height_), lamp), false, "").empty()) return 0;
+        if (!wait_shows(w, lamp, part(layout_->compose(width_, height_), lamp), false, "").empty())
+            return 0;
         return w;
     }
 
@@ -712,15 +761,19 @@ protected:
     static std::vector<std::uint32_t> part(const host::image& screen, const region& r) {
         std::vector<std::uint32_t> pixels;
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screen.at(x, y));
+            for (int x = r.x; x < r.x + r.w; ++x)
+                pixels.push_back(screen.at(x, y));
         return pixels;
     }
-    std::vector<std::uint32_t> shown(unsigned long w, const region& r) { return part(x_->screenshot(w, width_, height_), r); }
-    // Waits until the window shows `want` in `r` (or, with `differ`, anything else); "" when it does.
-    std::string wait_shows(unsigned long w, const region& r, const std::vector<std::uint32_t>& want, bool differ,
-                           const std::string& what) {
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+    std::vector<std::uint32_t> shown(unsigned long w, const region& r) {
+        return part(x_->screenshot(w, width_, height_), r);
+    }
+    // Waits until the window shows `want` in `r` (or, with `differ`, anything else); "" when it
+    // does.
+    std::string wait_shows(unsigned long w, const region& r, const std::vector<std::uint32_t>& want,
+                           bool differ, const std::string& what) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             if ((shown(w, r) == want) != differ) return "";
         return what + "; panel said:\n" + log();
     }
@@ -758,7 +811,8 @@ protected:
 // window at once: Ctrl+Shift+M turns the map on, Ctrl+Shift+G halves the range. The control panel's
 // mode and range selectors follow the display's record, so they show what the display took.
 TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
-    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    const region nd =
+        on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
     const region selectors = on_screen("mcp_panel", 97, 29, 160, 42); // mode and range selectors
     host_.frame();
     const host::image start = layout_->compose(width_, height_);
@@ -775,12 +829,16 @@ TEST_F(DefaultPanel, NavigationDisplayShortcutsTypedAsQuickChords) {
     x_->keys(w, {"Control_L", "Shift_L", "m"}, 0);
     const host::image map = chord_headless('M'); // a copy: the next compose changes the screen
     ASSERT_NE(part(map, selectors), before) << "the headless display did not take Ctrl+Shift+M";
-    EXPECT_EQ(wait_shows(w, selectors, part(map, selectors), false, "Ctrl+Shift+M as a quick chord"), "");
+    EXPECT_EQ(
+        wait_shows(w, selectors, part(map, selectors), false, "Ctrl+Shift+M as a quick chord"), "");
 
     x_->keys(w, {"Control_L", "Shift_L", "g"}, 0);
     const host::image closer = chord_headless('G');
-    ASSERT_NE(part(closer, selectors), part(map, selectors)) << "the headless display did not take Ctrl+Shift+G";
-    EXPECT_EQ(wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"), "");
+    ASSERT_NE(part(closer, selectors), part(map, selectors))
+        << "the headless display did not take Ctrl+Shift+G";
+    EXPECT_EQ(
+        wait_shows(w, selectors, part(closer, selectors), false, "Ctrl+Shift+G as a quick chord"),
+        "");
 }
 
 // The pointer resting on AP1, then on the ARC position of the display-mode selector, before any
@@ -791,7 +849,8 @@ TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHo
     const struct {
         int gx, gy;
         const char* tip;
-    } controls[] = {{467, 65, "AP1: autopilot master"}, {135, 36, "Navigation display ARC: arc with the map"}};
+    } controls[] = {{467, 65, "AP1: autopilot master"},
+                    {135, 36, "Navigation display ARC: arc with the map"}};
     for (const auto& c : controls) {
         const region at = on_screen("mcp_panel", c.gx, c.gy, 1, 1);
         // The tip's box, drawn over what the window shows, is what must appear there.
@@ -799,7 +858,8 @@ TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHo
         host::tooltip_draw(expected, at.x, at.y, c.tip);
         const region box{c.tip, at.x, at.y + 18, host::label_width(c.tip) + 8, 14};
         x_->move(w, at.x, at.y);
-        EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip), "");
+        EXPECT_EQ(wait_shows(w, box, part(expected, box), false, std::string("the tip ") + c.tip),
+                  "");
         x_->move(0, 1020, 760);
     }
 }
@@ -809,16 +869,19 @@ TEST_F(DefaultPanel, ControlsWhoseRoutineSendsTheEventNameThemselvesOnTheFirstHo
 // and deviation dots in the picture as in the window.
 TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
     const std::string png = (folder_ / "panel.png").string();
-    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--size",
-                           std::to_string(width_) + "x" + std::to_string(height_)},
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png,
+                           "--size", std::to_string(width_) + "x" + std::to_string(height_)},
                           "", (folder_ / "png.log").string());
     ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
     const host::image picture = png_read(png);
     ASSERT_EQ(picture.width, width_) << "cannot read " << png;
-    const region nd = on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
+    const region nd =
+        on_screen("crt_nd", 0, 0, gauge("crt_nd").gauge_width(), gauge("crt_nd").gauge_height());
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
-    EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false, "the window's navigation display as in the picture"), "");
+    EXPECT_EQ(wait_shows(w, nd, part(picture, nd), false,
+                         "the window's navigation display as in the picture"),
+              "");
 }
 
 // `panel show --png --display NAME --size WxH` draws that display alone at that size: the
@@ -826,8 +889,8 @@ TEST_F(DefaultPanel, PictureShowsTheNavigationDisplayTheWindowShows) {
 // draws it with pictures of that size.
 TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
     const std::string png = (folder_ / "nd.png").string();
-    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png, "--display",
-                           "crt_nd", "--size", "300x200", "--seconds", "1"},
+    pid_t drawing = spawn({PANEL_PROGRAM, "show", "--cfg", cfg(), "--sim", PANEL_SIM, "--png", png,
+                           "--display", "crt_nd", "--size", "300x200", "--seconds", "1"},
                           "", (folder_ / "png.log").string());
     ASSERT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
     const host::image picture = png_read(png);
@@ -850,9 +913,10 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     const char* const TITLE = "A320 panel: primary flight display";
     // Waits until the display's window is there (or, with `gone`, no longer there); 0 when not.
     auto display_window = [&](bool gone) {
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
-            if (unsigned long found = x_->find_window(TITLE); (found != 0) != gone) return gone ? 1ul : found;
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
+            if (unsigned long found = x_->find_window(TITLE); (found != 0) != gone)
+                return gone ? 1ul : found;
         return 0ul;
     };
     // Waits until the display's window shows the start-up picture the panel here draws for the
@@ -861,14 +925,16 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
         host_.scale_pictures(gauge("crt_pfd"), dw, dh);
         host_.frame();
         const host::image& drawn = host_.compositor().picture(gauge("crt_pfd"));
-        if (drawn.width != dw || drawn.height != dh) return std::string("not drawn at its own size");
+        if (drawn.width != dw || drawn.height != dh)
+            return std::string("not drawn at its own size");
         const region whole{"display window", 0, 0, dw, dh};
-        const std::vector<std::uint32_t> start = part(host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh), whole);
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+        const std::vector<std::uint32_t> start =
+            part(host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh), whole);
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             if (part(x_->screenshot(window, dw, dh), whole) == start) return std::string();
-        return "the display window never showed the start-up picture at " + std::to_string(dw) + "x" +
-               std::to_string(dh) + "; panel said:\n" + log();
+        return "the display window never showed the start-up picture at " + std::to_string(dw) +
+               "x" + std::to_string(dh) + "; panel said:\n" + log();
     };
     unsigned long w = open({"--display", "crt_pfd"});
     ASSERT_NE(w, 0u) << log();
@@ -890,7 +956,9 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     EXPECT_EQ(shows_start_up(pfd, 600, 400), "");
 
     x_->keys(w, {"Control_L", "1"});
-    EXPECT_NE(display_window(true), 0u) << "Ctrl+1 did not close the display's window; panel said:\n" << log();
+    EXPECT_NE(display_window(true), 0u)
+        << "Ctrl+1 did not close the display's window; panel said:\n"
+        << log();
     // The main panel's display drawn at its own size again, as it starts.
     host_.scale_pictures(gauge("crt_pfd"), 0, 0);
     host_.frame();
@@ -908,8 +976,10 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     x_->keys(w, {"Escape"});
     ASSERT_EQ(wait_for(program_, 5s), 0) << log();
     program_ = -1;
-    const host::window_state kept = host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
-    ASSERT_EQ(kept.displays.count("crt_pfd"), 1u) << window_test::read_text(folder_ / host::WINDOW_STATE_FILE);
+    const host::window_state kept =
+        host::window_state_read((folder_ / host::WINDOW_STATE_FILE).string());
+    ASSERT_EQ(kept.displays.count("crt_pfd"), 1u)
+        << window_test::read_text(folder_ / host::WINDOW_STATE_FILE);
     EXPECT_EQ(kept.displays.at("crt_pfd").width, 600);
     EXPECT_EQ(kept.displays.at("crt_pfd").height, 400);
 }
@@ -921,7 +991,8 @@ TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
     ASSERT_NE(w, 0u) << log();
     x_->keys(w, {"Control_L", "3"});
     unsigned long engines = 0;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; engines == 0 && std::chrono::steady_clock::now() < until;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+         engines == 0 && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(50ms))
         engines = x_->find_window("A320 panel: engine display");
     ASSERT_NE(engines, 0u) << "Ctrl+3 opened no window; panel said:\n" << log();
@@ -931,12 +1002,14 @@ TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
     EXPECT_EQ(dh, 2 * gauge("eicas_display").gauge_height());
     // Its picture drawn there: more colours than a blank window has.
     std::set<std::uint32_t> colours;
-    for (auto until = std::chrono::steady_clock::now() + PATIENCE; colours.size() < 3 && std::chrono::steady_clock::now() < until;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+         colours.size() < 3 && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(50ms)) {
         const host::image shown = x_->screenshot(engines, dw, dh);
         colours = std::set<std::uint32_t>(shown.pixels.begin(), shown.pixels.end());
     }
-    EXPECT_GE(colours.size(), 3u) << "the engine display's window shows nothing; panel said:\n" << log();
+    EXPECT_GE(colours.size(), 3u) << "the engine display's window shows nothing; panel said:\n"
+                                  << log();
 }
 
 // F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
@@ -947,13 +1020,15 @@ TEST_F(DefaultPanel, ResetPutsTheGaugesBackAsTheyStarted) {
     const region lamp = on_screen("avionics_switch", 14, 14, 20, 20);
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
-    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark at the start"), "");
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark at the start"),
+              "");
     const region button = on_screen("avionics_switch", 24, 30, 1, 1);
     x_->click(w, button.x, button.y);
     x_->move(0, 1020, 760);
     ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by a click"), "");
     x_->keys(w, {"f"});
-    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark again after F"), "");
+    EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), false, "the AVIONICS lamp dark again after F"),
+              "");
     x_->click(w, button.x, button.y);
     x_->move(0, 1020, 760);
     EXPECT_EQ(wait_shows(w, lamp, part(start, lamp), true, "a click after F lights it again"), "");
@@ -973,7 +1048,8 @@ TEST_F(DefaultPanel, FlapLeverDragsToFull) {
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
     ASSERT_EQ(wait_shows(w, lever, up, false, "the flap lever up at the start"), "");
-    const region from = on_screen("flap_lever", 30, 10, 1, 1), to = on_screen("flap_lever", 30, 165, 1, 1);
+    const region from = on_screen("flap_lever", 30, 10, 1, 1),
+                 to = on_screen("flap_lever", 30, 165, 1, 1);
     x_->drag(w, from.x, from.y, to.x, to.y);
     x_->move(0, 1020, 760);
     EXPECT_EQ(wait_shows(w, lever, full, false, "the flap lever dragged to full"), "");
@@ -990,7 +1066,8 @@ TEST_F(DefaultPanel, ClickWithoutASoundCardPrintsNoAudioErrors) {
     const region button = on_screen("avionics_switch", 24, 30, 1, 1);
     x_->click(w, button.x, button.y);
     x_->move(0, 1020, 760);
-    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"), "");
+    ASSERT_EQ(wait_shows(w, lamp, part(start, lamp), true, "the AVIONICS lamp lit by the click"),
+              "");
     EXPECT_EQ(log().find("ALSA lib"), std::string::npos) << log();
 }
 
@@ -1003,12 +1080,15 @@ TEST(FirstWindow, FitsTheScreenItOpensOnUnlessTheKeptStateSaysOtherwise) {
         const char* kept; // the state file's size line, or none
         int want_w, want_h;
     } cases[] = {
-        {1920, 1080, nullptr, static_cast<int>(1024 * (0.9 * 1080 / 704)), static_cast<int>(704 * (0.9 * 1080 / 704))},
-        {800, 600, nullptr, static_cast<int>(1024 * (0.9 * 800 / 1024)), static_cast<int>(704 * (0.9 * 800 / 1024))},
+        {1920, 1080, nullptr, static_cast<int>(1024 * (0.9 * 1080 / 704)),
+         static_cast<int>(704 * (0.9 * 1080 / 704))},
+        {800, 600, nullptr, static_cast<int>(1024 * (0.9 * 800 / 1024)),
+         static_cast<int>(704 * (0.9 * 800 / 1024))},
         {1920, 1080, "size=1100x760\n", 1100, 760},
     };
     for (const auto& c : cases) {
-        const std::string name = std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + (c.kept ? " kept" : "");
+        const std::string name =
+            std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h) + (c.kept ? " kept" : "");
         const std::filesystem::path folder = window_test::fresh_folder("xvfb_first_window");
         for (const auto& entry : std::filesystem::directory_iterator(DEFAULT_PANEL_DIR))
             if (entry.path().filename() != host::WINDOW_STATE_FILE)
@@ -1016,16 +1096,18 @@ TEST(FirstWindow, FitsTheScreenItOpensOnUnlessTheKeptStateSaysOtherwise) {
         if (c.kept) window_test::write_text(folder / host::WINDOW_STATE_FILE, c.kept);
         x_server server;
         std::string why;
-        if (!server.start((folder / "xvfb.log").string(), &why, name.substr(0, name.find(' ')) + "x24"))
+        if (!server.start((folder / "xvfb.log").string(), &why,
+                          name.substr(0, name.find(' ')) + "x24"))
             GTEST_SKIP() << "no X server: " << why;
         auto x = window_test::x_client::open(server.display());
         ASSERT_NE(x, nullptr);
         const std::string log = (folder / "panel.log").string();
-        pid_t program = spawn({PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM},
-                              server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
+        pid_t program = spawn(
+            {PANEL_PROGRAM, "show", "--cfg", (folder / "panel.cfg").string(), "--sim", PANEL_SIM},
+            server.display(), log, -1, {"SDL_AUDIODRIVER=dummy"});
         unsigned long w = 0;
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE; w == 0 && std::chrono::steady_clock::now() < until;
-             std::this_thread::sleep_for(50ms))
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             w == 0 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
             w = x->find_window("A320 panel");
         ASSERT_NE(w, 0u) << name << ": " << window_test::read_text(log);
         int width = 0, height = 0;

@@ -30,7 +30,9 @@ private:
     struct pixel {
         float r = 0, g = 0, b = 0, a = 0;
     };
-    const pixel& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    const pixel& at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
 
     int width_;
     int height_;

@@ -4,8 +4,9 @@
 // background. The strip's colours come out exactly (a background and 17 strip pixels are far
 // fewer colours than the palette holds); black stays the see-through index 0.
 //
-//     constexpr artwork::crt_colours PFD_COLOURS{.slots = {...}, .background = colour::rgb(0x000080)};
-//     void draw_background(painter& p) { draw_crt_background(p, PFD_COLOURS); }
+//     constexpr artwork::crt_colours PFD_COLOURS{.slots = {...}, .background =
+//     colour::rgb(0x000080)}; void draw_background(painter& p) { draw_crt_background(p,
+//     PFD_COLOURS); }
 //     ... {.id = 4096, .width = 256, .height = 256, .draw = draw_background} ...
 #pragma once
 

@@ -10,7 +10,8 @@
 namespace artwork {
 
 inline const text_style LEGEND_FACE{.family = "Arial", .weight = 700, .em = 8};
-inline const text_style NARROW_LEGEND_FACE{.family = "Liberation Sans Narrow", .weight = 700, .em = 8};
+inline const text_style NARROW_LEGEND_FACE{
+    .family = "Liberation Sans Narrow", .weight = 700, .em = 8};
 
 // The legend face if `text` fits `width` in it, else the narrow face, else the narrow face a
 // pixel smaller.

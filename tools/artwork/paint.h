@@ -38,7 +38,8 @@ public:
 
     colour at(point p) const {
         switch (kind_) {
-        case kind::solid: return from_colour_;
+        case kind::solid:
+            return from_colour_;
         case kind::linear: {
             point d = to_ - from_;
             double len2 = dot(d, d);

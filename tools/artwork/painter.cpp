@@ -82,7 +82,8 @@ void painter::fill_shape(rect area, Inside inside, Distance distance, const pain
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             point centre{x + 0.5, y + 0.5};
-            bool clipped = x < clip_.left || x + 1 > clip_.right || y < clip_.top || y + 1 > clip_.bottom;
+            bool clipped =
+                x < clip_.left || x + 1 > clip_.right || y < clip_.top || y + 1 > clip_.bottom;
             double d = distance(centre);
             if (d >= HALF_DIAGONAL) continue; // wholly outside
             if (d <= -HALF_DIAGONAL && !clipped) {
@@ -101,30 +102,34 @@ void painter::fill_shape(rect area, Inside inside, Distance distance, const pain
     }
 }
 
-template <typename Inside>
-void painter::fill_shape(rect area, Inside inside, const paint& p) {
-    fill_shape(area, inside, [](point) { return 0.0; }, p);
+template <typename Inside> void painter::fill_shape(rect area, Inside inside, const paint& p) {
+    fill_shape(
+        area, inside, [](point) { return 0.0; }, p);
 }
 
 void painter::fill_rect(rect r, const paint& p) {
-    fill_shape(r, [&](point s) { return r.contains(s); },
-               [&](point s) { return rounded_rect_distance(s, r, 0); }, p);
+    fill_shape(
+        r, [&](point s) { return r.contains(s); },
+        [&](point s) { return rounded_rect_distance(s, r, 0); }, p);
 }
 
 void painter::fill_rounded_rect(rect r, double radius, const paint& p) {
     auto distance = [&](point s) { return rounded_rect_distance(s, r, radius); };
-    fill_shape(r, [&](point s) { return distance(s) <= 0; }, distance, p);
+    fill_shape(
+        r, [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::stroke_rounded_rect(rect r, double radius, double line_width, const paint& p) {
     double half = line_width / 2;
     auto distance = [&](point s) { return std::abs(rounded_rect_distance(s, r, radius)) - half; };
-    fill_shape(r.inflated(half), [&](point s) { return distance(s) <= 0; }, distance, p);
+    fill_shape(
+        r.inflated(half), [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::fill_circle(point centre, double radius, const paint& p) {
     auto distance = [&](point s) { return length(s - centre) - radius; };
-    fill_shape(circle_bounds(centre, radius), [&](point s) { return distance(s) <= 0; }, distance, p);
+    fill_shape(
+        circle_bounds(centre, radius), [&](point s) { return distance(s) <= 0; }, distance, p);
 }
 
 void painter::stroke_circle(point centre, double radius, double line_width, const paint& p) {
@@ -136,12 +141,13 @@ void painter::fill_ring(point centre, double inner, double outer, const paint& p
         double d = length(s - centre);
         return std::max(inner - d, d - outer);
     };
-    fill_shape(circle_bounds(centre, outer),
-               [&](point s) {
-                   double d = length(s - centre);
-                   return d >= inner && d <= outer;
-               },
-               distance, p);
+    fill_shape(
+        circle_bounds(centre, outer),
+        [&](point s) {
+            double d = length(s - centre);
+            return d >= inner && d <= outer;
+        },
+        distance, p);
 }
 
 void painter::fill_arc(point centre, double inner, double outer, double from_degrees,
@@ -149,15 +155,16 @@ void painter::fill_arc(point centre, double inner, double outer, double from_deg
     double sweep = to_degrees - from_degrees;
     if (sweep >= 360) return fill_ring(centre, inner, outer, p);
     if (sweep <= 0) return;
-    fill_shape(circle_bounds(centre, outer),
-               [&](point s) {
-                   double d = length(s - centre);
-                   if (d < inner || d > outer) return false;
-                   double a = std::fmod(degrees_of(s - centre) - from_degrees, 360.0);
-                   if (a < 0) a += 360;
-                   return a <= sweep;
-               },
-               p);
+    fill_shape(
+        circle_bounds(centre, outer),
+        [&](point s) {
+            double d = length(s - centre);
+            if (d < inner || d > outer) return false;
+            double a = std::fmod(degrees_of(s - centre) - from_degrees, 360.0);
+            if (a < 0) a += 360;
+            return a <= sweep;
+        },
+        p);
 }
 
 void painter::stroke_arc(point centre, double radius, double line_width, double from_degrees,
@@ -172,18 +179,19 @@ void painter::fill_polygon(std::span<const point> points, const paint& p) {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
         y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     }
-    fill_shape(rect::sized(x0, y0, x1 - x0, y1 - y0),
-               [&](point s) {
-                   int winding = 0;
-                   for (std::size_t i = 0; i < points.size(); ++i) {
-                       point a = points[i], b = points[(i + 1) % points.size()];
-                       double side = (b.x - a.x) * (s.y - a.y) - (s.x - a.x) * (b.y - a.y);
-                       if (a.y <= s.y && b.y > s.y && side > 0) ++winding;
-                       if (a.y > s.y && b.y <= s.y && side < 0) --winding;
-                   }
-                   return winding != 0;
-               },
-               p);
+    fill_shape(
+        rect::sized(x0, y0, x1 - x0, y1 - y0),
+        [&](point s) {
+            int winding = 0;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                point a = points[i], b = points[(i + 1) % points.size()];
+                double side = (b.x - a.x) * (s.y - a.y) - (s.x - a.x) * (b.y - a.y);
+                if (a.y <= s.y && b.y > s.y && side > 0) ++winding;
+                if (a.y > s.y && b.y <= s.y && side < 0) --winding;
+            }
+            return winding != 0;
+        },
+        p);
 }
 
 void painter::draw_line(point a, point b, double line_width, line_cap cap, const paint& p) {
@@ -195,24 +203,25 @@ void painter::draw_line(point a, point b, double line_width, line_cap cap, const
     double extend = cap == line_cap::square ? half : 0;
     rect area = rect::sized(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
                             std::abs(d.x) + line_width, std::abs(d.y) + line_width);
-    fill_shape(area,
-               [&](point s) {
-                   point v = s - a;
-                   double t = dot(v, along);
-                   double across = std::abs(v.x * along.y - v.y * along.x);
-                   if (cap == line_cap::round) {
-                       double c = std::clamp(t, 0.0, run);
-                       return length(v - along * c) <= half;
-                   }
-                   return t >= -extend && t <= run + extend && across <= half;
-               },
-               p);
+    fill_shape(
+        area,
+        [&](point s) {
+            point v = s - a;
+            double t = dot(v, along);
+            double across = std::abs(v.x * along.y - v.y * along.x);
+            if (cap == line_cap::round) {
+                double c = std::clamp(t, 0.0, run);
+                return length(v - along * c) <= half;
+            }
+            return t >= -extend && t <= run + extend && across <= half;
+        },
+        p);
 }
 
 void painter::draw_radial_tick(point centre, double degrees, double inner, double outer,
                                double line_width, const paint& p) {
-    draw_line(polar(centre, inner, degrees), polar(centre, outer, degrees), line_width, line_cap::butt,
-              p);
+    draw_line(polar(centre, inner, degrees), polar(centre, outer, degrees), line_width,
+              line_cap::butt, p);
 }
 
 void painter::draw_text(std::string_view text, point anchor, const text_style& style,

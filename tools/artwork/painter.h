@@ -52,8 +52,8 @@ public:
     void fill_polygon(std::span<const point> points, const paint& p);
     void draw_line(point a, point b, double line_width, line_cap cap, const paint& p);
     // A mark along the radius in direction `degrees`, from `inner` to `outer` (butt ends).
-    void draw_radial_tick(point centre, double degrees, double inner, double outer, double line_width,
-                          const paint& p);
+    void draw_radial_tick(point centre, double degrees, double inner, double outer,
+                          double line_width, const paint& p);
     // One line of text. anchor.x is the left edge, centre or right edge of the ink, as `align`
     // says; anchor.y is the middle of the digits' height, so a label centres on a spot.
     void draw_text(std::string_view text, point anchor, const text_style& style, text_align align,
@@ -67,8 +67,7 @@ private:
     // outside skip the sampling; a distance of 0 everywhere samples every pixel.
     template <typename Inside, typename Distance>
     void fill_shape(rect bounds, Inside inside, Distance distance, const paint& p);
-    template <typename Inside>
-    void fill_shape(rect bounds, Inside inside, const paint& p);
+    template <typename Inside> void fill_shape(rect bounds, Inside inside, const paint& p);
 
     canvas& target_;
     rect clip_;

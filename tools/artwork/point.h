@@ -12,8 +12,12 @@ namespace artwork {
 
 using point = platform::basic_point<double>;
 
-constexpr double dot(point a, point b) { return a.x * b.x + a.y * b.y; }
-inline double length(point p) { return std::hypot(p.x, p.y); }
+constexpr double dot(point a, point b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double length(point p) {
+    return std::hypot(p.x, p.y);
+}
 
 // The point `radius` away from `centre` in the direction `degrees`, measured clockwise on screen
 // from +x (the way the host turns needles).

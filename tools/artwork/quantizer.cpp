@@ -7,10 +7,12 @@
 namespace artwork {
 namespace {
 
-constexpr float SEE_THROUGH_BELOW = 0.5f; // coverage
+constexpr float SEE_THROUGH_BELOW = 0.5f;  // coverage
 constexpr std::size_t SHAPE_ENTRIES = 255; // entries 1..255
 
-int channel(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF); }
+int channel(std::uint32_t rgb, int c) {
+    return int((rgb >> (16 - 8 * c)) & 0xFF);
+}
 
 std::uint32_t to_rgb(colour c) {
     auto byte = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -45,15 +47,17 @@ std::vector<std::uint32_t> median_cut(std::vector<weighted_colour> colours, std:
     std::vector<box> boxes{{0, colours.size()}};
     measure(boxes[0]);
     while (boxes.size() < entries) {
-        auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                       [](const box& a, const box& b) { return a.spread < b.spread; });
+        auto widest = std::max_element(boxes.begin(), boxes.end(), [](const box& a, const box& b) {
+            return a.spread < b.spread;
+        });
         if (widest->spread <= 0) break;
         box b = *widest;
         std::sort(colours.begin() + b.begin, colours.begin() + b.end, [&](auto& x, auto& y) {
             return channel(x.rgb, b.widest_channel) < channel(y.rgb, b.widest_channel);
         });
         std::size_t total = 0, half = 0, cut = b.begin + 1;
-        for (std::size_t i = b.begin; i < b.end; ++i) total += colours[i].count;
+        for (std::size_t i = b.begin; i < b.end; ++i)
+            total += colours[i].count;
         for (std::size_t i = b.begin; i < b.end - 1; ++i) {
             half += colours[i].count;
             cut = i + 1;
@@ -68,11 +72,13 @@ std::vector<std::uint32_t> median_cut(std::vector<weighted_colour> colours, std:
     for (const box& b : boxes) {
         double sum[3] = {0, 0, 0}, n = 0;
         for (std::size_t i = b.begin; i < b.end; ++i) {
-            for (int c = 0; c < 3; ++c) sum[c] += double(channel(colours[i].rgb, c)) * colours[i].count;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += double(channel(colours[i].rgb, c)) * colours[i].count;
             n += double(colours[i].count);
         }
         std::uint32_t rgb = 0;
-        for (int c = 0; c < 3; ++c) rgb = (rgb << 8) | std::uint32_t(std::lround(sum[c] / n));
+        for (int c = 0; c < 3; ++c)
+            rgb = (rgb << 8) | std::uint32_t(std::lround(sum[c] / n));
         result.push_back(rgb == 0 ? DARKEST_SHAPE_RGB : rgb);
     }
     return result;
@@ -80,7 +86,8 @@ std::vector<std::uint32_t> median_cut(std::vector<weighted_colour> colours, std:
 
 int distance(std::uint32_t a, std::uint32_t b) {
     int d = 0;
-    for (int c = 0; c < 3; ++c) d += (channel(a, c) - channel(b, c)) * (channel(a, c) - channel(b, c));
+    for (int c = 0; c < 3; ++c)
+        d += (channel(a, c) - channel(b, c)) * (channel(a, c) - channel(b, c));
     return d;
 }
 
@@ -117,7 +124,8 @@ indexed_picture quantize_to_palette(const canvas& drawn, colour backdrop,
         if (fresh) {
             int best = -1;
             for (int e = 1; e < 256; ++e)
-                if (palette[e] != 0 && (best < 0 || distance(palette[e], shape[i]) < distance(palette[best], shape[i])))
+                if (palette[e] != 0 && (best < 0 || distance(palette[e], shape[i]) <
+                                                        distance(palette[best], shape[i])))
                     best = e;
             it->second = std::uint8_t(best < 0 ? 0 : best);
         }
@@ -134,11 +142,13 @@ indexed_picture quantize(const canvas& drawn, colour backdrop) {
         if (rgb != 0) ++counts[rgb];
 
     std::vector<weighted_colour> colours;
-    for (auto [rgb, n] : counts) colours.push_back({rgb, n});
+    for (auto [rgb, n] : counts)
+        colours.push_back({rgb, n});
     std::sort(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.rgb < b.rgb; });
     std::vector<std::uint32_t> entries;
     if (colours.size() <= SHAPE_ENTRIES)
-        for (const auto& c : colours) entries.push_back(c.rgb);
+        for (const auto& c : colours)
+            entries.push_back(c.rgb);
     else
         entries = median_cut(std::move(colours), SHAPE_ENTRIES);
     std::copy(entries.begin(), entries.end(), out.palette.begin() + 1);

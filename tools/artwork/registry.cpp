@@ -26,7 +26,8 @@ const deliverable* find_deliverable(std::string_view name) {
 
 std::vector<const deliverable*> all_deliverables() {
     std::vector<const deliverable*> result;
-    for (const auto& [name, d] : deliverables()) result.push_back(&d);
+    for (const auto& [name, d] : deliverables())
+        result.push_back(&d);
     return result;
 }
 

@@ -21,8 +21,8 @@
 namespace artwork {
 
 struct picture_plan {
-    int id = 0;     // bitmap resource id; the file is BITMAP_<id>.bmp
-    int width = 0;  // exact size in pixels
+    int id = 0;    // bitmap resource id; the file is BITMAP_<id>.bmp
+    int width = 0; // exact size in pixels
     int height = 0;
     void (*draw)(painter&) = nullptr;
     // What the picture will be drawn over: its antialiased edges are blended into this colour.
@@ -37,7 +37,10 @@ struct picture_plan {
 // Picture k of a layout entry (an icon's pictures are id + 3k), at the size the layout gives it.
 inline picture_plan picture(const picture_layout& layout, u32 k, void (*draw)(painter&),
                             colour backdrop = picture_plan{}.backdrop) {
-    return {.id = layout.id_of(k), .width = layout.width, .height = layout.height, .draw = draw,
+    return {.id = layout.id_of(k),
+            .width = layout.width,
+            .height = layout.height,
+            .draw = draw,
             .backdrop = backdrop};
 }
 inline picture_plan picture(const picture_layout& layout, void (*draw)(painter&),
@@ -49,7 +52,9 @@ inline picture_plan picture(const picture_layout& layout, void (*draw)(painter&)
 constexpr rect rect_of(const box_layout& box) {
     return rect::sized(double(box.x), double(box.y), double(box.width), double(box.height));
 }
-constexpr point point_of(gauge_point p) { return {double(p.x), double(p.y)}; }
+constexpr point point_of(gauge_point p) {
+    return {double(p.x), double(p.y)};
+}
 
 struct deliverable {
     std::string name;

@@ -30,7 +30,8 @@ int run(std::string_view deliverable_name, const std::string& outdir, std::ostre
                 return 1;
             }
         } catch (const std::exception& e) {
-            errors << "artwork: picture " << plan.id << " of " << d->name << ": " << e.what() << "\n";
+            errors << "artwork: picture " << plan.id << " of " << d->name << ": " << e.what()
+                   << "\n";
             return 1;
         }
     }

@@ -23,11 +23,16 @@ std::vector<token> split(const std::string& line) {
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
-        if (std::isspace(static_cast<unsigned char>(c))) { ++i; continue; }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
         if (c == '#') break;
         if (c != '"') {
             std::size_t end = i;
-            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '#') ++end;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) &&
+                   line[end] != '#')
+                ++end;
             tokens.push_back({line.substr(i, end - i), false});
             i = end;
             continue;
@@ -36,12 +41,16 @@ std::vector<token> split(const std::string& line) {
         for (++i;; ++i) {
             if (i >= line.size()) throw bad_line{"string without its closing quote"};
             char s = line[i];
-            if (s == '"') { ++i; break; }
+            if (s == '"') {
+                ++i;
+                break;
+            }
             if (s == '\\') {
                 if (++i >= line.size()) throw bad_line{"string without its closing quote"};
                 s = line[i];
                 if (s == 'x') {
-                    if (i + 2 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i + 1])) ||
+                    if (i + 2 >= line.size() ||
+                        !std::isxdigit(static_cast<unsigned char>(line[i + 1])) ||
                         !std::isxdigit(static_cast<unsigned char>(line[i + 2])))
                         throw bad_line{"\\x needs two hexadecimal digits"};
                     s = static_cast<char>(std::strtol(line.substr(i + 1, 2).c_str(), nullptr, 16));
@@ -69,7 +78,8 @@ int integer(const token& t) {
 
 int in_range(int value, int low, int high, const char* what) {
     if (value < low || value > high)
-        throw bad_line{std::string(what) + " must lie in " + std::to_string(low) + ".." + std::to_string(high)};
+        throw bad_line{std::string(what) + " must lie in " + std::to_string(low) + ".." +
+                       std::to_string(high)};
     return value;
 }
 
@@ -94,7 +104,8 @@ public:
         numbers->push_back(in_range(number("blue"), 0, 255, "blue"));
     }
     void numbers(int count, std::vector<int>* out) {
-        for (int i = 0; i < count; ++i) out->push_back(number("coordinate"));
+        for (int i = 0; i < count; ++i)
+            out->push_back(number("coordinate"));
     }
     void end() {
         if (!done()) throw bad_line{"unexpected '" + tokens_[next_].text + "'"};
@@ -114,14 +125,17 @@ command parse_command(const std::string& name, line_reader& r, int line) {
     } else if (name == "pen") {
         c.what = op::pen;
         c.word = r.word("pen kind");
-        if (c.word != "solid" && c.word != "dot" && c.word != "null") throw bad_line{"unknown pen kind '" + c.word + "'"};
+        if (c.word != "solid" && c.word != "dot" && c.word != "null")
+            throw bad_line{"unknown pen kind '" + c.word + "'"};
         c.numbers.push_back(in_range(r.number("pen width"), 0, 1, "pen width"));
         r.colour(&c.numbers);
     } else if (name == "brush") {
         c.what = op::brush;
         c.word = r.word("brush kind");
-        if (c.word == "hatch") c.numbers.push_back(in_range(r.number("hatch style"), 0, 5, "hatch style"));
-        else if (c.word != "solid" && c.word != "null") throw bad_line{"unknown brush kind '" + c.word + "'"};
+        if (c.word == "hatch")
+            c.numbers.push_back(in_range(r.number("hatch style"), 0, 5, "hatch style"));
+        else if (c.word != "solid" && c.word != "null")
+            throw bad_line{"unknown brush kind '" + c.word + "'"};
         if (c.word != "null") r.colour(&c.numbers);
     } else if (name == "font") {
         c.what = op::font;
@@ -130,7 +144,8 @@ command parse_command(const std::string& name, line_reader& r, int line) {
         if (!r.done()) {
             const token& first = r.take("face");
             c.text = first.text;
-            while (!r.done()) c.text += " " + r.take("face").text;
+            while (!r.done())
+                c.text += " " + r.take("face").text;
         }
     } else if (name == "textcolour" || name == "bkcolour") {
         c.what = name == "textcolour" ? op::text_colour : op::background_colour;
@@ -138,7 +153,8 @@ command parse_command(const std::string& name, line_reader& r, int line) {
     } else if (name == "bkmode") {
         c.what = op::background_mode;
         c.word = r.word("background mode");
-        if (c.word != "transparent" && c.word != "opaque") throw bad_line{"unknown background mode '" + c.word + "'"};
+        if (c.word != "transparent" && c.word != "opaque")
+            throw bad_line{"unknown background mode '" + c.word + "'"};
     } else if (name == "align") {
         c.what = op::align;
         c.numbers.push_back(in_range(r.number("alignment code"), 0, 31, "alignment code"));
@@ -147,7 +163,8 @@ command parse_command(const std::string& name, line_reader& r, int line) {
         r.numbers(2, &c.numbers);
     } else if (name == "polyline") {
         c.what = op::polyline;
-        if (r.left() < 4 || r.left() % 2 != 0) throw bad_line{"polyline needs two or more X Y pairs"};
+        if (r.left() < 4 || r.left() % 2 != 0)
+            throw bad_line{"polyline needs two or more X Y pairs"};
         r.numbers(static_cast<int>(r.left()), &c.numbers);
     } else if (name == "rectangle") {
         c.what = op::rectangle;
@@ -167,11 +184,19 @@ command parse_command(const std::string& name, line_reader& r, int line) {
         c.text = t.text;
     } else if (name == "clip") {
         const std::string kind = r.word("clip kind");
-        if (kind == "rect") { c.what = op::clip_rect; r.numbers(4, &c.numbers); }
-        else if (kind == "roundrect") { c.what = op::clip_round_rect; r.numbers(6, &c.numbers); }
-        else if (kind == "exclude") { c.what = op::clip_exclude; r.numbers(4, &c.numbers); }
-        else if (kind == "none") c.what = op::clip_none;
-        else throw bad_line{"unknown clip kind '" + kind + "'"};
+        if (kind == "rect") {
+            c.what = op::clip_rect;
+            r.numbers(4, &c.numbers);
+        } else if (kind == "roundrect") {
+            c.what = op::clip_round_rect;
+            r.numbers(6, &c.numbers);
+        } else if (kind == "exclude") {
+            c.what = op::clip_exclude;
+            r.numbers(4, &c.numbers);
+        } else if (kind == "none")
+            c.what = op::clip_none;
+        else
+            throw bad_line{"unknown clip kind '" + kind + "'"};
     } else if (name == "clear") {
         c.what = op::clear;
         r.numbers(4, &c.numbers);
@@ -199,11 +224,13 @@ bool parse_scene(std::istream& in, scene_file* out, std::string* error) {
             const std::string name = tokens[0].text;
             line_reader r({tokens.begin() + 1, tokens.end()});
             if (!have_surface) {
-                if (name != "surface") throw bad_line{"the first line must be 'surface W H [8|16]'"};
+                if (name != "surface")
+                    throw bad_line{"the first line must be 'surface W H [8|16]'"};
                 out->width = in_range(r.number("width"), 1, 4096, "width");
                 out->height = in_range(r.number("height"), 1, 4096, "height");
                 if (!r.done()) out->bits = r.number("bits per pixel");
-                if (out->bits != 8 && out->bits != 16) throw bad_line{"bits per pixel must be 8 or 16"};
+                if (out->bits != 8 && out->bits != 16)
+                    throw bad_line{"bits per pixel must be 8 or 16"};
                 r.end();
                 have_surface = true;
                 continue;
@@ -212,7 +239,8 @@ bool parse_scene(std::istream& in, scene_file* out, std::string* error) {
             command c = parse_command(name, r, line);
             if (c.what == op::colour) {
                 if (out->bits != 8) throw bad_line{"a 16-bit surface has no palette"};
-                out->palette[c.numbers[0]] = static_cast<unsigned>((c.numbers[1] << 16) | (c.numbers[2] << 8) | c.numbers[3]);
+                out->palette[c.numbers[0]] = static_cast<unsigned>(
+                    (c.numbers[1] << 16) | (c.numbers[2] << 8) | c.numbers[3]);
             }
             out->commands.push_back(std::move(c));
         }

@@ -22,9 +22,26 @@
 namespace scene {
 
 enum class op {
-    colour, pen, brush, font, text_colour, background_mode, background_colour, align,
-    move_to, line_to, polyline, rectangle, arc, flood_fill, text,
-    clip_rect, clip_round_rect, clip_exclude, clip_none, clear,
+    colour,
+    pen,
+    brush,
+    font,
+    text_colour,
+    background_mode,
+    background_colour,
+    align,
+    move_to,
+    line_to,
+    polyline,
+    rectangle,
+    arc,
+    flood_fill,
+    text,
+    clip_rect,
+    clip_round_rect,
+    clip_exclude,
+    clip_none,
+    clear,
 };
 
 struct command {

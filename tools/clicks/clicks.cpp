@@ -36,14 +36,14 @@ const click_form forms[] = {
 };
 
 struct strike {
-    double at;        // seconds from the start
-    double strength;  // relative to the first
+    double at;       // seconds from the start
+    double strength; // relative to the first
 };
 const strike strikes[] = {{0.0005, 1.0}, {0.0050, 0.55}};
 
 struct resonance {
     double hertz;
-    double decay;  // seconds for the ring to fall to 1/e
+    double decay; // seconds for the ring to fall to 1/e
     double weight;
 };
 const resonance body[] = {{880, 0.0040, 0.45}, {2300, 0.0018, 0.8}, {3650, 0.0011, 0.6}};
@@ -82,7 +82,8 @@ std::vector<double> synthesize(const click_form& form, int frames) {
         }
     }
     double peak = 0;
-    for (double v : wave) peak = std::max(peak, std::fabs(v));
+    for (double v : wave)
+        peak = std::max(peak, std::fabs(v));
     int fade = std::min(frames, static_cast<int>(FADE * form.rate));
     for (int i = 0; i < frames; ++i) {
         wave[i] *= PEAK / peak;
@@ -100,9 +101,12 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put_u16(out, v & 0xFFFF);
     put_u16(out, v >> 16);
 }
-void put_tag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
-void put_chunk(std::vector<std::uint8_t>& out, const char* tag, const std::vector<std::uint8_t>& body) {
+void put_chunk(std::vector<std::uint8_t>& out, const char* tag,
+               const std::vector<std::uint8_t>& body) {
     put_tag(out, tag);
     put_u32(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
@@ -113,8 +117,11 @@ std::vector<std::uint8_t> samples(const click_form& form, const std::vector<doub
     std::vector<std::uint8_t> out;
     for (double v : wave)
         for (int c = 0; c < form.channels; ++c) {
-            if (form.bits == 8) out.push_back(static_cast<std::uint8_t>(std::lround(128 + 127 * v)));
-            else put_u16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767 * v))));
+            if (form.bits == 8)
+                out.push_back(static_cast<std::uint8_t>(std::lround(128 + 127 * v)));
+            else
+                put_u16(out, static_cast<std::uint16_t>(
+                                 static_cast<std::int16_t>(std::lround(32767 * v))));
         }
     return out;
 }
@@ -150,7 +157,8 @@ std::vector<std::uint8_t> riff_wave(const click_form& form) {
 
 int usage() {
     std::fprintf(stderr, "usage: clicks FORM OUT.wav\n  forms:");
-    for (const click_form& f : forms) std::fprintf(stderr, " %s", f.name);
+    for (const click_form& f : forms)
+        std::fprintf(stderr, " %s", f.name);
     std::fprintf(stderr, "\n");
     return 2;
 }

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         if (!entry.is_regular_file()) continue;
         resource_file file;
         if (!parse_name(entry.path().stem().string(), &file.type, &file.id)) continue;
-        const platform::input_file read = platform::input_file_read(entry.path().string(), RESOURCE_SIZE_MAX);
+        const platform::input_file read =
+            platform::input_file_read(entry.path().string(), RESOURCE_SIZE_MAX);
         if (!read.problem.empty()) {
             std::fprintf(stderr, "embed: %s: %s\n", entry.path().c_str(), read.problem.c_str());
             return 1;

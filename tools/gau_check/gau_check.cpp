@@ -21,7 +21,8 @@ int fail(const char* module, const std::string& why) {
 
 // The resource's bytes, or nullptr.
 const unsigned char* find(HMODULE module, const std::string& type, int id, DWORD* size) {
-    const char* type_name = type == "BITMAP" ? reinterpret_cast<const char*>(RT_BITMAP) : type.c_str();
+    const char* type_name =
+        type == "BITMAP" ? reinterpret_cast<const char*>(RT_BITMAP) : type.c_str();
     HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), type_name);
     HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
     if (loaded == nullptr) return nullptr;
@@ -38,16 +39,20 @@ int main(int argc, char** argv) {
     }
     const char* path = argv[1];
     HMODULE module = LoadLibraryA(path);
-    if (module == nullptr) return fail(path, "LoadLibrary failed with " + std::to_string(GetLastError()));
+    if (module == nullptr)
+        return fail(path, "LoadLibrary failed with " + std::to_string(GetLastError()));
     auto* linkage = reinterpret_cast<gauge_linkage*>(GetProcAddress(module, "Linkage"));
     auto* imports = reinterpret_cast<gauge_import_table*>(GetProcAddress(module, "ImportTable"));
-    if (linkage == nullptr || imports == nullptr) return fail(path, "Linkage or ImportTable not exported");
+    if (linkage == nullptr || imports == nullptr)
+        return fail(path, "Linkage or ImportTable not exported");
     if (linkage->module_id != MODULE_ID) return fail(path, "Linkage: wrong module id");
     const gauge_header* gauge = linkage->gauges[0];
-    if (gauge == nullptr || linkage->gauges[1] != nullptr) return fail(path, "Linkage: not one gauge header");
+    if (gauge == nullptr || linkage->gauges[1] != nullptr)
+        return fail(path, "Linkage: not one gauge header");
     if (gauge->version != GAUGE_HEADER_VERSION || gauge->name == nullptr)
         return fail(path, "gauge header: wrong version or no name");
-    if (imports->host.id != SERVICE_TABLE_ID || imports->host.services != nullptr || imports->end.id != 0)
+    if (imports->host.id != SERVICE_TABLE_ID || imports->host.services != nullptr ||
+        imports->end.id != 0)
         return fail(path, "ImportTable: not the empty service entry");
     for (int i = 2; i < argc; ++i) {
         const std::string wanted = argv[i];
@@ -55,13 +60,15 @@ int main(int argc, char** argv) {
         if (colon == std::string::npos) return fail(path, "not TYPE:ID: " + wanted);
         const std::string type = wanted.substr(0, colon);
         DWORD size = 0;
-        const unsigned char* data = find(module, type, std::atoi(wanted.c_str() + colon + 1), &size);
+        const unsigned char* data =
+            find(module, type, std::atoi(wanted.c_str() + colon + 1), &size);
         if (data == nullptr) return fail(path, "resource " + wanted + " not found");
         const bool shaped = type == "BITMAP" ? size >= 40 && data[0] == 40 && data[14] == 8
-                          : type == "WAVE"   ? size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
-                                               std::memcmp(data + 8, "WAVE", 4) == 0
+                            : type == "WAVE" ? size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
+                                                   std::memcmp(data + 8, "WAVE", 4) == 0
                                              : size > 0;
-        if (!shaped) return fail(path, "resource " + wanted + " is not an 8-bit DIB or a RIFF WAVE");
+        if (!shaped)
+            return fail(path, "resource " + wanted + " is not an 8-bit DIB or a RIFF WAVE");
     }
     std::printf("%s: %s, %d resources\n", path, gauge->name, argc - 2);
     FreeLibrary(module);

@@ -15,7 +15,9 @@
 
 namespace {
 
-COLORREF colour_at(const std::vector<int>& n, std::size_t i) { return RGB(n[i], n[i + 1], n[i + 2]); }
+COLORREF colour_at(const std::vector<int>& n, std::size_t i) {
+    return RGB(n[i], n[i + 1], n[i + 2]);
+}
 
 struct dib_target {
     HDC dc = nullptr;
@@ -45,7 +47,8 @@ bool make_target(const scene::scene_file& file, dib_target* t) {
         }
     }
     void* bits = nullptr;
-    t->bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    t->bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                 &bits, nullptr, 0);
     if (t->bitmap == nullptr) return false;
     t->bits = static_cast<unsigned char*>(bits);
     t->pitch = (file.width * file.bits / 8 + 3) & ~3;
@@ -66,16 +69,20 @@ void run(const scene::command& cmd, const scene::scene_file& file, dib_target& t
     const std::vector<int>& n = cmd.numbers;
     HDC dc = t.dc;
     switch (cmd.what) {
-    case scene::op::colour: break;
+    case scene::op::colour:
+        break;
     case scene::op::pen: {
         const int style = cmd.word == "solid" ? PS_SOLID : cmd.word == "dot" ? PS_DOT : PS_NULL;
         use(dc, CreatePen(style, n[0], colour_at(n, 1)), &kept[0]);
         break;
     }
     case scene::op::brush:
-        if (cmd.word == "null") SelectObject(dc, GetStockObject(NULL_BRUSH));
-        else if (cmd.word == "solid") use(dc, CreateSolidBrush(colour_at(n, 0)), &kept[1]);
-        else use(dc, CreateHatchBrush(n[0], colour_at(n, 1)), &kept[1]);
+        if (cmd.word == "null")
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+        else if (cmd.word == "solid")
+            use(dc, CreateSolidBrush(colour_at(n, 0)), &kept[1]);
+        else
+            use(dc, CreateHatchBrush(n[0], colour_at(n, 1)), &kept[1]);
         break;
     case scene::op::font: {
         LOGFONTA f = {};
@@ -86,32 +93,58 @@ void run(const scene::command& cmd, const scene::scene_file& file, dib_target& t
         use(dc, CreateFontIndirectA(&f), &kept[2]);
         break;
     }
-    case scene::op::text_colour: SetTextColor(dc, colour_at(n, 0)); break;
-    case scene::op::background_mode: SetBkMode(dc, cmd.word == "opaque" ? OPAQUE : TRANSPARENT); break;
-    case scene::op::background_colour: SetBkColor(dc, colour_at(n, 0)); break;
-    case scene::op::align: SetTextAlign(dc, static_cast<UINT>(n[0])); break;
-    case scene::op::move_to: MoveToEx(dc, n[0], n[1], nullptr); break;
-    case scene::op::line_to: LineTo(dc, n[0], n[1]); break;
+    case scene::op::text_colour:
+        SetTextColor(dc, colour_at(n, 0));
+        break;
+    case scene::op::background_mode:
+        SetBkMode(dc, cmd.word == "opaque" ? OPAQUE : TRANSPARENT);
+        break;
+    case scene::op::background_colour:
+        SetBkColor(dc, colour_at(n, 0));
+        break;
+    case scene::op::align:
+        SetTextAlign(dc, static_cast<UINT>(n[0]));
+        break;
+    case scene::op::move_to:
+        MoveToEx(dc, n[0], n[1], nullptr);
+        break;
+    case scene::op::line_to:
+        LineTo(dc, n[0], n[1]);
+        break;
     case scene::op::polyline: {
         std::vector<POINT> points;
-        for (std::size_t i = 0; i + 1 < n.size(); i += 2) points.push_back({n[i], n[i + 1]});
+        for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+            points.push_back({n[i], n[i + 1]});
         Polyline(dc, points.data(), static_cast<int>(points.size()));
         break;
     }
-    case scene::op::rectangle: Rectangle(dc, n[0], n[1], n[2], n[3]); break;
-    case scene::op::arc: Arc(dc, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]); break;
-    case scene::op::flood_fill: ExtFloodFill(dc, n[0], n[1], colour_at(n, 2), FLOODFILLBORDER); break;
-    case scene::op::text: TextOutA(dc, n[0], n[1], cmd.text.data(), static_cast<int>(cmd.text.size())); break;
+    case scene::op::rectangle:
+        Rectangle(dc, n[0], n[1], n[2], n[3]);
+        break;
+    case scene::op::arc:
+        Arc(dc, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+        break;
+    case scene::op::flood_fill:
+        ExtFloodFill(dc, n[0], n[1], colour_at(n, 2), FLOODFILLBORDER);
+        break;
+    case scene::op::text:
+        TextOutA(dc, n[0], n[1], cmd.text.data(), static_cast<int>(cmd.text.size()));
+        break;
     case scene::op::clip_rect:
     case scene::op::clip_round_rect: {
-        HRGN r = cmd.what == scene::op::clip_rect ? CreateRectRgn(n[0], n[1], n[2], n[3])
-                                                  : CreateRoundRectRgn(n[0], n[1], n[2], n[3], n[4], n[5]);
+        HRGN r = cmd.what == scene::op::clip_rect
+                     ? CreateRectRgn(n[0], n[1], n[2], n[3])
+                     : CreateRoundRectRgn(n[0], n[1], n[2], n[3], n[4], n[5]);
         SelectClipRgn(dc, r);
         DeleteObject(r);
         break;
     }
-    case scene::op::clip_exclude: ExcludeClipRect(dc, n[0], n[1], n[2], n[3]); break;
-    case scene::op::clip_none: SelectClipRgn(dc, nullptr); break;
+    case scene::op::clip_exclude:
+        ExcludeClipRect(dc, n[0], n[1], n[2], n[3]);
+        break;
+    case scene::op::clip_none:
+        SelectClipRgn(dc, nullptr);
+        break;
     case scene::op::clear: {
         // The surface's own fill: pixel value 0, clipped to the surface only.
         GdiFlush();
@@ -138,7 +171,8 @@ bool draw(const char* scene_path, const char* out_path) {
         return false;
     }
     HGDIOBJ kept[3] = {};
-    for (const scene::command& cmd : file.commands) run(cmd, file, t, kept);
+    for (const scene::command& cmd : file.commands)
+        run(cmd, file, t, kept);
     SelectObject(t.dc, GetStockObject(BLACK_PEN));
     SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
     SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
@@ -153,7 +187,9 @@ bool draw(const char* scene_path, const char* out_path) {
     std::memcpy(image.palette.data(), file.palette, sizeof file.palette);
     const int row = file.width * file.bits / 8;
     image.pixels.resize(static_cast<std::size_t>(row) * file.height);
-    for (int y = 0; y < file.height; ++y) std::memcpy(&image.pixels[static_cast<std::size_t>(y) * row], t.bits + y * t.pitch, static_cast<std::size_t>(row));
+    for (int y = 0; y < file.height; ++y)
+        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * row], t.bits + y * t.pitch,
+                    static_cast<std::size_t>(row));
     SelectObject(t.dc, t.first_bitmap);
     DeleteDC(t.dc);
     DeleteObject(t.bitmap);

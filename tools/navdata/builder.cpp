@@ -34,7 +34,7 @@ constexpr const char* SNAPSHOT = "OurAirports 2026-08-22";
 // Fixed-width lines
 
 class fixed_line {
-  public:
+public:
     explicit fixed_line(std::size_t length) : text_(length - 1, ' ') { text_ += '\n'; }
 
     // Left-aligned text, cut to the width; the rest of the columns hold `fill`. Control
@@ -84,7 +84,7 @@ class fixed_line {
     bool fits() const { return fits_; }
     const std::string& str() const { return text_; }
 
-  private:
+private:
     std::string text_;
     bool fits_ = true;
 };
@@ -187,11 +187,13 @@ bool station_line(const csv_table& table, std::size_t row, const navaid_columns&
     line.text(nav_station::KIND, std::string(1, kind));
     long frequency = 0, elevation = 0;
     double declination = 0;
-    if (to_long(table.field(row, c.frequency), &frequency)) line.number(nav_station::FREQUENCY, "%7ld", frequency);
+    if (to_long(table.field(row, c.frequency), &frequency))
+        line.number(nav_station::FREQUENCY, "%7ld", frequency);
     if (to_double(table.field(row, c.slaved_variation), &declination) ||
         to_double(table.field(row, c.magnetic_variation), &declination))
         line.real(nav_station::DECLINATION, 3, declination);
-    if (to_long(table.field(row, c.elevation), &elevation)) line.number(nav_station::ELEVATION, "%6ld", elevation);
+    if (to_long(table.field(row, c.elevation), &elevation))
+        line.number(nav_station::ELEVATION, "%6ld", elevation);
     line.number(nav_station::LATITUDE, "%15.10f", *lat);
     line.number(nav_station::LONGITUDE, "%16.10f", *lon);
     if (!line.fits()) return false;
@@ -275,7 +277,8 @@ bool runway_line(const csv_table& table, std::size_t row, const runway_columns& 
     fixed_line line(RUNWAY_LINE_LENGTH);
     line.text(nav_runway::AIRPORT, airport, '\0');
     line.number(nav_runway::LENGTH_FT, "%6ld", length_ft);
-    if (to_long(table.field(row, c.width), &width_ft)) line.number(nav_runway::WIDTH_FT, "%6ld", width_ft);
+    if (to_long(table.field(row, c.width), &width_ft))
+        line.number(nav_runway::WIDTH_FT, "%6ld", width_ft);
     line.text(nav_runway::SURFACE, table.field(row, c.surface));
     line.text(nav_runway::FIRST_END, table.field(row, c.first_ident), '\0');
     line.text(nav_runway::SECOND_END, table.field(row, c.second_ident), '\0');

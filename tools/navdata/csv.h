@@ -10,7 +10,7 @@
 namespace navdata {
 
 class csv_table {
-  public:
+public:
     // Reads a whole file; false with `error` set when it cannot be read or has no header row.
     bool load(const std::string& path, std::string* error);
     // Parses text already in memory.
@@ -22,7 +22,7 @@ class csv_table {
     // A field of a data row; empty for a column the row does not reach.
     const std::string& field(std::size_t row, int column) const;
 
-  private:
+private:
     std::map<std::string, int> columns_;
     std::vector<std::vector<std::string>> rows_;
 };

@@ -52,7 +52,7 @@ bool on_globe(double lat, double lon) {
 // The file's lines, each without its line feed (a carriage return before it is left to the
 // column split), and the read position of the caller.
 class line_reader {
-  public:
+public:
     explicit line_reader(const std::string& text) : text_(text) {}
     bool next(std::string* line) {
         if (at_ >= text_.size()) return false;
@@ -65,7 +65,7 @@ class line_reader {
     }
     std::size_t number() const { return number_; }
 
-  private:
+private:
     const std::string& text_;
     std::size_t at_ = 0;
     std::size_t number_ = 0;

@@ -22,20 +22,19 @@ std::string read_file(const std::filesystem::path& path) {
 TEST(pfd_config, a_missing_file_is_written_with_the_defaults) {
     pfd_host host;
     const std::string text = read_file(host.sim() / "Gauges" / "crt_pfd.cfg");
-    EXPECT_EQ(text,
-              "// Config file for crt_pfd\n"
-              "// WARNING : Modify only numbers !\n"
-              "\n"
-              "StallSpeedFlap40=135\nStallSpeedFlap30=140\nStallSpeedFlap25=145\n"
-              "StallSpeedFlap15=150\nStallSpeedFlap10=160\nStallSpeedFlap05=165\n"
-              "StallSpeedFlap02=175\nStallSpeedFlap01=190\nStallSpeedFlap00=200\n"
-              "\n"
-              "Maxi_SpeedFlap40=160\nMaxi_SpeedFlap30=180\nMaxi_SpeedFlap25=205\n"
-              "Maxi_SpeedFlap15=220\nMaxi_SpeedFlap10=240\nMaxi_SpeedFlap05=260\n"
-              "Maxi_SpeedFlap02=275\nMaxi_SpeedFlap01=280\n"
-              "\n"
-              "Decision_Height =480\n"
-              "\n");
+    EXPECT_EQ(text, "// Config file for crt_pfd\n"
+                    "// WARNING : Modify only numbers !\n"
+                    "\n"
+                    "StallSpeedFlap40=135\nStallSpeedFlap30=140\nStallSpeedFlap25=145\n"
+                    "StallSpeedFlap15=150\nStallSpeedFlap10=160\nStallSpeedFlap05=165\n"
+                    "StallSpeedFlap02=175\nStallSpeedFlap01=190\nStallSpeedFlap00=200\n"
+                    "\n"
+                    "Maxi_SpeedFlap40=160\nMaxi_SpeedFlap30=180\nMaxi_SpeedFlap25=205\n"
+                    "Maxi_SpeedFlap15=220\nMaxi_SpeedFlap10=240\nMaxi_SpeedFlap05=260\n"
+                    "Maxi_SpeedFlap02=275\nMaxi_SpeedFlap01=280\n"
+                    "\n"
+                    "Decision_Height =480\n"
+                    "\n");
 }
 
 // The top row of the first red stall mark at flaps 40, in the air at 130 knots (the maximum
@@ -56,12 +55,14 @@ TEST(pfd_config, lines_set_their_fields) {
     struct config_case {
         const char* what;
         std::string text;
-        int stall_40; // knots: the first mark lies (stall - 130) * 256 / 150 pixels above the centre
+        int stall_40; // knots: the first mark lies (stall - 130) * 256 / 150 pixels above the
+                      // centre
     };
     const std::vector<config_case> cases = {
         {"default", "", 135},
         {"stall speed 120", "StallSpeedFlap40=120\n", 120},
-        {"leading blanks and a second line", "   StallSpeedFlap40=150\n\nStallSpeedFlap40=125\r\n", 125},
+        {"leading blanks and a second line", "   StallSpeedFlap40=150\n\nStallSpeedFlap40=125\r\n",
+         125},
         {"a blank before the =", "StallSpeedFlap40 =120\n", 135},
         {"no digits", "StallSpeedFlap40=abc\n", 0},
         {"unknown lines", "// note\nSomething=1\n", 135},
@@ -74,7 +75,8 @@ TEST(pfd_config, lines_set_their_fields) {
         if (y - 3 < 80) y += (80 - (y - 3) + 16) / 17 * 17;
         EXPECT_EQ(first_stall_mark_row(host), y - 3 < 239 ? y - 3 : -1);
         if (!c.text.empty()) {
-            EXPECT_EQ(read_file(host.sim() / "Gauges" / "crt_pfd.cfg"), c.text + "\n") << "a file read is left as it is";
+            EXPECT_EQ(read_file(host.sim() / "Gauges" / "crt_pfd.cfg"), c.text + "\n")
+                << "a file read is left as it is";
         }
     }
 }

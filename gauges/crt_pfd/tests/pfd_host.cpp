@@ -14,11 +14,13 @@ namespace fs = std::filesystem;
 
 pfd_host::pfd_host(host::picture_format format, const std::string& config, bool with_switch) {
     static int count = 0;
-    sim_ = fs::path(testing::TempDir()) / ("pfd-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+    sim_ = fs::path(testing::TempDir()) /
+           ("pfd-" + std::to_string(getpid()) + "-" + std::to_string(++count));
     fs::remove_all(sim_);
     fs::create_directories(sim_ / "Gauges");
     fs::copy_file(fs::path(PFD_SIM) / "Gauges" / "crt_pfd.gau", sim_ / "Gauges" / "crt_pfd.gau");
-    fs::copy_file(fs::path(PFD_SIM) / "Gauges" / "fd_switch.gau", sim_ / "Gauges" / "fd_switch.gau");
+    fs::copy_file(fs::path(PFD_SIM) / "Gauges" / "fd_switch.gau",
+                  sim_ / "Gauges" / "fd_switch.gau");
     if (!config.empty()) std::ofstream(sim_ / "Gauges" / "crt_pfd.cfg") << config;
     platform::path_set_base(sim_.string());
     platform::clock_set_manual(true);
@@ -35,10 +37,13 @@ pfd_host::~pfd_host() {
     fs::remove_all(sim_, ec);
 }
 
-void pfd_host::set(std::uint32_t token, double value) { panel_->vars().set_number(token, value); }
+void pfd_host::set(std::uint32_t token, double value) {
+    panel_->vars().set_number(token, value);
+}
 
 void pfd_host::frame(int n) {
-    for (int i = 0; i < n; ++i) panel_->frame();
+    for (int i = 0; i < n; ++i)
+        panel_->frame();
 }
 
 void pfd_host::redraw_all() {
@@ -63,22 +68,28 @@ int pfd_host::index(int x, int y) const {
     return p.pixels[static_cast<std::size_t>(y) * p.record.pitch + x];
 }
 
-std::uint32_t pfd_host::rgb(int x, int y) const { return picture().rgb(x, y); }
+std::uint32_t pfd_host::rgb(int x, int y) const {
+    return picture().rgb(x, y);
+}
 
 int pfd_host::count(const box& b, int wanted) const {
     int n = 0;
     for (int y = b.top; y < b.bottom; ++y)
-        for (int x = b.left; x < b.right; ++x) n += index(x, y) == wanted;
+        for (int x = b.left; x < b.right; ++x)
+            n += index(x, y) == wanted;
     return n;
 }
 
 std::vector<int> pfd_host::snapshot() const {
     std::vector<int> all;
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) all.push_back(index(x, y));
+        for (int x = 0; x < 256; ++x)
+            all.push_back(index(x, y));
     return all;
 }
 
-bool pfd_host::icon_changed() const { return pfd_->element(1)->value_changed; }
+bool pfd_host::icon_changed() const {
+    return pfd_->element(1)->value_changed;
+}
 
 } // namespace pfd_test

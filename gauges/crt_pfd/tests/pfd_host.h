@@ -15,8 +15,18 @@
 namespace pfd_test {
 
 // Palette indices of the display's colour table (gauges/crt_pfd/layout.h).
-enum : int { NONE = 0, GREY = 1, WHITE = 2, GROUND = 3, SKY = 4, RED = 5, MAGENTA = 6,
-             YELLOW = 7, GREEN = 8, ORANGE = 9 };
+enum : int {
+    NONE = 0,
+    GREY = 1,
+    WHITE = 2,
+    GROUND = 3,
+    SKY = 4,
+    RED = 5,
+    MAGENTA = 6,
+    YELLOW = 7,
+    GREEN = 8,
+    ORANGE = 9
+};
 
 // W = H = 256.
 constexpr int CX = 108, CY = 128, R = 64, F = 175, RH = 14, SH = 11;
@@ -45,7 +55,7 @@ public:
     void redraw_all();
     void pass_hold(); // moves the clock past the start-up hold and runs a frame
 
-    int index(int x, int y) const;        // 8-bit pictures: the palette index
+    int index(int x, int y) const;         // 8-bit pictures: the palette index
     std::uint32_t rgb(int x, int y) const; // 0x00RRGGBB, any format
     int count(const box& b, int index) const;
     std::vector<int> snapshot() const; // every pixel's index

@@ -17,14 +17,41 @@ using namespace pfd_test;
 
 // Tokens the display reads.
 enum : std::uint32_t {
-    GROUND_ELEVATION = 2, NAV1_DEVIATION = 40, GS_DEVIATION = 41, GS_AVAILABLE = 44,
-    NAV1_COURSE = 45, NAV1_STATUS = 46, ON_GROUND = 60, AIRSPEED = 61, MAX_SPEED = 63, MACH = 64,
-    VERTICAL_SPEED = 65, SLIP = 69, ALTITUDE_MSL = 73, ALTITUDE = 74, BARO = 76, PITCH = 78,
-    BANK = 80, HEADING = 81, AP_MASTER = 103, AP_WING_LEVELER = 104, AP_NAV_HOLD = 105,
-    AP_HEADING_HOLD = 106, AP_HEADING = 107, AP_ALTITUDE_HOLD = 108, AP_ALTITUDE = 109,
-    AP_ATTITUDE_HOLD = 110, AP_GLIDESLOPE_HOLD = 111, AP_LOCALIZER_HOLD = 112, YAW_DAMPER = 114,
-    AP_AIRSPEED_HOLD = 115, AP_AIRSPEED = 116, AP_VERTICAL_SPEED = 120, AUTOTHROTTLE = 123,
-    FLAPS = 328, UNIT_SYSTEM = 335,
+    GROUND_ELEVATION = 2,
+    NAV1_DEVIATION = 40,
+    GS_DEVIATION = 41,
+    GS_AVAILABLE = 44,
+    NAV1_COURSE = 45,
+    NAV1_STATUS = 46,
+    ON_GROUND = 60,
+    AIRSPEED = 61,
+    MAX_SPEED = 63,
+    MACH = 64,
+    VERTICAL_SPEED = 65,
+    SLIP = 69,
+    ALTITUDE_MSL = 73,
+    ALTITUDE = 74,
+    BARO = 76,
+    PITCH = 78,
+    BANK = 80,
+    HEADING = 81,
+    AP_MASTER = 103,
+    AP_WING_LEVELER = 104,
+    AP_NAV_HOLD = 105,
+    AP_HEADING_HOLD = 106,
+    AP_HEADING = 107,
+    AP_ALTITUDE_HOLD = 108,
+    AP_ALTITUDE = 109,
+    AP_ATTITUDE_HOLD = 110,
+    AP_GLIDESLOPE_HOLD = 111,
+    AP_LOCALIZER_HOLD = 112,
+    YAW_DAMPER = 114,
+    AP_AIRSPEED_HOLD = 115,
+    AP_AIRSPEED = 116,
+    AP_VERTICAL_SPEED = 120,
+    AUTOTHROTTLE = 123,
+    FLAPS = 328,
+    UNIT_SYSTEM = 335,
 };
 
 constexpr double VS_UNIT = 0.780288; // feet per minute per unit of token 65
@@ -86,10 +113,18 @@ protected:
 
 TEST_F(pfd_picture, areas_lie_where_the_layout_puts_them) {
     expect_pixels({
-        {2, 17, GREY}, {35, 238, GREY}, {1, 60, NONE}, {36, 60, NONE},     // speed tape (2, 17, 36, 239)
-        {178, 17, GREY}, {222, 238, GREY}, {223, 200, NONE},               // altitude tape (178, 17, 223, 239)
-        {108, 80, SKY}, {108, 180, GROUND}, {44, 64, NONE}, {172, 192, NONE}, // sphere, rounded corners
-        {100, 250, GREY},                                                  // heading card
+        {2, 17, GREY},
+        {35, 238, GREY},
+        {1, 60, NONE},
+        {36, 60, NONE}, // speed tape (2, 17, 36, 239)
+        {178, 17, GREY},
+        {222, 238, GREY},
+        {223, 200, NONE}, // altitude tape (178, 17, 223, 239)
+        {108, 80, SKY},
+        {108, 180, GROUND},
+        {44, 64, NONE},
+        {172, 192, NONE}, // sphere, rounded corners
+        {100, 250, GREY}, // heading card
     });
 }
 
@@ -126,8 +161,8 @@ TEST_F(pfd_picture, a_change_redraws_only_its_areas) {
         ASSERT_FALSE(host.icon_changed());
         const std::vector<int> before = host.snapshot();
         host.set(c.token, c.to);
-        host.frame();           // read
-        host.frame();           // compared and drawn
+        host.frame(); // read
+        host.frame(); // compared and drawn
         EXPECT_EQ(host.icon_changed(), c.redraws);
         const std::vector<int> after = host.snapshot();
         int outside = 0, inside = 0;
@@ -135,7 +170,8 @@ TEST_F(pfd_picture, a_change_redraws_only_its_areas) {
             for (int x = 0; x < 256; ++x) {
                 if (before[y * 256 + x] == after[y * 256 + x]) continue;
                 bool in = false;
-                for (const box& b : c.areas) in = in || (x >= b.left && x < b.right && y >= b.top && y < b.bottom);
+                for (const box& b : c.areas)
+                    in = in || (x >= b.left && x < b.right && y >= b.top && y < b.bottom);
                 (in ? inside : outside) += 1;
             }
         EXPECT_EQ(outside, 0);
@@ -156,9 +192,23 @@ TEST_F(pfd_picture, horizon_sky_and_ground_follow_pitch_and_bank) {
         std::vector<pixel> pixels;
     };
     const std::vector<attitude_case> cases = {
-        {"level", 0, 0, {{100, 127, SKY}, {100, 128, WHITE}, {100, 129, GROUND}, {60, 100, SKY}, {60, 160, GROUND}}},
+        {"level",
+         0,
+         0,
+         {{100, 127, SKY},
+          {100, 128, WHITE},
+          {100, 129, GROUND},
+          {60, 100, SKY},
+          {60, 160, GROUND}}},
         // h = cy - 102, above the sphere: the ground seed moves to the centre
-        {"pitch 40 nose down", 40, 0, {{60, 70, GROUND}, {160, 70, GROUND}, {60, 186, GROUND}, {160, 186, GROUND}, {108, 100, GROUND}}},
+        {"pitch 40 nose down",
+         40,
+         0,
+         {{60, 70, GROUND},
+          {160, 70, GROUND},
+          {60, 186, GROUND},
+          {160, 186, GROUND},
+          {108, 100, GROUND}}},
         {"pitch 40 nose up", -40, 0, {{60, 70, SKY}, {160, 186, SKY}}},
         // left wing down: the horizon turns clockwise on the screen, through the centre
         {"bank 30", 0, 30, {{148, 140, SKY}, {148, 160, GROUND}, {68, 95, SKY}, {68, 116, GROUND}}},
@@ -175,10 +225,19 @@ TEST_F(pfd_picture, horizon_sky_and_ground_follow_pitch_and_bank) {
 TEST_F(pfd_picture, ladder_rungs_lie_at_their_pitch) {
     // 10-degree rungs 0.4 r apart, from cx + r/2 to a pixel short of cx - r/2; the 5 and 2.5 degree
     // rungs between them.
-    expect_pixels({{140, 103, WHITE}, {76, 103, WHITE}, {141, 103, SKY}, {75, 103, SKY},  // 10 up
-                   {140, 153, WHITE}, {76, 153, WHITE},                                  // 10 down
-                   {124, 116, WHITE}, {92, 116, WHITE}, {125, 116, SKY}, {91, 116, SKY}, // 5 up
-                   {116, 122, WHITE}, {100, 122, WHITE}, {117, 122, SKY}});              // 2.5 up
+    expect_pixels({{140, 103, WHITE},
+                   {76, 103, WHITE},
+                   {141, 103, SKY},
+                   {75, 103, SKY}, // 10 up
+                   {140, 153, WHITE},
+                   {76, 153, WHITE}, // 10 down
+                   {124, 116, WHITE},
+                   {92, 116, WHITE},
+                   {125, 116, SKY},
+                   {91, 116, SKY}, // 5 up
+                   {116, 122, WHITE},
+                   {100, 122, WHITE},
+                   {117, 122, SKY}});                // 2.5 up
     EXPECT_GT(count({140, 95, 160, 107}, WHITE), 5); // its label 10 at the right end
     // pitch 40: the 22.5 and 25 degree nose-down rungs are inside the ladder's clip
     host.set(PITCH, 40);
@@ -204,7 +263,7 @@ TEST_F(pfd_picture, flight_director_bars_for_the_worked_cases) {
         const char* what;
         int mode;
         std::vector<std::pair<std::uint32_t, double>> set;
-        int bar_x;  // -1: no lateral bar
+        int bar_x; // -1: no lateral bar
         int bar_y;
     };
     const std::vector<bar_case> cases = {
@@ -212,14 +271,19 @@ TEST_F(pfd_picture, flight_director_bars_for_the_worked_cases) {
         {"heading 10 to 350", 1, {{HEADING, 10}, {AP_HEADING, 350}}, CX - 21, CY},
         {"1,000 feet to climb", 1, {{AP_ALTITUDE, 11000}}, CX, CY - 60},
         {"localizer full right", 2, {{NAV1_STATUS, 0x80}, {NAV1_DEVIATION, 127}}, CX + R, CY},
-        {"no NAV1 signal, glideslope", 2, {{NAV1_STATUS, 0x08}, {GS_AVAILABLE, 1}, {GS_DEVIATION, 63.5}}, -1, CY + 32},
+        {"no NAV1 signal, glideslope",
+         2,
+         {{NAV1_STATUS, 0x08}, {GS_AVAILABLE, 1}, {GS_DEVIATION, 63.5}},
+         -1,
+         CY + 32},
     };
     for (const bar_case& c : cases) {
         SCOPED_TRACE(c.what);
         in_the_air();
         host.set(GS_AVAILABLE, 0);
         host.set(NAV1_DEVIATION, 0);
-        for (auto [token, value] : c.set) host.set(token, value);
+        for (auto [token, value] : c.set)
+            host.set(token, value);
         fd_mode(c.mode);
         host.redraw_all();
         const int row = 100; // between the bars' ends, away from the horizontal bar
@@ -250,7 +314,8 @@ constexpr int X1 = CX - R - 12;     // 32: right edge of the speed readout
 std::vector<int> column(const pfd_host& h, int left, int right, int top, int bottom) {
     std::vector<int> c;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) c.push_back(h.index(x, y));
+        for (int x = left; x < right; ++x)
+            c.push_back(h.index(x, y));
     return c;
 }
 
@@ -289,7 +354,8 @@ TEST_F(pfd_picture, speed_digits_roll_with_the_tenths) {
             host.set(AIRSPEED, speed);
             host.settle();
             std::vector<std::vector<int>> rows;
-            for (int y = top; y < bottom; ++y) rows.push_back(column(host, 0, X1, y, y + 1));
+            for (int y = top; y < bottom; ++y)
+                rows.push_back(column(host, 0, X1, y, y + 1));
             return rows;
         };
         const auto at_whole = digits(c.whole), rolled = digits(c.speed);
@@ -297,11 +363,17 @@ TEST_F(pfd_picture, speed_digits_roll_with_the_tenths) {
         auto part = [&](const std::vector<int>& row, int from, int to) {
             return std::vector<int>(row.begin() + from, row.begin() + to);
         };
-        // The digit shapes come back moved down by their offset (rows where neither neighbour shows).
+        // The digit shapes come back moved down by their offset (rows where neither neighbour
+        // shows).
         for (int y = 6 + c.units_off; y < bottom - top; ++y) {
-            EXPECT_EQ(part(rolled[y], units_left, X1), part(at_whole[y - c.units_off], units_left, X1)) << "units row " << y;
-            EXPECT_EQ(part(rolled[y], tens_left, units_left), part(at_whole[y - c.tens_off], tens_left, units_left)) << "tens row " << y;
-            EXPECT_EQ(part(rolled[y], 0, tens_left), part(at_whole[y], 0, tens_left)) << "hundreds row " << y;
+            EXPECT_EQ(part(rolled[y], units_left, X1),
+                      part(at_whole[y - c.units_off], units_left, X1))
+                << "units row " << y;
+            EXPECT_EQ(part(rolled[y], tens_left, units_left),
+                      part(at_whole[y - c.tens_off], tens_left, units_left))
+                << "tens row " << y;
+            EXPECT_EQ(part(rolled[y], 0, tens_left), part(at_whole[y], 0, tens_left))
+                << "hundreds row " << y;
         }
     }
 }
@@ -367,7 +439,8 @@ TEST_F(pfd_picture, altitude_ticks_and_labels) {
     host.set(AP_ALTITUDE, 12345);
     host.settle();
     // tens 1234: base 8 below the centre, a tick every 100 feet (21 or 22 pixels)
-    for (int k = -4; k <= 5; ++k) EXPECT_EQ(host.index(ALT_L + 1, 136 - (256 * k) / 12), WHITE) << k;
+    for (int k = -4; k <= 5; ++k)
+        EXPECT_EQ(host.index(ALT_L + 1, 136 - (256 * k) / 12), WHITE) << k;
     EXPECT_GT(count({190, 65, ALT_R - 1, 76}, WHITE), 5) << "12600";
     EXPECT_GT(count({190, 192, ALT_R - 1, 204}, WHITE), 5) << "12000";
     EXPECT_EQ(count({190, 86, ALT_R - 1, 97}, WHITE), 0) << "no label at 12500";
@@ -382,7 +455,8 @@ TEST_F(pfd_picture, altitude_digits_roll_with_the_feet) {
     for (roll_case c : {roll_case{12340, 12345, false}, roll_case{12390, 12395, true}}) {
         SCOPED_TRACE(c.altitude);
         const int top = 128 - RH + 4, bottom = 128 + RH - 3, off = 10;
-        const int group_left = ALT_R + 8 - 2 * (RH / 2 + 1), hundreds_left = group_left - (RH / 2 + 1);
+        const int group_left = ALT_R + 8 - 2 * (RH / 2 + 1),
+                  hundreds_left = group_left - (RH / 2 + 1);
         auto rows = [&](double altitude) {
             host.set(ALTITUDE, altitude);
             host.settle();
@@ -405,9 +479,15 @@ TEST_F(pfd_picture, leading_zeros_of_the_altitude_are_shown) {
     host.settle();
     const int hundreds = ALT_R + 8 - 2 * (RH / 2 + 1);
     const int rows_top = 128 - 6, rows_bottom = 128 + RH - 3;
-    EXPECT_GT(count({hundreds - 2 * (RH / 2 + 1) - 2 - 6, rows_top, hundreds - (RH / 2 + 1) - 2, rows_bottom}, WHITE), 3)
+    EXPECT_GT(count({hundreds - 2 * (RH / 2 + 1) - 2 - 6, rows_top, hundreds - (RH / 2 + 1) - 2,
+                     rows_bottom},
+                    WHITE),
+              3)
         << "thousands 0";
-    EXPECT_GT(count({hundreds - 3 * (RH / 2 + 1) - 2 - 6, rows_top, hundreds - 2 * (RH / 2 + 1) - 2, rows_bottom}, WHITE), 3)
+    EXPECT_GT(count({hundreds - 3 * (RH / 2 + 1) - 2 - 6, rows_top, hundreds - 2 * (RH / 2 + 1) - 2,
+                     rows_bottom},
+                    WHITE),
+              3)
         << "ten-thousands 0";
 }
 
@@ -434,7 +514,8 @@ TEST_F(pfd_picture, low_height_display) {
         const box tape{ALT_L, 17, ALT_R, 239};
         if (c.shown) {
             EXPECT_EQ(count({ALT_L, 17, ALT_R, 192}, ORANGE), 0);
-            EXPECT_EQ(host.index(200, 192), ORANGE) << "ground hatch from 64 pixels below the centre";
+            EXPECT_EQ(host.index(200, 192), ORANGE)
+                << "ground hatch from 64 pixels below the centre";
             EXPECT_GT(count({ALT_L, 193, ALT_R, 239}, ORANGE), 50);
             EXPECT_EQ(host.index(200, 90), GREEN) << "decision height 38 pixels above the centre";
             EXPECT_EQ(host.index(ALT_L - 3, 86), GREEN) << "its triangle";
@@ -453,7 +534,8 @@ TEST_F(pfd_picture, vertical_speed_needle_points_at_its_marks) {
     // Rows of the climb marks at 15, 30, 45, 60 and 75 degrees above the pivot.
     std::vector<int> marks;
     for (int y = 127; y > 60; --y)
-        if (host.index(mark_x, y) == WHITE && host.index(mark_x, y + 1) != WHITE) marks.push_back(y);
+        if (host.index(mark_x, y) == WHITE && host.index(mark_x, y + 1) != WHITE)
+            marks.push_back(y);
     ASSERT_GE(marks.size(), 5u);
     struct needle_case {
         double fpm;
@@ -463,11 +545,13 @@ TEST_F(pfd_picture, vertical_speed_needle_points_at_its_marks) {
     // crosses the column 4 pixels right of its end.
     auto crossing = [&](int end_y) {
         const double y = end_y + (CY - end_y) * 4.0 / (R / 2);
-        return count({ALT_R + 17, static_cast<int>(y) - 1, ALT_R + 18, static_cast<int>(y) + 2}, WHITE);
+        return count({ALT_R + 17, static_cast<int>(y) - 1, ALT_R + 18, static_cast<int>(y) + 2},
+                     WHITE);
     };
     // 2,010 ft/min turns the needle by 30 degrees, to the mark labelled 2; from 6,030 on it
     // stops at 90 degrees, ending at (R + 13, cy - r + 3).
-    for (needle_case c : {needle_case{2010, marks[1]}, needle_case{6030, CY - R + 3}, needle_case{9000, CY - R + 3}}) {
+    for (needle_case c : {needle_case{2010, marks[1]}, needle_case{6030, CY - R + 3},
+                          needle_case{9000, CY - R + 3}}) {
         SCOPED_TRACE(c.fpm);
         host.set(VERTICAL_SPEED, c.fpm / VS_UNIT);
         host.settle();
@@ -499,7 +583,8 @@ TEST_F(pfd_picture, metric_unit_system) {
     // now 2,010: the needle on the mark labelled 2, 30 degrees up
     std::vector<int> marks;
     for (int y = 127; y > 60; --y)
-        if (host.index(ALT_R + 12, y) == WHITE && host.index(ALT_R + 12, y + 1) != WHITE) marks.push_back(y);
+        if (host.index(ALT_R + 12, y) == WHITE && host.index(ALT_R + 12, y + 1) != WHITE)
+            marks.push_back(y);
     ASSERT_GE(marks.size(), 2u);
     const double at = marks[1] + (CY - marks[1]) * 4.0 / (R / 2);
     EXPECT_GT(count({x, static_cast<int>(at) - 1, x + 1, static_cast<int>(at) + 2}, WHITE), 0);
@@ -546,7 +631,8 @@ TEST_F(pfd_picture, heading_arc_labels_and_bug) {
     host.set(AP_HEADING, 10.5);
     host.settle();
     EXPECT_NE(host.index(CX - 3, 228), RED);
-    EXPECT_GT(count({CX + 6, 220, CX + 22, 240}, RED), 3) << "a higher selected heading moves the bug right";
+    EXPECT_GT(count({CX + 6, 220, CX + 22, 240}, RED), 3)
+        << "a higher selected heading moves the bug right";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,8 +640,10 @@ TEST_F(pfd_picture, heading_arc_labels_and_bug) {
 
 TEST_F(pfd_picture, mode_annunciations) {
     const box autothrottle_row1{39, 0, 87, SH}, autothrottle_row2{39, SH, 87, 2 * SH};
-    const box lateral_row1{CX - R / 3 + 1, 0, CX + R / 3, SH}, lateral_row2{CX - R / 3 + 1, SH, CX + R / 3, 2 * SH};
-    const box vertical_row1{CX + R / 3 + 1, 0, 175, SH}, vertical_row2{CX + R / 3 + 1, SH, 175, 2 * SH};
+    const box lateral_row1{CX - R / 3 + 1, 0, CX + R / 3, SH},
+        lateral_row2{CX - R / 3 + 1, SH, CX + R / 3, 2 * SH};
+    const box vertical_row1{CX + R / 3 + 1, 0, 175, SH},
+        vertical_row2{CX + R / 3 + 1, SH, 175, 2 * SH};
     const box status{CX - 20, CY - R - RH - 2, CX + 20, CY - R};
     struct mode_case {
         const char* what;
@@ -565,27 +653,73 @@ TEST_F(pfd_picture, mode_annunciations) {
         std::vector<std::pair<box, int>> shown; // boxes holding text of a colour
     };
     const std::vector<mode_case> cases = {
-        {"HDG NAV ALT G/S", {AP_MASTER, AP_HEADING_HOLD, AP_NAV_HOLD, AP_ALTITUDE_HOLD, AP_GLIDESLOPE_HOLD}, 0, 0, 0,
-         {{lateral_row1, GREEN}, {lateral_row2, WHITE}, {vertical_row1, GREEN}, {vertical_row2, WHITE}, {status, GREEN}}},
+        {"HDG NAV ALT G/S",
+         {AP_MASTER, AP_HEADING_HOLD, AP_NAV_HOLD, AP_ALTITUDE_HOLD, AP_GLIDESLOPE_HOLD},
+         0,
+         0,
+         0,
+         {{lateral_row1, GREEN},
+          {lateral_row2, WHITE},
+          {vertical_row1, GREEN},
+          {vertical_row2, WHITE},
+          {status, GREEN}}},
         {"NAV only", {AP_MASTER, AP_NAV_HOLD}, 0, 0, 0, {{lateral_row2, GREEN}, {status, GREEN}}},
-        {"attitude hold only", {AP_MASTER, AP_ATTITUDE_HOLD}, 0, 0, 0, {{lateral_row1, GREEN}, {vertical_row1, GREEN}, {status, GREEN}}},
-        {"heading and attitude", {AP_MASTER, AP_HEADING_HOLD, AP_ATTITUDE_HOLD}, 0, 0, 0, {{lateral_row1, GREEN}, {vertical_row1, GREEN}, {status, GREEN}}},
-        {"localizer, wing leveller", {AP_MASTER, AP_WING_LEVELER, AP_LOCALIZER_HOLD}, 0, 0, 0, {{lateral_row1, GREEN}, {lateral_row2, WHITE}, {status, GREEN}}},
-        {"director 2 on the ILS", {}, 2, 1, 0x80, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
+        {"attitude hold only",
+         {AP_MASTER, AP_ATTITUDE_HOLD},
+         0,
+         0,
+         0,
+         {{lateral_row1, GREEN}, {vertical_row1, GREEN}, {status, GREEN}}},
+        {"heading and attitude",
+         {AP_MASTER, AP_HEADING_HOLD, AP_ATTITUDE_HOLD},
+         0,
+         0,
+         0,
+         {{lateral_row1, GREEN}, {vertical_row1, GREEN}, {status, GREEN}}},
+        {"localizer, wing leveller",
+         {AP_MASTER, AP_WING_LEVELER, AP_LOCALIZER_HOLD},
+         0,
+         0,
+         0,
+         {{lateral_row1, GREEN}, {lateral_row2, WHITE}, {status, GREEN}}},
+        {"director 2 on the ILS",
+         {},
+         2,
+         1,
+         0x80,
+         {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
         {"director 2 without NAV1", {}, 2, 0, 0x08, {{status, ORANGE}, {vertical_row1, ORANGE}}},
-        {"director 1", {}, 1, 0, 0x08, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
+        {"director 1",
+         {},
+         1,
+         0,
+         0x08,
+         {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
         // a mode above 2 from PassData: the texts of mode 2
-        {"director 3", {}, 3, 1, 0x80, {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
-        {"autothrottle and yaw damper only", {AUTOTHROTTLE, YAW_DAMPER, AP_AIRSPEED_HOLD}, 0, 0, 0, {{autothrottle_row1, GREEN}, {autothrottle_row2, GREEN}}},
+        {"director 3",
+         {},
+         3,
+         1,
+         0x80,
+         {{status, ORANGE}, {lateral_row1, ORANGE}, {vertical_row1, ORANGE}}},
+        {"autothrottle and yaw damper only",
+         {AUTOTHROTTLE, YAW_DAMPER, AP_AIRSPEED_HOLD},
+         0,
+         0,
+         0,
+         {{autothrottle_row1, GREEN}, {autothrottle_row2, GREEN}}},
         {"nothing", {}, 0, 0, 0, {}},
     };
-    const std::vector<std::uint32_t> all = {AP_MASTER, AP_WING_LEVELER, AP_NAV_HOLD, AP_HEADING_HOLD,
-                                            AP_ALTITUDE_HOLD, AP_ATTITUDE_HOLD, AP_GLIDESLOPE_HOLD,
-                                            AP_LOCALIZER_HOLD, YAW_DAMPER, AP_AIRSPEED_HOLD, AUTOTHROTTLE};
+    const std::vector<std::uint32_t> all = {AP_MASTER,          AP_WING_LEVELER,   AP_NAV_HOLD,
+                                            AP_HEADING_HOLD,    AP_ALTITUDE_HOLD,  AP_ATTITUDE_HOLD,
+                                            AP_GLIDESLOPE_HOLD, AP_LOCALIZER_HOLD, YAW_DAMPER,
+                                            AP_AIRSPEED_HOLD,   AUTOTHROTTLE};
     for (const mode_case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (std::uint32_t t : all) host.set(t, 0);
-        for (std::uint32_t t : c.on) host.set(t, 1);
+        for (std::uint32_t t : all)
+            host.set(t, 0);
+        for (std::uint32_t t : c.on)
+            host.set(t, 1);
         host.set(GS_AVAILABLE, c.gs_available);
         host.set(NAV1_STATUS, c.nav1_status);
         if (c.fd <= 2) {
@@ -597,7 +731,8 @@ TEST_F(pfd_picture, mode_annunciations) {
         if (c.fd > 2) {
             EXPECT_EQ(count({44, 64, 173, 193}, MAGENTA), 0) << "no bars for mode 3";
         }
-        for (const box& b : {autothrottle_row1, autothrottle_row2, lateral_row1, lateral_row2, vertical_row1, vertical_row2, status}) {
+        for (const box& b : {autothrottle_row1, autothrottle_row2, lateral_row1, lateral_row2,
+                             vertical_row1, vertical_row2, status}) {
             int expected = NONE;
             for (auto [where, colour] : c.shown)
                 if (where.left == b.left && where.top == b.top) expected = colour;
@@ -638,14 +773,16 @@ TEST(pfd_formats, sixteen_bit_and_padded_pictures_show_the_same_display) {
         h.pass_hold();
         h.set(ON_GROUND, 0);
         h.redraw_all();
-        return std::vector<std::uint32_t>{h.rgb(108, 80), h.rgb(108, 180), h.rgb(3, 60), h.rgb(100, 128), h.rgb(35, 50)};
+        return std::vector<std::uint32_t>{h.rgb(108, 80), h.rgb(108, 180), h.rgb(3, 60),
+                                          h.rgb(100, 128), h.rgb(35, 50)};
     };
     std::vector<std::uint32_t> eight;
     {
         pfd_host plain;
         eight = sample(plain);
     }
-    EXPECT_EQ(eight, (std::vector<std::uint32_t>{0x008080, 0x800000, 0x808080, 0xFFFFFF, 0x808080}));
+    EXPECT_EQ(eight,
+              (std::vector<std::uint32_t>{0x008080, 0x800000, 0x808080, 0xFFFFFF, 0x808080}));
     {
         pfd_host padded({1, 12});
         EXPECT_EQ(sample(padded), eight);

@@ -51,7 +51,8 @@ struct terminal {
 };
 
 bool open_terminal(terminal& t) {
-    if (const char* script = std::getenv("GPS_DIALOG_INPUT"); script != nullptr && *script != '\0') {
+    if (const char* script = std::getenv("GPS_DIALOG_INPUT");
+        script != nullptr && *script != '\0') {
         t.in = std::fopen(script, "r");
         t.out = stdout;
         t.own = false;
@@ -76,13 +77,20 @@ void close_terminal(terminal& t) {
 
 const char* status_meaning(i32 status) {
     switch (status) {
-    case PLAN_WRONG_HEMISPHERE: return "it must start with the hemisphere letter";
-    case PLAN_DIGITS_MISSING: return "degrees or minutes are missing";
-    case PLAN_LONGITUDE_ABOVE_180: return "longitude degrees above 180";
-    case PLAN_LATITUDE_ABOVE_90: return "latitude degrees above 90";
-    case PLAN_MINUTES_OUT_OF_RANGE: return "minutes of 60 or more, or minutes past 180 (90) degrees";
-    case PLAN_POINT_WITHOUT_DIGIT: return "a '.' in the minutes without a digit after it";
-    default: return "not a coordinate";
+    case PLAN_WRONG_HEMISPHERE:
+        return "it must start with the hemisphere letter";
+    case PLAN_DIGITS_MISSING:
+        return "degrees or minutes are missing";
+    case PLAN_LONGITUDE_ABOVE_180:
+        return "longitude degrees above 180";
+    case PLAN_LATITUDE_ABOVE_90:
+        return "latitude degrees above 90";
+    case PLAN_MINUTES_OUT_OF_RANGE:
+        return "minutes of 60 or more, or minutes past 180 (90) degrees";
+    case PLAN_POINT_WITHOUT_DIGIT:
+        return "a '.' in the minutes without a digit after it";
+    default:
+        return "not a coordinate";
     }
 }
 
@@ -93,7 +101,8 @@ std::string minutes_text(double minutes) {
     char text[32];
     std::snprintf(text, sizeof text, "%09.6f", rounded);
     std::string s = text;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
 }
@@ -143,23 +152,31 @@ public:
             int fields = std::sscanf(command.c_str(), "%15s %d", word, &number);
             std::string verb = fields >= 1 ? word : "";
             if (verb.empty()) continue;
-            if (verb == "list" || verb == "l") list();
-            else if (verb == "save" || verb == "s") return save();
+            if (verb == "list" || verb == "l")
+                list();
+            else if (verb == "save" || verb == "s")
+                return save();
             else if (verb == "quit" || verb == "q") {
                 t_.say("The plan is not saved.\n");
                 return false;
-            } else if (fields < 2) t_.say("Which leg? (for example: edit 2)\n");
-            else if (verb == "edit" || verb == "e") edit(number);
-            else if (verb == "insert" || verb == "i") insert(number);
-            else if (verb == "delete" || verb == "d") remove(number);
-            else t_.say("Commands: list, edit N, insert N, delete N, save, quit.\n");
+            } else if (fields < 2)
+                t_.say("Which leg? (for example: edit 2)\n");
+            else if (verb == "edit" || verb == "e")
+                edit(number);
+            else if (verb == "insert" || verb == "i")
+                insert(number);
+            else if (verb == "delete" || verb == "d")
+                remove(number);
+            else
+                t_.say("Commands: list, edit N, insert N, delete N, save, quit.\n");
         }
     }
 
 private:
     void list() {
         if (legs_.empty()) t_.say("The plan has no legs (insert 1 adds the first).\n");
-        for (std::size_t k = 0; k < legs_.size(); ++k) t_.say(leg_line(static_cast<int>(k) + 1, legs_[k]));
+        for (std::size_t k = 0; k < legs_.size(); ++k)
+            t_.say(leg_line(static_cast<int>(k) + 1, legs_[k]));
     }
 
     bool valid_leg(int number) {
@@ -172,7 +189,9 @@ private:
     bool ask_text(const char* what, char* field, std::size_t chars, bool may_keep) {
         for (;;) {
             bool ended = false;
-            std::string answer = t_.ask(std::string(what) + (may_keep ? " [" + std::string(field) + "]" : "") + ": ", &ended);
+            std::string answer =
+                t_.ask(std::string(what) + (may_keep ? " [" + std::string(field) + "]" : "") + ": ",
+                       &ended);
             if (ended) return false;
             if (answer.empty() && may_keep) return true;
             if (answer.empty() || answer.size() > chars) {
@@ -198,7 +217,8 @@ private:
                 return true;
             }
             t_.say(std::string("Not used: ") + status_meaning(status) + " (" +
-                   (form == LONGITUDE_FORM ? "E002 30.5 or W073 30.5" : "N49 01.2 or S33 56.3") + ").\n");
+                   (form == LONGITUDE_FORM ? "E002 30.5 or W073 30.5" : "N49 01.2 or S33 56.3") +
+                   ").\n");
         }
     }
 
@@ -258,7 +278,8 @@ private:
             t_.say("The plan file cannot be written: " + path + "\n");
             return false;
         }
-        t_.say("Saved " + std::to_string(legs_.size()) + " legs; the GPS loads them in two seconds.\n");
+        t_.say("Saved " + std::to_string(legs_.size()) +
+               " legs; the GPS loads them in two seconds.\n");
         return true;
     }
 

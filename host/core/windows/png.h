@@ -31,29 +31,37 @@ using png_infop = png_info_def*;
 
 #define png_jmpbuf(png) ((png)->jump)
 
-inline png_structp png_create_write_struct(const char*, void*, void*, void*) { return new png_struct_def; }
-inline png_infop png_create_info_struct(png_structp) { return new png_info_def; }
+inline png_structp png_create_write_struct(const char*, void*, void*, void*) {
+    return new png_struct_def;
+}
+inline png_infop png_create_info_struct(png_structp) {
+    return new png_info_def;
+}
 inline void png_destroy_write_struct(png_structp* png, png_infop* info) {
     if (png) delete *png, *png = nullptr;
     if (info) delete *info, *info = nullptr;
 }
-inline void png_init_io(png_structp png, std::FILE* file) { png->file = file; }
-inline void png_set_IHDR(png_structp png, png_infop, png_uint_32 width, png_uint_32 height, int, int, int, int,
-                         int) {
+inline void png_init_io(png_structp png, std::FILE* file) {
+    png->file = file;
+}
+inline void png_set_IHDR(png_structp png, png_infop, png_uint_32 width, png_uint_32 height, int,
+                         int, int, int, int) {
     png->width = width;
     png->height = height;
 }
 
 namespace png_detail {
 inline void put32(std::vector<png_byte>& out, png_uint_32 v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<png_byte>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<png_byte>(v >> shift));
 }
 inline void chunk(png_structp png, const char* type, const std::vector<png_byte>& body) {
     std::vector<png_byte> out;
     put32(out, static_cast<png_uint_32>(body.size()));
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), body.begin(), body.end());
-    put32(out, static_cast<png_uint_32>(crc32(0, out.data() + 4, static_cast<uInt>(out.size() - 4))));
+    put32(out,
+          static_cast<png_uint_32>(crc32(0, out.data() + 4, static_cast<uInt>(out.size() - 4))));
     if (std::fwrite(out.data(), 1, out.size(), png->file) != out.size()) std::longjmp(png->jump, 1);
 }
 } // namespace png_detail
@@ -76,7 +84,8 @@ inline void png_write_row(png_structp png, const png_byte* row) {
 inline void png_write_end(png_structp png, png_infop) {
     uLongf size = compressBound(static_cast<uLong>(png->rows.size()));
     std::vector<png_byte> packed(size);
-    if (compress2(packed.data(), &size, png->rows.data(), static_cast<uLong>(png->rows.size()), 6) != Z_OK)
+    if (compress2(packed.data(), &size, png->rows.data(), static_cast<uLong>(png->rows.size()),
+                  6) != Z_OK)
         std::longjmp(png->jump, 1);
     packed.resize(size);
     png_detail::chunk(png, "IDAT", packed);

@@ -53,11 +53,11 @@ constexpr unsigned AUDIO_COOPERATIVE_NORMAL = 1;
 // The "fmt " body of a PCM wave, as it lies in a RIFF image (byte-aligned, little-endian).
 #pragma pack(push, 1)
 struct wave_format {
-    std::uint16_t format_tag;     // WAVE_FORMAT_PCM
-    std::uint16_t channels;       // 1 or 2
+    std::uint16_t format_tag; // WAVE_FORMAT_PCM
+    std::uint16_t channels;   // 1 or 2
     std::uint32_t samples_per_second;
     std::uint32_t bytes_per_second;
-    std::uint16_t block_align;    // bytes of one frame: channels x bits / 8
+    std::uint16_t block_align;     // bytes of one frame: channels x bits / 8
     std::uint16_t bits_per_sample; // 8 (unsigned) or 16 (signed)
 };
 #pragma pack(pop)

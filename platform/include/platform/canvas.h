@@ -74,8 +74,8 @@ brush_handle stock_brush(int which); // STOCK_*_BRUSH
 // of -height pixels, a positive one for a cell height (ascent + descent), 0 for 16-pixel cells.
 struct font_description {
     int height = 0;
-    int weight = 0;               // 0 and 400: normal; 700: bold
-    int char_set = 0;             // 1: the default set
+    int weight = 0;   // 0 and 400: normal; 700: bold
+    int char_set = 0; // 1: the default set
     int pitch_and_family = 0;
     std::string face = "Arial";
 };
@@ -85,8 +85,8 @@ font_handle create_font(const font_description& description);
 // Regions cover the pixels inside their rectangles (right and bottom outside).
 region_handle create_rect_region(int left, int top, int right, int bottom);
 // A rectangle with corners rounded by ellipses `ellipse_width` x `ellipse_height`.
-region_handle create_round_rect_region(int left, int top, int right, int bottom,
-                                       int ellipse_width, int ellipse_height);
+region_handle create_round_rect_region(int left, int top, int right, int bottom, int ellipse_width,
+                                       int ellipse_height);
 bool point_in_region(region_handle region, int x, int y);
 
 // Deleting a selected object takes effect when the canvas lets go of it; stock objects stay.

@@ -10,8 +10,12 @@ namespace platform {
 template <typename T> struct basic_point {
     T x{}, y{};
 
-    friend constexpr basic_point operator+(basic_point a, basic_point b) { return {a.x + b.x, a.y + b.y}; }
-    friend constexpr basic_point operator-(basic_point a, basic_point b) { return {a.x - b.x, a.y - b.y}; }
+    friend constexpr basic_point operator+(basic_point a, basic_point b) {
+        return {a.x + b.x, a.y + b.y};
+    }
+    friend constexpr basic_point operator-(basic_point a, basic_point b) {
+        return {a.x - b.x, a.y - b.y};
+    }
     friend constexpr basic_point operator*(basic_point a, T k) { return {a.x * k, a.y * k}; }
     friend constexpr bool operator==(const basic_point&, const basic_point&) = default;
 };
@@ -20,12 +24,16 @@ template <typename T> struct basic_rect {
     T left{}, top{}, right{}, bottom{};
 
     // The rectangle of `width` x `height` whose top left corner is (x, y).
-    static constexpr basic_rect sized(T x, T y, T width, T height) { return {x, y, x + width, y + height}; }
+    static constexpr basic_rect sized(T x, T y, T width, T height) {
+        return {x, y, x + width, y + height};
+    }
 
     constexpr T width() const { return right - left; }
     constexpr T height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(T x, T y) const { return x >= left && x < right && y >= top && y < bottom; }
+    constexpr bool contains(T x, T y) const {
+        return x >= left && x < right && y >= top && y < bottom;
+    }
     constexpr bool contains(basic_point<T> p) const { return contains(p.x, p.y); }
     constexpr basic_point<T> top_left() const { return {left, top}; }
     constexpr basic_point<T> centre() const { return {(left + right) / 2, (top + bottom) / 2}; }

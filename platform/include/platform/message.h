@@ -7,8 +7,8 @@
 
 namespace platform {
 
-using message_sink = std::function<void(const std::string& text, const std::string& caption,
-                                        unsigned flags)>;
+using message_sink =
+    std::function<void(const std::string& text, const std::string& caption, unsigned flags)>;
 
 // Shows a box; returns 1 (the "OK" answer). Without a sink the box is written to stderr.
 int message_box(const char* text, const char* caption, unsigned flags);

@@ -43,9 +43,11 @@ void shared_memory_checks() {
     check(second != nullptr, "open finds the object by name");
     shared_memory_close(first);
     auto* seen = static_cast<unsigned char*>(shared_memory_map(second, view_access::read));
-    check(seen != nullptr && std::memcmp(seen, "NDMode=1", 8) == 0, "contents survive the creator's close");
+    check(seen != nullptr && std::memcmp(seen, "NDMode=1", 8) == 0,
+          "contents survive the creator's close");
     shared_memory* again = shared_memory_create("PlatformCheck", 20);
-    check(again != nullptr && shared_memory_size(again) == 60, "creating an existing object opens it, with its size");
+    check(again != nullptr && shared_memory_size(again) == 60,
+          "creating an existing object opens it, with its size");
     shared_memory_close(again);
     check(shared_memory_unmap(seen) && shared_memory_unmap(bytes), "views unmap");
     check(!shared_memory_unmap(&failures), "unmapping what is no view fails");
@@ -70,11 +72,13 @@ void file_mapping_checks() {
     file_view_unmap(view);
     check(view.data == nullptr, "unmapping empties the view");
     file_handle* empty = file_open_read("platform_check_empty.dat");
-    check(empty != nullptr && file_mapping_create(empty, nullptr) == nullptr, "an empty file cannot be mapped");
+    check(empty != nullptr && file_mapping_create(empty, nullptr) == nullptr,
+          "an empty file cannot be mapped");
     file_close(empty);
     check(file_open_read("NavData\\missing.dat") == nullptr, "a missing file does not open");
     check(file_open("NUL", "r") == nullptr, "a device is not a file");
-    check(file_remove("platform_check.dat") && file_remove("platform_check_empty.dat"), "files are removed");
+    check(file_remove("platform_check.dat") && file_remove("platform_check_empty.dat"),
+          "files are removed");
 }
 
 struct counter {
@@ -104,7 +108,8 @@ void thread_checks() {
     check(c.value == 2000, "both threads counted under the lock");
     lock_delete(c.guard);
     thread* done = thread_start([](void*) {}, nullptr);
-    while (thread_running(done)) Sleep(1);
+    while (thread_running(done))
+        Sleep(1);
     thread_join(done);
 }
 
@@ -116,7 +121,8 @@ void module_and_library_checks() {
     check(name.size() > 18 && name.compare(name.size() - 18, 18, "platform_check.exe") == 0,
           "the module's file name");
     library* kernel = library_open("kernel32.dll");
-    check(kernel != nullptr && library_symbol(kernel, "GetTickCount") != nullptr, "a system library and its symbol");
+    check(kernel != nullptr && library_symbol(kernel, "GetTickCount") != nullptr,
+          "a system library and its symbol");
     library_close(kernel);
     check(library_open("PeltoGPSda.dll") == nullptr && !library_error().empty(),
           "a missing library fails with a reason");
@@ -131,13 +137,17 @@ void clock_message_path_checks() {
     clock_set_manual(false);
     check(clock_ms() - start >= 4000, "leaving manual mode goes on from the manual time");
     std::string seen;
-    message_set_sink([&](const std::string& text, const std::string& caption, unsigned) { seen = caption + ":" + text; });
-    check(message_box("Unable to lock surface.", "Vitrel.ND", MB_OK) == IDOK && seen == "Vitrel.ND:Unable to lock surface.",
+    message_set_sink([&](const std::string& text, const std::string& caption, unsigned) {
+        seen = caption + ":" + text;
+    });
+    check(message_box("Unable to lock surface.", "Vitrel.ND", MB_OK) == IDOK &&
+              seen == "Vitrel.ND:Unable to lock surface.",
           "a message box reaches the sink");
     message_set_sink(nullptr);
     path_set_base("C:\\sim");
     check(path_resolve("NavData\\idx.dat") == "C:\\sim\\NavData\\idx.dat" &&
-              path_resolve(".\\Pelto-GPS.dat") == "C:\\sim\\Pelto-GPS.dat" && path_resolve("D:\\x") == "D:\\x",
+              path_resolve(".\\Pelto-GPS.dat") == "C:\\sim\\Pelto-GPS.dat" &&
+              path_resolve("D:\\x") == "D:\\x",
           "paths resolve against the base folder");
     path_set_base("");
 }

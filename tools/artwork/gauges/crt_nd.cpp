@@ -12,16 +12,21 @@ namespace {
 using namespace artwork;
 using namespace layout;
 
-colour entry(palette_index i) { return colour::rgb(PALETTE[i]); }
+colour entry(palette_index i) {
+    return colour::rgb(PALETTE[i]);
+}
 
 crt_colours strip_colours() {
     crt_colours c{};
-    for (int i = 0; i < COLOUR_STRIP_SLOTS; ++i) c.slots[std::size_t(i)] = entry(COLOUR_STRIP[std::size_t(i)]);
+    for (int i = 0; i < COLOUR_STRIP_SLOTS; ++i)
+        c.slots[std::size_t(i)] = entry(COLOUR_STRIP[std::size_t(i)]);
     c.background = entry(COLOUR_STRIP[COLOUR_STRIP_SLOTS]);
     return c;
 }
 
-void draw_background(painter& p) { draw_crt_background(p, strip_colours()); }
+void draw_background(painter& p) {
+    draw_crt_background(p, strip_colours());
+}
 
 void draw_startup(painter& p) {
     const double w = SCREEN.width, h = SCREEN.height;
@@ -36,10 +41,11 @@ picture_plan on_palette(picture_plan plan) {
     return plan;
 }
 
-const registration pictures{"crt_nd", {
-    on_palette(picture(BACKGROUND, draw_background)),
-    on_palette(picture(SCREEN, 0, draw_startup)),
-    on_palette(picture(SCREEN, 1, draw_startup)),
-}};
+const registration pictures{"crt_nd",
+                            {
+                                on_palette(picture(BACKGROUND, draw_background)),
+                                on_palette(picture(SCREEN, 0, draw_startup)),
+                                on_palette(picture(SCREEN, 1, draw_startup)),
+                            }};
 
 } // namespace

@@ -39,7 +39,9 @@ struct dial {
 };
 
 // Pixel centre of the turning point, as the host places the needle.
-point centre_of(const dial& d) { return point_of(d.layout.turning_point) + point{0.5, 0.5}; }
+point centre_of(const dial& d) {
+    return point_of(d.layout.turning_point) + point{0.5, 0.5};
+}
 
 // The needle direction for a raw value, as the host derives it from the table.
 double dial_degrees(const dial& d, double raw) {
@@ -96,12 +98,19 @@ void draw_caption(painter& p, const char* caption, const char* unit, double y) {
 }
 
 void draw_engine_part(painter& p) {
-    for (const dial& d : N1_DIALS) draw_dial(p, d, true);
-    for (const dial& d : EGT_DIALS) draw_dial(p, d, false);
-    for (rect box : N1_BOXES) draw_digit_box(p, box);
-    for (rect box : EGT_BOXES) draw_digit_box(p, box);
+    for (const dial& d : N1_DIALS)
+        draw_dial(p, d, true);
+    for (const dial& d : EGT_DIALS)
+        draw_dial(p, d, false);
+    for (rect box : N1_BOXES)
+        draw_digit_box(p, box);
+    for (rect box : EGT_BOXES)
+        draw_digit_box(p, box);
     draw_caption(p, "N1", "%", 38);
-    draw_caption(p, "EGT", "\xB0" "C", 88);
+    draw_caption(p, "EGT",
+                 "\xB0"
+                 "C",
+                 88);
     draw_caption(p, "N2", "%", 117);
     draw_caption(p, "F.F", "KG/M", 143);
 }
@@ -129,7 +138,9 @@ void draw_background(painter& p) {
 }
 
 // Turns about its left end, pixel (0, 0).
-void draw_needle(painter& p) { p.fill(WHITE); }
+void draw_needle(painter& p) {
+    p.fill(WHITE);
+}
 
 void draw_nothing(painter&) {}
 
@@ -159,8 +170,10 @@ constexpr flap_setting SETTINGS[] = {
 void draw_flap_frame(painter& p) {
     const point wing[] = {{SLAT_ROOT.x, 9}, {FLAP_ROOT.x, 9}, {FLAP_ROOT.x, 14}, {SLAT_ROOT.x, 14}};
     p.fill_polygon(wing, WHITE);
-    for (int k = 1; k <= SLAT_STOPS; ++k) p.fill_circle(SLAT_ROOT + SLAT_STEP * k + point{0, 2}, 1.2, WHITE);
-    for (int k = 1; k <= FLAP_STOPS; ++k) p.fill_circle(FLAP_ROOT + FLAP_STEP * k + point{0, 2}, 1.2, WHITE);
+    for (int k = 1; k <= SLAT_STOPS; ++k)
+        p.fill_circle(SLAT_ROOT + SLAT_STEP * k + point{0, 2}, 1.2, WHITE);
+    for (int k = 1; k <= FLAP_STOPS; ++k)
+        p.fill_circle(FLAP_ROOT + FLAP_STEP * k + point{0, 2}, 1.2, WHITE);
     p.draw_text("S", {7, 36}, CAPTION, text_align::centre, WHITE);
     p.draw_text("F", {75, 36}, CAPTION, text_align::centre, WHITE);
     p.draw_text("FLAP", {40.5, 31}, CAPTION, text_align::centre, WHITE);
@@ -173,8 +186,7 @@ void draw_surface(painter& p, point root, point step, int stop) {
     p.draw_line(root + point{0, 2}, tip, 3.0, line_cap::round, GREEN);
 }
 
-template <int SETTING>
-void draw_flaps(painter& p) {
+template <int SETTING> void draw_flaps(painter& p) {
     const flap_setting& s = SETTINGS[SETTING];
     draw_flap_frame(p);
     draw_surface(p, SLAT_ROOT, SLAT_STEP, s.slat);
@@ -182,18 +194,17 @@ void draw_flaps(painter& p) {
     p.draw_text(s.name, {40.5, 45}, MEMO, text_align::centre, GREEN);
 }
 
-const registration pictures{
-    "eicas_display",
-    {
-        picture(layout::BACKGROUND, draw_background),
-        picture(layout::NEEDLE, draw_needle, SCREEN),
-        picture(layout::PARK_BRAKE, 0, draw_nothing, SCREEN),
-        picture(layout::PARK_BRAKE, 1, draw_park_brake, SCREEN),
-        picture(layout::FLAPS, 0, draw_flaps<0>, SCREEN),
-        picture(layout::FLAPS, 1, draw_flaps<1>, SCREEN),
-        picture(layout::FLAPS, 2, draw_flaps<2>, SCREEN),
-        picture(layout::FLAPS, 3, draw_flaps<3>, SCREEN),
-        picture(layout::FLAPS, 4, draw_flaps<4>, SCREEN),
-    }};
+const registration pictures{"eicas_display",
+                            {
+                                picture(layout::BACKGROUND, draw_background),
+                                picture(layout::NEEDLE, draw_needle, SCREEN),
+                                picture(layout::PARK_BRAKE, 0, draw_nothing, SCREEN),
+                                picture(layout::PARK_BRAKE, 1, draw_park_brake, SCREEN),
+                                picture(layout::FLAPS, 0, draw_flaps<0>, SCREEN),
+                                picture(layout::FLAPS, 1, draw_flaps<1>, SCREEN),
+                                picture(layout::FLAPS, 2, draw_flaps<2>, SCREEN),
+                                picture(layout::FLAPS, 3, draw_flaps<3>, SCREEN),
+                                picture(layout::FLAPS, 4, draw_flaps<4>, SCREEN),
+                            }};
 
 } // namespace

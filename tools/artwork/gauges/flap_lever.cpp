@@ -18,7 +18,8 @@ constexpr double detent_y(int k) {
 }
 constexpr double DETENT_Y[] = {detent_y(0), detent_y(1), detent_y(2), detent_y(3), detent_y(4)};
 constexpr const char* DETENT_LABEL[] = {"0", "1", "2", "3", "FULL"};
-constexpr double SLOT_X = layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
+constexpr double SLOT_X =
+    layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
 
 void draw_lever_slot(painter& p) {
     draw_surface(p);
@@ -29,21 +30,24 @@ void draw_lever_slot(painter& p) {
         p.draw_line({SLOT_X + 5, y}, {42, y}, 1.4, line_cap::butt, MARKING);
         // A digit stands beside its mark; the word, too wide for that, just above it.
         bool is_word = DETENT_LABEL[i][1] != '\0';
-        if (is_word) p.draw_text(DETENT_LABEL[i], {2, y - 7}, NARROW_LEGEND_FACE, text_align::left, MARKING);
-        else p.draw_text(DETENT_LABEL[i], {8, y}, NARROW_LEGEND_FACE, text_align::centre, MARKING);
+        if (is_word)
+            p.draw_text(DETENT_LABEL[i], {2, y - 7}, NARROW_LEGEND_FACE, text_align::left, MARKING);
+        else
+            p.draw_text(DETENT_LABEL[i], {8, y}, NARROW_LEGEND_FACE, text_align::centre, MARKING);
     }
     // The caption runs down the right-hand edge, clear of the handle.
     draw_caption_down(p, "FLAPS", 51, 62, 8, 12);
 }
 
 // Seen from above: a light grey knob with grip ridges and a white index line across its middle.
-void draw_handle(painter& p) { draw_grip(p, rect::sized(11, 2, 28, 26), 3.5, {6, 9, 21, 24}, 15); }
+void draw_handle(painter& p) {
+    draw_grip(p, rect::sized(11, 2, 28, 26), 3.5, {6, 9, 21, 24}, 15);
+}
 
-const registration pictures{
-    "flap_lever",
-    {
-        picture(layout::SLOT, draw_lever_slot),
-        picture(layout::HANDLE, draw_handle, SURFACE),
-    }};
+const registration pictures{"flap_lever",
+                            {
+                                picture(layout::SLOT, draw_lever_slot),
+                                picture(layout::HANDLE, draw_handle, SURFACE),
+                            }};
 
 } // namespace

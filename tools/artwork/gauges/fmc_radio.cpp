@@ -27,26 +27,28 @@ rect key_rect(layout::box b) {
 }
 
 // Every key of the unit: the twelve line-select keys and the five below the screen.
-template <typename Draw>
-void for_each_key(Draw draw) {
+template <typename Draw> void for_each_key(Draw draw) {
     for (int row = 0; row < 6; ++row) {
         draw(key_rect(layout::left_key(row)), -1);
         draw(key_rect(layout::right_key(row)), -1);
     }
     const int lower[] = {layout::NEXT_KEY_X, layout::CLEAR_KEY_X, layout::SWAP_KEY_X,
                          layout::INCREASE_KEY_X, layout::DECREASE_KEY_X};
-    for (int i = 0; i < 5; ++i) draw(key_rect(layout::lower_key(lower[i])), i);
+    for (int i = 0; i < 5; ++i)
+        draw(key_rect(layout::lower_key(lower[i])), i);
 }
 
 void draw_key(painter& p, rect key) {
     p.fill_rounded_rect(key.inflated(1.5), 3, KEY_SHADOW);
-    p.fill_rounded_rect(key, 2.5, paint::linear({key.left, key.top}, KEY_TOP, {key.left, key.bottom}, KEY_BOTTOM));
+    p.fill_rounded_rect(
+        key, 2.5, paint::linear({key.left, key.top}, KEY_TOP, {key.left, key.bottom}, KEY_BOTTOM));
 }
 
 void draw_screw(painter& p, point centre) {
     p.fill_circle(centre, 2.6, BODY_EDGE);
     p.fill_circle(centre, 2.0, SCREW);
-    p.draw_line(centre + point{-1.4, -1.4}, centre + point{1.4, 1.4}, 0.8, line_cap::butt, BODY_EDGE);
+    p.draw_line(centre + point{-1.4, -1.4}, centre + point{1.4, 1.4}, 0.8, line_cap::butt,
+                BODY_EDGE);
 }
 
 void draw_unit(painter& p) {
@@ -73,8 +75,12 @@ void draw_triangle(painter& p, point a, point b, point c) {
 void draw_lower_legend(painter& p, rect key, int which) {
     point c = key.centre();
     switch (which) {
-    case 0: p.fill_rect(rect::sized(c.x - 3, c.y - 3, 6, 6), LEGEND); break;
-    case 1: draw_triangle(p, {c.x - 4, c.y - 2.5}, {c.x + 4, c.y - 2.5}, {c.x, c.y + 3}); break;
+    case 0:
+        p.fill_rect(rect::sized(c.x - 3, c.y - 3, 6, 6), LEGEND);
+        break;
+    case 1:
+        draw_triangle(p, {c.x - 4, c.y - 2.5}, {c.x + 4, c.y - 2.5}, {c.x, c.y + 3});
+        break;
     case 2:
         draw_triangle(p, {c.x - 7, c.y}, {c.x - 1.5, c.y - 3.5}, {c.x - 1.5, c.y + 3.5});
         draw_triangle(p, {c.x + 7, c.y}, {c.x + 1.5, c.y - 3.5}, {c.x + 1.5, c.y + 3.5});
@@ -83,7 +89,9 @@ void draw_lower_legend(painter& p, rect key, int which) {
         p.fill_rect(rect::sized(c.x - 4, c.y - 0.75, 8, 1.5), LEGEND);
         p.fill_rect(rect::sized(c.x - 0.75, c.y - 4, 1.5, 8), LEGEND);
         break;
-    default: p.fill_rect(rect::sized(c.x - 4, c.y - 0.75, 8, 1.5), LEGEND); break;
+    default:
+        p.fill_rect(rect::sized(c.x - 4, c.y - 0.75, 8, 1.5), LEGEND);
+        break;
     }
 }
 
@@ -96,15 +104,24 @@ void draw_side_legend(painter& p, rect key) {
 void draw_legends(painter& p) {
     for_each_key([&](rect key, int which) {
         p.stroke_rounded_rect(key.inflated(-0.5), 2, 1.0, LEGEND);
-        if (which < 0) draw_side_legend(p, key);
-        else draw_lower_legend(p, key, which);
+        if (which < 0)
+            draw_side_legend(p, key);
+        else
+            draw_lower_legend(p, key, which);
     });
 }
 
-const registration pictures{"fmc_radio", {
-    {.id = layout::PICTURE_PANEL, .width = layout::PANEL_WIDTH, .height = layout::PANEL_HEIGHT, .draw = draw_unit},
-    {.id = layout::PICTURE_LEGENDS, .width = layout::PANEL_WIDTH, .height = layout::PANEL_HEIGHT,
-     .draw = draw_legends, .backdrop = KEY_BOTTOM},
-}};
+const registration pictures{"fmc_radio",
+                            {
+                                {.id = layout::PICTURE_PANEL,
+                                 .width = layout::PANEL_WIDTH,
+                                 .height = layout::PANEL_HEIGHT,
+                                 .draw = draw_unit},
+                                {.id = layout::PICTURE_LEGENDS,
+                                 .width = layout::PANEL_WIDTH,
+                                 .height = layout::PANEL_HEIGHT,
+                                 .draw = draw_legends,
+                                 .backdrop = KEY_BOTTOM},
+                            }};
 
 } // namespace

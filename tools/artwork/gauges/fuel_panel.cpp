@@ -15,13 +15,15 @@ struct button {
     box_layout key;
     const char* legend;
 };
-constexpr button BUTTONS[] = {{layout::KEY_1_OFF, "OFF"},    {layout::KEY_1_ALL, "ALL"},
-                              {layout::KEY_1_LEFT, "LEFT"},  {layout::KEY_1_CENTRE, "CTR"},
+constexpr button BUTTONS[] = {{layout::KEY_1_OFF, "OFF"},     {layout::KEY_1_ALL, "ALL"},
+                              {layout::KEY_1_LEFT, "LEFT"},   {layout::KEY_1_CENTRE, "CTR"},
                               {layout::KEY_1_RIGHT, "RIGHT"}, {layout::KEY_2_LEFT, "LEFT"},
-                              {layout::KEY_2_OFF, "OFF"},    {layout::KEY_2_ALL, "ALL"}};
+                              {layout::KEY_2_OFF, "OFF"},     {layout::KEY_2_ALL, "ALL"}};
 constexpr double DIVIDER_X = 188.5;
 
-rect key_of(const button& b) { return rect_of(b.key); }
+rect key_of(const button& b) {
+    return rect_of(b.key);
+}
 
 void draw_background(painter& p) {
     draw_panel(p);
@@ -35,21 +37,27 @@ void draw_background(painter& p) {
 }
 
 void draw_overlay(painter& p) {
-    for (const button& b : BUTTONS) draw_key_outline(p, key_of(b));
+    for (const button& b : BUTTONS)
+        draw_key_outline(p, key_of(b));
 }
 
-void draw_dark(painter& p) { draw_lens(p, "", false, LIGHT_GREEN); }
-void draw_green(painter& p) { draw_lens(p, "", true, LIGHT_GREEN); }
-void draw_orange(painter& p) { draw_lens(p, "", true, LIGHT_ORANGE); }
+void draw_dark(painter& p) {
+    draw_lens(p, "", false, LIGHT_GREEN);
+}
+void draw_green(painter& p) {
+    draw_lens(p, "", true, LIGHT_GREEN);
+}
+void draw_orange(painter& p) {
+    draw_lens(p, "", true, LIGHT_ORANGE);
+}
 
-const registration pictures{
-    "fuel_panel",
-    {
-        picture(layout::BACKGROUND, draw_background),
-        picture(layout::OVERLAY, draw_overlay, PANEL),
-        picture(layout::LIGHT, 0, draw_dark, KEY_FACE),
-        picture(layout::LIGHT, 1, draw_green, KEY_FACE),
-        picture(layout::LIGHT, 2, draw_orange, KEY_FACE),
-    }};
+const registration pictures{"fuel_panel",
+                            {
+                                picture(layout::BACKGROUND, draw_background),
+                                picture(layout::OVERLAY, draw_overlay, PANEL),
+                                picture(layout::LIGHT, 0, draw_dark, KEY_FACE),
+                                picture(layout::LIGHT, 1, draw_green, KEY_FACE),
+                                picture(layout::LIGHT, 2, draw_orange, KEY_FACE),
+                            }};
 
 } // namespace

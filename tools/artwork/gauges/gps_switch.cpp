@@ -10,6 +10,7 @@ void draw_button(artwork::painter& p) {
 }
 
 const artwork::registration pictures{
-    "gps_switch", artwork::toggle::strip_button_pictures(layout::BUTTON, layout::INDICATOR, draw_button)};
+    "gps_switch",
+    artwork::toggle::strip_button_pictures(layout::BUTTON, layout::INDICATOR, draw_button)};
 
 } // namespace

@@ -34,7 +34,8 @@ void rule(painter& p, double y) {
 
 void draw_screen(painter& p) {
     p.fill(SCREEN);
-    p.stroke_rounded_rect(rect::sized(0.5, 0.5, double(p.width()) - 1, double(p.height()) - 1), 5, 1.0, SCREEN_EDGE);
+    p.stroke_rounded_rect(rect::sized(0.5, 0.5, double(p.width()) - 1, double(p.height()) - 1), 5,
+                          1.0, SCREEN_EDGE);
 
     // Title: the key that opens the flight-plan dialog.
     rect title = rect_of(layout::TITLE_KEY);

@@ -18,8 +18,8 @@ constexpr rect KEY = rect::sized(8, 13, 34, 34);
 constexpr colour GREY = colour::rgb(0x8C9298);
 constexpr point CAPTION_AT{25, 37};
 
-constexpr std::array<point, 7> ARROW = {{
-    {14, 24}, {21, 18}, {21, 21.5}, {36, 21.5}, {36, 26.5}, {21, 26.5}, {21, 30}}};
+constexpr std::array<point, 7> ARROW = {
+    {{14, 24}, {21, 18}, {21, 21.5}, {36, 21.5}, {36, 26.5}, {21, 26.5}, {21, 30}}};
 
 void draw_marks(painter& p, colour arrow, colour caption) {
     p.fill_polygon(ARROW, arrow);
@@ -33,13 +33,14 @@ void draw_button(painter& p) {
     draw_marks(p, GREY, LIGHT_GREEN);
 }
 
-void draw_overlay(painter& p) { draw_marks(p, LIGHT_GREEN, GREY); }
+void draw_overlay(painter& p) {
+    draw_marks(p, LIGHT_GREEN, GREY);
+}
 
-const registration pictures{
-    "joystick_switch",
-    {
-        picture(layout::BUTTON, draw_button),
-        picture(layout::INDICATOR, draw_overlay, KEY_FACE),
-    }};
+const registration pictures{"joystick_switch",
+                            {
+                                picture(layout::BUTTON, draw_button),
+                                picture(layout::INDICATOR, draw_overlay, KEY_FACE),
+                            }};
 
 } // namespace

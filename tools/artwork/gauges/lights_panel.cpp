@@ -32,15 +32,18 @@ void draw_background(painter& p) {
     }
 }
 
-void draw_up(painter& p) { draw_lever(p, LEVER_CENTRE, -1, 16); }
-void draw_down(painter& p) { draw_lever(p, LEVER_CENTRE, 1, 16); }
+void draw_up(painter& p) {
+    draw_lever(p, LEVER_CENTRE, -1, 16);
+}
+void draw_down(painter& p) {
+    draw_lever(p, LEVER_CENTRE, 1, 16);
+}
 
-const registration pictures{
-    "lights_panel",
-    {
-        picture(layout::BACKGROUND, draw_background),
-        picture(layout::SWITCH, 0, draw_up),
-        picture(layout::SWITCH, 1, draw_down),
-    }};
+const registration pictures{"lights_panel",
+                            {
+                                picture(layout::BACKGROUND, draw_background),
+                                picture(layout::SWITCH, 0, draw_up),
+                                picture(layout::SWITCH, 1, draw_down),
+                            }};
 
 } // namespace

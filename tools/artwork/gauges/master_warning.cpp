@@ -27,12 +27,11 @@ void draw_lit(painter& p) {
                 colour::rgb(0x3A0604));
 }
 
-const registration pictures{
-    "master_warning",
-    {
-        picture(layout::DARK, draw_dark),
-        picture(layout::FIRST_LAMP, draw_lit, PANEL),
-        picture(layout::SECOND_LAMP, draw_lit, PANEL),
-    }};
+const registration pictures{"master_warning",
+                            {
+                                picture(layout::DARK, draw_dark),
+                                picture(layout::FIRST_LAMP, draw_lit, PANEL),
+                                picture(layout::SECOND_LAMP, draw_lit, PANEL),
+                            }};
 
 } // namespace

@@ -24,7 +24,8 @@ constexpr colour LIGHT_CYAN = colour::rgb(0x3CE6F0);
 constexpr colour LIGHT_OFF = colour::rgb(0x3A3F44);
 
 // The three plates: course, display controls, flight control unit.
-constexpr rect PLATES[] = {rect::sized(0, 0, 93, 108), rect::sized(95, 0, 172, 108), rect::sized(269, 0, 438, 108)};
+constexpr rect PLATES[] = {rect::sized(0, 0, 93, 108), rect::sized(95, 0, 172, 108),
+                           rect::sized(269, 0, 438, 108)};
 
 struct knob {
     point centre;
@@ -51,24 +52,28 @@ void legend(painter& p, const char* text, point centre, const text_style& face =
 void draw_plates(painter& p) {
     p.fill(SEAM);
     for (rect plate : PLATES) {
-        p.fill_rounded_rect(plate, 3, paint::linear({0, plate.top}, PLATE.mix(colour::rgb(0xFFFFFF), 0.10f),
-                                                    {0, plate.bottom}, PLATE.scaled(0.85f)));
+        p.fill_rounded_rect(plate, 3,
+                            paint::linear({0, plate.top}, PLATE.mix(colour::rgb(0xFFFFFF), 0.10f),
+                                          {0, plate.bottom}, PLATE.scaled(0.85f)));
         p.stroke_rounded_rect(plate.inflated(-0.5), 3, 1.0, PLATE.scaled(0.6f));
     }
     // Screw heads in the plate corners.
     for (rect plate : PLATES)
-        for (point s : {point{plate.left + 5, plate.top + 5}, point{plate.right - 5, plate.top + 5},
-                        point{plate.left + 5, plate.bottom - 5}, point{plate.right - 5, plate.bottom - 5}}) {
+        for (point s :
+             {point{plate.left + 5, plate.top + 5}, point{plate.right - 5, plate.top + 5},
+              point{plate.left + 5, plate.bottom - 5}, point{plate.right - 5, plate.bottom - 5}}) {
             p.fill_circle(s, 1.8, colour::rgb(0x3A424A));
-            p.draw_line(s + point{-1.2, 0}, s + point{1.2, 0}, 0.6, line_cap::butt, colour::rgb(0x8A949E));
+            p.draw_line(s + point{-1.2, 0}, s + point{1.2, 0}, 0.6, line_cap::butt,
+                        colour::rgb(0x8A949E));
         }
 }
 
 // A recessed black window round a digit box.
 void draw_window(painter& p, box_layout b) {
     rect r = rect_of(b);
-    p.fill_rounded_rect(r.inflated(3), 2, paint::linear({0, r.top - 3}, colour::rgb(0x20262C),
-                                                        {0, r.bottom + 3}, colour::rgb(0x9AA4AE)));
+    p.fill_rounded_rect(r.inflated(3), 2,
+                        paint::linear({0, r.top - 3}, colour::rgb(0x20262C), {0, r.bottom + 3},
+                                      colour::rgb(0x9AA4AE)));
     p.fill_rounded_rect(r.inflated(2), 1.5, WINDOW_DARK);
 }
 
@@ -79,28 +84,33 @@ void draw_knob(painter& p, knob k) {
     for (int i = 0; i < 36; ++i)
         p.draw_radial_tick(k.centre, i * 10.0, k.radius - 2.2, k.radius + 0.5, 1.1,
                            colour::rgb(0x3C4046));
-    p.fill_circle(k.centre, k.radius - 2.5,
-                  paint::radial(k.centre + point{-3, -4}, k.radius * 1.3, colour::rgb(0x4A4E54), KNOB_BLACK));
+    p.fill_circle(
+        k.centre, k.radius - 2.5,
+        paint::radial(k.centre + point{-3, -4}, k.radius * 1.3, colour::rgb(0x4A4E54), KNOB_BLACK));
     p.stroke_circle(k.centre, k.radius - 2.5, 0.8, colour::rgb(0x5A5F66));
 }
 
 // A square push button: bezel and dark face, with its engraved legend under the light bar.
 void draw_key(painter& p, box_layout b, const char* text) {
     rect key = rect_of(b).inflated(-0.5);
-    p.fill_rounded_rect(key, 2, paint::linear({key.left, key.top}, colour::rgb(0xA8B0B8),
-                                              {key.left, key.bottom}, colour::rgb(0x3A4046)));
+    p.fill_rounded_rect(key, 2,
+                        paint::linear({key.left, key.top}, colour::rgb(0xA8B0B8),
+                                      {key.left, key.bottom}, colour::rgb(0x3A4046)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, KEY_FACE);
     double legend_y = key.top + layout::LIGHT.height + (key.height() - layout::LIGHT.height) / 2;
     // A pixel clear of the bezel on either side.
-    legend(p, text, {key.centre().x, legend_y}, legend_face_within(p, text, key.width() - 5), KEY_LEGEND);
+    legend(p, text, {key.centre().x, legend_y}, legend_face_within(p, text, key.width() - 5),
+           KEY_LEGEND);
 }
 
 // A small round push button.
 void draw_round_button(painter& p, box_layout b) {
     point c = rect_of(b).centre();
-    p.fill_circle(c, b.width / 2.0, paint::linear(c + point{0, -8}, colour::rgb(0xA8B0B8), c + point{0, 8},
-                                              colour::rgb(0x3A4046)));
-    p.fill_circle(c, b.width / 2.0 - 1.8, paint::radial(c + point{-1.5, -2}, 7, colour::rgb(0x50555C), KEY_FACE));
+    p.fill_circle(c, b.width / 2.0,
+                  paint::linear(c + point{0, -8}, colour::rgb(0xA8B0B8), c + point{0, 8},
+                                colour::rgb(0x3A4046)));
+    p.fill_circle(c, b.width / 2.0 - 1.8,
+                  paint::radial(c + point{-1.5, -2}, 7, colour::rgb(0x50555C), KEY_FACE));
 }
 
 // The position marks round a selector knob.
@@ -114,15 +124,17 @@ void draw_selector_marks(painter& p, gauge_point at, int positions) {
 void draw_background(painter& p) {
     draw_plates(p);
 
-    for (box_layout w : {layout::COURSE_WINDOW, layout::SPEED_WINDOW, layout::HEADING_WINDOW, layout::ALTITUDE_WINDOW,
-                      layout::VS_WINDOW})
+    for (box_layout w : {layout::COURSE_WINDOW, layout::SPEED_WINDOW, layout::HEADING_WINDOW,
+                         layout::ALTITUDE_WINDOW, layout::VS_WINDOW})
         draw_window(p, w);
-    for (knob k : {COURSE_KNOB, SPEED_KNOB, HEADING_KNOB, ALTITUDE_KNOB, VS_KNOB}) draw_knob(p, k);
+    for (knob k : {COURSE_KNOB, SPEED_KNOB, HEADING_KNOB, ALTITUDE_KNOB, VS_KNOB})
+        draw_knob(p, k);
 
     draw_key(p, layout::NAV_BUTTON, "NAV");
     draw_key(p, layout::BC_BUTTON, "B/C");
     static const char* const items[] = {"CSTR", "WPT", "VOR.D", "NDB", "ARPT"};
-    for (int i = 0; i < 5; ++i) draw_key(p, layout::ITEM_BUTTONS[i], items[i]);
+    for (int i = 0; i < 5; ++i)
+        draw_key(p, layout::ITEM_BUTTONS[i], items[i]);
     draw_key(p, layout::SPD_BUTTON, "SPD");
     draw_key(p, layout::MACH_BUTTON, "MACH");
     draw_key(p, layout::HDG_BUTTON, "HDG");
@@ -135,7 +147,8 @@ void draw_background(painter& p) {
 
     // The two push buttons of the display controls: a key round each light.
     for (gauge_point light : {layout::PUSH_LIGHT_LEFT, layout::PUSH_LIGHT_RIGHT}) {
-        box_layout key = {light.x - 3, light.y - 3, layout::PUSH_LIGHT.width + 6, layout::PUSH_LIGHT.height + 6};
+        box_layout key = {light.x - 3, light.y - 3, layout::PUSH_LIGHT.width + 6,
+                          layout::PUSH_LIGHT.height + 6};
         draw_key(p, key, "");
     }
 
@@ -161,8 +174,9 @@ void draw_selector_labels(painter& p, gauge_point at, const char* const* labels,
         double room = angle == 180 ? c.x - NEAR_SIDE - (PLATES[1].left + 3) : ROOM;
         const text_style& face = legend_face_within(p, labels[k], room);
         point out = polar({0, 0}, 1, angle);
-        point spot = polar(c, NEAR_SIDE, angle) +
-                     point{away(out.x) * p.text_width(labels[k], face) / 2.0, away(out.y) * HALF_HEIGHT};
+        point spot =
+            polar(c, NEAR_SIDE, angle) +
+            point{away(out.x) * p.text_width(labels[k], face) / 2.0, away(out.y) * HALF_HEIGHT};
         legend(p, labels[k], spot, face);
     }
 }
@@ -198,32 +212,43 @@ void draw_bar(painter& p, colour light, bool lit) {
         return;
     }
     p.fill_rounded_rect(bar.inflated(1), 1.5, light.scaled(0.45f)); // glow
-    p.fill_rounded_rect(bar, 1, paint::linear({0, bar.top}, light.mix(colour::rgb(0xFFFFFF), 0.45f),
-                                              {0, bar.bottom}, light));
+    p.fill_rounded_rect(bar, 1,
+                        paint::linear({0, bar.top}, light.mix(colour::rgb(0xFFFFFF), 0.45f),
+                                      {0, bar.bottom}, light));
 }
 
-void draw_light_on(painter& p) { draw_bar(p, LIGHT_GREEN, true); }
-void draw_light_off(painter& p) { draw_bar(p, LIGHT_GREEN, false); }
-void draw_light_armed(painter& p) { draw_bar(p, LIGHT_CYAN, true); }
+void draw_light_on(painter& p) {
+    draw_bar(p, LIGHT_GREEN, true);
+}
+void draw_light_off(painter& p) {
+    draw_bar(p, LIGHT_GREEN, false);
+}
+void draw_light_armed(painter& p) {
+    draw_bar(p, LIGHT_CYAN, true);
+}
 
 void draw_yaw_damper(painter& p, bool lit) {
     rect lens = p.bounds().inflated(-1);
     p.fill_rounded_rect(p.bounds(), 2, colour::rgb(0x101214));
     if (lit) {
-        p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), 12, colour::rgb(0x1E5A2C),
-                                                     colour::rgb(0x0E2A16)));
+        p.fill_rounded_rect(
+            lens, 1.5,
+            paint::radial(lens.centre(), 12, colour::rgb(0x1E5A2C), colour::rgb(0x0E2A16)));
         legend(p, "YD", lens.centre(), LEGEND_FACE, LIGHT_GREEN);
     } else {
         p.fill_rounded_rect(lens, 1.5, colour::rgb(0x202428));
         legend(p, "YD", lens.centre(), LEGEND_FACE, colour::rgb(0x4A5056));
     }
 }
-void draw_yaw_damper_on(painter& p) { draw_yaw_damper(p, true); }
-void draw_yaw_damper_off(painter& p) { draw_yaw_damper(p, false); }
+void draw_yaw_damper_on(painter& p) {
+    draw_yaw_damper(p, true);
+}
+void draw_yaw_damper_off(painter& p) {
+    draw_yaw_damper(p, false);
+}
 
 // A selector knob turned to position K: a black grooved knob with a white pointer line.
-template <int K>
-void draw_selector(painter& p) {
+template <int K> void draw_selector(painter& p) {
     point c = {layout::SELECTOR.width / 2.0, layout::SELECTOR.width / 2.0};
     double angle = layout::SELECTOR_ANGLES[K];
     p.fill_circle(c + point{0.6, 1.2}, 14, colour::rgb(0x1E2328));
@@ -232,7 +257,8 @@ void draw_selector(painter& p) {
         p.draw_radial_tick(c, i * 15.0 + 7.5, 11, 13, 1.2, colour::rgb(0x3C4046));
     p.fill_circle(c, 10.5, paint::radial(c + point{-3, -3}, 14, colour::rgb(0x4A4E54), KNOB_BLACK));
     // The pointer: a raised bar across the knob, white at its pointing end.
-    p.draw_line(polar(c, 9, angle + 180), polar(c, 9, angle), 5, line_cap::round, colour::rgb(0x2C3034));
+    p.draw_line(polar(c, 9, angle + 180), polar(c, 9, angle), 5, line_cap::round,
+                colour::rgb(0x2C3034));
     p.draw_line(c, polar(c, 12.5, angle), 2, line_cap::round, colour::rgb(0xF4F4F4));
 }
 
@@ -241,34 +267,39 @@ void draw_push_light(painter& p, bool lit) {
     p.fill_rounded_rect(p.bounds(), 1.5, KEY_FACE);
     if (lit) {
         p.fill_rounded_rect(bar.inflated(1), 1.5, LIGHT_GREEN.scaled(0.45f));
-        p.fill_rounded_rect(bar, 1, paint::linear({0, bar.top}, LIGHT_GREEN.mix(colour::rgb(0xFFFFFF), 0.45f),
-                                                  {0, bar.bottom}, LIGHT_GREEN));
+        p.fill_rounded_rect(bar, 1,
+                            paint::linear({0, bar.top},
+                                          LIGHT_GREEN.mix(colour::rgb(0xFFFFFF), 0.45f),
+                                          {0, bar.bottom}, LIGHT_GREEN));
     } else {
         p.fill_rounded_rect(bar, 1, LIGHT_OFF);
     }
 }
-void draw_push_off(painter& p) { draw_push_light(p, false); }
-void draw_push_on(painter& p) { draw_push_light(p, true); }
+void draw_push_off(painter& p) {
+    draw_push_light(p, false);
+}
+void draw_push_on(painter& p) {
+    draw_push_light(p, true);
+}
 
 using layout::LIGHT, layout::PUSH_LIGHT, layout::SELECTOR, layout::YAW_DAMPER_LIGHT;
-const registration pictures{
-    "mcp_panel",
-    {
-        picture(layout::BACKGROUND, draw_background),
-        picture(layout::OVERLAY, draw_overlay, PLATE),
-        picture(LIGHT, 0, draw_light_on, KEY_FACE),
-        picture(LIGHT, 1, draw_light_off, KEY_FACE),
-        picture(LIGHT, 2, draw_light_armed, KEY_FACE),
-        picture(YAW_DAMPER_LIGHT, 0, draw_yaw_damper_on, PLATE),
-        picture(YAW_DAMPER_LIGHT, 1, draw_yaw_damper_off, PLATE),
-        picture(PUSH_LIGHT, 0, draw_push_off, KEY_FACE),
-        picture(PUSH_LIGHT, 1, draw_push_on, KEY_FACE),
-        picture(SELECTOR, 0, draw_selector<0>, PLATE),
-        picture(SELECTOR, 1, draw_selector<1>, PLATE),
-        picture(SELECTOR, 2, draw_selector<2>, PLATE),
-        picture(SELECTOR, 3, draw_selector<3>, PLATE),
-        picture(SELECTOR, 4, draw_selector<4>, PLATE),
-        picture(SELECTOR, 5, draw_selector<5>, PLATE),
-    }};
+const registration pictures{"mcp_panel",
+                            {
+                                picture(layout::BACKGROUND, draw_background),
+                                picture(layout::OVERLAY, draw_overlay, PLATE),
+                                picture(LIGHT, 0, draw_light_on, KEY_FACE),
+                                picture(LIGHT, 1, draw_light_off, KEY_FACE),
+                                picture(LIGHT, 2, draw_light_armed, KEY_FACE),
+                                picture(YAW_DAMPER_LIGHT, 0, draw_yaw_damper_on, PLATE),
+                                picture(YAW_DAMPER_LIGHT, 1, draw_yaw_damper_off, PLATE),
+                                picture(PUSH_LIGHT, 0, draw_push_off, KEY_FACE),
+                                picture(PUSH_LIGHT, 1, draw_push_on, KEY_FACE),
+                                picture(SELECTOR, 0, draw_selector<0>, PLATE),
+                                picture(SELECTOR, 1, draw_selector<1>, PLATE),
+                                picture(SELECTOR, 2, draw_selector<2>, PLATE),
+                                picture(SELECTOR, 3, draw_selector<3>, PLATE),
+                                picture(SELECTOR, 4, draw_selector<4>, PLATE),
+                                picture(SELECTOR, 5, draw_selector<5>, PLATE),
+                            }};
 
 } // namespace

@@ -13,8 +13,9 @@ void draw_legend(painter& p, const char* text, point centre, const text_style& f
 }
 
 void draw_key(painter& p, rect key, colour face) {
-    p.fill_rounded_rect(key, 2, paint::linear({key.left, key.top}, colour::rgb(0xB8BEC4),
-                                              {key.left, key.bottom}, colour::rgb(0x4A5056)));
+    p.fill_rounded_rect(key, 2,
+                        paint::linear({key.left, key.top}, colour::rgb(0xB8BEC4),
+                                      {key.left, key.bottom}, colour::rgb(0x4A5056)));
     p.fill_rounded_rect(key.inflated(-1.5), 1.5, face);
 }
 
@@ -25,21 +26,23 @@ void draw_key_outline(painter& p, rect key) {
 void draw_lens(painter& p, const char* legend, bool lit, colour light) {
     rect lens = p.bounds().inflated(-2);
     if (lit) {
-        p.fill_rounded_rect(lens, 1.5, paint::radial(lens.centre(), lens.width() / 1.6,
-                                                     light.mix(colour::rgb(0xFFFFFF), 0.35f),
-                                                     light.scaled(0.7f)));
-        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()), text_align::centre,
-                    colour::rgb(0x101010));
+        p.fill_rounded_rect(lens, 1.5,
+                            paint::radial(lens.centre(), lens.width() / 1.6,
+                                          light.mix(colour::rgb(0xFFFFFF), 0.35f),
+                                          light.scaled(0.7f)));
+        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()),
+                    text_align::centre, colour::rgb(0x101010));
     } else {
         p.fill_rounded_rect(lens, 1.5, LENS_DARK);
-        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()), text_align::centre,
-                    LEGEND_DARK);
+        p.draw_text(legend, lens.centre(), legend_face_within(p, legend, lens.width()),
+                    text_align::centre, LEGEND_DARK);
     }
 }
 
 void draw_opening(painter& p, point centre, double radius) {
-    p.fill_circle(centre, radius + 1.5, paint::linear(centre + point{0, -radius}, colour::rgb(0x3A3F45),
-                                                      centre + point{0, radius}, colour::rgb(0xC0C6CC)));
+    p.fill_circle(centre, radius + 1.5,
+                  paint::linear(centre + point{0, -radius}, colour::rgb(0x3A3F45),
+                                centre + point{0, radius}, colour::rgb(0xC0C6CC)));
     p.fill_circle(centre, radius, colour::rgb(0x141618));
 }
 
@@ -49,14 +52,16 @@ void draw_lever(painter& p, point centre, int direction, double length) {
     p.fill_circle(centre, 6, colour::rgb(0x5A6066));
     p.fill_circle(centre, 4.5, metal);
     if (direction == 0) {
-        p.fill_circle(centre, 3.5, paint::radial(centre + point{-1, -1}, 4, colour::rgb(0xF4F6F8),
-                                                 colour::rgb(0x8A9096)));
+        p.fill_circle(
+            centre, 3.5,
+            paint::radial(centre + point{-1, -1}, 4, colour::rgb(0xF4F6F8), colour::rgb(0x8A9096)));
         return;
     }
     point tip = centre + point{0, direction * length};
     p.draw_line(centre, tip, 4.5, line_cap::round, metal);
-    p.fill_circle(tip, 3.2, paint::radial(tip + point{-1, -1}, 4, colour::rgb(0xF4F6F8),
-                                          colour::rgb(0x8A9096)));
+    p.fill_circle(
+        tip, 3.2,
+        paint::radial(tip + point{-1, -1}, 4, colour::rgb(0xF4F6F8), colour::rgb(0x8A9096)));
 }
 
 } // namespace artwork::overhead

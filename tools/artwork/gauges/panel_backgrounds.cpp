@@ -29,16 +29,18 @@ void caption(painter& p, const char* text, point centre, const text_style& style
 
 // A surface lit from above.
 void surface(painter& p, rect r, colour c) {
-    p.fill_rect(r, paint::linear({r.left, r.top}, c.mix(colour::rgb(0xFFFFFF), 0.07f), {r.left, r.bottom},
-                                 c.scaled(0.9f)));
+    p.fill_rect(r, paint::linear({r.left, r.top}, c.mix(colour::rgb(0xFFFFFF), 0.07f),
+                                 {r.left, r.bottom}, c.scaled(0.9f)));
 }
 
 // A dark frame round a display or an instrument.
 void bezel(painter& p, rect r, double margin, double radius) {
     rect outer = r.inflated(margin);
     p.fill_rounded_rect(outer.inflated(1), radius + 1, colour::rgb(0x0E1012));
-    p.fill_rounded_rect(outer, radius, paint::linear({outer.left, outer.top}, BEZEL.mix(colour::rgb(0xFFFFFF), 0.12f),
-                                                     {outer.left, outer.bottom}, BEZEL.scaled(0.8f)));
+    p.fill_rounded_rect(outer, radius,
+                        paint::linear({outer.left, outer.top},
+                                      BEZEL.mix(colour::rgb(0xFFFFFF), 0.12f),
+                                      {outer.left, outer.bottom}, BEZEL.scaled(0.8f)));
     p.fill_rect(r, RECESS);
 }
 
@@ -49,7 +51,8 @@ void screw(painter& p, point at) {
 
 void screws_at_corners(painter& p, double inset) {
     double w = p.width(), h = p.height();
-    for (point at : {point{inset, inset}, point{w - inset, inset}, point{inset, h - inset}, point{w - inset, h - inset}})
+    for (point at : {point{inset, inset}, point{w - inset, inset}, point{inset, h - inset},
+                     point{w - inset, h - inset}})
         screw(p, at);
 }
 
@@ -60,8 +63,8 @@ void draw_main_panel(painter& p) {
     surface(p, p.bounds(), PANEL_GREY);
     // Glareshield with the control panel, the flight director knob and the master warning.
     rect glareshield = rect::sized(0, 0, double(p.width()), 128);
-    p.fill_rect(glareshield, paint::linear({0, 0}, GLARESHIELD.mix(colour::rgb(0xFFFFFF), 0.05f), {0, 128},
-                                           GLARESHIELD.scaled(0.8f)));
+    p.fill_rect(glareshield, paint::linear({0, 0}, GLARESHIELD.mix(colour::rgb(0xFFFFFF), 0.05f),
+                                           {0, 128}, GLARESHIELD.scaled(0.8f)));
     p.fill_rect(rect::sized(0, 126, double(p.width()), 2), colour::rgb(0x0C0E10));
     bezel(p, rect::sized(150, 10, 707, 108), 4, 4);
     p.fill_circle({70, 70}, 27, colour::rgb(0x30353B)); // behind the knob
@@ -78,11 +81,15 @@ void draw_main_panel(painter& p) {
     caption(p, "ENGINE", {701, 403});
 
     // Standby instruments, and the barometric knob below the altimeter.
-    for (double top : {140.0, 314.0, 488.0}) bezel(p, rect::sized(850, top, 164, top == 488.0 ? 166.0 : 164.0), 3, 10);
+    for (double top : {140.0, 314.0, 488.0})
+        bezel(p, rect::sized(850, top, 164, top == 488.0 ? 166.0 : 164.0), 3, 10);
     point knob{932, 674.5};
     p.fill_circle(knob, 13, colour::rgb(0x0E1012));
-    p.fill_circle(knob, 12, paint::radial(knob + point{-3, -3}, 14, colour::rgb(0x6A7078), colour::rgb(0x22262A)));
-    for (int i = 0; i < 24; ++i) p.draw_radial_tick(knob, i * 15.0, 9, 12, 1.2, colour::rgb(0x15181B));
+    p.fill_circle(
+        knob, 12,
+        paint::radial(knob + point{-3, -3}, 14, colour::rgb(0x6A7078), colour::rgb(0x22262A)));
+    for (int i = 0; i < 24; ++i)
+        p.draw_radial_tick(knob, i * 15.0, 9, 12, 1.2, colour::rgb(0x15181B));
     p.draw_text("-", {912, 674.5}, CAPTION, text_align::centre, LEGEND);
     p.draw_text("+", {952, 674.5}, CAPTION, text_align::centre, LEGEND);
     caption(p, "BARO", {932, 696}, SMALL);
@@ -120,9 +127,11 @@ void draw_overhead(painter& p) {
     surface(p, p.bounds(), OVERHEAD_GREY);
     p.stroke_rounded_rect(p.bounds().inflated(-1), 3, 2, OVERHEAD_GREY.scaled(0.5f));
     // Lights, engine start, signs, heaters, fuel: each panel carries its own legends.
-    const rect panels[] = {rect::sized(20, 20, 300, 156), rect::sized(330, 20, 292, 156), rect::sized(20, 196, 300, 130),
-                           rect::sized(340, 196, 164, 130), rect::sized(41, 346, 558, 130)};
-    for (const rect& place : panels) p.stroke_rounded_rect(place.inflated(2), 3, 1.5, OVERHEAD_GREY.scaled(0.55f));
+    const rect panels[] = {rect::sized(20, 20, 300, 156), rect::sized(330, 20, 292, 156),
+                           rect::sized(20, 196, 300, 130), rect::sized(340, 196, 164, 130),
+                           rect::sized(41, 346, 558, 130)};
+    for (const rect& place : panels)
+        p.stroke_rounded_rect(place.inflated(2), 3, 1.5, OVERHEAD_GREY.scaled(0.55f));
     screws_at_corners(p, 8);
 }
 
@@ -135,18 +144,20 @@ void draw_pedestal(painter& p) {
 }
 
 void draw_gps(painter& p) {
-    p.fill_rounded_rect(p.bounds(), 12, paint::linear({0, 0}, colour::rgb(0x3A4046), {0, double(p.height())},
-                                                      colour::rgb(0x1E2226)));
+    p.fill_rounded_rect(p.bounds(), 12,
+                        paint::linear({0, 0}, colour::rgb(0x3A4046), {0, double(p.height())},
+                                      colour::rgb(0x1E2226)));
     p.fill_rect(rect::sized(20, 22, 260, 266), colour::rgb(0x0A0C0E));
     caption(p, "GPS", {150, 299});
     screws_at_corners(p, 8);
 }
 
-const registration pictures{"panel", {
-    {.id = 1, .width = 1024, .height = 704, .draw = draw_main_panel},
-    {.id = 2, .width = 640, .height = 500, .draw = draw_overhead},
-    {.id = 3, .width = 720, .height = 360, .draw = draw_pedestal},
-    {.id = 4, .width = 300, .height = 310, .draw = draw_gps},
-}};
+const registration pictures{"panel",
+                            {
+                                {.id = 1, .width = 1024, .height = 704, .draw = draw_main_panel},
+                                {.id = 2, .width = 640, .height = 500, .draw = draw_overhead},
+                                {.id = 3, .width = 720, .height = 360, .draw = draw_pedestal},
+                                {.id = 4, .width = 300, .height = 310, .draw = draw_gps},
+                            }};
 
 } // namespace

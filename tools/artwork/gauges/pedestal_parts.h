@@ -20,10 +20,12 @@ void draw_surface(painter& p);
 void draw_slot(painter& p, double x, double top, double bottom, double width);
 
 // `text` one letter under the other, centred on x, the first letter at `top`.
-void draw_caption_down(painter& p, std::string_view text, double x, double top, int em, double pitch);
+void draw_caption_down(painter& p, std::string_view text, double x, double top, int em,
+                       double pitch);
 
 // A handle grip filling `grip`: a light grey top with a dark edge, a ridge across it at each of
 // `ridges` and a white index line at `index_y`.
-void draw_grip(painter& p, rect grip, double corner, std::initializer_list<double> ridges, double index_y);
+void draw_grip(painter& p, rect grip, double corner, std::initializer_list<double> ridges,
+               double index_y);
 
 } // namespace artwork::pedestal

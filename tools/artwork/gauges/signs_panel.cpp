@@ -29,13 +29,13 @@ void draw_background(painter& p) {
     draw_legend(p, "ON", {75.5, 52});
 }
 
-template <int DIRECTION>
-void draw_switch(painter& p) { draw_lever(p, LEVER_CENTRE, DIRECTION, 16); }
+template <int DIRECTION> void draw_switch(painter& p) {
+    draw_lever(p, LEVER_CENTRE, DIRECTION, 16);
+}
 
 void draw_nothing(painter&) {}
 
-template <const char* TEXT>
-void draw_caption(painter& p) {
+template <const char* TEXT> void draw_caption(painter& p) {
     p.draw_text(TEXT, p.bounds().centre(), {.family = "Arial", .weight = 700, .em = 10},
                 text_align::centre, CAPTION_GREEN);
 }
@@ -43,19 +43,18 @@ void draw_caption(painter& p) {
 constexpr char SEAT_BELTS[] = "SEAT BELTS";
 constexpr char NO_SMOKING[] = "NO SMOKING";
 
-const registration pictures{
-    "signs_panel",
-    {
-        picture(layout::BACKGROUND, draw_background),
-        picture(layout::CAPTION_GROUP, draw_nothing),
-        picture(layout::LEFT_SWITCH, 0, draw_switch<-1>),
-        picture(layout::LEFT_SWITCH, 1, draw_switch<1>),
-        picture(layout::SEAT_BELT_CAPTION, 0, draw_nothing),
-        picture(layout::SEAT_BELT_CAPTION, 1, draw_caption<SEAT_BELTS>),
-        picture(layout::RIGHT_SWITCH, 0, draw_switch<-1>),
-        picture(layout::RIGHT_SWITCH, 1, draw_switch<1>),
-        picture(layout::NO_SMOKING_CAPTION, 0, draw_nothing),
-        picture(layout::NO_SMOKING_CAPTION, 1, draw_caption<NO_SMOKING>),
-    }};
+const registration pictures{"signs_panel",
+                            {
+                                picture(layout::BACKGROUND, draw_background),
+                                picture(layout::CAPTION_GROUP, draw_nothing),
+                                picture(layout::LEFT_SWITCH, 0, draw_switch<-1>),
+                                picture(layout::LEFT_SWITCH, 1, draw_switch<1>),
+                                picture(layout::SEAT_BELT_CAPTION, 0, draw_nothing),
+                                picture(layout::SEAT_BELT_CAPTION, 1, draw_caption<SEAT_BELTS>),
+                                picture(layout::RIGHT_SWITCH, 0, draw_switch<-1>),
+                                picture(layout::RIGHT_SWITCH, 1, draw_switch<1>),
+                                picture(layout::NO_SMOKING_CAPTION, 0, draw_nothing),
+                                picture(layout::NO_SMOKING_CAPTION, 1, draw_caption<NO_SMOKING>),
+                            }};
 
 } // namespace

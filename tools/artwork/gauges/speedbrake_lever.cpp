@@ -17,7 +17,8 @@ using namespace artwork::pedestal;
 constexpr double RETRACTED_Y = layout::HANDLE.height / 2.0;
 constexpr double HALF_Y = RETRACTED_Y + layout::HANDLE_TRAVEL / 2;
 constexpr double FULL_Y = RETRACTED_Y + layout::HANDLE_TRAVEL;
-constexpr double SLOT_X = layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
+constexpr double SLOT_X =
+    layout::HANDLE_AT.x + layout::HANDLE.width / 2.0; // the handle's centre line
 
 void draw_lever_slot(painter& p) {
     draw_surface(p);
@@ -28,20 +29,22 @@ void draw_lever_slot(painter& p) {
         p.draw_line({SLOT_X - 5 - reach, y}, {SLOT_X - 5, y}, 1.4, line_cap::butt, MARKING);
         p.draw_line({SLOT_X + 5, y}, {SLOT_X + 5 + reach, y}, 1.4, line_cap::butt, MARKING);
     }
-    for (auto [text, y] : {std::pair{"RET", RETRACTED_Y}, std::pair{"1/2", HALF_Y}, std::pair{"FULL", FULL_Y}})
+    for (auto [text, y] :
+         {std::pair{"RET", RETRACTED_Y}, std::pair{"1/2", HALF_Y}, std::pair{"FULL", FULL_Y}})
         p.draw_text(text, {3, y - 8}, NARROW_LEGEND_FACE, text_align::left, MARKING);
     // The caption runs down the right-hand edge, clear of the handle.
     draw_caption_down(p, "SPD BRK", 57, 48, 8, 10);
 }
 
 // Seen from above: a grey grip with ridges and a white index line across its middle.
-void draw_handle(painter& p) { draw_grip(p, rect::sized(15, 6, 30, 24), 3.5, {10, 13, 23, 26}, 18); }
+void draw_handle(painter& p) {
+    draw_grip(p, rect::sized(15, 6, 30, 24), 3.5, {10, 13, 23, 26}, 18);
+}
 
-const registration pictures{
-    "speedbrake_lever",
-    {
-        picture(layout::SLOT, draw_lever_slot),
-        picture(layout::HANDLE, draw_handle, SURFACE),
-    }};
+const registration pictures{"speedbrake_lever",
+                            {
+                                picture(layout::SLOT, draw_lever_slot),
+                                picture(layout::HANDLE, draw_handle, SURFACE),
+                            }};
 
 } // namespace

@@ -45,7 +45,9 @@ constexpr double NUMERAL_RADIUS = 60;
 
 constexpr int NUMERALS[] = {60, 80, 100, 120, 140, 160, 180, 200, 250, 300, 350, 400};
 
-bool is_major(int knots) { return knots <= 200 ? knots % 20 == 0 : knots % 50 == 0; }
+bool is_major(int knots) {
+    return knots <= 200 ? knots % 20 == 0 : knots % 50 == 0;
+}
 
 void draw_case(painter& p) {
     p.fill(paint::linear({0, 0}, colour::rgb(0x3A3C40), {181, 181}, colour::rgb(0x1E1F22)));
@@ -75,15 +77,15 @@ void draw_scale(painter& p) {
     }
     text_style style{.family = "Liberation Sans Narrow", .weight = 700, .em = 12};
     for (int knots : NUMERALS)
-        p.draw_text(std::to_string(knots), polar(CENTRE, NUMERAL_RADIUS, scale_degrees(knots)), style,
-                    text_align::centre, MARKING);
+        p.draw_text(std::to_string(knots), polar(CENTRE, NUMERAL_RADIUS, scale_degrees(knots)),
+                    style, text_align::centre, MARKING);
 }
 
 void draw_window(painter& p, rect box) {
     p.fill_rounded_rect(box.inflated(2), 2.5, colour::rgb(0x060606));
     p.stroke_rounded_rect(box.inflated(1.4), 2, 1.4,
-                          paint::linear({box.left, box.top}, colour::rgb(0x55575B), {box.left, box.bottom},
-                                        WINDOW_FRAME));
+                          paint::linear({box.left, box.top}, colour::rgb(0x55575B),
+                                        {box.left, box.bottom}, WINDOW_FRAME));
     p.fill_rect(box, WINDOW);
 }
 
@@ -92,8 +94,8 @@ void draw_windows(painter& p) {
     draw_window(p, AIRSPEED_BOX);
     // The Mach digits are hundredths: the decimal point is printed on the face, on their baseline.
     p.fill_circle({MACH_BOX.left - 4.5, MACH_BOX.top + 15.5}, 1.6, MARKING);
-    p.draw_text("IAS", {CENTRE.x, 46},
-                {.family = "Arial", .weight = 700, .em = 11}, text_align::centre, MARKING);
+    p.draw_text("IAS", {CENTRE.x, 46}, {.family = "Arial", .weight = 700, .em = 11},
+                text_align::centre, MARKING);
 }
 
 // A knurled knob seen from the front: a ridged rim round a domed cap.
@@ -107,9 +109,9 @@ void draw_knob(painter& p) {
                    paint::linear(KNOB + point{-8, -8}, colour::rgb(0xB4B6BA), KNOB + point{8, 8},
                                  colour::rgb(0x505257)));
     }
-    p.fill_circle(KNOB, KNOB_RADIUS - 3,
-                  paint::radial(KNOB + point{-3, -3.5}, 11, colour::rgb(0x55575C),
-                                colour::rgb(0x1C1D20)));
+    p.fill_circle(
+        KNOB, KNOB_RADIUS - 3,
+        paint::radial(KNOB + point{-3, -3.5}, 11, colour::rgb(0x55575C), colour::rgb(0x1C1D20)));
 }
 
 void draw_face(painter& p) {
@@ -126,8 +128,8 @@ void draw_index_marker(painter& p) {
     const point outline[] = {{0.3, 6.5}, {10.8, 1.1}, {10.8, 11.9}};
     p.fill_polygon(outline, colour::rgb(0x8A3E00));
     const point inside[] = {{1.9, 6.5}, {10.0, 2.4}, {10.0, 10.6}};
-    p.fill_polygon(inside, paint::linear({2, 6.5}, colour::rgb(0xFF9A1E), {10, 6.5},
-                                         colour::rgb(0xF07800)));
+    p.fill_polygon(
+        inside, paint::linear({2, 6.5}, colour::rgb(0xFF9A1E), {10, 6.5}, colour::rgb(0xF07800)));
 }
 
 // Both pointers turn about pixel (6, 6) and point along +x; they share one hub.
@@ -145,27 +147,31 @@ void draw_needle(painter& p, double tip_x, double root_half_width, double tip_ha
                  const paint& fill) {
     const point tail[] = {{0.6, 5.1}, {6.5, 4.6}, {6.5, 8.4}, {0.6, 7.9}};
     p.fill_polygon(tail, fill);
-    const point blade[] = {{6.5, PIVOT.y - root_half_width}, {tip_x - 3, PIVOT.y - tip_half_width},
-                           {tip_x, PIVOT.y - 0.5},           {tip_x, PIVOT.y + 0.5},
-                           {tip_x - 3, PIVOT.y + tip_half_width}, {6.5, PIVOT.y + root_half_width}};
+    const point blade[] = {{6.5, PIVOT.y - root_half_width},
+                           {tip_x - 3, PIVOT.y - tip_half_width},
+                           {tip_x, PIVOT.y - 0.5},
+                           {tip_x, PIVOT.y + 0.5},
+                           {tip_x - 3, PIVOT.y + tip_half_width},
+                           {6.5, PIVOT.y + root_half_width}};
     p.fill_polygon(blade, fill);
     draw_hub(p);
 }
 
-void draw_airspeed_pointer(painter& p) { draw_needle(p, 80, 2.2, 1.0, MARKING); }
+void draw_airspeed_pointer(painter& p) {
+    draw_needle(p, 80, 2.2, 1.0, MARKING);
+}
 
 void draw_max_speed_pointer(painter& p) {
     draw_needle(p, 79, 2.3, 1.3,
                 paint::stripes(colour::rgb(0xE01A1A), colour::rgb(0xF2F2F2), 3.5, 45));
 }
 
-const registration pictures{
-    "standby_airspeed",
-    {
-        picture(layout::FACE, draw_face),
-        picture(layout::SPEED_INDEX, draw_index_marker, FACE),
-        picture(layout::AIRSPEED_POINTER, draw_airspeed_pointer, FACE),
-        picture(layout::MAX_SPEED_POINTER, draw_max_speed_pointer, FACE),
-    }};
+const registration pictures{"standby_airspeed",
+                            {
+                                picture(layout::FACE, draw_face),
+                                picture(layout::SPEED_INDEX, draw_index_marker, FACE),
+                                picture(layout::AIRSPEED_POINTER, draw_airspeed_pointer, FACE),
+                                picture(layout::MAX_SPEED_POINTER, draw_max_speed_pointer, FACE),
+                            }};
 
 } // namespace

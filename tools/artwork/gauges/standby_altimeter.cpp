@@ -28,7 +28,9 @@ constexpr double TICK_OUTER = 67, MAJOR_INNER = 56, MINOR_INNER = 62;
 constexpr double DIGIT_RADIUS = 47;
 
 // The direction the pointer shows `feet` in, as the gauge's angle callback turns it.
-double dial_degrees(double feet) { return layout::dial_angle(feet); }
+double dial_degrees(double feet) {
+    return layout::dial_angle(feet);
+}
 
 void draw_case(painter& p) {
     p.fill(paint::linear({0, 0}, colour::rgb(0x3A3C40), {147, 149}, colour::rgb(0x1E1F22)));
@@ -42,8 +44,8 @@ void draw_case(painter& p) {
 void draw_scale(painter& p) {
     for (int feet = 0; feet < 1000; feet += 20) {
         bool major = feet % 100 == 0;
-        p.draw_radial_tick(CENTRE, dial_degrees(feet), major ? MAJOR_INNER : MINOR_INNER, TICK_OUTER,
-                           major ? 2.4 : 1.2, MARKING);
+        p.draw_radial_tick(CENTRE, dial_degrees(feet), major ? MAJOR_INNER : MINOR_INNER,
+                           TICK_OUTER, major ? 2.4 : 1.2, MARKING);
     }
     const text_style digits{.family = "Arial", .weight = 700, .em = 12};
     for (int digit = 0; digit <= 9; ++digit)
@@ -54,8 +56,8 @@ void draw_scale(painter& p) {
 void draw_window_frame(painter& p, rect box) {
     p.fill_rounded_rect(box.inflated(2.2), 2.5, colour::rgb(0x060606));
     p.stroke_rounded_rect(box.inflated(1.4), 2, 1.3,
-                          paint::linear({box.left, box.top}, colour::rgb(0x55575B), {box.left, box.bottom},
-                                        colour::rgb(0x7A7C80)));
+                          paint::linear({box.left, box.top}, colour::rgb(0x55575B),
+                                        {box.left, box.bottom}, colour::rgb(0x7A7C80)));
     p.fill_rect(box, WINDOW);
 }
 
@@ -80,7 +82,8 @@ void draw_selected_marker(painter& p) {
     const point wedge[] = {{0.4, 6.0}, {10.6, 0.4}, {10.6, 11.6}};
     p.fill_polygon(wedge, colour::rgb(0x7A3600));
     const point lit[] = {{2.2, 6.0}, {9.7, 1.9}, {9.7, 10.1}};
-    p.fill_polygon(lit, paint::linear({2, 6}, colour::rgb(0xFFA030), {10, 6}, colour::rgb(0xE87000)));
+    p.fill_polygon(lit,
+                   paint::linear({2, 6}, colour::rgb(0xFFA030), {10, 6}, colour::rgb(0xE87000)));
 }
 
 // Turns about pixel (6, 6) and points along +x: a white blade with a short counterweight tail.
@@ -93,16 +96,16 @@ void draw_pointer(painter& p) {
                            {52, 7.0},  {10, 8.1}, {1.6, 7.6}};
     p.fill_polygon(inner, MARKING);
     p.fill_circle(PIVOT, 4.2, colour::rgb(0x8E8E90));
-    p.fill_circle(PIVOT, 3.3, paint::radial(PIVOT + point{-1, -1}, 4, colour::rgb(0x505054),
-                                            colour::rgb(0x1C1C1E)));
+    p.fill_circle(
+        PIVOT, 3.3,
+        paint::radial(PIVOT + point{-1, -1}, 4, colour::rgb(0x505054), colour::rgb(0x1C1C1E)));
 }
 
-const registration pictures{
-    "standby_altimeter",
-    {
-        picture(layout::FACE, draw_face),
-        picture(layout::SELECTED_MARKER, draw_selected_marker, FACE),
-        picture(layout::POINTER, draw_pointer, FACE),
-    }};
+const registration pictures{"standby_altimeter",
+                            {
+                                picture(layout::FACE, draw_face),
+                                picture(layout::SELECTED_MARKER, draw_selected_marker, FACE),
+                                picture(layout::POINTER, draw_pointer, FACE),
+                            }};
 
 } // namespace

@@ -18,10 +18,10 @@ namespace {
 using namespace artwork;
 
 // Gauge pixels.
-constexpr point CENTRE{154, 156};       // face opening, bank ring, miniature aircraft
-constexpr point CARD_CENTRE{158, 154};  // where the card's pivot texel lands
-constexpr point RING_WINDOW{26, 31};    // top-left corner of the bank ring's window (picture 3003)
-constexpr double OPENING = 100;         // radius of the face opening
+constexpr point CENTRE{154, 156};      // face opening, bank ring, miniature aircraft
+constexpr point CARD_CENTRE{158, 154}; // where the card's pivot texel lands
+constexpr point RING_WINDOW{26, 31};   // top-left corner of the bank ring's window (picture 3003)
+constexpr double OPENING = 100;        // radius of the face opening
 constexpr double BEZEL = 112;
 
 // Texture pixels: the card's pivot and scale, the ring's pivot and scale.
@@ -54,8 +54,9 @@ paint case_paint(const gauge_space& g) {
 void draw_bezel(painter& p, const gauge_space& g) {
     point c = g.at(CENTRE);
     p.fill_ring(c, BEZEL, BEZEL + 2, colour::rgb(0x0C0C0D));
-    p.fill_ring(c, OPENING + 3, BEZEL,
-                paint::linear(g.at(60, 50), colour::rgb(0x9C9EA2), g.at(250, 260), colour::rgb(0x3E4044)));
+    p.fill_ring(
+        c, OPENING + 3, BEZEL,
+        paint::linear(g.at(60, 50), colour::rgb(0x9C9EA2), g.at(250, 260), colour::rgb(0x3E4044)));
     p.fill_ring(c, OPENING, OPENING + 3, colour::rgb(0x121213));
     // The fixed bank index at the top, pointing down at the ring's pointer.
     const point index[] = {g.at(CENTRE.x, CENTRE.y - OPENING - 0.5),
@@ -73,7 +74,8 @@ void draw_knob(painter& p, const gauge_space& g) {
         p.fill_arc(k, 9.5, 11.6, i * 15.0, i * 15.0 + 7.5,
                    paint::linear(k + point{-9, -9}, colour::rgb(0xA8AAAE), k + point{9, 9},
                                  colour::rgb(0x45474B)));
-    p.fill_circle(k, 9, paint::radial(k + point{-3, -3}, 11, colour::rgb(0x505257), colour::rgb(0x1A1B1E)));
+    p.fill_circle(
+        k, 9, paint::radial(k + point{-3, -3}, 11, colour::rgb(0x505257), colour::rgb(0x1A1B1E)));
 }
 
 // Two wing bars bent down at their inner ends and a centre square, yellow with a dark edge.
@@ -99,8 +101,9 @@ void draw_face(painter& p) {
     p.fill_rounded_rect(rect::sized(0, 0, 302, 302), 14, case_paint(g));
     for (point screw : {point{17, 17}, point{285, 17}, point{17, 285}, point{285, 285}}) {
         p.fill_circle(screw, 7, colour::rgb(0x0E0E0F));
-        p.fill_circle(screw, 6, paint::radial(screw + point{-2, -2}, 8, colour::rgb(0x8A8C90),
-                                              colour::rgb(0x3A3B3E)));
+        p.fill_circle(
+            screw, 6,
+            paint::radial(screw + point{-2, -2}, 8, colour::rgb(0x8A8C90), colour::rgb(0x3A3B3E)));
         p.draw_line(polar(screw, 4.8, 225), polar(screw, 4.8, 45), 1.5, line_cap::butt,
                     colour::rgb(0x1A1A1C));
     }
@@ -151,7 +154,8 @@ void draw_bank_ring(painter& p) {
         for (double side : {-1.0, 1.0})
             p.draw_radial_tick(c, 270 + side * m.degrees, texels(m.inner), texels(OPENING + 1), 2.2,
                                MARKING);
-    const point pointer[] = {polar(c, texels(OPENING - 1), 270), polar(c, texels(OPENING - 12), 266),
+    const point pointer[] = {polar(c, texels(OPENING - 1), 270),
+                             polar(c, texels(OPENING - 12), 266),
                              polar(c, texels(OPENING - 12), 274)};
     p.fill_polygon(pointer, MARKING);
 }
@@ -159,14 +163,13 @@ void draw_bank_ring(painter& p) {
 // Picture 2003, the card's mask: all black, the whole window shows the card.
 void draw_nothing(painter&) {}
 
-const registration pictures{
-    "standby_attitude",
-    {
-        picture(layout::FACE, draw_face),
-        picture(layout::CARD, draw_card),
-        picture(layout::CARD_MASK, draw_nothing),
-        picture(layout::RING, draw_bank_ring, SKY),
-        picture(layout::RING_MASK, draw_case_front, SKY),
-    }};
+const registration pictures{"standby_attitude",
+                            {
+                                picture(layout::FACE, draw_face),
+                                picture(layout::CARD, draw_card),
+                                picture(layout::CARD_MASK, draw_nothing),
+                                picture(layout::RING, draw_bank_ring, SKY),
+                                picture(layout::RING_MASK, draw_case_front, SKY),
+                            }};
 
 } // namespace

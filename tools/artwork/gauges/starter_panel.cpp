@@ -23,8 +23,10 @@ constexpr colour START_FACE = colour::rgb(0x4A4F55);
 void draw_background(painter& p) {
     draw_panel(p);
     draw_legend(p, "ENG START", {49, 7});
-    for (rect key : NUMBER_KEYS) draw_key(p, key);
-    for (rect well : WELLS) p.fill_rounded_rect(well.inflated(1), 2, WELL);
+    for (rect key : NUMBER_KEYS)
+        draw_key(p, key);
+    for (rect well : WELLS)
+        p.fill_rounded_rect(well.inflated(1), 2, WELL);
     // Between the wells, level with the thirds of the switches that select each position.
     draw_legend(p, "OFF", {48.5, 48});
     draw_legend(p, "ON", {48.5, 58});
@@ -34,8 +36,10 @@ void draw_background(painter& p) {
 }
 
 void draw_overlay(painter& p) {
-    for (rect key : NUMBER_KEYS) draw_key_outline(p, key);
-    for (rect well : WELLS) draw_key_outline(p, well.inflated(1));
+    for (rect key : NUMBER_KEYS)
+        draw_key_outline(p, key);
+    for (rect well : WELLS)
+        draw_key_outline(p, well.inflated(1));
     draw_key_outline(p, STOP_KEY);
     draw_key_outline(p, START_KEY);
 }
@@ -43,16 +47,16 @@ void draw_overlay(painter& p) {
 // The switch in its well: a lamp at the top, the lever below it.
 enum class lever { top, bottom, middle };
 
-template <lever POSITION>
-void draw_switch(painter& p) {
+template <lever POSITION> void draw_switch(painter& p) {
     p.fill(WELL);
     constexpr point lamp{13, 7};
     colour light = POSITION == lever::top      ? colour::rgb(0x80868C)
                    : POSITION == lever::bottom ? LIGHT_ORANGE
                                                : LIGHT_GREEN;
     p.fill_circle(lamp, 5, colour::rgb(0x0C0D0E));
-    p.fill_circle(lamp, 4, paint::radial(lamp + point{-1, -1}, 5, light.mix(colour::rgb(0xFFFFFF), 0.3f),
-                                         light.scaled(0.75f)));
+    p.fill_circle(lamp, 4,
+                  paint::radial(lamp + point{-1, -1}, 5, light.mix(colour::rgb(0xFFFFFF), 0.3f),
+                                light.scaled(0.75f)));
     constexpr point pivot{13, 28};
     int direction = POSITION == lever::top ? -1 : POSITION == lever::bottom ? 1 : 0;
     draw_lever(p, pivot, direction, 11);
@@ -60,18 +64,27 @@ void draw_switch(painter& p) {
 
 // A button light: dark, only its legend shows on the button's face; lit, the light fills the face.
 void draw_button_light(painter& p, const char* legend, bool lit, colour light) {
-    if (lit) draw_lens(p, legend, true, light);
-    else p.draw_text(legend, p.bounds().centre(), legend_face_within(p, legend, p.width() - 4.0),
-                     text_align::centre, colour::rgb(0x9A9EA2));
+    if (lit)
+        draw_lens(p, legend, true, light);
+    else
+        p.draw_text(legend, p.bounds().centre(), legend_face_within(p, legend, p.width() - 4.0),
+                    text_align::centre, colour::rgb(0x9A9EA2));
 }
 
-void draw_start_dark(painter& p) { draw_button_light(p, "START", false, LIGHT_GREEN); }
-void draw_start_lit(painter& p) { draw_button_light(p, "START", true, LIGHT_GREEN); }
-void draw_stop_dark(painter& p) { draw_button_light(p, "STOP", false, LIGHT_RED); }
-void draw_stop_lit(painter& p) { draw_button_light(p, "STOP", true, LIGHT_RED); }
+void draw_start_dark(painter& p) {
+    draw_button_light(p, "START", false, LIGHT_GREEN);
+}
+void draw_start_lit(painter& p) {
+    draw_button_light(p, "START", true, LIGHT_GREEN);
+}
+void draw_stop_dark(painter& p) {
+    draw_button_light(p, "STOP", false, LIGHT_RED);
+}
+void draw_stop_lit(painter& p) {
+    draw_button_light(p, "STOP", true, LIGHT_RED);
+}
 
-template <char DIGIT, bool SHOWN>
-void draw_engine_number(painter& p) {
+template <char DIGIT, bool SHOWN> void draw_engine_number(painter& p) {
     if (!SHOWN) return;
     const char text[] = {DIGIT, '\0'};
     p.draw_text(text, {4, 6}, {.family = "Arial", .weight = 700, .em = 9}, text_align::centre,

@@ -32,11 +32,13 @@ constexpr rect RIGHT_SCALE = window_of(layout::RIGHT_SCALE_AT, layout::RIGHT_SCA
 constexpr double LEVER_X[] = {layout::LEVER_1_X + layout::LEVER_1.width / 2.0,
                               layout::LEVER_2_X + layout::LEVER_2.width / 2.0};
 double detent_y(double throttle) {
-    return layout::LEVER_IDLE_Y - throttle * layout::LEVER_TRAVEL / 16384 + layout::LEVER_1.height / 2.0;
+    return layout::LEVER_IDLE_Y - throttle * layout::LEVER_TRAVEL / 16384 +
+           layout::LEVER_1.height / 2.0;
 }
 // Thrust lever angles over the 45 degrees of TOGA: CL 25, FLX MCT 35.
 const double TOGA_Y = detent_y(16384), FLX_Y = detent_y(16384 * 35 / 45.0),
-             CL_Y = detent_y(16384 * 25 / 45.0), IDLE_Y = detent_y(0), MAX_REVERSE_Y = detent_y(-4096);
+             CL_Y = detent_y(16384 * 25 / 45.0), IDLE_Y = detent_y(0),
+             MAX_REVERSE_Y = detent_y(-4096);
 
 void draw_recess(painter& p, rect window) {
     p.fill_rounded_rect(window.inflated(4), 4, colour::rgb(0x24272C));
@@ -66,14 +68,19 @@ void draw_detent_labels(painter& p, double x, text_align align) {
 
 void draw_pedestal(painter& p) {
     draw_surface(p);
-    for (rect wheel : {LEFT_WHEEL, RIGHT_WHEEL}) draw_recess(p, wheel);
-    for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) draw_recess(p, scale);
+    for (rect wheel : {LEFT_WHEEL, RIGHT_WHEEL})
+        draw_recess(p, wheel);
+    for (rect scale : {LEFT_SCALE, RIGHT_SCALE})
+        draw_recess(p, scale);
     const text_style& caption = LEGEND_FACE;
     for (rect scale : {LEFT_SCALE, RIGHT_SCALE}) {
-        p.draw_text("PITCH", {scale.centre().x, scale.top - 17}, caption, text_align::centre, MARKING);
-        p.draw_text("TRIM", {scale.centre().x, scale.top - 8}, caption, text_align::centre, MARKING);
+        p.draw_text("PITCH", {scale.centre().x, scale.top - 17}, caption, text_align::centre,
+                    MARKING);
+        p.draw_text("TRIM", {scale.centre().x, scale.top - 8}, caption, text_align::centre,
+                    MARKING);
     }
-    for (double x : LEVER_X) draw_lever_slot(p, x);
+    for (double x : LEVER_X)
+        draw_lever_slot(p, x);
     draw_detent_labels(p, LEVER_X[0] - 34, text_align::right);
     draw_detent_labels(p, LEVER_X[1] + 34, text_align::left);
     const text_style engine{.family = "Arial", .weight = 700, .em = 9};
@@ -113,8 +120,8 @@ void draw_scale_window(painter& p) {
 // 250 pixels so that the turning shows.
 void draw_wheel_surface(painter& p) {
     p.fill(paint::linear({0, 0}, colour::rgb(0x2A2C30), {10, 0}, colour::rgb(0x70747A)));
-    p.fill_rect(rect::sized(10, 0, 10, 7500), paint::linear({10, 0}, colour::rgb(0x70747A), {20, 0},
-                                                 colour::rgb(0x2A2C30)));
+    p.fill_rect(rect::sized(10, 0, 10, 7500),
+                paint::linear({10, 0}, colour::rgb(0x70747A), {20, 0}, colour::rgb(0x2A2C30)));
     for (double y = 3; y < 7500; y += 8)
         p.draw_line({1, y}, {19, y}, 1.4, line_cap::butt, colour::rgb(0x1C1D20));
     for (double y = 125; y < 7500; y += 250)
@@ -133,23 +140,26 @@ void draw_lever(painter& p, bool button_left) {
     p.fill_rect(rect::sized(27, 36, 9, 9), colour::rgb(0x202226));
 }
 
-void draw_lever_1(painter& p) { draw_lever(p, true); }
-void draw_lever_2(painter& p) { draw_lever(p, false); }
+void draw_lever_1(painter& p) {
+    draw_lever(p, true);
+}
+void draw_lever_2(painter& p) {
+    draw_lever(p, false);
+}
 
-const registration pictures{
-    "trim_wheel",
-    {
-        picture(layout::PEDESTAL, draw_pedestal),
-        picture(layout::LEFT_SCALE, draw_trim_scale),
-        picture(layout::LEFT_SCALE_MASK, draw_scale_window),
-        picture(layout::RIGHT_SCALE, draw_trim_scale),
-        picture(layout::RIGHT_SCALE_MASK, draw_scale_window),
-        picture(layout::LEFT_WHEEL, draw_wheel_surface),
-        picture(layout::LEFT_WHEEL_MASK, draw_nothing),
-        picture(layout::RIGHT_WHEEL, draw_wheel_surface),
-        picture(layout::RIGHT_WHEEL_MASK, draw_nothing),
-        picture(layout::LEVER_1, draw_lever_1, SURFACE),
-        picture(layout::LEVER_2, draw_lever_2, SURFACE),
-    }};
+const registration pictures{"trim_wheel",
+                            {
+                                picture(layout::PEDESTAL, draw_pedestal),
+                                picture(layout::LEFT_SCALE, draw_trim_scale),
+                                picture(layout::LEFT_SCALE_MASK, draw_scale_window),
+                                picture(layout::RIGHT_SCALE, draw_trim_scale),
+                                picture(layout::RIGHT_SCALE_MASK, draw_scale_window),
+                                picture(layout::LEFT_WHEEL, draw_wheel_surface),
+                                picture(layout::LEFT_WHEEL_MASK, draw_nothing),
+                                picture(layout::RIGHT_WHEEL, draw_wheel_surface),
+                                picture(layout::RIGHT_WHEEL_MASK, draw_nothing),
+                                picture(layout::LEVER_1, draw_lever_1, SURFACE),
+                                picture(layout::LEVER_2, draw_lever_2, SURFACE),
+                            }};
 
 } // namespace
