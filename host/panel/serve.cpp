@@ -217,26 +217,9 @@ int panel_serve(const std::vector<std::string>& args, const std::string& default
             std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
             return 1;
         }
-        for (int number : o.open) {
-            const auto& windows = layout.windows();
-            auto it =
-                std::find_if(windows.begin(), windows.end(), [&](const host::panel_window& w) {
-                    return w.config.number == number - 1;
-                });
-            if (it == windows.end())
-                return bad("--open '" + std::to_string(number) + "': the panel has no such window");
-            if (!layout.is_open(static_cast<int>(it - windows.begin()))) layout.toggle(number - 1);
-        }
+        if (int status = open_windows(layout, o.open)) return status;
         std::shared_ptr<host::variable_source> source;
-        if (!o.flightgear.empty()) {
-            std::string why;
-            source = host::flightgear_source_open(panel, o.flightgear, &why);
-            if (!source) {
-                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(),
-                             why.c_str());
-                return 1;
-            }
-        }
+        if (!o.flightgear.empty() && !(source = follow_flightgear(panel, o.flightgear))) return 1;
         host::web_options web;
         web.address = o.listen;
         web.port = static_cast<unsigned short>(o.port);

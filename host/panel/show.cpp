@@ -145,8 +145,23 @@ int parse(const std::vector<std::string>& args, show_options* o) {
     return 0;
 }
 
-// Opens the windows --open names by the keys' numbers; 2 (with the message) for one the panel
-// lacks.
+// 2 (with the message) when a display --display names is not on the panel.
+int check_displays(host::panel& panel, const std::vector<std::string>& displays) {
+    for (const std::string& name : displays) {
+        const host::gauge_instance* g = panel.find(name);
+        if (g != nullptr && g->installed) continue;
+        std::string on_panel;
+        for (const host::display_row& row : host::display_table())
+            if (const host::gauge_instance* d = panel.find(row.name); d != nullptr && d->installed)
+                on_panel += (on_panel.empty() ? "" : ", ") + std::string(row.name);
+        return bad("--display '" + name + "': the panel has no " + name +
+                   " (its displays: " + (on_panel.empty() ? std::string("none") : on_panel) + ")");
+    }
+    return 0;
+}
+
+} // namespace
+
 int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
     std::vector<int> keys; // the key numbers of the panel's windows
     for (const host::panel_window& w : layout.windows())
@@ -167,22 +182,15 @@ int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
     return 0;
 }
 
-// 2 (with the message) when a display --display names is not on the panel.
-int check_displays(host::panel& panel, const std::vector<std::string>& displays) {
-    for (const std::string& name : displays) {
-        const host::gauge_instance* g = panel.find(name);
-        if (g != nullptr && g->installed) continue;
-        std::string on_panel;
-        for (const host::display_row& row : host::display_table())
-            if (const host::gauge_instance* d = panel.find(row.name); d != nullptr && d->installed)
-                on_panel += (on_panel.empty() ? "" : ", ") + std::string(row.name);
-        return bad("--display '" + name + "': the panel has no " + name +
-                   " (its displays: " + (on_panel.empty() ? std::string("none") : on_panel) + ")");
-    }
-    return 0;
+std::shared_ptr<host::variable_source> follow_flightgear(host::panel& panel,
+                                                         const std::string& address) {
+    std::string why;
+    std::shared_ptr<host::variable_source> source =
+        host::flightgear_source_open(panel, address, &why);
+    if (!source)
+        std::fprintf(stderr, "panel: --flightgear '%s': %s\n", address.c_str(), why.c_str());
+    return source;
 }
-
-} // namespace
 
 // The panel.cfg's problems: the gauge modules that are missing in one line (each in detail with
 // --verbose), every other problem as it is.
@@ -312,15 +320,7 @@ int panel_show(const std::vector<std::string>& args, const std::string& default_
         if (int status = open_windows(layout, o.open)) return status;
         if (int status = check_displays(panel, o.displays)) return status;
         std::shared_ptr<host::variable_source> source;
-        if (!o.flightgear.empty()) {
-            std::string why;
-            source = host::flightgear_source_open(panel, o.flightgear, &why);
-            if (!source) {
-                std::fprintf(stderr, "panel: --flightgear '%s': %s\n", o.flightgear.c_str(),
-                             why.c_str());
-                return 1;
-            }
-        }
+        if (!o.flightgear.empty() && !(source = follow_flightgear(panel, o.flightgear))) return 1;
         if (!o.png.empty()) return render_png(panel, layout, o, o.png, source);
         host::window_options window{"A320 panel", o.width, o.height};
         if (!o.fly.empty()) {

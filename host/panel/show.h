@@ -1,8 +1,15 @@
 // panel show: the panel of a panel.cfg in a window, or drawn to a PNG picture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace host {
+class panel;
+class panel_layout;
+class variable_source;
+} // namespace host
 
 // An option of a command: its name, the name of its value (nullptr for none) and what it does.
 struct option_row {
@@ -17,6 +24,15 @@ const std::vector<option_row>& show_options_table();
 // The panel.cfg's problems on stderr: the gauge modules that are missing in one line (each in
 // detail with `verbose`), every other problem as it is.
 void report_problems(const std::vector<std::string>& problems, bool verbose);
+
+// Opens the windows --open names by the keys' numbers (Shift+N opens window N); 2, with the
+// message, for a number the panel lacks.
+int open_windows(host::panel_layout& layout, const std::vector<int>& open);
+
+// FlightGear at --flightgear's [HOST:]PORT as the panel's variable source; nullptr, with the
+// message on stderr, when it cannot be followed.
+std::shared_ptr<host::variable_source> follow_flightgear(host::panel& panel,
+                                                         const std::string& address);
 
 // Why a file named on the command line cannot be read ("no such file", "a FIFO, not a regular
 // file", "cannot be opened: File name too long"); "" when it is a regular file.
