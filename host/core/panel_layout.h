@@ -54,6 +54,7 @@ public:
     panel_layout(panel& host, const panel_config& config, const std::string& panel_folder);
 
     std::vector<panel_window>& windows() { return windows_; }
+    const std::vector<panel_window>& windows() const { return windows_; }
     const std::vector<std::string>& problems() const { return problems_; }
 
     // Opens or closes a window (an opened window comes to the top). False for no such number.

@@ -30,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
-constexpr const char* DEFAULT_PANEL = "Aircraft/A320/Panel/panel.cfg";
 constexpr int DEFAULT_PORT = 8080;
 
 struct serve_options {
@@ -205,18 +204,12 @@ const std::vector<option_row>& serve_options_table() {
 int panel_serve(const std::vector<std::string>& args, const std::string& default_sim) {
     serve_options o;
     if (int status = parse(args, &o)) return status;
-    std::string sim = fs::absolute(o.sim.empty() ? default_sim : o.sim).string();
-    std::string cfg = o.cfg.empty() ? (fs::path(sim) / DEFAULT_PANEL).string() : o.cfg;
-    platform::path_set_base(sim);
+    const auto [sim, cfg] = panel_files_for(o.sim, o.cfg, default_sim);
     try {
         host::panel panel(sim);
         host::panel_config config = host::panel_config_read(cfg);
         host::panel_layout layout(panel, config, fs::absolute(cfg).parent_path().string());
-        report_problems(layout.problems(), false);
-        if (layout.windows().empty()) {
-            std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
-            return 1;
-        }
+        if (int status = check_layout(layout, cfg, false)) return status;
         if (int status = open_windows(layout, o.open)) return status;
         std::shared_ptr<host::variable_source> source;
         if (!o.flightgear.empty() && !(source = follow_flightgear(panel, o.flightgear))) return 1;

@@ -162,6 +162,22 @@ int check_displays(host::panel& panel, const std::vector<std::string>& displays)
 
 } // namespace
 
+panel_files panel_files_for(const std::string& sim_option, const std::string& cfg_option,
+                            const std::string& default_sim) {
+    panel_files files;
+    files.sim = fs::absolute(sim_option.empty() ? default_sim : sim_option).string();
+    files.cfg = cfg_option.empty() ? (fs::path(files.sim) / DEFAULT_PANEL).string() : cfg_option;
+    platform::path_set_base(files.sim);
+    return files;
+}
+
+int check_layout(const host::panel_layout& layout, const std::string& cfg, bool verbose) {
+    report_problems(layout.problems(), verbose);
+    if (!layout.windows().empty()) return 0;
+    std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
+    return 1;
+}
+
 int open_windows(host::panel_layout& layout, const std::vector<int>& open) {
     std::vector<int> keys; // the key numbers of the panel's windows
     for (const host::panel_window& w : layout.windows())
@@ -304,19 +320,13 @@ const std::vector<option_row>& show_options_table() {
 int panel_show(const std::vector<std::string>& args, const std::string& default_sim) {
     show_options o;
     if (int status = parse(args, &o)) return status;
-    std::string sim = fs::absolute(o.sim.empty() ? default_sim : o.sim).string();
-    std::string cfg = o.cfg.empty() ? (fs::path(sim) / DEFAULT_PANEL).string() : o.cfg;
-    platform::path_set_base(sim);
+    const auto [sim, cfg] = panel_files_for(o.sim, o.cfg, default_sim);
     try {
         host::panel panel(sim);
         host::panel_config config = host::panel_config_read(cfg);
         const fs::path panel_folder = fs::absolute(cfg).parent_path();
         host::panel_layout layout(panel, config, panel_folder.string());
-        report_problems(layout.problems(), o.verbose);
-        if (layout.windows().empty()) {
-            std::fprintf(stderr, "panel: %s has no panel windows\n", cfg.c_str());
-            return 1;
-        }
+        if (int status = check_layout(layout, cfg, o.verbose)) return status;
         if (int status = open_windows(layout, o.open)) return status;
         if (int status = check_displays(panel, o.displays)) return status;
         std::shared_ptr<host::variable_source> source;

@@ -25,6 +25,17 @@ const std::vector<option_row>& show_options_table();
 // detail with `verbose`), every other problem as it is.
 void report_problems(const std::vector<std::string>& problems, bool verbose);
 
+// The simulator folder (--sim, else the build's) and the panel.cfg (--cfg, else the A320's in
+// that folder); the gauges' relative paths resolve against the folder from here on.
+struct panel_files {
+    std::string sim, cfg;
+};
+panel_files panel_files_for(const std::string& sim_option, const std::string& cfg_option,
+                            const std::string& default_sim);
+
+// The layout's problems reported; 1, with the message, when the panel.cfg has no windows.
+int check_layout(const host::panel_layout& layout, const std::string& cfg, bool verbose);
+
 // Opens the windows --open names by the keys' numbers (Shift+N opens window N); 2, with the
 // message, for a number the panel lacks.
 int open_windows(host::panel_layout& layout, const std::vector<int>& open);

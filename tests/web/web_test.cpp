@@ -4,6 +4,7 @@
 #include "served_panel.h"
 
 #include "sources/flightgear_map.h"
+#include "tests/flightgear/fg_test_peer.h"
 #include "web/access.h"
 #include "web/client_input.h"
 
@@ -454,18 +455,8 @@ TEST(ServeCommand, FollowsFlightGearAndSaysWhenItIsSilent) {
         _exit(127);
     }
     close(log);
-    const host::fg_table& table = host::fg_tables().front();
-    char version[16];
-    std::snprintf(version, sizeof version, "%08x", table.version());
-    std::string packet = std::string(host::FG_PROTOCOL_MAGIC) + "," + table.name + "," + version;
-    for (const host::fg_row* row : table.out_rows())
-        packet += row->type == host::fg_type::text || row->type == host::fg_type::mode ? "," : ",0";
-    packet += "\n";
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string packet = fg_test::packet_of(host::fg_tables().front());
+    fg_test::udp_peer flightgear("127.0.0.1");
     auto said_so_far = [&] {
         std::ifstream in(log_name);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -475,10 +466,9 @@ TEST(ServeCommand, FollowsFlightGearAndSaysWhenItIsSilent) {
          ++i)
         std::this_thread::sleep_for(50ms);
     for (int i = 0; i < 30; ++i) {
-        sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        flightgear.send(port, packet);
         std::this_thread::sleep_for(33ms);
     }
-    close(fd);
     int status = 0;
     waitpid(program, &status, 0);
     const std::string said = said_so_far();

@@ -9,6 +9,7 @@
 #include "core/help_texts.h"
 #include "core/panel_layout.h"
 #include "sources/flightgear_map.h"
+#include "tests/flightgear/fg_test_peer.h"
 #include "window/frame.h"
 #include "window/tooltip.h"
 #include "window/window_state.h"
@@ -645,26 +646,15 @@ TEST(FlightGearWindow, TitleTellsWhenFlightGearIsSilent) {
         titled("A320 panel (waiting for FlightGear on UDP port " + std::to_string(port) + ")"))
         << window_test::read_text(log);
 
-    const host::fg_table& table = host::fg_tables().front();
-    char version[16];
-    std::snprintf(version, sizeof version, "%08x", table.version());
-    std::string packet = std::string(host::FG_PROTOCOL_MAGIC) + "," + table.name + "," + version;
-    for (const host::fg_row* row : table.out_rows())
-        packet += row->type == host::fg_type::text || row->type == host::fg_type::mode ? "," : ",0";
-    packet += "\n";
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string packet = fg_test::packet_of(host::fg_tables().front());
+    fg_test::udp_peer flightgear("127.0.0.1");
     bool following = false;
     for (auto until = std::chrono::steady_clock::now() + PATIENCE;
          !following && std::chrono::steady_clock::now() < until;) {
-        sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        flightgear.send(port, packet);
         std::this_thread::sleep_for(33ms);
         following = x->find_window("A320 panel") != 0;
     }
-    close(fd);
     EXPECT_TRUE(following) << "the title still says FlightGear is silent; panel said:\n"
                            << window_test::read_text(log);
     EXPECT_TRUE(titled("A320 panel (no packet from FlightGear for 2 s)"))
