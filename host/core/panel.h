@@ -14,6 +14,7 @@
 #include "platform/font.h"
 #include "platform/keys.h"
 #include "platform/library.h"
+#include "platform/surface.h"
 #include "runtime/host.h"
 
 #include <functional>
@@ -94,6 +95,12 @@ struct gauge_instance {
     }
     int gauge_width() const { return pixel_width; }
     int gauge_height() const { return pixel_height; }
+    // How much larger than the module holds them its pictures are (1 x 1 unscaled).
+    platform::inch_scale picture_scale() const {
+        if (picture_width <= 0 || own_width <= 0 || own_height <= 0) return {};
+        return {static_cast<double>(picture_width) / own_width,
+                static_cast<double>(picture_height) / own_height};
+    }
 };
 
 // What a click does: the child box under the pointer and its help text id.
@@ -221,17 +228,22 @@ private:
     void load_again(gauge_instance& gauge);
 
     // Marks the gauge the host is calling into, for the duration of a call (its key polls are
-    // its own, platform/keys.h).
+    // its own, platform/keys.h; the surfaces it makes are shown at its pictures' scale).
     struct call_scope {
         panel& host;
         gauge_instance* saved;
         call_scope(panel& p, gauge_instance* g) : host(p), saved(p.current_) {
             p.current_ = g;
-            platform::key_set_poller(g);
+            enter(g);
         }
         ~call_scope() {
             host.current_ = saved;
-            platform::key_set_poller(saved);
+            enter(saved);
+        }
+        static void enter(gauge_instance* g) {
+            platform::key_set_poller(g);
+            platform::surface_set_inch_scale(g != nullptr ? g->picture_scale()
+                                                          : platform::inch_scale{});
         }
     };
 

@@ -10,12 +10,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace platform {
 namespace {
+
+// The pixels per inch of the screen the surfaces are shown on, at an inch scale of `scale`.
+int screen_pixels_per_inch(double scale) {
+    return static_cast<int>(std::lround(96 * scale));
+}
 
 // A dotted pen: 3 pixels on, 3 off, counted along the whole path of one drawing call.
 constexpr int DOT_PERIOD = 6;
@@ -131,8 +137,9 @@ int canvas::device_caps(int index) const {
     case CAPS_PLANES:
         return 1;
     case CAPS_PIXELS_PER_INCH_X:
+        return screen_pixels_per_inch(target_.pixels_inch_scale().x);
     case CAPS_PIXELS_PER_INCH_Y:
-        return 96;
+        return screen_pixels_per_inch(target_.pixels_inch_scale().y);
     default:
         return 0;
     }

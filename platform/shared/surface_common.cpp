@@ -5,6 +5,17 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+inch_scale current_inch_scale;
+} // namespace
+
+void surface_set_inch_scale(inch_scale scale) {
+    current_inch_scale = scale;
+}
+
+inch_scale surface_inch_scale() {
+    return current_inch_scale;
+}
 
 rect surface_clip(const rect* area, int width, int height) {
     const rect r = area ? *area : rect{0, 0, width, height};

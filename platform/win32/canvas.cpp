@@ -3,6 +3,7 @@
 // surface (the DirectDraw surface's own, or a memory context holding a DIB section).
 #include "native.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -180,8 +181,14 @@ bool canvas::text_out(int x, int y, const char* text, int length) {
     return text != nullptr && TextOutA(dc(this), x, y, text, length) != 0;
 }
 
+// The screen's pixels per inch scaled by the surface's inch scale.
 int canvas::device_caps(int index) const {
-    return GetDeviceCaps(dc(this), index);
+    const int value = GetDeviceCaps(dc(this), index);
+    if (index == LOGPIXELSX)
+        return static_cast<int>(std::lround(value * target_.pixels_inch_scale().x));
+    if (index == LOGPIXELSY)
+        return static_cast<int>(std::lround(value * target_.pixels_inch_scale().y));
+    return value;
 }
 
 // The palette index (8 bits) or 5-5-5 colour (16 bits) GDI draws the colour as.

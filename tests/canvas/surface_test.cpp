@@ -186,6 +186,30 @@ TEST_F(surface_fixture, one_drawing_context_at_a_time) {
     EXPECT_EQ(first->device_caps(CAPS_BITS_PER_PIXEL), 8);
 }
 
+// A surface reports the screen's 96 pixels per inch scaled by the inch scale in force when it was
+// made, each way; a later change of scale leaves it as it was.
+TEST_F(surface_fixture, pixels_per_inch_follow_the_inch_scale_the_surface_was_made_at) {
+    struct made_at {
+        inch_scale scale;
+        int x, y;
+    };
+    const made_at cases[] = {{{1, 1}, 96, 96},
+                             {{3.125, 3.125}, 300, 300},
+                             {{2, 0.5}, 192, 48},
+                             {{1.5, 1.0 / 3}, 144, 32}};
+    for (const made_at& c : cases) {
+        surface_set_inch_scale(c.scale);
+        auto s = make(4, 4, 8);
+        surface_set_inch_scale({});
+        canvas* context = nullptr;
+        ASSERT_EQ(s->get_context(&context), SURFACE_OK);
+        EXPECT_EQ(context->device_caps(CAPS_PIXELS_PER_INCH_X), c.x) << c.scale.x;
+        EXPECT_EQ(context->device_caps(CAPS_PIXELS_PER_INCH_Y), c.y) << c.scale.y;
+        EXPECT_EQ(context->device_caps(CAPS_HORIZONTAL_RESOLUTION), 4);
+        EXPECT_EQ(s->release_context(context), SURFACE_OK);
+    }
+}
+
 // The fill writes the value into the rectangle only, clipped to the surface.
 TEST_F(surface_fixture, fill_sets_the_rectangle_clipped_to_the_surface) {
     auto s = make(8, 6, 16);

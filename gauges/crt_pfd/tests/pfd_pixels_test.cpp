@@ -246,6 +246,30 @@ TEST_F(pfd_picture, ladder_rungs_lie_at_their_pitch) {
     expect_pixels({{CX, h0 + 64 - 6, WHITE}, {CX, h0 + (2 * 3 * 64) / 5 - 12, WHITE}});
 }
 
+// Drawn with pictures of twice its size, as in a window of its own, the display's surface shows
+// twice the screen's pixels per inch: the ladder's figures, sized from them, are twice as tall,
+// like the readouts sized from the picture's width.
+TEST_F(pfd_picture, ladder_figures_follow_the_scale_of_the_pictures) {
+    // The rows and the pixels of the label 10 at the right end of the 10-degree nose-up rung.
+    auto label_ink = [&](int scale, int* rows) {
+        const box b{140 * scale, 95 * scale, 160 * scale, 107 * scale};
+        *rows = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            *rows += count({b.left + 2 * scale, y, b.right, y + 1}, WHITE) > 0;
+        return count(b, WHITE);
+    };
+    int rows_1 = 0, rows_2 = 0;
+    const int ink_1 = label_ink(1, &rows_1);
+    host.panel().scale_pictures(host.pfd(), 512, 512);
+    host.pass_hold();
+    in_the_air();
+    const int ink_2 = label_ink(2, &rows_2);
+    EXPECT_GE(rows_1, 4);
+    EXPECT_GE(rows_2, 2 * rows_1 - 1)
+        << "figure " << rows_1 << " rows tall at 256, " << rows_2 << " at 512";
+    EXPECT_GT(2 * ink_2, 3 * ink_1) << ink_1 << " pixels of figure at 256, " << ink_2 << " at 512";
+}
+
 TEST_F(pfd_picture, bank_pointer_and_slip_mark_turn_with_the_bank) {
     // level: the pointer's tip under the 0-degree tick, the slip mark below it
     expect_pixels({{108, 69, WHITE}, {111, 75, WHITE}, {105, 75, WHITE}, {112, 75, SKY}});

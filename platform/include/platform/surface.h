@@ -49,6 +49,16 @@ void surface_fail_next(surface_step step, surface_result result = SURFACE_ERR_GE
 // Forgets every pending failure.
 void surface_fail_clear();
 
+// How much finer than the screen the surfaces made from now on are shown (1 x 1 at start): a
+// surface drawn at twice its picture's size on the screen reports twice the screen's pixels per
+// inch to its drawing context (canvas::device_caps), so fonts sized from the screen follow the
+// picture. The host sets it while it calls a gauge whose pictures it scales.
+struct inch_scale {
+    double x = 1, y = 1;
+};
+void surface_set_inch_scale(inch_scale scale);
+inch_scale surface_inch_scale();
+
 // Cooperative level: no window, normal mode.
 constexpr unsigned COOPERATIVE_NORMAL = 0x8;
 
@@ -144,6 +154,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int bytes_per_pixel() const { return bytes_per_pixel_; }
+    // The inch scale in force when the surface was made.
+    inch_scale pixels_inch_scale() const { return inch_scale_; }
 
     // The interface with which the surface is locked, drawn on and filled (the same surface here).
     surface_result query_interface(std::shared_ptr<surface>* out);
@@ -181,6 +193,7 @@ private:
     }
     std::weak_ptr<surface> self_;
     int width_, height_, bytes_per_pixel_, pitch_;
+    inch_scale inch_scale_ = surface_inch_scale();
     std::unique_ptr<std::uint8_t[]> pixels_;
     std::shared_ptr<palette> palette_;
     std::unique_ptr<canvas> context_;
