@@ -63,6 +63,13 @@ std::unique_ptr<picture> load_picture(panel& host, gauge_instance& gauge, int id
 // Loads the element's own picture (its resource id + 3 * `step`) into its picture list.
 picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, int step = 0);
 
+// A gauge whose pictures are scaled (gauge_instance::picture_scale) has the geometry of its
+// element records scaled with them, so that the host draws it whole at that size: places and
+// turning points, string boxes (their fonts fit the box), needle scales and slider steps. Moving
+// pictures and sprites keep their offsets (no display has one). The root's once its picture is
+// loaded, the others' before their install; once per load of the module, whose records it writes.
+void scale_geometry(const gauge_instance& gauge, element_state& state);
+
 // Widens (*right, *bottom) to a w x h box at the element's position, within the host's limit.
 void reach_box(const element_header& e, int w, int h, int* right, int* bottom);
 void reach_picture(const element_header& e, const picture* pic, int* right, int* bottom);

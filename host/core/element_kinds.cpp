@@ -49,6 +49,41 @@ picture* add_picture(panel& host, gauge_instance& gauge, element_state& state, i
     return state.pictures.back().get();
 }
 
+void scale_geometry(const gauge_instance& gauge, element_state& state) {
+    const platform::inch_scale s = gauge.picture_scale();
+    if (s.x == 1 && s.y == 1) return;
+    const auto scaled = [](auto v, double by) {
+        return static_cast<decltype(v)>(std::llround(static_cast<double>(v) * by));
+    };
+    element_header& e = *state.element;
+    e.position = {scaled(e.position.x, s.x), scaled(e.position.y, s.y)};
+    e.pivot = {scaled(e.pivot.x, s.x), scaled(e.pivot.y, s.y)};
+    switch (e.element_type) {
+    case ELEMENT_STRING: {
+        auto& text = element_as<string_element>(state);
+        text.box_width = scaled(text.box_width, s.x);
+        text.box_height = scaled(text.box_height, s.y);
+        break;
+    }
+    case ELEMENT_NEEDLE: {
+        auto& needle = element_as<needle_element>(state);
+        for (u32 i = 0; needle.calibration != nullptr && i < needle.point_count; ++i) {
+            needle.calibration[i].x = scaled(needle.calibration[i].x, s.x);
+            needle.calibration[i].y = scaled(needle.calibration[i].y, s.y);
+        }
+        break;
+    }
+    case ELEMENT_SLIDER: {
+        auto& slider = element_as<slider_element>(state);
+        slider.x.scale *= s.x;
+        slider.y.scale *= s.y;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void reach_box(const element_header& e, int w, int h, int* right, int* bottom) {
     constexpr int REACH_LIMIT = 8192; // gauge pixels
     *right = std::max(*right, std::min(e.position.x + w, REACH_LIMIT));

@@ -222,13 +222,18 @@ u32 panel::service_install(element_header* root, u32 parameter) {
         e->host_state = state.get();
         gauge->elements.push_back(std::move(state));
     });
+    // Scaled pictures, scaled geometry: the root's picture gives the scale.
+    const bool scale = !gauge->geometry_scaled;
     for (auto& state : gauge->elements) {
+        if (scale && state->index > 0) scale_geometry(*gauge, *state);
         if (state->kind != nullptr)
             state->kind->install(*this, *gauge, *state);
         else
             report(gauge->path + ": element " + std::to_string(state->index) +
                    " has unknown type " + std::to_string(state->element->element_type));
+        if (scale && state->index == 0) scale_geometry(*gauge, *state);
     }
+    gauge->geometry_scaled = gauge->picture_width > 0;
     picture* background =
         gauge->elements[0]->pictures.empty() ? nullptr : gauge->elements[0]->pictures[0].get();
     gauge->pixel_width = background ? static_cast<int>(background->width()) : 1;

@@ -88,6 +88,7 @@ struct gauge_instance {
     // module holds it (from install).
     int picture_width = 0, picture_height = 0;
     int own_width = 0, own_height = 0;
+    bool geometry_scaled = false; // its element records are at that size (scale_geometry)
 
     element_state* element(int index) {
         return index >= 0 && index < static_cast<int>(elements.size()) ? elements[index].get()

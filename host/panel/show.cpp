@@ -254,13 +254,10 @@ int render_png(host::panel& panel, host::panel_layout& layout, const show_option
                                                            host::flight_script_read(o.fly), o.fly);
         source = std::make_shared<host::aircraft_source>(plane);
     }
-    // A display drawn alone at a size draws at that size when it draws its own picture.
-    if (!o.displays.empty() && o.width > 0)
-        if (const host::display_row* row = host::display_find(o.displays[0]);
-            row && row->draws_itself)
-            panel.scale_pictures(*panel.find(o.displays[0]),
-                                 std::min(o.width, host::DISPLAY_DRAWN_MAX),
-                                 std::min(o.height, host::DISPLAY_DRAWN_MAX));
+    // A display drawn alone at a size is drawn at that size.
+    if (!o.displays.empty() && o.width > 0 && host::display_find(o.displays[0]) != nullptr)
+        panel.scale_pictures(*panel.find(o.displays[0]), std::min(o.width, host::DISPLAY_DRAWN_MAX),
+                             std::min(o.height, host::DISPLAY_DRAWN_MAX));
     const double seconds = script && !o.seconds_given ? LONGEST_FLIGHT_SECONDS : o.seconds;
     const long frames = std::lround(seconds * host::PANEL_FRAMES_PER_SECOND);
     const double frame_seconds = 1.0 / host::PANEL_FRAMES_PER_SECOND;

@@ -157,11 +157,8 @@ void display_windows::keep_places() {
         keep_place(d);
 }
 
-// A display that draws its own picture given pictures of its window's size, once that size has
-// settled.
+// The display given pictures of its window's size, once that size has settled.
 void display_windows::draw_at_size(shown_display& d, gauge_instance& gauge, int width, int height) {
-    const display_row* row = display_find(d.name);
-    if (row == nullptr || !row->draws_itself) return;
     const std::uint64_t now = SDL_GetTicks64();
     if (width != d.sized_w || height != d.sized_h) {
         d.sized_w = width;

@@ -1,10 +1,10 @@
 // The panel's displays, each in a window of its own beside the panel's (a display on a second
 // monitor): the primary flight display, the navigation display and the engine display, opened and
 // closed by a key or `panel show --display NAME`, resizable, their places and sizes kept in the
-// window state. Each shows its gauge alone at its window's size: the CRT displays, which compute
-// their geometry and fonts from their picture's size, draw at the window's own pixels (their module
-// loaded anew with pictures of that size once a resize has settled, and again at their own size
-// when the window closes: they start up again each time); the engine display's picture is scaled.
+// window state. Each shows its gauge alone drawn at its window's own pixels: its module loaded
+// anew with pictures of that size once a resize has settled (and again at its own size when the
+// window closes). The CRT displays compute their geometry and fonts from their picture's size; the
+// engine display, drawn by the host from its elements, has their places and boxes scaled too.
 #pragma once
 
 #include "window_state.h"
@@ -19,18 +19,18 @@
 
 namespace host {
 
-// The largest a CRT display is drawn at, each way (a 4K screen); a larger window or picture shows
+// The largest a display is drawn at, each way (a 4K screen); a larger window or picture shows
 // that drawing scaled, which holds a display's pictures to 16 MB each.
 constexpr int DISPLAY_DRAWN_MAX = 4096;
 
 // A display that can have a window of its own: its gauge, what the window's title calls it and
-// the key that opens and closes it (Ctrl and a digit), and whether it draws its whole picture
-// itself into a surface of its picture's size.
+// the key that opens and closes it (Ctrl and a digit), and whether its module shows a start-up
+// picture each time it is loaded (the CRT displays, which draw their whole picture themselves).
 struct display_row {
     const char* name;
     const char* title;
     char digit;
-    bool draws_itself;
+    bool starts_up;
 };
 const std::vector<display_row>& display_table();
 // The row of a display's gauge name; nullptr for a name that is none.

@@ -1,11 +1,13 @@
 // The engine display as the host reads it: its header, its root and its 16 children field by
 // field (drawing options, failure records, string colours, fonts and placement, needle host
 // options and calibration tables never show in a scenario), and no mouse rectangles.
+#include "core/compositor.h"
 #include "core/panel.h"
 #include "element_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -146,6 +148,78 @@ TEST_F(eicas_display_records, needle_calibration_tables) {
         for (int b = a + 1; b <= 14; ++b)
             EXPECT_NE(reinterpret_cast<needle_element&>(element(a)).calibration,
                       reinterpret_cast<needle_element&>(element(b)).calibration);
+}
+
+// The green digits' pixels inside a box of the picture: their bounding box (left, top, right,
+// bottom; right and bottom outside) and their count.
+struct ink {
+    int left = 1 << 20, top = 1 << 20, right = 0, bottom = 0, pixels = 0;
+};
+ink green_ink(const host::image& picture, int left, int top, int right, int bottom) {
+    ink found;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t c = picture.at(x, y);
+            if (((c >> 8) & 0xFF) < 0x40 || ((c >> 16) & 0xFF) > 0x30 || (c & 0xFF) > 0x30)
+                continue;
+            found.left = std::min(found.left, x), found.top = std::min(found.top, y);
+            found.right = std::max(found.right, x + 1),
+            found.bottom = std::max(found.bottom, y + 1);
+            ++found.pixels;
+        }
+    return found;
+}
+
+// With its pictures at twice their size (a window of its own), the display is drawn at that size
+// from its elements: places, string boxes and needle scales twice as large, the digits in a font
+// twice as tall, the needle at the same angle; loaded at other sizes in between it comes back to
+// the same picture (the records are scaled once per load), and at its own size to the first.
+TEST_F(eicas_display_records, drawn_at_the_scale_of_its_pictures) {
+    constexpr u32 N1_1 = 136;
+    ASSERT_TRUE(host.vars().set_number(N1_1, 8192)); // 50 %: the needle at its middle point
+    auto drawn = [&](int width, int height) {
+        host.scale_pictures(*gauge, width, height);
+        host.vars().set_number(N1_1, 8192);
+        host.frame();
+        return host.compositor().compose_gauge(*gauge);
+    };
+    const host::image own = drawn(0, 0);
+    ASSERT_EQ(own.width, 266);
+    const host::image twice = drawn(532, 498);
+    ASSERT_EQ(twice.width, 532);
+    ASSERT_EQ(twice.height, 498);
+    auto& digits = reinterpret_cast<string_element&>(element(1));
+    EXPECT_EQ(digits.header.position.x, 66);
+    EXPECT_EQ(digits.header.position.y, 74);
+    EXPECT_EQ(digits.box_width, 66u);
+    EXPECT_EQ(digits.box_height, 28u);
+    auto& needle = reinterpret_cast<needle_element&>(element(11));
+    EXPECT_EQ(needle.header.position.x, 100);
+    EXPECT_EQ(needle.header.position.y, 72);
+    EXPECT_EQ(needle.calibration[1].x, 66);
+    EXPECT_EQ(needle.calibration[1].y, 30);
+    EXPECT_TRUE(host.take_problems().empty());
+
+    const ink small = green_ink(own, 33, 37, 66, 51);
+    const ink large = green_ink(twice, 66, 74, 132, 102);
+    ASSERT_GT(small.pixels, 10) << "no digits in the N1 box at its own size";
+    EXPECT_NEAR(large.bottom - large.top, 2 * (small.bottom - small.top), 2)
+        << "digits " << small.bottom - small.top << " rows tall at 266, "
+        << large.bottom - large.top << " at 532";
+    EXPECT_NEAR(large.right - large.left, 2 * (small.right - small.left), 3);
+    EXPECT_GT(large.pixels, 3 * small.pixels);
+    // The needle towards its middle point, (33, 15) at its own size: white at the same places
+    // along it, twice as far out.
+    for (int step = 4; step <= 14; step += 5) {
+        const int x = 50 + (33 - 50) * step / 21, y = 36 + (15 - 36) * step / 21;
+        EXPECT_GT(own.at(x, y) & 0xFF, 0xC0u) << x << "," << y;
+        EXPECT_GT(twice.at(2 * x, 2 * y) & 0xFF, 0xC0u) << 2 * x << "," << 2 * y;
+    }
+
+    drawn(399, 373);
+    EXPECT_EQ(drawn(532, 498).pixels, twice.pixels);
+    EXPECT_EQ(drawn(0, 0).pixels, own.pixels);
+    EXPECT_EQ(reinterpret_cast<string_element&>(element(1)).box_width, 33u);
 }
 
 } // namespace

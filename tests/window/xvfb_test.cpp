@@ -975,7 +975,8 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
 }
 
 // The engine display, which the host draws from its elements, in a window of its own: Ctrl+3
-// opens it at twice its gauge's pixels, its picture scaled to the window.
+// opens it at twice its gauge's pixels, drawn there at that size from its elements (as the panel
+// here draws it with pictures of that size), not its picture scaled.
 TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
     unsigned long w = open();
     ASSERT_NE(w, 0u) << log();
@@ -1000,6 +1001,18 @@ TEST_F(DefaultPanel, EngineDisplayInAWindowOfItsOwnByCtrl3) {
     }
     EXPECT_GE(colours.size(), 3u) << "the engine display's window shows nothing; panel said:\n"
                                   << log();
+    host_.scale_pictures(gauge("eicas_display"), dw, dh);
+    host_.frame();
+    ASSERT_EQ(host_.compositor().picture(gauge("eicas_display")).width, dw) << "drawn at its size";
+    const region whole{"engine display window", 0, 0, dw, dh};
+    const std::vector<std::uint32_t> drawn =
+        part(host_.compositor().compose_gauge(gauge("eicas_display"), dw, dh), whole);
+    bool same = false;
+    for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+         !same && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
+        same = part(x_->screenshot(engines, dw, dh), whole) == drawn;
+    EXPECT_TRUE(same) << "the window does not show the display drawn at its size; panel said:\n"
+                      << log();
 }
 
 // F puts the flight back to its start, the gauges with it: the AVIONICS lamp a click lit is dark
