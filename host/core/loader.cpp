@@ -5,6 +5,7 @@
 #include "panel.h"
 
 #include "compositor.h"
+#include "element_kind.h"
 
 #include "platform/input_file.h"
 #include "platform/keys.h"
@@ -164,6 +165,32 @@ void panel::scale_pictures(gauge_instance& gauge, int width, int height) {
     gauge.picture_width = width;
     gauge.picture_height = height;
     reload(gauge);
+}
+
+void panel::resize_pictures(gauge_instance& gauge, int width, int height, bool reinstall) {
+    if (width <= 0 || height <= 0) width = height = 0;
+    if (gauge.picture_width == width && gauge.picture_height == height) return;
+    if (!gauge.installed) return scale_pictures(gauge, width, height);
+    std::vector<std::vector<std::unique_ptr<picture>>> shown(gauge.elements.size());
+    for (auto& state : gauge.elements)
+        if (state->kind == &icon_kind) shown[state->index] = std::move(state->pictures);
+    gauge.picture_width = width;
+    gauge.picture_height = height;
+    if (reinstall) {
+        kill(gauge);
+        install(gauge);
+        generate(gauge);
+    } else {
+        service_install(gauge.elements[0]->element, 0);
+        initialize(gauge);
+    }
+    for (auto& state : gauge.elements) {
+        if (state->index >= static_cast<int>(shown.size())) break;
+        const auto& before = shown[state->index];
+        for (std::size_t k = 0; k < before.size() && k < state->pictures.size(); ++k)
+            if (picture* now = state->pictures[k].get(); now != nullptr && before[k] != nullptr)
+                picture_show_scaled(*before[k], *now, pictures());
+    }
 }
 
 // A closed module's gauge loaded again from its file, initialized and installed where it was; a

@@ -144,6 +144,11 @@ public:
     // height (0 x 0: as the module holds them), its place on the panel kept; nothing when they are
     // so already. A display that computes its geometry from its picture then draws at that size.
     void scale_pictures(gauge_instance& gauge, int width, int height);
+    // The same without loading the module anew, so that the gauge keeps its state and does not
+    // start up again: the installed gauge killed and installed again, then generated (`reinstall`),
+    // or its pictures installed anew and the gauge initialized again. Its icons show what they
+    // showed, scaled, until it draws into them. For a display whose module allows it.
+    void resize_pictures(gauge_instance& gauge, int width, int height, bool reinstall);
     // Throws host_error when the size (given, or from the gauge's millimetres) or the height that
     // follows from the gauge's proportions is beyond PANEL_COORDINATE_MAX.
     void place(gauge_instance& gauge, int x, int y, int width = 0);

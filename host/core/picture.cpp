@@ -80,6 +80,14 @@ std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 he
     return result;
 }
 
+void picture_show_scaled(const picture& from, picture& to, const picture_format& format) {
+    if (from.record.bytes_per_pixel != to.record.bytes_per_pixel) return;
+    const auto scaled = picture_scaled(from, to.width(), to.height(), format);
+    if (scaled->pixels.size() != to.pixels.size() || scaled->record.pitch != to.record.pitch)
+        return;
+    std::copy(scaled->pixels.begin(), scaled->pixels.end(), to.pixels.begin());
+}
+
 bool picture_write_bmp(const picture& source, const std::string& path, std::string* error) {
     const picture_record& r = source.record;
     if (r.bytes_per_pixel != 1) {

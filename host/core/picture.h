@@ -129,6 +129,9 @@ std::unique_ptr<picture> picture_decode(const unsigned char* dib, std::size_t si
 // keep their colour strip there and hide it by copying one row over it.
 std::unique_ptr<picture> picture_scaled(const picture& source, u32 width, u32 height,
                                         const picture_format& format);
+// `to`'s pixels become `from`'s scaled to its size (picture_scaled); nothing when their formats
+// differ.
+void picture_show_scaled(const picture& from, picture& to, const picture_format& format);
 
 // Writes an 8-bit picture as a BMP file (file header, info header, its 256-entry palette, rows
 // bottom-up); false (with *error) for a 16-bit picture or a file that cannot be written.

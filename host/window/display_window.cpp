@@ -14,9 +14,9 @@ constexpr int FIRST_SCALE = 2; // a display's window opens at twice its gauge's 
 constexpr std::uint64_t SETTLE_MS = 300;
 
 const std::vector<display_row> DISPLAYS = {
-    {"crt_pfd", "primary flight display", '1', true},
-    {"crt_nd", "navigation display", '2', true},
-    {"eicas_display", "engine display", '3', false},
+    {"crt_pfd", "primary flight display", '1', resize_by::reinstall},
+    {"crt_nd", "navigation display", '2', resize_by::reinitialize},
+    {"eicas_display", "engine display", '3', resize_by::reload},
 };
 
 } // namespace
@@ -94,8 +94,7 @@ void display_windows::open(const std::string& name) {
 void display_windows::close(shown_display& d) {
     keep_place(d);
     // Drawn at its own size again for the panel alone.
-    if (gauge_instance* gauge = host_.find(d.name); gauge != nullptr)
-        host_.scale_pictures(*gauge, 0, 0);
+    if (gauge_instance* gauge = host_.find(d.name); gauge != nullptr) take_size(*gauge, 0, 0);
     SDL_DestroyWindow(d.window);
     shown_.erase(shown_.begin() + (&d - shown_.data()));
 }
@@ -170,8 +169,17 @@ void display_windows::draw_at_size(shown_display& d, gauge_instance& gauge, int 
     const bool at_size = gauge.picture_width == width && gauge.picture_height == height;
     // The first size at once; a new one once the resize has settled.
     if (at_size || (gauge.picture_width > 0 && now - d.sized_at < SETTLE_MS)) return;
-    host_.scale_pictures(gauge, width, height);
+    take_size(gauge, width, height);
     d.whole = true;
+}
+
+// Pictures of width x height (0 x 0: its own), the way its row says.
+void display_windows::take_size(gauge_instance& gauge, int width, int height) {
+    const display_row* row = display_find(gauge.name);
+    if (row == nullptr || row->resize == resize_by::reload)
+        host_.scale_pictures(gauge, width, height);
+    else
+        host_.resize_pictures(gauge, width, height, row->resize == resize_by::reinstall);
 }
 
 void display_windows::redraw_all() {

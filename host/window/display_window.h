@@ -1,10 +1,10 @@
 // The panel's displays, each in a window of its own beside the panel's (a display on a second
 // monitor): the primary flight display, the navigation display and the engine display, opened and
 // closed by a key or `panel show --display NAME`, resizable, their places and sizes kept in the
-// window state. Each shows its gauge alone drawn at its window's own pixels: its module loaded
-// anew with pictures of that size once a resize has settled (and again at its own size when the
-// window closes). The CRT displays compute their geometry and fonts from their picture's size; the
-// engine display, drawn by the host from its elements, has their places and boxes scaled too.
+// window state. Each shows its gauge alone drawn at its window's own pixels: given pictures of
+// that size once a resize has settled (and of its own size again when the window closes), without
+// starting up again. The CRT displays compute their geometry and fonts from their picture's size;
+// the engine display, drawn by the host from its elements, has their places and boxes scaled too.
 #pragma once
 
 #include "window_state.h"
@@ -23,14 +23,22 @@ namespace host {
 // that drawing scaled, which holds a display's pictures to 16 MB each.
 constexpr int DISPLAY_DRAWN_MAX = 4096;
 
-// A display that can have a window of its own: its gauge, what the window's title calls it and
-// the key that opens and closes it (Ctrl and a digit), and whether its module shows a start-up
-// picture each time it is loaded (the CRT displays, which draw their whole picture themselves).
+// How a display takes pictures of a new size. The CRT displays show a start-up picture each time
+// their module loads, which a resize must not bring back: they keep their module.
+enum class resize_by {
+    reload,    // its module loaded anew: it keeps no state and has no start-up picture
+    reinstall, // killed, installed again and generated: the clip regions it makes once go at kill
+    reinitialize, // initialized again: it links to the control panel once per load, and a kill
+                  // would end the link
+};
+
+// A display that can have a window of its own: its gauge, what the window's title calls it, the
+// key that opens and closes it (Ctrl and a digit), and how it takes a new size.
 struct display_row {
     const char* name;
     const char* title;
     char digit;
-    bool starts_up;
+    resize_by resize;
 };
 const std::vector<display_row>& display_table();
 // The row of a display's gauge name; nullptr for a name that is none.
@@ -73,6 +81,7 @@ private:
         int sized_w = 0, sized_h = 0;
     };
     void draw_at_size(shown_display& d, gauge_instance& gauge, int width, int height);
+    void take_size(gauge_instance& gauge, int width, int height);
     shown_display* find(std::uint32_t window_id);
     void close(shown_display& d);
     void keep_place(const shown_display& d);

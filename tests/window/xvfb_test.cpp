@@ -896,9 +896,11 @@ TEST_F(DefaultPanel, PictureOfOneDisplayAloneAtTheSizeAskedFor) {
 }
 
 // A display in a window of its own: `--display crt_pfd` opens it at twice its gauge's pixels,
-// drawing at that size (its start-up picture as the panel here draws it with pictures of that
-// size); it follows a resize; Ctrl+1 closes it and opens it again at the size it was left at; its
-// place and size are kept in the state file.
+// drawing at that size (as `--png --display crt_pfd --size` draws it), and the main panel shows
+// that drawing scaled down; resized, it draws at its new size once the resize has settled, and
+// neither there nor on the main panel when the window closes does it show its start-up picture
+// again; Ctrl+1 closes it and opens it again at the size it was left at; its place and size are
+// kept in the state file.
 TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     const char* const TITLE = "A320 panel: primary flight display";
     // Waits until the display's window is there (or, with `gone`, no longer there); 0 when not.
@@ -909,23 +911,45 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
                 return gone ? 1ul : found;
         return 0ul;
     };
-    // Waits until the display's window shows the start-up picture the panel here draws for the
-    // display with pictures of w x h; "" when it does.
-    auto shows_start_up = [&](unsigned long window, int dw, int dh) {
+    // The picture `panel show --png` draws of the panel (or, at a size, of the display alone) past
+    // the display's start-up.
+    auto png_of = [&](const std::string& size) {
+        const std::string png = (folder_ / ("pfd" + size + ".png")).string();
+        std::vector<std::string> argv = {PANEL_PROGRAM, "show",    "--cfg", cfg(),
+                                         "--sim",       PANEL_SIM, "--png", png,
+                                         "--seconds",   "6",       "--size"};
+        if (size.empty())
+            argv.push_back(std::to_string(width_) + "x" + std::to_string(height_));
+        else
+            argv.insert(argv.end(), {size, "--display", "crt_pfd"});
+        pid_t drawing = spawn(argv, "", (folder_ / "png.log").string());
+        EXPECT_EQ(wait_for(drawing, PATIENCE), 0) << window_test::read_text(folder_ / "png.log");
+        return png_read(png);
+    };
+    // The start-up picture the panel here draws for the display loaded with pictures of w x h.
+    auto start_up = [&](int dw, int dh) {
         host_.scale_pictures(gauge("crt_pfd"), dw, dh);
         host_.frame();
-        const host::image& drawn = host_.compositor().picture(gauge("crt_pfd"));
-        if (drawn.width != dw || drawn.height != dh)
-            return std::string("not drawn at its own size");
-        const region whole{"display window", 0, 0, dw, dh};
-        const std::vector<std::uint32_t> start =
-            part(host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh), whole);
-        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
-             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms))
-            if (part(x_->screenshot(window, dw, dh), whole) == start) return std::string();
-        return "the display window never showed the start-up picture at " + std::to_string(dw) +
-               "x" + std::to_string(dh) + "; panel said:\n" + log();
+        return host_.compositor().compose_gauge(gauge("crt_pfd"), dw, dh);
     };
+    // Waits until `window` shows `want` in `r`, never showing `never` there meanwhile; "" when it
+    // does.
+    auto shows_never_before = [&](unsigned long window, int ww, int wh, const region& r,
+                                  const std::vector<std::uint32_t>& want,
+                                  const std::vector<std::uint32_t>& never,
+                                  const std::string& what) {
+        for (auto until = std::chrono::steady_clock::now() + PATIENCE;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
+            const std::vector<std::uint32_t> now = part(x_->screenshot(window, ww, wh), r);
+            if (now == never) return what + ": its start-up picture showed; panel said:\n" + log();
+            if (now == want) return std::string();
+        }
+        return what + ": never shown; panel said:\n" + log();
+    };
+    const host::image at_512 = png_of("512x512"), at_600 = png_of("600x400"), panel = png_of("");
+    ASSERT_EQ(at_512.width, 512);
+    ASSERT_EQ(at_600.width, 600);
+
     unsigned long w = open({"--display", "crt_pfd"});
     ASSERT_NE(w, 0u) << log();
     unsigned long pfd = display_window(false);
@@ -934,27 +958,41 @@ TEST_F(DefaultPanel, PrimaryFlightDisplayInAWindowOfItsOwn) {
     x_->size(pfd, &dw, &dh);
     EXPECT_EQ(dw, 2 * gauge("crt_pfd").gauge_width());
     EXPECT_EQ(dh, 2 * gauge("crt_pfd").gauge_height());
-    EXPECT_EQ(shows_start_up(pfd, dw, dh), "");
-    // On the main panel the same drawing, scaled down to its place.
-    const region on_panel = on_screen("crt_pfd", 0, 0, dw / 2, dh / 2);
-    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
+    const region whole_512{"display window", 0, 0, 512, 512};
+    EXPECT_EQ(shows_never_before(pfd, 512, 512, whole_512, part(at_512, whole_512), {},
+                                 "the display drawn at 512 x 512 past its start-up"),
+              "");
+    // On the main panel the same drawing, scaled down to its place (its left half, which no
+    // other gauge covers).
+    const host::gauge_instance& g = gauge("crt_pfd");
+    const region on_panel{"crt_pfd", g.x, g.y, g.width, g.height};
+    const region left_half{"crt_pfd", g.x, g.y, g.width / 2, g.height};
+    host::image scaled_down(width_, height_, 0);
+    host::image_scale_into(at_512, scaled_down, g.x, g.y, g.width, g.height);
+    EXPECT_EQ(wait_shows(w, left_half, part(scaled_down, left_half), false,
                          "the main panel's display scaled down from the window's size"),
               "");
 
-    // Resized, it draws at its new size once the resize has settled: it starts up again there.
+    // Resized, it draws at its new size once the resize has settled, without starting up again.
     x_->resize(pfd, 600, 400);
-    EXPECT_EQ(shows_start_up(pfd, 600, 400), "");
+    const region whole_600{"display window", 0, 0, 600, 400};
+    EXPECT_EQ(shows_never_before(pfd, 600, 400, whole_600, part(at_600, whole_600),
+                                 part(start_up(600, 400), whole_600), "resized to 600 x 400"),
+              "");
 
+    // Closed, the main panel's display is drawn at its own size again, as the panel draws it,
+    // without starting up again.
+    const host::image panel_start_up = [&] {
+        host_.scale_pictures(gauge("crt_pfd"), 0, 0);
+        host_.frame();
+        return layout_->compose(width_, height_);
+    }();
     x_->keys(w, {"Control_L", "1"});
     EXPECT_NE(display_window(true), 0u)
         << "Ctrl+1 did not close the display's window; panel said:\n"
         << log();
-    // The main panel's display drawn at its own size again, as it starts.
-    host_.scale_pictures(gauge("crt_pfd"), 0, 0);
-    host_.frame();
-    EXPECT_EQ(host_.compositor().picture(gauge("crt_pfd")).width, gauge("crt_pfd").own_width);
-    EXPECT_EQ(wait_shows(w, on_panel, part(layout_->compose(width_, height_), on_panel), false,
-                         "the main panel's display at its own size after the window closed"),
+    EXPECT_EQ(shows_never_before(w, width_, height_, on_panel, part(panel, on_panel),
+                                 part(panel_start_up, on_panel), "the main panel after the close"),
               "");
     x_->keys(w, {"Control_L", "1"});
     pfd = display_window(false);

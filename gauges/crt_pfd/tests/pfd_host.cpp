@@ -82,8 +82,9 @@ int pfd_host::count(const box& b, int wanted) const {
 
 std::vector<int> pfd_host::snapshot() const {
     std::vector<int> all;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
+    const host::picture& p = picture();
+    for (int y = 0; y < static_cast<int>(p.height()); ++y)
+        for (int x = 0; x < static_cast<int>(p.width()); ++x)
             all.push_back(index(x, y));
     return all;
 }

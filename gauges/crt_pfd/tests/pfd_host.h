@@ -58,7 +58,7 @@ public:
     int index(int x, int y) const;         // 8-bit pictures: the palette index
     std::uint32_t rgb(int x, int y) const; // 0x00RRGGBB, any format
     int count(const box& b, int index) const;
-    std::vector<int> snapshot() const; // every pixel's index
+    std::vector<int> snapshot() const; // every pixel's index, row after row
     bool icon_changed() const;         // the icon took a new value in the last update
 
 private:

@@ -60,6 +60,21 @@ struct pixel {
     int x, y, index;
 };
 
+// In the air, level, with the flight director off and nothing selected that draws; drawn anew.
+void fly_level(pfd_host& host) {
+    host.set(ON_GROUND, 0);
+    host.set(AIRSPEED, 250);
+    host.set(ALTITUDE, 10000);
+    host.set(ALTITUDE_MSL, 3048);
+    host.set(GROUND_ELEVATION, 0);
+    host.set(AP_ALTITUDE, 10000);
+    host.set(AP_AIRSPEED, 250);
+    host.set(HEADING, 90);
+    host.set(AP_HEADING, 90);
+    host.set(NAV1_STATUS, 0x08);
+    host.redraw_all();
+}
+
 // A display in the air, level, with the flight director off and nothing selected that draws.
 class pfd_picture : public ::testing::Test {
 protected:
@@ -67,19 +82,7 @@ protected:
         host.pass_hold();
         in_the_air();
     }
-    void in_the_air() {
-        host.set(ON_GROUND, 0);
-        host.set(AIRSPEED, 250);
-        host.set(ALTITUDE, 10000);
-        host.set(ALTITUDE_MSL, 3048);
-        host.set(GROUND_ELEVATION, 0);
-        host.set(AP_ALTITUDE, 10000);
-        host.set(AP_AIRSPEED, 250);
-        host.set(HEADING, 90);
-        host.set(AP_HEADING, 90);
-        host.set(NAV1_STATUS, 0x08);
-        host.redraw_all();
-    }
+    void in_the_air() { fly_level(host); }
     // The flight director switch to a position (0, 1, 2): the display follows PassData.
     void fd_mode(int position) {
         static const int at[3][2] = {{20, 30}, {50, 20}, {80, 30}};
@@ -791,6 +794,40 @@ TEST_F(pfd_picture, figures_above_and_below_the_tapes) {
 
 // ---------------------------------------------------------------------------------------------
 // Host picture formats
+
+// Given pictures of a new size in place (its window resized), the display keeps its module: it
+// shows its last picture scaled until its next update, which draws it whole at the new size as a
+// display loaded at that size draws it, with no start-up picture and no hold.
+TEST(pfd_resize, drawn_anew_at_the_new_size_without_starting_up_again) {
+    auto flying = [](pfd_host& h) {
+        h.set(PITCH, 5);
+        h.set(BANK, 20);
+        fly_level(h);
+    };
+    std::vector<int> resized;
+    {
+        pfd_host h;
+        h.pass_hold();
+        flying(h);
+        const std::vector<int> before = h.snapshot();
+        h.panel().resize_pictures(h.pfd(), 512, 384, true);
+        ASSERT_TRUE(h.pfd().installed);
+        ASSERT_EQ(h.snapshot().size(), 512u * 384u);
+        const std::vector<int> shown = h.snapshot();
+        for (int y = 0; y < 383; y += 7)
+            for (int x = 0; x < 512; x += 5)
+                ASSERT_EQ(shown[y * 512 + x], before[(y * 255 / 383) * 256 + x / 2])
+                    << "the last picture scaled, at " << x << "," << y;
+        h.frame();
+        resized = h.snapshot();
+        EXPECT_NE(resized, shown) << "not drawn at its new size";
+    }
+    pfd_host fresh;
+    fresh.panel().scale_pictures(fresh.pfd(), 512, 384);
+    fresh.pass_hold();
+    flying(fresh);
+    EXPECT_EQ(resized, fresh.snapshot());
+}
 
 TEST(pfd_formats, sixteen_bit_and_padded_pictures_show_the_same_display) {
     auto sample = [](pfd_host& h) {
