@@ -1,13 +1,17 @@
 // The navigation display given pictures of a new size in place (its window resized): it keeps its
-// module and its state, shows its last picture scaled until it draws again, and then draws as a
-// display loaded at that size draws.
+// module, its state and its link to the control panel, shows its last picture scaled until it
+// draws again, and then draws as a display loaded at that size draws.
 #include "host/core/panel.h"
 #include "host/core/scenario.h"
 #include "platform/path.h"
+#include "platform/shared_memory.h"
+#include "platform/thread.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +31,30 @@ wait threads
 frame 3
 )";
 
+// The control panel's record, as the control panel keeps it while the display runs.
+struct nd_record {
+    platform::shared_memory* handle = platform::shared_memory_create("NDPassData", 60);
+    char* view = static_cast<char*>(
+        handle ? platform::shared_memory_map(handle, platform::view_access::read_write) : nullptr);
+    nd_record() {
+        if (view == nullptr) return;
+        for (const auto& [at, field] : {std::pair{0, "NDMode=0"}, std::pair{10, "MapMode=0"},
+                                        std::pair{20, "Item=0x1E"}, std::pair{30, "Range=010"}})
+            std::strcpy(view + at, field);
+    }
+    ~nd_record() {
+        if (view != nullptr) platform::shared_memory_unmap(view);
+        if (handle != nullptr) platform::shared_memory_close(handle);
+    }
+};
+
 struct nd_run {
+    nd_record record;
     host::panel panel{PANEL_SIM_DIR};
-    nd_run() { platform::path_set_base(PANEL_SIM_DIR); }
+    nd_run() {
+        platform::path_set_base(PANEL_SIM_DIR);
+        EXPECT_NE(record.view, nullptr) << "no NDPassData";
+    }
     void run(const char* text) {
         const host::scenario_result r =
             host::scenario_run_text(panel, text, "nd.scn", PANEL_SIM_DIR);
@@ -37,16 +62,20 @@ struct nd_run {
     }
     host::gauge_instance& nd() { return *panel.find("crt_nd"); }
     const host::picture& picture() { return *nd().element(1)->pictures.at(0); }
-    // A new heading: the display draws again.
-    void turn() {
+    // A new heading, and the map turned on at the control panel: the display, still linked to
+    // its record, draws again.
+    void turn_and_show_the_map() {
         constexpr u32 HEADING = 81;
         ASSERT_TRUE(panel.vars().set_number(HEADING, 100));
+        std::strcpy(record.view + 10, "MapMode=1");
+        panel.frame();
+        platform::thread_wait_all();
         for (int i = 0; i < 3; ++i)
             panel.frame();
     }
 };
 
-TEST(nd_resize, drawn_anew_at_the_new_size_without_starting_up_again) {
+TEST(nd_resize, drawn_anew_at_the_new_size_still_linked_without_starting_up_again) {
     std::vector<std::uint8_t> resized;
     {
         nd_run r;
@@ -63,14 +92,14 @@ TEST(nd_resize, drawn_anew_at_the_new_size_without_starting_up_again) {
                 ASSERT_EQ(shown.pixels[y * shown.record.pitch + x],
                           before.pixels[(y * 255 / 383) * before.record.pitch + x / 2])
                     << "the last picture scaled, at " << x << "," << y;
-        r.turn();
+        r.turn_and_show_the_map();
         resized = r.picture().pixels;
     }
     nd_run fresh;
     fresh.run(LOAD);
     fresh.panel.scale_pictures(fresh.nd(), 512, 384);
     fresh.run(PAST_START_UP);
-    fresh.turn();
+    fresh.turn_and_show_the_map();
     EXPECT_EQ(resized, fresh.picture().pixels);
 }
 
