@@ -170,7 +170,7 @@ void panel::scale_pictures(gauge_instance& gauge, int width, int height) {
 void panel::resize_pictures(gauge_instance& gauge, int width, int height, bool reinstall) {
     if (width <= 0 || height <= 0) width = height = 0;
     if (gauge.picture_width == width && gauge.picture_height == height) return;
-    if (!gauge.installed) return scale_pictures(gauge, width, height);
+    if (!gauge.installed || gauge.elements.empty()) return scale_pictures(gauge, width, height);
     std::vector<std::vector<std::unique_ptr<picture>>> shown(gauge.elements.size());
     for (auto& state : gauge.elements)
         if (state->kind == &icon_kind) shown[state->index] = std::move(state->pictures);
