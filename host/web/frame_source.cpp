@@ -30,21 +30,21 @@ const image& frame_source::take(std::vector<platform::rect>* changed) {
     // A gauge hidden under a sub-panel waits to be drawn until it shows; it is drawn now.
     drawn.draw_waiting(*gauge_);
     const std::uint64_t drawings = drawn.drawings(*gauge_);
-    if (last_ != nullptr && drawings == drawings_) return alone_; // nothing changed
-    // As the panel shows it: its picture with what it draws beyond it (the signs panel's
-    // captions), composed again only after a drawing.
-    alone_ = drawn.compose_gauge(*gauge_);
-    const bool whole_again = alone_.width != width_ || alone_.height != height_ ||
-                             drawings > drawings_ + 1 || !drawn.beyond_box(*gauge_).empty();
-    if (whole_again)
-        changed->push_back({0, 0, alone_.width, alone_.height});
+    if (last_ != nullptr && drawings == drawings_) return *last_; // nothing changed
+    // As the panel shows it: a gauge that draws beyond its picture (the signs panel's captions)
+    // composed with it again after each drawing, any other its picture itself.
+    const bool beyond = !drawn.beyond_box(*gauge_).empty();
+    if (beyond) alone_ = drawn.compose_gauge(*gauge_);
+    const image& picture = beyond ? alone_ : drawn.picture(*gauge_);
+    if (beyond || picture.width != width_ || picture.height != height_ || drawings > drawings_ + 1)
+        changed->push_back({0, 0, picture.width, picture.height});
     else
         *changed = drawn.changed_parts(*gauge_);
     drawings_ = drawings;
-    width_ = alone_.width;
-    height_ = alone_.height;
-    last_ = &alone_;
-    return alone_;
+    width_ = picture.width;
+    height_ = picture.height;
+    last_ = &picture;
+    return picture;
 }
 
 const image& frame_source::picture() const {

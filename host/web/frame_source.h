@@ -55,8 +55,8 @@ private:
     std::uint64_t drawings_ = 0;  // the gauge's drawings at the last take()
     int width_ = 0, height_ = 0;  // of the picture at the last take()
     const image* last_ = nullptr; // nullptr: none yet
-    image alone_;                 // the gauge alone, as compose_gauge composed it
-    frame_mover frames_;          // the whole panel's title bars
+    image alone_;        // a gauge that draws beyond its picture, as compose_gauge composed it
+    frame_mover frames_; // the whole panel's title bars
     image empty_;
 };
 

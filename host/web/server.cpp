@@ -191,8 +191,8 @@ public:
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(CLIENT_MESSAGE_MAX);
         ws_.binary(true);
-        // A picture in one frame, not in 4 KB pieces: a third of the processor time for a whole
-        // panel's message (bench_web_libraries).
+        // A picture in one frame, not in 4 KB pieces: sending a whole panel's message then takes
+        // 26 us of processor time, not 64-71 us (bench_web_libraries).
         ws_.auto_fragment(false);
         ws_.async_accept(request_, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return;
