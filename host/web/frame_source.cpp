@@ -1,12 +1,11 @@
 #include "frame_source.h"
 
 #include "core/compositor.h"
-#include "window/frame.h"
 
 namespace host {
 
 frame_source::frame_source(panel& host, panel_layout& layout, std::string gauge)
-    : host_(host), layout_(layout), name_(std::move(gauge)) {
+    : host_(host), layout_(layout), name_(std::move(gauge)), frames_(layout) {
     if (!name_.empty())
         gauge_ = host_.find(name_);
     else
@@ -28,18 +27,24 @@ const image& frame_source::take(std::vector<platform::rect>* changed) {
     }
     if (gauge_ == nullptr) return empty_;
     compositor& drawn = host_.compositor();
-    // A gauge hidden under a sub-panel waits to be drawn until it shows; its picture is drawn now.
-    const image& canvas = drawn.picture(*gauge_);
+    // A gauge hidden under a sub-panel waits to be drawn until it shows; it is drawn now.
+    drawn.draw_waiting(*gauge_);
     const std::uint64_t drawings = drawn.drawings(*gauge_);
-    if (canvas.width != width_ || canvas.height != height_ || drawings > drawings_ + 1)
-        changed->push_back({0, 0, canvas.width, canvas.height});
-    else if (drawings == drawings_ + 1)
+    if (last_ != nullptr && drawings == drawings_) return *last_; // nothing changed
+    // As the panel shows it: a gauge that draws beyond its picture (the signs panel's captions)
+    // composed with it again after each drawing, any other its picture itself.
+    const bool beyond = !drawn.beyond_box(*gauge_).empty();
+    if (beyond) alone_ = drawn.compose_gauge(*gauge_);
+    const image& picture = beyond ? alone_ : drawn.picture(*gauge_);
+    if (beyond || picture.width != width_ || picture.height != height_ || drawings > drawings_ + 1)
+        changed->push_back({0, 0, picture.width, picture.height});
+    else
         *changed = drawn.changed_parts(*gauge_);
     drawings_ = drawings;
-    width_ = canvas.width;
-    height_ = canvas.height;
-    last_ = &canvas;
-    return canvas;
+    width_ = picture.width;
+    height_ = picture.height;
+    last_ = &picture;
+    return picture;
 }
 
 const image& frame_source::picture() const {
@@ -65,13 +70,11 @@ platform::point frame_source::to_gauge(const gauge_instance& gauge, int x, int y
 }
 
 bool frame_source::press_frame(int x, int y) {
-    const int index = whole() ? layout_.frame_at(x, y) : -1;
-    if (index < 0) return false;
-    const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
-    const bool close = frame_close_box(layout_.frame_rect(index)).contains(x, y);
-    layout_.toggle(number);
-    if (!close) layout_.toggle(number); // opened again, on top
-    return true;
+    return whole() && frames_.press(x, y);
+}
+
+bool frame_source::drag_frame(int x, int y) {
+    return whole() && frames_.drag(x, y, width_, height_).has_value();
 }
 
 bool frame_source::toggle_window(int number) {

@@ -143,6 +143,7 @@ struct web_server::impl {
     std::map<std::string, std::unique_ptr<source_entry>> sources;
     std::set<socket_session*> all_sockets;
     socket_session* mouse_holder = nullptr; // the socket whose press the panel holds
+    socket_session* frame_holder = nullptr; // the socket moving a sub-panel by its title bar
 
     impl(panel& h, panel_layout& l, const web_options& o) : host(h), layout(l), options(o) {}
     ~impl() {
@@ -190,6 +191,9 @@ public:
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(CLIENT_MESSAGE_MAX);
         ws_.binary(true);
+        // A picture in one frame, not in 4 KB pieces: sending a whole panel's message then takes
+        // 26 us of processor time, not 64-71 us (bench_web_libraries).
+        ws_.auto_fragment(false);
         ws_.async_accept(request_, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return;
             self->join();
@@ -321,7 +325,10 @@ private:
         frame_source& source = entry_->source;
         switch (in->what) {
         case client_input::down: {
-            if (source.press_frame(in->x, in->y)) break;
+            if (source.press_frame(in->x, in->y)) {
+                server_.frame_holder = this;
+                break;
+            }
             const screen_point at = source.locate(in->x, in->y);
             if (at.gauge == nullptr || at.hit.child == nullptr) break;
             host.mouse_down(*at.gauge, at.gauge_x, at.gauge_y);
@@ -330,7 +337,9 @@ private:
             break;
         }
         case client_input::move:
-            if (server_.mouse_holder == this && held_ != nullptr && host.mouse_held()) {
+            if (server_.frame_holder == this) {
+                source.drag_frame(in->x, in->y);
+            } else if (server_.mouse_holder == this && held_ != nullptr && host.mouse_held()) {
                 const platform::point p = source.to_gauge(*held_, in->x, in->y);
                 host.mouse_move(p.x, p.y);
             }
@@ -339,7 +348,7 @@ private:
             release_mouse();
             break;
         case client_input::wheel: {
-            if (server_.mouse_holder == this) break;
+            if (server_.mouse_holder == this || server_.frame_holder == this) break;
             const screen_point at = source.locate(in->x, in->y);
             if (at.gauge != nullptr)
                 wheel_knob(host, *at.gauge, at.gauge_x, at.gauge_y, in->notches);
@@ -375,6 +384,10 @@ private:
     }
 
     void release_mouse() {
+        if (server_.frame_holder == this) {
+            server_.frame_holder = nullptr;
+            entry_->source.release_frame();
+        }
         if (server_.mouse_holder != this) return;
         server_.mouse_holder = nullptr;
         held_ = nullptr;

@@ -3,6 +3,7 @@
 #include "tooltip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 namespace {
@@ -54,6 +55,39 @@ void frame_draw(image& screen, const platform::rect& window, const std::string& 
         text.pop_back();
     const int baseline = bar.top + (bar.height() + label_ascent()) / 2 - 1;
     label_draw(screen, bar.left + TEXT_INSET, baseline, text, BAR_TEXT);
+}
+
+bool frame_mover::press(int x, int y) {
+    const int index = layout_.frame_at(x, y);
+    if (index < 0) return false;
+    const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
+    const platform::rect r = layout_.window_rect(index);
+    layout_.toggle(number);
+    if (frame_close_box(layout_.frame_rect(index)).contains(x, y)) return true;
+    layout_.toggle(number); // opened again, on top
+    moving_ = index;
+    grab_ = {x - r.left, y - r.top};
+    return true;
+}
+
+std::optional<platform::point> frame_mover::drag(int x, int y, int screen_w, int screen_h) {
+    if (moving_ < 0) return std::nullopt;
+    const platform::rect r = layout_.window_rect(moving_);
+    const int left =
+        std::clamp(x - grab_.x, FRAME_KEEP - r.width(), std::max(0, screen_w - FRAME_KEEP));
+    const int top = std::clamp(y - grab_.y, FRAME_BAR_HEIGHT,
+                               std::max(FRAME_BAR_HEIGHT, screen_h - FRAME_KEEP));
+    const double scale = layout_.scale();
+    const platform::point at{static_cast<int>(std::lround(left / scale)),
+                             static_cast<int>(std::lround(top / scale))};
+    layout_.move_window(moving_, at);
+    return at;
+}
+
+bool frame_mover::release() {
+    const bool was = moving_ >= 0;
+    moving_ = -1;
+    return was;
 }
 
 } // namespace host

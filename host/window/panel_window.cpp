@@ -31,7 +31,6 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / PANEL_FRAMES_PER_SECOND;
 constexpr Uint64 TOOLTIP_DELAY_MS = 600;
 constexpr double DESKTOP_SHARE = 0.9; // the part of the desktop the window takes at first
-constexpr int FRAME_KEEP = 40;        // pixels of a moved sub-panel that stay on the screen
 constexpr int KEY_RETURN = 13, KEY_F11 = 122;
 
 // Cursors by the mouse boxes' cursor numbers. Knob halves get a plus and a minus of their own
@@ -218,7 +217,7 @@ private:
             if (event.button.button == SDL_BUTTON_LEFT) release();
             break;
         case SDL_MOUSEMOTION:
-            if (dragging_ >= 0)
+            if (frames_.moving() >= 0)
                 drag(event.motion.x, event.motion.y);
             else
                 move(event.motion.x, event.motion.y);
@@ -352,8 +351,7 @@ private:
     }
 
     void release() {
-        if (dragging_ >= 0) {
-            dragging_ = -1;
+        if (frames_.release()) {
             SDL_CaptureMouse(SDL_FALSE);
             save_state();
         }
@@ -370,36 +368,21 @@ private:
 
     // A press on a title bar: the close box closes the window, the rest of the bar moves it.
     bool press_frame(int x, int y) {
-        const int index = frame_at(x, y);
-        if (index < 0) return false;
-        const int number = layout_.windows()[static_cast<std::size_t>(index)].config.number;
-        const platform::rect r = layout_.window_rect(index);
-        layout_.toggle(number);
-        if (frame_close_box(layout_.frame_rect(index)).contains(x, y)) return true;
-        layout_.toggle(number); // opened again, on top
-        dragging_ = index;
-        grab_ = {x - r.left, y - r.top};
-        SDL_CaptureMouse(SDL_TRUE);
+        if (!frames_.press(x, y)) return false;
+        if (frames_.moving() >= 0) SDL_CaptureMouse(SDL_TRUE);
         return true;
     }
 
     // The window being moved follows the pointer; its title bar stays on the screen.
     void drag(int x, int y) {
-        const platform::rect r = layout_.window_rect(dragging_);
-        const int left =
-            std::clamp(x - grab_.x, FRAME_KEEP - r.width(), std::max(0, shown_w_ - FRAME_KEEP));
-        const int top = std::clamp(y - grab_.y, FRAME_BAR_HEIGHT,
-                                   std::max(FRAME_BAR_HEIGHT, shown_h_ - FRAME_KEEP));
-        const double scale = layout_.scale();
-        const platform::point at{static_cast<int>(std::lround(left / scale)),
-                                 static_cast<int>(std::lround(top / scale))};
-        layout_.move_window(dragging_, at);
-        state_.windows[layout_.windows()[static_cast<std::size_t>(dragging_)].config.number] = at;
+        const int index = frames_.moving();
+        if (const auto at = frames_.drag(x, y, shown_w_, shown_h_))
+            state_.windows[layout_.windows()[static_cast<std::size_t>(index)].config.number] = *at;
     }
 
     // The wheel over a knob: a click on its plus half for each notch up, on its minus half down.
     void wheel(int notches) {
-        if (notches == 0 || held_ != nullptr || dragging_ >= 0) return;
+        if (notches == 0 || held_ != nullptr || frames_.moving() >= 0) return;
         screen_point at = layout_.locate(pointer_x_, pointer_y_);
         if (at.gauge != nullptr) wheel_knob(host_, *at.gauge, at.gauge_x, at.gauge_y, notches);
     }
@@ -461,7 +444,7 @@ private:
             shown_h_ = surface->h;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            if (dragging_ < 0 && SDL_GetMouseFocus() == window_) move(x, y);
+            if (frames_.moving() < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
         const platform::rect whole_screen{0, 0, std::min(surface->w, screen.width),
                                           std::min(surface->h, screen.height)};
@@ -473,7 +456,7 @@ private:
             dirty.push_back(whole_screen);
         else
             dirty = host_.compositor().changed();
-        const bool tooltip = !tip_.empty() && held_ == nullptr && dragging_ < 0 &&
+        const bool tooltip = !tip_.empty() && held_ == nullptr && frames_.moving() < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
         const platform::rect area =
             tooltip ? tooltip_area(screen.width, screen.height, pointer_x_, pointer_y_, tip_)
@@ -544,8 +527,7 @@ private:
     std::map<const mouse_rect*, u32> sent_by_; // the event a click on a box was seen to send
     window_state state_;
     display_windows displays_{host_, state_};
-    int dragging_ = -1;             // the sub-panel moved by its title bar, -1: none
-    platform::point grab_;          // the pointer from the moved window's top left corner
+    frame_mover frames_{layout_};   // the sub-panel moved by its title bar
     int shown_w_ = 0, shown_h_ = 0; // the size the screen was last shown at
     bool fullscreen_ = false;
     SDL_Rect windowed_{}; // the window's place and size before it went full screen

@@ -319,13 +319,14 @@ protected:
         served->hold(false);
     }
 
-    // The picture the panel itself shows for a page: the whole screen at scale 1, or a gauge's.
+    // The picture the panel itself shows for a page: the whole screen at scale 1, or a gauge alone
+    // with what it draws beyond its picture, at its own pixels.
     static host::image panel_picture(const std::string& gauge) {
         return served->call(
             [gauge](host::panel& panel, host::panel_layout& layout, host::web_server&) {
                 if (gauge.empty())
                     return layout.compose(layout.screen_width(1), layout.screen_height(1));
-                return panel.compositor().picture(*panel.find(gauge));
+                return panel.compositor().compose_gauge(*panel.find(gauge));
             });
     }
 
@@ -381,6 +382,45 @@ TEST_F(Browser, ThePrimaryFlightDisplayAloneIsThePanelsPicture) {
     EXPECT_GT(std::atoi(page.evaluate("String(panelStats.frames)").c_str()), 30);
     expect_page_shows_the_panel(page, "crt_pfd");
     report_speed(page, "crt_pfd");
+}
+
+// The signs panel draws its captions beyond its picture: the page of it alone shows them as the
+// panel does, once its two switches, clicked on the page, light them.
+TEST_F(Browser, AGaugeAloneShowsWhatItDrawsBeyondItsPicture) {
+    const host::image dark = panel_picture("signs_panel");
+    const platform::rect own =
+        served->call([](host::panel& panel, host::panel_layout&, host::web_server&) {
+            const host::image& canvas = panel.compositor().picture(*panel.find("signs_panel"));
+            return platform::rect{0, 0, canvas.width, canvas.height};
+        });
+    ASSERT_TRUE(dark.width > own.right || dark.height > own.bottom);
+    auto ink_beyond = [&own](const host::image& picture) {
+        int ink = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                ink += !own.contains(x, y) && (picture.at(x, y) & 0xFFFFFF) != 0;
+        return ink;
+    };
+    ASSERT_EQ(ink_beyond(dark), 0); // both captions blank
+    devtools_page page(*browser);
+    ASSERT_TRUE(page.open(served->url("/display/signs_panel"), dark.width, dark.height));
+    constexpr int SWITCH_LEFT_X = 30, SWITCH_RIGHT_X = 115, SWITCH_Y = 30; // gauge pixels
+    auto click_switches = [&page] {
+        for (int x : {SWITCH_LEFT_X, SWITCH_RIGHT_X}) {
+            page.mouse("mousePressed", x, SWITCH_Y);
+            page.mouse("mouseReleased", x, SWITCH_Y);
+        }
+    };
+    click_switches();
+    host::image lit = panel_picture("signs_panel");
+    for (int i = 0; i < 150 && ink_beyond(lit) <= 100; ++i) {
+        std::this_thread::sleep_for(20ms);
+        lit = panel_picture("signs_panel");
+    }
+    ASSERT_GT(ink_beyond(lit), 100) << "the captions did not light";
+    expect_page_shows_the_panel(page, "signs_panel");
+    EXPECT_GT(ink_beyond(page.screenshot()), 100) << "the page shows nothing of the captions";
+    click_switches(); // blank again, as the other tests found them
 }
 
 TEST_F(Browser, TheWholePanelIsThePanelsPicture) {
@@ -538,6 +578,102 @@ TEST_F(Browser, ShiftNOpensASubPanelInItsFrameAndItsCloseBoxClosesIt) {
     page.mouse("mousePressed", box.x, box.y);
     page.mouse("mouseReleased", box.x, box.y);
     EXPECT_FALSE(wait_for_open(false));
+}
+
+} // namespace
+
+namespace {
+
+// A press on a sub-panel's title bar on the page of the whole panel brings it to the top and
+// moves it with the pointer, its bar kept on the picture, as in the panel's window.
+TEST_F(Browser, ASubPanelIsMovedByItsTitleBar) {
+    const host::image screen = panel_picture("");
+    devtools_page page(*browser);
+    ASSERT_TRUE(page.open(served->url("/"), screen.width, screen.height));
+    // The overhead (window 1) and the pedestal (window 2) open, the pedestal on top.
+    struct sub_panel {
+        int index = -1;
+        platform::rect place, bar;
+        bool on_top = false;
+    };
+    auto find = [](int number) {
+        return served->call([number](host::panel&, host::panel_layout& layout, host::web_server&) {
+            sub_panel found;
+            for (std::size_t i = 0; i < layout.windows().size(); ++i)
+                if (layout.windows()[i].config.number == number) {
+                    found.index = static_cast<int>(i);
+                    found.place = layout.window_rect(found.index);
+                    found.bar = layout.frame_rect(found.index);
+                    found.on_top =
+                        !layout.stacking().empty() && layout.stacking().back() == found.index;
+                }
+            return found;
+        });
+    };
+    served->call([](host::panel&, host::panel_layout& layout, host::web_server&) {
+        for (int number : {1, 2})
+            for (std::size_t i = 0; i < layout.windows().size(); ++i)
+                if (layout.windows()[i].config.number == number &&
+                    !layout.is_open(static_cast<int>(i)))
+                    layout.toggle(number);
+        return 0;
+    });
+    auto wait_for = [&](int number, auto done) {
+        sub_panel now = find(number);
+        for (int i = 0; i < 150 && !done(now); ++i) {
+            std::this_thread::sleep_for(20ms);
+            now = find(number);
+        }
+        return now;
+    };
+    const sub_panel overhead = wait_for(1, [](const sub_panel& s) { return !s.bar.empty(); });
+    ASSERT_FALSE(overhead.bar.empty());
+    ASSERT_FALSE(overhead.on_top);
+    // Pressed on a part of its bar the pedestal leaves uncovered, it comes to the top; moved by
+    // (-60, +40) in steps, it follows.
+    const platform::point grab =
+        served->call([&overhead](host::panel&, host::panel_layout& layout, host::web_server&) {
+            const platform::rect box = host::frame_close_box(overhead.bar);
+            const int y = overhead.bar.top + overhead.bar.height() / 2;
+            for (int x = overhead.bar.left; x < box.left; ++x)
+                if (layout.frame_at(x, y) == overhead.index) return platform::point{x, y};
+            return platform::point{-1, -1};
+        });
+    ASSERT_GE(grab.x, 0);
+    const std::string held = ",\"buttons\":1";
+    page.mouse("mousePressed", grab.x, grab.y);
+    EXPECT_TRUE(wait_for(1, [](const sub_panel& s) { return s.on_top; }).on_top);
+    for (int step = 1; step <= 4; ++step)
+        page.mouse("mouseMoved", grab.x - 15 * step, grab.y + 10 * step, held);
+    const platform::point to = overhead.place.top_left() + platform::point{-60, 40};
+    const sub_panel moved =
+        wait_for(1, [to](const sub_panel& s) { return s.place.top_left() == to; });
+    EXPECT_EQ(moved.place.left, to.x);
+    EXPECT_EQ(moved.place.top, to.y);
+    // Pulled to the picture's far corner, FRAME_KEEP pixels of it stay on the picture; pulled to
+    // its top left corner, its bar stays on the picture, just below the top edge.
+    auto pull_to = [&](int x, int y, platform::point expected) {
+        page.mouse("mouseMoved", x, y, held);
+        const sub_panel now =
+            wait_for(1, [expected](const sub_panel& s) { return s.place.top_left() == expected; });
+        EXPECT_EQ(now.place.left, expected.x) << "pulled to " << x << ", " << y;
+        EXPECT_EQ(now.place.top, expected.y) << "pulled to " << x << ", " << y;
+    };
+    pull_to(screen.width - 1, screen.height - 1,
+            {screen.width - host::FRAME_KEEP, screen.height - host::FRAME_KEEP});
+    const platform::point kept{overhead.place.left - grab.x, host::FRAME_BAR_HEIGHT};
+    pull_to(0, 0, kept);
+    page.mouse("mouseReleased", 0, 0);
+    // Let go, the pointer moves nothing; the page shows the panel with the window where it lies.
+    page.mouse("mouseMoved", grab.x, grab.y);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(find(1).place.top_left(), kept);
+    expect_page_shows_the_panel(page, "");
+    served->call([](host::panel&, host::panel_layout& layout, host::web_server&) {
+        for (int number : {1, 2})
+            layout.toggle(number);
+        return 0;
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/panel_layout.h"
 #include "web/server.h"
 
+#include "platform/audio.h"
 #include "platform/path.h"
 #include "runtime/vocabulary/tokens.h"
 
@@ -36,6 +37,8 @@ public:
         thread_ = std::thread([this, token, max_connections, &ready] {
             try {
                 platform::path_set_base(PANEL_SIM);
+                // The switches' clicks go to the test's sound output, not the machine's.
+                platform::audio_select_backend(platform::audio_backend::test);
                 host::panel panel(PANEL_SIM);
                 host::panel_layout layout(
                     panel, host::panel_config_read(PANEL_FOLDER + "/panel.cfg"), PANEL_FOLDER);
