@@ -129,6 +129,19 @@ TEST(PlatformThread, LowestPriorityBeforeAndAfterTheThreadHasBegun) {
     EXPECT_EQ(own_nice(), base); // the caller's own priority is untouched
 }
 
+// Whether this process may raise a thread's priority back (root, or a nice limit that allows it):
+// an OS thread whose routine was lowered is reused only then.
+bool may_raise_priority() {
+    bool raised = false;
+    std::thread probe([&] {
+        int base = own_nice();
+        raised = ::setpriority(PRIO_PROCESS, ::gettid(), 19) == 0 &&
+                 ::setpriority(PRIO_PROCESS, ::gettid(), base) == 0;
+    });
+    probe.join();
+    return raised;
+}
+
 // The OS thread of a routine that has returned runs the next thread's routine: that thread
 // behaves as a new one. The first thread of each pair is lowered to the lowest priority; the
 // second starts at the creator's, on the same OS thread most of the time.
@@ -138,10 +151,10 @@ TEST(PlatformThread, AFinishedThreadsWorkerRunsTheNextAsANewThread) {
     for (int cycle = 0; cycle < 500; ++cycle) {
         SCOPED_TRACE(cycle);
         gate lowered, next;
-        lowered.open.store(true);
         platform::thread* first = platform::thread_start(wait_then_report, &lowered);
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(platform::thread_set_priority(first, platform::thread_priority::lowest));
+        lowered.open.store(true);
         platform::thread_join(first);
         ASSERT_TRUE(lowered.ran.load()); // joined only after the routine returned
         EXPECT_EQ(lowered.nice_seen.load(), 19);
@@ -158,7 +171,10 @@ TEST(PlatformThread, AFinishedThreadsWorkerRunsTheNextAsANewThread) {
         reused += next.tid.load() == lowered.tid.load();
     }
     EXPECT_EQ(own_nice(), base);
-    EXPECT_GT(reused, 250) << "the OS threads of finished routines are hardly ever reused";
+    if (may_raise_priority())
+        EXPECT_GT(reused, 250) << "the OS threads of finished routines are hardly ever reused";
+    else
+        EXPECT_EQ(reused, 0) << "a lowered OS thread was reused at the creator's priority";
 }
 
 // A thread started while another's routine runs gets an OS thread of its own; a priority change
