@@ -356,11 +356,10 @@ bool move_window(nav_db& db, double lon, double k, double r, std::size_t step) {
     return true;
 }
 
-// Only the first SCAN_CANDIDATES_MAX - 1 candidates count: later ones all land on the last
-// slot, which sampling never reaches.
+// Only the first SCAN_CANDIDATES_MAX - 1 candidates count: later ones are dropped (they would
+// land on the last slot, which sampling never reaches).
 void add_candidate(scan_candidates& candidates, std::size_t line) {
-    candidates.lines[candidates.count] = line;
-    if (candidates.count + 1 < SCAN_CANDIDATES_MAX) ++candidates.count;
+    if (candidates.count + 1 < SCAN_CANDIDATES_MAX) candidates.lines[candidates.count++] = line;
 }
 
 // Sorts the window's lines within r of the aircraft's latitude into candidates, and fills the
