@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include <pthread.h>
 #include <time.h>
 
 namespace {
@@ -130,12 +131,26 @@ void BM_ScanAfterCellMove(benchmark::State& state) {
 BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
 
 // The floor under a scan as the display runs it: a thread that does nothing, started and joined.
+// Its routine runs on the OS thread of the previous one, parked since it returned.
 void BM_EmptyThreadStartAndJoin(benchmark::State& state) {
     processor_time cpu(state);
     for (auto _ : state)
         platform::thread_join(platform::thread_start([](void*) {}, nullptr));
 }
 BENCHMARK(BM_EmptyThreadStartAndJoin)->Unit(benchmark::kMicrosecond);
+
+// What that floor would be with a new OS thread made and ended for every thread.
+void BM_EmptyOSThreadCreateAndJoin(benchmark::State& state) {
+    processor_time cpu(state);
+    for (auto _ : state) {
+        pthread_t id{};
+        if (pthread_create(
+                &id, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+            state.SkipWithError("no thread");
+        pthread_join(id, nullptr);
+    }
+}
+BENCHMARK(BM_EmptyOSThreadCreateAndJoin)->Unit(benchmark::kMicrosecond);
 
 // The same, the scan called on this thread: the scan's own cost without the thread's start.
 void BM_StationScanAfterCellMove(benchmark::State& state) {

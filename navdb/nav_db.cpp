@@ -303,8 +303,10 @@ void read_station(nav_db& db, scan_index_line& read, std::size_t i) {
     const list_slot list = list_of_letter(letter_field(db.files[IDX], i, INDEX_KIND));
     if (list == LIST_NONE) return;
     read.line = whole_field(db.files[IDX], i, INDEX_LINE);
-    if (is_data_line(db.files[LISTS[list].file], read.line))
-        read.list = static_cast<std::int8_t>(list);
+    const nav_file_view& file = db.files[LISTS[list].file];
+    if (!is_data_line(file, read.line)) return;
+    read.list = static_cast<std::int8_t>(list);
+    if (list == LIST_VOR) text_field(file, read.line, IDENTIFIER, read.identifier);
 }
 
 // Moves the window over the index so that it holds the lines within r nautical miles of `lon`
@@ -354,11 +356,10 @@ bool move_window(nav_db& db, double lon, double k, double r, std::size_t step) {
     return true;
 }
 
-// Only the first SCAN_CANDIDATES_MAX - 1 candidates count: later ones all land on the last
-// slot, which sampling never reaches.
+// Only the first SCAN_CANDIDATES_MAX - 1 candidates count: later ones are dropped (they would
+// land on the last slot, which sampling never reaches).
 void add_candidate(scan_candidates& candidates, std::size_t line) {
-    candidates.lines[candidates.count] = line;
-    if (candidates.count + 1 < SCAN_CANDIDATES_MAX) ++candidates.count;
+    if (candidates.count + 1 < SCAN_CANDIDATES_MAX) candidates.lines[candidates.count++] = line;
 }
 
 // Sorts the window's lines within r of the aircraft's latitude into candidates, and fills the
@@ -366,27 +367,28 @@ void add_candidate(scan_candidates& candidates, std::size_t line) {
 // when the scan was stopped.
 bool collect_candidates(nav_db& db, double lat, double r) {
     const scan_window& w = db.window;
-    for (std::size_t i = w.window_first; i < w.window_end; ++i) {
-        if (scan_stopped(db)) return false;
-        scan_index_line& read = *index_line(db, i); // a line of the window: there is one
-        double y = scan_latitude(db, read, i);
-        if (!(std::fabs(y - lat) * NM_PER_DEGREE_LATITUDE < r)) continue;
-        read_station(db, read, i);
-        if (read.list < 0) continue;
-        const list_slot list = static_cast<list_slot>(read.list);
-        const nav_file_view& file = db.files[LISTS[list].file];
-        std::int32_t line = read.line;
-        if (list == LIST_VOR) {
-            char ident[IDENTIFIER.width];
-            text_field(file, line, IDENTIFIER, ident);
-            if (std::memcmp(ident, db.snapshot.nav1_ident, IDENTIFIER.width) == 0) {
+    for (std::size_t i = w.window_first; i < w.window_end;) {
+        // The window's lines block by block: one look-up per block.
+        scan_index_line* read = index_line(db, i); // a line of the window: there is one
+        const std::size_t block_end =
+            std::min(w.window_end, (i / SCAN_BLOCK_LINES + 1) * SCAN_BLOCK_LINES);
+        for (; i < block_end; ++i, ++read) {
+            if (scan_stopped(db)) return false;
+            double y = scan_latitude(db, *read, i);
+            if (!(std::fabs(y - lat) * NM_PER_DEGREE_LATITUDE < r)) continue;
+            read_station(db, *read, i);
+            if (read->list < 0) continue;
+            const list_slot list = static_cast<list_slot>(read->list);
+            if (list == LIST_VOR &&
+                std::memcmp(read->identifier, db.snapshot.nav1_ident, IDENTIFIER.width) == 0) {
+                const nav_file_view& file = db.files[LISTS[list].file];
                 db.staging.tuned_station = {static_cast<float>(y),
-                                            static_cast<float>(scan_longitude(db, i)), line,
-                                            vor_kind(file, line), 1};
+                                            static_cast<float>(scan_longitude(db, i)), read->line,
+                                            vor_kind(file, read->line), 1};
                 continue;
             }
+            add_candidate(db.candidates[list], i);
         }
-        add_candidate(db.candidates[list], i);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -119,7 +120,18 @@ struct task_state {
     int tid;
     char state; // 'R' running, 'S' sleeping ...
     int nice;
+    std::uintptr_t futex_word; // the word it sleeps on in a futex call; 0 when in none
 };
+
+// The first argument of the system call the thread is blocked in when that call is a futex.
+std::uintptr_t futex_word_of(const std::filesystem::path& task) {
+    constexpr long FUTEX_CALL = 202; // x86-64
+    std::ifstream in(task / "syscall");
+    long call = -1;
+    std::string word;
+    if (!(in >> call >> word) || call != FUTEX_CALL) return 0;
+    return static_cast<std::uintptr_t>(std::stoull(word, nullptr, 16));
+}
 
 std::vector<task_state> tasks() {
     std::vector<task_state> all;
@@ -129,32 +141,35 @@ std::vector<task_state> tasks() {
         std::size_t name_end = stat.rfind(')');
         if (name_end == std::string::npos) continue;
         std::istringstream fields(stat.substr(name_end + 2));
-        task_state t{std::stoi(entry.path().filename().string()), 0, 0};
+        task_state t{std::stoi(entry.path().filename().string()), 0, 0, 0};
         std::string skip;
         fields >> t.state;
         for (int field = 4; field < 19; ++field)
             fields >> skip; // ppid ... priority
         fields >> t.nice;
+        t.futex_word = futex_word_of(entry.path());
         all.push_back(t);
     }
     return all;
 }
 
+// The scan thread is the one asleep on nd_lock, whose mutex (and its futex word) is the first
+// thing in the lock. It may be an OS thread that ran an earlier routine: the platform hands a new
+// thread's routine to a finished one.
 TEST_F(NavDbThreads, FirstRequestScansAtNormalPriorityLaterOnesAtTheLowest) {
     int own_nice = ::getpriority(PRIO_PROCESS, ::gettid());
-    for (int priority : {2, 1}) {
+    const auto lock_word = reinterpret_cast<std::uintptr_t>(db.nd_lock);
+    for (int priority : {2, 1, 2, 1}) {
         SCOPED_TRACE(priority);
-        std::set<int> before;
-        for (const task_state& t : tasks())
-            before.insert(t.tid);
         nav_db_lock(db); // the scan sleeps on the lock once it has its lists
         nav_db_request_scan(db, priority);
         ASSERT_TRUE(nav_db_poll(db, snapshot_at(0, 10.05, 40)));
-        task_state scan_task{0, 0, 0};
+        task_state scan_task{0, 0, 0, 0};
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (scan_task.tid == 0 && std::chrono::steady_clock::now() < deadline) {
             for (const task_state& t : tasks())
-                if (!before.count(t.tid) && t.state == 'S') scan_task = t;
+                if (t.tid != ::gettid() && t.state == 'S' && t.futex_word == lock_word)
+                    scan_task = t;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         nav_db_unlock(db);

@@ -81,9 +81,11 @@ int own_nice() {
     return ::getpriority(PRIO_PROCESS, ::gettid());
 }
 
+// What a routine saw of the OS thread it ran on, once its gate was opened.
 struct gate {
     std::atomic<bool> open{false};
     std::atomic<int> nice_seen{-100};
+    std::atomic<int> tid{0};
     std::atomic<bool> ran{false};
 };
 
@@ -92,6 +94,7 @@ void wait_then_report(void* argument) {
     while (!g->open.load())
         std::this_thread::yield();
     g->nice_seen.store(own_nice());
+    g->tid.store(::gettid());
     g->ran.store(true);
 }
 
@@ -124,6 +127,105 @@ TEST(PlatformThread, LowestPriorityBeforeAndAfterTheThreadHasBegun) {
         EXPECT_EQ(g.nice_seen.load(), 19);
     }
     EXPECT_EQ(own_nice(), base); // the caller's own priority is untouched
+}
+
+// Whether this process may raise a thread's priority back (root, or a nice limit that allows it):
+// an OS thread whose routine was lowered is reused only then.
+bool may_raise_priority() {
+    bool raised = false;
+    std::thread probe([&] {
+        int base = own_nice();
+        raised = ::setpriority(PRIO_PROCESS, ::gettid(), 19) == 0 &&
+                 ::setpriority(PRIO_PROCESS, ::gettid(), base) == 0;
+    });
+    probe.join();
+    return raised;
+}
+
+// The OS thread of a routine that has returned runs the next thread's routine: that thread
+// behaves as a new one. The first thread of each pair is lowered to the lowest priority; the
+// second starts at the creator's, on the same OS thread most of the time.
+TEST(PlatformThread, AFinishedThreadsWorkerRunsTheNextAsANewThread) {
+    const int base = own_nice();
+    int reused = 0;
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        SCOPED_TRACE(cycle);
+        gate lowered, next;
+        platform::thread* first = platform::thread_start(wait_then_report, &lowered);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(platform::thread_set_priority(first, platform::thread_priority::lowest));
+        lowered.open.store(true);
+        platform::thread_join(first);
+        ASSERT_TRUE(lowered.ran.load()); // joined only after the routine returned
+        EXPECT_EQ(lowered.nice_seen.load(), 19);
+
+        platform::thread* second = platform::thread_start(wait_then_report, &next);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(platform::thread_running(second));
+        next.open.store(true);
+        while (platform::thread_running(second))
+            std::this_thread::yield();
+        EXPECT_TRUE(next.ran.load()); // no longer running: the routine has returned
+        EXPECT_EQ(next.nice_seen.load(), base);
+        platform::thread_join(second);
+        reused += next.tid.load() == lowered.tid.load();
+    }
+    EXPECT_EQ(own_nice(), base);
+    if (may_raise_priority())
+        EXPECT_GT(reused, 250) << "the OS threads of finished routines are hardly ever reused";
+    else
+        EXPECT_EQ(reused, 0) << "a lowered OS thread was reused at the creator's priority";
+}
+
+// A thread started while another's routine runs gets an OS thread of its own; a priority change
+// for a thread whose routine has returned does not reach the routine its OS thread runs next.
+TEST(PlatformThread, RunningThreadsKeepTheirWorkersToThemselves) {
+    const int base = own_nice();
+    gate blocked;
+    platform::thread* running = platform::thread_start(wait_then_report, &blocked);
+    ASSERT_NE(running, nullptr);
+    gate finished;
+    finished.open.store(true);
+    platform::thread* done = platform::thread_start(wait_then_report, &finished);
+    ASSERT_NE(done, nullptr);
+    while (platform::thread_running(done))
+        std::this_thread::yield();
+    EXPECT_TRUE(platform::thread_running(running)); // the other ran beside it, to its end
+
+    gate after;
+    platform::thread* later = platform::thread_start(wait_then_report, &after);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(platform::thread_set_priority(done, platform::thread_priority::lowest));
+    after.open.store(true);
+    blocked.open.store(true);
+    platform::thread_join(later);
+    platform::thread_join(running);
+    platform::thread_join(done);
+    EXPECT_NE(blocked.tid.load(), finished.tid.load());
+    EXPECT_NE(blocked.tid.load(), after.tid.load());
+    EXPECT_EQ(after.nice_seen.load(), base);
+    EXPECT_EQ(blocked.nice_seen.load(), base);
+}
+
+// Many threads started, waited for and joined: each routine runs once, and thread_wait_all
+// returns only when every routine has returned.
+TEST(PlatformThread, ManyStartsWaitsAndJoins) {
+    std::atomic<int> runs{0};
+    auto count = [](void* argument) { static_cast<std::atomic<int>*>(argument)->fetch_add(1); };
+    for (int round = 0; round < 200; ++round) {
+        platform::thread* batch[4];
+        for (platform::thread*& t : batch)
+            ASSERT_NE(t = platform::thread_start(count, &runs), nullptr);
+        platform::thread_wait_all();
+        EXPECT_EQ(runs.load(), (round + 1) * 4);
+        for (platform::thread* t : batch) {
+            EXPECT_FALSE(platform::thread_running(t));
+            platform::thread_join(t);
+        }
+    }
+    for (int cycle = 0; cycle < 2000; ++cycle)
+        platform::thread_join(platform::thread_start(count, &runs));
+    EXPECT_EQ(runs.load(), 200 * 4 + 2000);
 }
 
 TEST(PlatformLock, ExcludesOtherThreadsAndLetsItsHolderEnterAgain) {

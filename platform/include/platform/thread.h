@@ -4,6 +4,11 @@
 // whether it is still running, may lower or restore its priority, and joins it, which waits for
 // the routine to return and releases the handle. There is no way to kill a thread from outside:
 // a routine that must stop early polls a flag of its owner's.
+//
+// On Linux an OS thread whose routine has returned waits a while and runs the next started
+// thread's routine instead of a new OS thread being made; the thread behaves as a new one (its
+// priority is the creator's until changed, it runs beside every other running thread), except
+// that thread_local values a routine left behind may be seen by a later routine.
 #pragma once
 
 namespace platform {
