@@ -131,22 +131,24 @@ struct sample_sum {
         red_blue += c & 0xFF00FF, green += c & 0xFF00;
         hits += c != 0;
     }
-    // The samples' average colour over `base`, weighted by how many of the nine they are.
-    std::uint32_t over(std::uint32_t base) const {
+    // The samples' average colour over `base`, weighted by how many of the nine they are; `cover`
+    // is 0xFF000000 on a covered canvas (coverage in the top byte), 0 on a plain one.
+    std::uint32_t over(std::uint32_t base, std::uint32_t cover) const {
         const std::uint32_t r = red_blue >> 16, g = green >> 8, b = red_blue & 0xFFFF;
-        if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9);
+        if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9) | cover;
         const std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-        return blend(base, colour, hits * 255 / (SAMPLES * SAMPLES));
+        const unsigned coverage = hits * 255 / (SAMPLES * SAMPLES);
+        return cover != 0 ? covered_over(base, colour, coverage) : blend(base, colour, coverage);
     }
 };
 
 // The nine samples of the pixel centred at (u, v), over what the pixel holds.
-void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
-                  const texture& tex) {
+void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex,
+                  std::uint32_t cover) {
     sample_sum sum;
     for (int i = 0; i < SAMPLES * SAMPLES; ++i)
         sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
-    if (sum.hits != 0) out = sum.over(out);
+    if (sum.hits != 0) out = sum.over(out, cover);
 }
 
 // Pixels k.. k1 of a row whose grid spans less than a picture pixel each way, as long as the
@@ -155,7 +157,7 @@ void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
 // top left corner is stepped along the row, and the other corners lie in the same picture pixel
 // or the next one right or down; held in locals, as the stores to the canvas could alias them.
 int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-                 const texture& tex, int k, int k1) {
+                 const texture& tex, int k, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     const fixed step_u = row.step_u, step_v = row.step_v;
     const std::uint32_t* const colours = tex.colours;
@@ -171,7 +173,7 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
             static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
         const std::uint32_t c = corner[0];
         if (corner[right] != c || corner[down] != c || corner[down + right] != c) break;
-        if (c != 0) out[k] = c;
+        if (c != 0) out[k] = c | cover;
     }
     return k;
 }
@@ -181,25 +183,25 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
 // by two picture pixels its corners fall on; where those four share one colour, so do the
 // samples.
 void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-                const texture& tex, int k0, int k1) {
+                const texture& tex, int k0, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     fixed u = row.u_at(k0), v = row.v_at(k0);
     if (span_u >= (fixed{1} << FIXED_SHIFT) || span_v >= (fixed{1} << FIXED_SHIFT)) {
         for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v)
-            draw_samples(out[k], u, v, grid, tex);
+            draw_samples(out[k], u, v, grid, tex, cover);
         return;
     }
     // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
     for (int k = k0; k <= k1; ++k) {
-        k = fill_uniform(out, row, grid, tex, k, k1);
+        k = fill_uniform(out, row, grid, tex, k, k1, cover);
         if (k > k1) break;
-        draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex);
+        draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
     }
 }
 
 // Pixels k0..k1 of a row near the picture's edges: each sample tested for lying inside it.
 void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-               const texture& tex, int k0, int k1) {
+               const texture& tex, int k0, int k1, std::uint32_t cover) {
     fixed u = row.u_at(k0), v = row.v_at(k0);
     for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
         sample_sum sum;
@@ -207,7 +209,7 @@ void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid
             const fixed su = u + grid.du[i], sv = v + grid.dv[i];
             if (tex.inside(su, sv)) sum.add(tex.at(su, sv));
         }
-        if (sum.hits != 0) out[k] = sum.over(out[k]);
+        if (sum.hits != 0) out[k] = sum.over(out[k], cover);
     }
 }
 
@@ -317,8 +319,8 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     }
 }
 
-void draw_transformed(image& canvas, const picture& pic, const placement& at,
-                      const window* inside) {
+void draw_transformed(image& canvas, const picture& pic, const placement& at, const window* inside,
+                      bool covered) {
     // Only the picture's box of pixels that are not black can cover a canvas pixel: samples
     // elsewhere are see-through.
     const picture::box& box = pic.opaque_box();
@@ -360,6 +362,7 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
     const sample_grid grid(du_dx, du_dy, dv_dx, dv_dy);
     const texture tex(pic);
     const fixed step_u = to_fixed(du_dx), step_v = to_fixed(dv_dx);
+    const std::uint32_t cover = covered ? 0xFF000000u : 0;
     std::optional<see_through_runs> runs;
     if (inside != nullptr) runs.emplace(*inside);
     for (int y = y0; y <= y1; ++y) {
@@ -382,9 +385,9 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
         row.keep_grid_inside(grid, tex, &all_in0, &all_in1);
         std::uint32_t* out = canvas.row(y) + first;
         auto draw_columns = [&](int from, int to) {
-            draw_edge(out, row, grid, tex, from, std::min(to, all_in0 - 1));
-            draw_inner(out, row, grid, tex, std::max(from, all_in0), std::min(to, all_in1));
-            draw_edge(out, row, grid, tex, std::max(from, all_in1 + 1), to);
+            draw_edge(out, row, grid, tex, from, std::min(to, all_in0 - 1), cover);
+            draw_inner(out, row, grid, tex, std::max(from, all_in0), std::min(to, all_in1), cover);
+            draw_edge(out, row, grid, tex, std::max(from, all_in1 + 1), to, cover);
         };
         if (inside == nullptr)
             draw_columns(k0, k1);
