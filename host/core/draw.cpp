@@ -31,6 +31,11 @@ fixed to_fixed(double v) {
 struct sample_grid {
     fixed du[SAMPLES * SAMPLES], dv[SAMPLES * SAMPLES];
     fixed du_min = 0, du_max = 0, dv_min = 0, dv_max = 0;
+    // For a grid less than a picture pixel across each way: sample i lies a column right of the
+    // grid's top left corner when the corner's fraction of a picture pixel is above right_from[i],
+    // a line down when it is above down_from[i] (32-bit fractions with the sign bit flipped, for
+    // signed comparisons; the three lanes past the ninth are never passed).
+    alignas(16) std::uint32_t right_from[12], down_from[12];
 
     sample_grid(double du_dx, double du_dy, double dv_dx, double dv_dy) {
         for (int sy = 0; sy < SAMPLES; ++sy) {
@@ -43,6 +48,16 @@ struct sample_grid {
                 du_min = std::min(du_min, du[i]), du_max = std::max(du_max, du[i]);
                 dv_min = std::min(dv_min, dv[i]), dv_max = std::max(dv_max, dv[i]);
             }
+        }
+        // fraction + offset reaches a whole pixel when fraction > 2^32 - 1 - offset.
+        auto from = [](fixed offset) {
+            const fixed last = (fixed{1} << FIXED_SHIFT) - 1;
+            return static_cast<std::uint32_t>(std::clamp<fixed>(last - offset, 0, last)) ^
+                   0x80000000u;
+        };
+        for (int i = 0; i < 12; ++i) {
+            right_from[i] = i < SAMPLES * SAMPLES ? from(du[i] - du_min) : 0x7FFFFFFFu;
+            down_from[i] = i < SAMPLES * SAMPLES ? from(dv[i] - dv_min) : 0x7FFFFFFFu;
         }
     }
 };
@@ -131,6 +146,10 @@ struct sample_sum {
         red_blue += c & 0xFF00FF, green += c & 0xFF00;
         hits += c != 0;
     }
+    void add(std::uint32_t c, unsigned times) {
+        red_blue += (c & 0xFF00FF) * times, green += (c & 0xFF00) * times;
+        hits += c != 0 ? times : 0;
+    }
     // The samples' average colour over `base`, weighted by how many of the nine they are; `cover`
     // is 0xFF000000 on a covered canvas (coverage in the top byte), 0 on a plain one.
     std::uint32_t over(std::uint32_t base, std::uint32_t cover) const {
@@ -148,6 +167,56 @@ void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
     sample_sum sum;
     for (int i = 0; i < SAMPLES * SAMPLES; ++i)
         sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
+    if (sum.hits != 0) out = sum.over(out, cover);
+}
+
+// The samples among the nine (bit i for sample i) whose corner fraction lies above their
+// threshold.
+unsigned samples_past(std::uint32_t fraction, const std::uint32_t* from) {
+#if defined(__SSE2__)
+    const __m128i f = _mm_set1_epi32(static_cast<int>(fraction ^ 0x80000000u));
+    auto four = [&](int at) {
+        const __m128i past =
+            _mm_cmpgt_epi32(f, _mm_load_si128(reinterpret_cast<const __m128i*>(from + at)));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(past)));
+    };
+    return four(0) | four(4) << 4 | four(8) << 8;
+#else
+    unsigned past = 0;
+    for (int i = 0; i < SAMPLES * SAMPLES; ++i)
+        past |= static_cast<unsigned>(static_cast<std::int32_t>(fraction ^ 0x80000000u) >
+                                      static_cast<std::int32_t>(from[i]))
+                << i;
+    return past;
+#endif
+}
+
+// How many of nine bits are set, for each nine-bit value.
+constexpr std::array<std::uint8_t, 512> NINE_BIT_COUNTS = [] {
+    std::array<std::uint8_t, 512> counts{};
+    for (unsigned v = 0; v < 512; ++v)
+        for (unsigned b = v; b != 0; b &= b - 1)
+            ++counts[v];
+    return counts;
+}();
+
+// The nine samples of the pixel centred at (u, v), over what the pixel holds, for a grid less
+// than a picture pixel across each way: they fall on the two by two picture pixels from the one
+// its top left corner falls on, so each of the four colours is added as many times as samples
+// fall on it, which sums what sampling one by one sums.
+void draw_quad(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex,
+               std::uint32_t cover) {
+    const fixed left = u + grid.du_min, top = v + grid.dv_min;
+    const unsigned right = samples_past(static_cast<std::uint32_t>(left), grid.right_from);
+    const unsigned down = samples_past(static_cast<std::uint32_t>(top), grid.down_from);
+    const std::uint32_t* corner = tex.row(top) + texture::column(left);
+    const std::size_t across = right != 0, below = down != 0 ? tex.stride : 0;
+    constexpr unsigned ALL = (1u << (SAMPLES * SAMPLES)) - 1;
+    sample_sum sum;
+    sum.add(corner[0], NINE_BIT_COUNTS[~right & ~down & ALL]);
+    sum.add(corner[across], NINE_BIT_COUNTS[right & ~down & ALL]);
+    sum.add(corner[below], NINE_BIT_COUNTS[~right & down & ALL]);
+    sum.add(corner[below + across], NINE_BIT_COUNTS[right & down]);
     if (sum.hits != 0) out = sum.over(out, cover);
 }
 
@@ -195,7 +264,7 @@ void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& gri
     for (int k = k0; k <= k1; ++k) {
         k = fill_uniform(out, row, grid, tex, k, k1, cover);
         if (k > k1) break;
-        draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
+        draw_quad(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
     }
 }
 
