@@ -247,6 +247,30 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
     return k;
 }
 
+// Pixels k.. k1 of a row whose grid spans less than two picture pixels each way, as long as the
+// picture pixels its box falls on (at most three by three) share one colour: each such pixel is
+// that colour whole (or left alone when it is black). The first pixel where they differ (or
+// k1 + 1).
+int fill_uniform_block(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+                       const texture& tex, int k, int k1, std::uint32_t cover) {
+    const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
+    const std::size_t stride = tex.stride;
+    fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
+    for (; k <= k1; ++k, left += row.step_u, top += row.step_v) {
+        const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
+        const std::uint32_t* corner = tex.colours + static_cast<std::size_t>(line) * stride +
+                                      static_cast<std::size_t>(column);
+        const auto right = static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
+        const auto down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line);
+        const std::uint32_t c = corner[0];
+        for (std::size_t j = 0; j <= down; ++j)
+            for (std::size_t i = 0; i <= right; ++i)
+                if (corner[j * stride + i] != c) return k;
+        if (c != 0) out[k] = c | cover;
+    }
+    return k;
+}
+
 // Pixels k0..k1 of a row whose samples all fall inside the picture: no sample needs a test.
 // When the grid spans less than a picture pixel each way, its nine samples fall within the two
 // by two picture pixels its corners fall on; where those four share one colour, so do the
@@ -255,9 +279,19 @@ void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& gri
                 const texture& tex, int k0, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     fixed u = row.u_at(k0), v = row.v_at(k0);
-    if (span_u >= (fixed{1} << FIXED_SHIFT) || span_v >= (fixed{1} << FIXED_SHIFT)) {
+    constexpr fixed ONE = fixed{1} << FIXED_SHIFT;
+    if (span_u >= 2 * ONE || span_v >= 2 * ONE) {
         for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v)
             draw_samples(out[k], u, v, grid, tex, cover);
+        return;
+    }
+    if (span_u >= ONE || span_v >= ONE) {
+        // Samples one by one only where the picture pixels under the grid differ.
+        for (int k = k0; k <= k1; ++k) {
+            k = fill_uniform_block(out, row, grid, tex, k, k1, cover);
+            if (k > k1) break;
+            draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
+        }
         return;
     }
     // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
