@@ -114,6 +114,11 @@ TEST(ScreenDrawing, TheStandbyAttitudeStaysCloseToItsPictureScaledAndToItsFullRe
         p.layout.rescale_all();
         ASSERT_EQ(p.layout.compose(W, H).pixels, screen.pixels) << what;
     }
+    // A gauge with a string among its elements is scaled from its own picture.
+    host::gauge_instance* altimeter = p.host.find("standby_altimeter");
+    ASSERT_NE(altimeter, nullptr);
+    ASSERT_NE(drawing.piece_of(*altimeter), nullptr);
+    EXPECT_EQ(drawing.piece_of(*altimeter)->screen, nullptr);
     platform::clock_set_manual(false);
 }
 
