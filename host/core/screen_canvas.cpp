@@ -32,6 +32,11 @@ const screen_canvas::layer& screen_canvas::layer_of(const picture& pic, int x, i
 
 void screen_canvas::lay(const picture& pic, int x, int y) {
     const layer& l = layer_of(pic, x, y);
+    if (blank_) { // laid over nothing, the picture's pixels are the pixels
+        std::copy(l.covered.pixels.begin(), l.covered.pixels.end(), pixels_.pixels.begin());
+        blank_ = false;
+        return;
+    }
     for (const piece::run& run : l.runs) {
         const std::uint32_t* from = l.covered.row(run.y) + run.x;
         std::uint32_t* to = pixels_.row(run.y) + run.x;

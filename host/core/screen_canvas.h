@@ -29,9 +29,13 @@ public:
         return columns_.source_size == w && rows_.source_size == h;
     }
     // The pixels of `at`, coverage in the top byte over 0x00RRGGBB (as scale_piece gives them).
-    image& pixels() { return pixels_; }
-    // Nothing covered.
-    void clear() { pixels_.fill(0); }
+    image& pixels() {
+        if (blank_) pixels_.fill(0), blank_ = false;
+        return pixels_;
+    }
+    // Nothing covered. The pixels are cleared when next used, unless a picture laid first fills
+    // them (a gauge's root picture).
+    void clear() { blank_ = true; }
     // A placement in gauge pixels as it lands on the pixels.
     placement on_screen(placement at) const;
     // A picture with its top left corner at gauge pixel (x, y), laid as scaling the gauge lays it:
@@ -55,6 +59,7 @@ private:
     double scale_x_, scale_y_;
     int left_, top_; // of `at`, in pixels of the place
     image pixels_;
+    bool blank_ = true;
     std::map<key, layer> layers_;
     std::map<key, picture> windows_;
 };
