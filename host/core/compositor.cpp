@@ -183,7 +183,8 @@ void compositor::mark_shown() {
 
 // Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed, only
 // where it shows (what windows above hide waits in `stale`); the screen rectangles it covered and
-// covers are marked changed.
+// covers are marked changed. A gauge whose elements can all be drawn at the screen's scale is
+// drawn so instead (draw_piece_on_screen).
 void compositor::update_piece(int window_index, gauge_instance& g, record& r) {
     gauge_piece& piece = r.piece;
     const platform::rect place = scaled_place(g, scale_);
@@ -195,12 +196,7 @@ void compositor::update_piece(int window_index, gauge_instance& g, record& r) {
         return;
     }
     if (r.canvas_waits) draw_canvas(g, r); // it was drawn straight at the screen's scale
-    const platform::rect on_screen = place_of(window_index);
-    auto mark = [&](const platform::rect& r) {
-        if (!r.empty())
-            changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
-                                              r.right + on_screen.left, r.bottom + on_screen.top});
-    };
+    auto mark = [&](const platform::rect& r) { mark_on_screen(window_index, r); };
     // The filters of the whole gauge at its place, made once for each size and place.
     auto whole_filters = [&]() -> gauge_piece& {
         auto fits = [](const box_filter& f, int source, int target) {
