@@ -183,17 +183,20 @@ void compositor::mark_shown() {
 
 // Scales a gauge to its place anew when it was drawn since, or moved, or the scale changed, only
 // where it shows (what windows above hide waits in `stale`); the screen rectangles it covered and
-// covers are marked changed.
-void compositor::update_piece(int window_index, const gauge_instance& g, record& r) {
+// covers are marked changed. A gauge whose elements can all be drawn at the screen's scale is
+// drawn so instead (draw_piece_on_screen).
+void compositor::update_piece(int window_index, gauge_instance& g, record& r) {
     gauge_piece& piece = r.piece;
     const platform::rect place = scaled_place(g, scale_);
     const bool shown = g.installed && r.canvas.width > 0;
-    const platform::rect on_screen = place_of(window_index);
-    auto mark = [&](const platform::rect& r) {
-        if (!r.empty())
-            changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
-                                              r.right + on_screen.left, r.bottom + on_screen.top});
-    };
+    if (shown && r.beyond.width <= 0 && !place.empty() &&
+        (place.width() != r.canvas.width || place.height() != r.canvas.height) &&
+        draws_on_screen(g)) {
+        draw_piece_on_screen(window_index, g, r, place);
+        return;
+    }
+    if (r.canvas_waits) draw_canvas(g, r); // it was drawn straight at the screen's scale
+    auto mark = [&](const platform::rect& r) { mark_on_screen(window_index, r); };
     // The filters of the whole gauge at its place, made once for each size and place.
     auto whole_filters = [&]() -> gauge_piece& {
         auto fits = [](const box_filter& f, int source, int target) {
@@ -235,7 +238,8 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
         }
         piece.stale = box_of(hidden);
     };
-    const bool same_place = piece.valid && piece.place == place && piece.scale == scale_;
+    const bool same_place =
+        piece.valid && !piece.screen && piece.place == place && piece.scale == scale_;
     if (piece.valid == shown && (!shown || (piece.drawing == r.drawings && same_place))) {
         // Nothing drawn since: only what was hidden and shows now.
         if (shown && !piece.stale.empty() && !shown_box(window_index, piece.stale).empty())
@@ -273,6 +277,51 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
     piece.beyond = beyond_piece(r, place, bounds, &piece.beyond_at);
     mark(piece.at);
     mark(piece.beyond_at);
+}
+
+void compositor::mark_on_screen(int window_index, const platform::rect& r) {
+    const platform::rect on_screen = place_of(window_index);
+    if (!r.empty())
+        changed_.push_back(platform::rect{r.left + on_screen.left, r.top + on_screen.top,
+                                          r.right + on_screen.left, r.bottom + on_screen.top});
+}
+
+// A gauge the screen shows scaled whose elements can all be drawn at the screen's scale: its piece
+// drawn so, whole, at each drawing (its turned pictures sampled once at the screen's pixels, its
+// fixed ones laid as scaled once for the place), where it lies on the window's picture.
+void compositor::draw_piece_on_screen(int window_index, const gauge_instance& g, record& r,
+                                      const platform::rect& place) {
+    gauge_piece& piece = r.piece;
+    const bool same_place = piece.valid && piece.screen && piece.place == place &&
+                            piece.scale == scale_ &&
+                            piece.screen->made_for(r.canvas.width, r.canvas.height);
+    if (same_place && piece.drawing == r.drawings) return;
+    if (!same_place) {
+        if (piece.valid) {
+            mark_on_screen(window_index, piece.at);
+            mark_on_screen(window_index, piece.beyond_at);
+        }
+        piece = gauge_piece{};
+        piece.valid = true;
+        piece.place = place;
+        piece.scale = scale_;
+        const image& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
+        piece.at = place.intersected({0, 0, scaled.width, scaled.height});
+        if (piece.at.empty()) {
+            piece.at = {};
+            piece.drawing = r.drawings;
+            return;
+        }
+        piece.screen =
+            std::make_unique<screen_canvas>(r.canvas.width, r.canvas.height, place, piece.at);
+        piece.pixels.colour = image(piece.at.width(), piece.at.height());
+        piece.pixels.coverage.assign(piece.pixels.colour.pixels.size(), 0);
+    }
+    piece.drawing = r.drawings;
+    draw_tree_on_screen(host_, g, *piece.screen);
+    piece.pixels.put(piece.screen->pixels(), 0, 0);
+    piece.pixels.find_runs(0, piece.at.height());
+    mark_on_screen(window_index, piece.at);
 }
 
 // A window's background within `clip` of the screen, except where a whole run of one of its
@@ -421,7 +470,7 @@ const image& compositor::compose(int width, int height, double scale,
             scaled_background(window.picture, r.width(), r.height());
         std::vector<record*>& records = records_of_[static_cast<std::size_t>(index)];
         records.clear();
-        for (const gauge_instance* g : *window.gauges) {
+        for (gauge_instance* g : *window.gauges) {
             record& r = record_of(*g);
             update_piece(index, *g, r);
             records.push_back(&r);
@@ -526,6 +575,7 @@ void compositor::prepare(const gauge_instance& gauge, platform::point size,
     r.beyond = beyond.empty() ? image() : image(beyond.width(), beyond.height());
     r.beyond_origin = beyond.empty() ? platform::point{} : beyond.top_left();
     r.must_draw = true;
+    r.piece.screen.reset(); // it holds the pictures of the gauge's last install
 }
 
 void compositor::forget(const gauge_instance& gauge) {
@@ -560,15 +610,26 @@ void compositor::draw_anew(gauge_instance& gauge) {
     record& r = record_of(gauge);
     r.must_draw = true;
     render(gauge, r);
+    if (r.canvas_waits) draw_canvas(gauge, r);
 }
 
 const image& compositor::picture(gauge_instance& gauge) {
-    draw_waiting(gauge);
-    return record_of(gauge).canvas;
+    return drawn_canvas(gauge);
 }
 
-// Draws the tree into the canvas unless its elements show what they showed at the last drawing,
-// and what it draws beyond its root picture into `beyond`.
+// The gauge's own picture as it stands now: a waiting drawing drawn, and a gauge drawn straight at
+// the screen's scale drawn at its own pixels.
+const image& compositor::drawn_canvas(gauge_instance& gauge) {
+    draw_waiting(gauge);
+    record& r = record_of(gauge);
+    if (r.canvas_waits) draw_canvas(gauge, r);
+    return r.canvas;
+}
+
+// A new drawing unless its elements show what they showed at the last one: the tree drawn into
+// the canvas, and what it draws beyond its root picture into `beyond`; for a gauge drawn straight
+// at the screen's scale, its canvas waits until it is read and its piece is drawn at the next
+// composition.
 void compositor::render(gauge_instance& gauge, record& r) {
     r.drawing_waits = false;
     thread_local std::vector<unsigned char> look;
@@ -576,9 +637,20 @@ void compositor::render(gauge_instance& gauge, record& r) {
     if (!r.must_draw && look == r.drawn_look) return; // it shows what it showed
     r.drawn_look.swap(look);
     ++r.drawings;
-    const bool first =
-        r.must_draw || r.before.width != r.canvas.width || r.before.height != r.canvas.height;
+    r.canvas_new = r.canvas_new || r.must_draw;
     r.must_draw = false;
+    r.canvas_waits = true;
+    if (!r.piece.screen) draw_canvas(gauge, r);
+}
+
+// The tree drawn into the canvas as it stands now, and what changed since the canvas's last
+// drawing: the parts that differ when that was the drawing before, the whole canvas otherwise.
+void compositor::draw_canvas(gauge_instance& gauge, record& r) {
+    const bool first = r.canvas_new || r.canvas_drawing + 1 != r.drawings ||
+                       r.before.width != r.canvas.width || r.before.height != r.canvas.height;
+    r.canvas_waits = false;
+    r.canvas_new = false;
+    r.canvas_drawing = r.drawings;
     std::swap(r.before, r.canvas);
     if (r.canvas.width != r.before.width || r.canvas.height != r.before.height)
         r.canvas = image(r.before.width, r.before.height);
@@ -648,7 +720,7 @@ void compositor::lay_gauge(const record& r, image& target, int x, int y, int w, 
 }
 
 image compositor::compose_gauge(gauge_instance& gauge, int width, int height) {
-    draw_waiting(gauge);
+    drawn_canvas(gauge);
     const record& r = record_of(gauge);
     if (r.canvas.width <= 0 || r.canvas.height <= 0) return image(1, 1);
     if (width <= 0) {
@@ -677,7 +749,7 @@ image compositor::compose_panel(int width, int height) {
     }
     image result(std::max(width, 1), std::max(height, 1), 0x202020);
     for (auto& g : gauges)
-        draw_waiting(*g);
+        drawn_canvas(*g);
     for (auto& g : gauges) {
         const record& r = record_of(*g);
         if (!g->installed || r.canvas.width <= 0) continue;

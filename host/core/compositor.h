@@ -11,6 +11,7 @@
 
 #include "image.h"
 #include "panel.h"
+#include "screen_canvas.h"
 
 #include "platform/geometry.h"
 
@@ -38,6 +39,9 @@ struct gauge_piece {
     platform::rect stale;
     // The filters scaling the whole gauge to `place`, kept for the parts scaled again.
     box_filter columns, rows;
+    // A gauge drawn straight at the screen's scale instead (every element can be, and the screen
+    // shows it scaled): `pixels` drawn whole from it at each drawing; null otherwise.
+    std::unique_ptr<screen_canvas> screen;
 };
 
 // A window of the panel as the screen shows it.
@@ -77,7 +81,8 @@ public:
     // The box of gauge pixels kept of what the gauge draws beyond its root picture (empty: none).
     platform::rect beyond_box(const gauge_instance& gauge) const;
     // The parts of the gauge's picture its last drawing changed, boxes round the changes in each
-    // band of rows.
+    // band of rows (of a gauge drawn straight at the screen's scale: since its picture was last
+    // read, which draws it).
     const std::vector<platform::rect>& changed_parts(const gauge_instance& gauge) const {
         return find(gauge).changed;
     }
@@ -131,6 +136,12 @@ private:
         std::uint64_t drawings = 0;
         std::vector<unsigned char> drawn_look;
         bool must_draw = true; // the canvas was made anew
+        // A gauge drawn straight at the screen's scale draws its own picture only when it is read:
+        // whether the canvas waits for the last drawing, which drawing it shows, and whether its
+        // next drawing changes it whole.
+        bool canvas_waits = false;
+        std::uint64_t canvas_drawing = 0;
+        bool canvas_new = true;
         // Whether any of the gauge shows on the screen (the layout says so at each composition;
         // true without one). A gauge that does not show is not drawn: its drawing waits.
         bool shown = true;
@@ -144,6 +155,8 @@ private:
     record& record_of(const gauge_instance& gauge) { return records_[&gauge]; }
     const record& find(const gauge_instance& gauge) const;
     void render(gauge_instance& gauge, record& r);
+    void draw_canvas(gauge_instance& gauge, record& r);
+    const image& drawn_canvas(gauge_instance& gauge);
     piece beyond_piece(const record& r, const platform::rect& place, const platform::rect& bounds,
                        platform::rect* at) const;
     void lay_gauge(const record& r, image& target, int x, int y, int w, int h) const;
@@ -155,7 +168,10 @@ private:
     platform::rect area_of(int index) const;
     void mark_shown();
     platform::rect shown_box(int index, const platform::rect& r) const;
-    void update_piece(int window_index, const gauge_instance& g, record& r);
+    void update_piece(int window_index, gauge_instance& g, record& r);
+    void draw_piece_on_screen(int window_index, const gauge_instance& g, record& r,
+                              const platform::rect& place);
+    void mark_on_screen(int window_index, const platform::rect& r);
     void compose_rect(const platform::rect& r);
     void lay_background(int index, const platform::rect& clip);
     std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture,

@@ -31,6 +31,11 @@ fixed to_fixed(double v) {
 struct sample_grid {
     fixed du[SAMPLES * SAMPLES], dv[SAMPLES * SAMPLES];
     fixed du_min = 0, du_max = 0, dv_min = 0, dv_max = 0;
+    // For a grid less than a picture pixel across each way: sample i lies a column right of the
+    // grid's top left corner when the corner's fraction of a picture pixel is above right_from[i],
+    // a line down when it is above down_from[i] (32-bit fractions with the sign bit flipped, for
+    // signed comparisons; the three lanes past the ninth are never passed).
+    alignas(16) std::uint32_t right_from[12], down_from[12];
 
     sample_grid(double du_dx, double du_dy, double dv_dx, double dv_dy) {
         for (int sy = 0; sy < SAMPLES; ++sy) {
@@ -43,6 +48,16 @@ struct sample_grid {
                 du_min = std::min(du_min, du[i]), du_max = std::max(du_max, du[i]);
                 dv_min = std::min(dv_min, dv[i]), dv_max = std::max(dv_max, dv[i]);
             }
+        }
+        // fraction + offset reaches a whole pixel when fraction > 2^32 - 1 - offset.
+        auto from = [](fixed offset) {
+            const fixed last = (fixed{1} << FIXED_SHIFT) - 1;
+            return static_cast<std::uint32_t>(std::clamp<fixed>(last - offset, 0, last)) ^
+                   0x80000000u;
+        };
+        for (int i = 0; i < 12; ++i) {
+            right_from[i] = i < SAMPLES * SAMPLES ? from(du[i] - du_min) : 0x7FFFFFFFu;
+            down_from[i] = i < SAMPLES * SAMPLES ? from(dv[i] - dv_min) : 0x7FFFFFFFu;
         }
     }
 };
@@ -131,22 +146,78 @@ struct sample_sum {
         red_blue += c & 0xFF00FF, green += c & 0xFF00;
         hits += c != 0;
     }
-    // The samples' average colour over `base`, weighted by how many of the nine they are.
-    std::uint32_t over(std::uint32_t base) const {
+    void add(std::uint32_t c, unsigned times) {
+        red_blue += (c & 0xFF00FF) * times, green += (c & 0xFF00) * times;
+        hits += c != 0 ? times : 0;
+    }
+    // The samples' average colour over `base`, weighted by how many of the nine they are; `cover`
+    // is 0xFF000000 on a covered canvas (coverage in the top byte), 0 on a plain one.
+    std::uint32_t over(std::uint32_t base, std::uint32_t cover) const {
         const std::uint32_t r = red_blue >> 16, g = green >> 8, b = red_blue & 0xFFFF;
-        if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9);
+        if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9) | cover;
         const std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-        return blend(base, colour, hits * 255 / (SAMPLES * SAMPLES));
+        const unsigned coverage = hits * 255 / (SAMPLES * SAMPLES);
+        return cover != 0 ? covered_over(base, colour, coverage) : blend(base, colour, coverage);
     }
 };
 
 // The nine samples of the pixel centred at (u, v), over what the pixel holds.
-void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
-                  const texture& tex) {
+void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex,
+                  std::uint32_t cover) {
     sample_sum sum;
     for (int i = 0; i < SAMPLES * SAMPLES; ++i)
         sum.add(tex.at(u + grid.du[i], v + grid.dv[i]));
-    if (sum.hits != 0) out = sum.over(out);
+    if (sum.hits != 0) out = sum.over(out, cover);
+}
+
+// The samples among the nine (bit i for sample i) whose corner fraction lies above their
+// threshold.
+unsigned samples_past(std::uint32_t fraction, const std::uint32_t* from) {
+#if defined(__SSE2__)
+    const __m128i f = _mm_set1_epi32(static_cast<int>(fraction ^ 0x80000000u));
+    auto four = [&](int at) {
+        const __m128i past =
+            _mm_cmpgt_epi32(f, _mm_load_si128(reinterpret_cast<const __m128i*>(from + at)));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(past)));
+    };
+    return four(0) | four(4) << 4 | four(8) << 8;
+#else
+    unsigned past = 0;
+    for (int i = 0; i < SAMPLES * SAMPLES; ++i)
+        past |= static_cast<unsigned>(static_cast<std::int32_t>(fraction ^ 0x80000000u) >
+                                      static_cast<std::int32_t>(from[i]))
+                << i;
+    return past;
+#endif
+}
+
+// How many of nine bits are set, for each nine-bit value.
+constexpr std::array<std::uint8_t, 512> NINE_BIT_COUNTS = [] {
+    std::array<std::uint8_t, 512> counts{};
+    for (unsigned v = 0; v < 512; ++v)
+        for (unsigned b = v; b != 0; b &= b - 1)
+            ++counts[v];
+    return counts;
+}();
+
+// The nine samples of the pixel centred at (u, v), over what the pixel holds, for a grid less
+// than a picture pixel across each way: they fall on the two by two picture pixels from the one
+// its top left corner falls on, so each of the four colours is added as many times as samples
+// fall on it, which sums what sampling one by one sums.
+void draw_quad(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex,
+               std::uint32_t cover) {
+    const fixed left = u + grid.du_min, top = v + grid.dv_min;
+    const unsigned right = samples_past(static_cast<std::uint32_t>(left), grid.right_from);
+    const unsigned down = samples_past(static_cast<std::uint32_t>(top), grid.down_from);
+    const std::uint32_t* corner = tex.row(top) + texture::column(left);
+    const std::size_t across = right != 0, below = down != 0 ? tex.stride : 0;
+    constexpr unsigned ALL = (1u << (SAMPLES * SAMPLES)) - 1;
+    sample_sum sum;
+    sum.add(corner[0], NINE_BIT_COUNTS[~right & ~down & ALL]);
+    sum.add(corner[across], NINE_BIT_COUNTS[right & ~down & ALL]);
+    sum.add(corner[below], NINE_BIT_COUNTS[~right & down & ALL]);
+    sum.add(corner[below + across], NINE_BIT_COUNTS[right & down]);
+    if (sum.hits != 0) out = sum.over(out, cover);
 }
 
 // Pixels k.. k1 of a row whose grid spans less than a picture pixel each way, as long as the
@@ -155,7 +226,7 @@ void draw_samples(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid,
 // top left corner is stepped along the row, and the other corners lie in the same picture pixel
 // or the next one right or down; held in locals, as the stores to the canvas could alias them.
 int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-                 const texture& tex, int k, int k1) {
+                 const texture& tex, int k, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     const fixed step_u = row.step_u, step_v = row.step_v;
     const std::uint32_t* const colours = tex.colours;
@@ -171,7 +242,31 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
             static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
         const std::uint32_t c = corner[0];
         if (corner[right] != c || corner[down] != c || corner[down + right] != c) break;
-        if (c != 0) out[k] = c;
+        if (c != 0) out[k] = c | cover;
+    }
+    return k;
+}
+
+// Pixels k.. k1 of a row whose grid spans less than two picture pixels each way, as long as the
+// picture pixels its box falls on (at most three by three) share one colour: each such pixel is
+// that colour whole (or left alone when it is black). The first pixel where they differ (or
+// k1 + 1).
+int fill_uniform_block(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+                       const texture& tex, int k, int k1, std::uint32_t cover) {
+    const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
+    const std::size_t stride = tex.stride;
+    fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
+    for (; k <= k1; ++k, left += row.step_u, top += row.step_v) {
+        const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
+        const std::uint32_t* corner = tex.colours + static_cast<std::size_t>(line) * stride +
+                                      static_cast<std::size_t>(column);
+        const auto right = static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
+        const auto down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line);
+        const std::uint32_t c = corner[0];
+        for (std::size_t j = 0; j <= down; ++j)
+            for (std::size_t i = 0; i <= right; ++i)
+                if (corner[j * stride + i] != c) return k;
+        if (c != 0) out[k] = c | cover;
     }
     return k;
 }
@@ -181,25 +276,35 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
 // by two picture pixels its corners fall on; where those four share one colour, so do the
 // samples.
 void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-                const texture& tex, int k0, int k1) {
+                const texture& tex, int k0, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     fixed u = row.u_at(k0), v = row.v_at(k0);
-    if (span_u >= (fixed{1} << FIXED_SHIFT) || span_v >= (fixed{1} << FIXED_SHIFT)) {
+    constexpr fixed ONE = fixed{1} << FIXED_SHIFT;
+    if (span_u >= 2 * ONE || span_v >= 2 * ONE) {
         for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v)
-            draw_samples(out[k], u, v, grid, tex);
+            draw_samples(out[k], u, v, grid, tex, cover);
+        return;
+    }
+    if (span_u >= ONE || span_v >= ONE) {
+        // Samples one by one only where the picture pixels under the grid differ.
+        for (int k = k0; k <= k1; ++k) {
+            k = fill_uniform_block(out, row, grid, tex, k, k1, cover);
+            if (k > k1) break;
+            draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
+        }
         return;
     }
     // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
     for (int k = k0; k <= k1; ++k) {
-        k = fill_uniform(out, row, grid, tex, k, k1);
+        k = fill_uniform(out, row, grid, tex, k, k1, cover);
         if (k > k1) break;
-        draw_samples(out[k], row.u_at(k), row.v_at(k), grid, tex);
+        draw_quad(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
     }
 }
 
 // Pixels k0..k1 of a row near the picture's edges: each sample tested for lying inside it.
 void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-               const texture& tex, int k0, int k1) {
+               const texture& tex, int k0, int k1, std::uint32_t cover) {
     fixed u = row.u_at(k0), v = row.v_at(k0);
     for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
         sample_sum sum;
@@ -207,7 +312,7 @@ void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid
             const fixed su = u + grid.du[i], sv = v + grid.dv[i];
             if (tex.inside(su, sv)) sum.add(tex.at(su, sv));
         }
-        if (sum.hits != 0) out[k] = sum.over(out[k]);
+        if (sum.hits != 0) out[k] = sum.over(out[k], cover);
     }
 }
 
@@ -317,8 +422,8 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     }
 }
 
-void draw_transformed(image& canvas, const picture& pic, const placement& at,
-                      const window* inside) {
+void draw_transformed(image& canvas, const picture& pic, const placement& at, const window* inside,
+                      bool covered) {
     // Only the picture's box of pixels that are not black can cover a canvas pixel: samples
     // elsewhere are see-through.
     const picture::box& box = pic.opaque_box();
@@ -360,6 +465,7 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
     const sample_grid grid(du_dx, du_dy, dv_dx, dv_dy);
     const texture tex(pic);
     const fixed step_u = to_fixed(du_dx), step_v = to_fixed(dv_dx);
+    const std::uint32_t cover = covered ? 0xFF000000u : 0;
     std::optional<see_through_runs> runs;
     if (inside != nullptr) runs.emplace(*inside);
     for (int y = y0; y <= y1; ++y) {
@@ -382,9 +488,9 @@ void draw_transformed(image& canvas, const picture& pic, const placement& at,
         row.keep_grid_inside(grid, tex, &all_in0, &all_in1);
         std::uint32_t* out = canvas.row(y) + first;
         auto draw_columns = [&](int from, int to) {
-            draw_edge(out, row, grid, tex, from, std::min(to, all_in0 - 1));
-            draw_inner(out, row, grid, tex, std::max(from, all_in0), std::min(to, all_in1));
-            draw_edge(out, row, grid, tex, std::max(from, all_in1 + 1), to);
+            draw_edge(out, row, grid, tex, from, std::min(to, all_in0 - 1), cover);
+            draw_inner(out, row, grid, tex, std::max(from, all_in0), std::min(to, all_in1), cover);
+            draw_edge(out, row, grid, tex, std::max(from, all_in1 + 1), to, cover);
         };
         if (inside == nullptr)
             draw_columns(k0, k1);

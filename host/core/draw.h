@@ -19,8 +19,13 @@ struct placement {
     double px, py;       // pivot in picture pixels
     double cos_a, sin_a; // turn, clockwise on screen
     double scale_x, scale_y;
+    // The view the canvas shows of the gauge: gauge point (x, y) placed as above lands on canvas
+    // point (x * view_x - view_left, y * view_y - view_top). The gauge's own pixels by default; a
+    // piece of the screen for a gauge drawn straight at the screen's scale.
+    double view_x = 1, view_y = 1, view_left = 0, view_top = 0;
 
     void to_picture(double x, double y, double* u, double* v) const {
+        x = (x + view_left) / view_x, y = (y + view_top) / view_y;
         double dx = x - cx, dy = y - cy;
         // inverse turn, then inverse scale
         double rx = dx * cos_a + dy * sin_a;
@@ -30,8 +35,8 @@ struct placement {
     }
     void to_canvas(double u, double v, double* x, double* y) const {
         double sx = (u - px) * scale_x, sy = (v - py) * scale_y;
-        *x = cx + sx * cos_a - sy * sin_a;
-        *y = cy + sx * sin_a + sy * cos_a;
+        *x = (cx + sx * cos_a - sy * sin_a) * view_x - view_left;
+        *y = (cy + sx * sin_a + sy * cos_a) * view_y - view_top;
     }
 };
 
@@ -46,9 +51,11 @@ struct window {
     }
 };
 
-// Draws a picture turned and scaled, inside a window when one is given.
+// Draws a picture turned and scaled, inside a window when one is given. A `covered` canvas holds
+// each pixel's coverage in its top byte (as scale_piece gives them): what the picture covers is
+// mixed over it and covered.
 void draw_transformed(image& canvas, const picture& pic, const placement& at,
-                      const window* inside = nullptr);
+                      const window* inside = nullptr, bool covered = false);
 
 void fill_rect(image& canvas, int x0, int y0, int w, int h, std::uint32_t colour);
 

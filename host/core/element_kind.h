@@ -9,6 +9,8 @@
 
 namespace host {
 
+class screen_canvas;
+
 // The module_vars of one element (at most three: a string's, a sprite's).
 struct element_vars {
     module_var* items[3] = {};
@@ -43,6 +45,9 @@ struct element_kind {
     // pictures: what it shows as drawn (a needle's angle, an icon's picture, a slider's whole
     // pixel offsets, a string's text and colours); nullptr for a static picture.
     void (*look)(const element_state& state, std::vector<unsigned char>& look);
+    // Draws the element straight at the screen's scale, as drawing it and scaling the gauge
+    // would show it (screen_canvas.h); nullptr for kinds drawn only at the gauge's own pixels.
+    void (*draw_on_screen)(screen_canvas& screen, element_state& state, bool root);
 };
 
 // Adds the bytes of a value to a look.

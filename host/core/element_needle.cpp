@@ -3,6 +3,7 @@
 #include "element_kind.h"
 
 #include "draw.h"
+#include "screen_canvas.h"
 
 #include "runtime/needle_scale.h" // the arithmetic the artwork prints the scales with
 
@@ -32,20 +33,29 @@ void update(element_state& state) {
                              : needle_scale_direction(n.calibration, n.point_count, v);
 }
 
-void draw(image& canvas, element_state& state, bool, platform::point origin) {
+// Pixel centres: picture pixel (px, py) lands on the centre of canvas pixel (x, y).
+placement placed(const element_state& state, platform::point origin) {
     const element_header& e = *state.element;
-    if (state.pictures.empty() || !state.pictures[0]) return;
     double a = state.needle_angle * M_PI / 180.0;
-    // Pixel centres: picture pixel (px, py) lands on the centre of canvas pixel (x, y).
-    placement at{e.position.x - origin.x + 0.5,
-                 e.position.y - origin.y + 0.5,
-                 e.pivot.x + 0.5,
-                 e.pivot.y + 0.5,
-                 std::cos(a),
-                 std::sin(a),
-                 1.0,
-                 1.0};
-    draw_transformed(canvas, *state.pictures[0], at);
+    return {e.position.x - origin.x + 0.5,
+            e.position.y - origin.y + 0.5,
+            e.pivot.x + 0.5,
+            e.pivot.y + 0.5,
+            std::cos(a),
+            std::sin(a),
+            1.0,
+            1.0};
+}
+
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
+    if (state.pictures.empty() || !state.pictures[0]) return;
+    draw_transformed(canvas, *state.pictures[0], placed(state, origin));
+}
+
+void draw_on_screen(screen_canvas& screen, element_state& state, bool) {
+    if (state.pictures.empty() || !state.pictures[0]) return;
+    draw_transformed(screen.pixels(), *state.pictures[0], screen.on_screen(placed(state, {})),
+                     nullptr, true);
 }
 
 void look(const element_state& state, std::vector<unsigned char>& look) {
@@ -56,6 +66,6 @@ void look(const element_state& state, std::vector<unsigned char>& look) {
 
 // A needle turns about its position and is left out of the reach.
 const element_kind needle_kind = {ELEMENT_NEEDLE, "needle", vars,    install, update,
-                                  draw,           nullptr,  nullptr, look};
+                                  draw,           nullptr,  nullptr, look,    draw_on_screen};
 
 } // namespace host

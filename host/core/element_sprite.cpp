@@ -3,6 +3,7 @@
 #include "element_kind.h"
 
 #include "draw.h"
+#include "screen_canvas.h"
 
 #include <cmath>
 
@@ -34,10 +35,11 @@ void update(element_state& state) {
 // about the centre of that square, and its window (the mask) is centred on the same point. The
 // texture's pivot lands there, moved by the axis offsets along the turned axes, so the horizon
 // card slides across its own horizon line whatever the bank. A texture scale is texture pixels
-// per gauge pixel (0.45 draws a 256-pixel card 569 gauge pixels wide).
-void draw(image& canvas, element_state& state, bool, platform::point origin) {
+// per gauge pixel (0.45 draws a 256-pixel card 569 gauge pixels wide). The texture's placement on
+// a canvas whose top left pixel is gauge pixel `origin`, and where the mask's top left corner lies
+// on it.
+placement placed(const element_state& state, platform::point origin, int* mask_x, int* mask_y) {
     const auto& s = element_as<sprite_element>(state);
-    if (state.pictures.size() < 2 || !state.pictures[0]) return;
     const picture& texture = *state.pictures[0];
     const picture* mask = state.pictures[1].get();
     double a = state.sprite_angle * M_PI / 180.0;
@@ -46,25 +48,54 @@ void draw(image& canvas, element_state& state, bool, platform::point origin) {
     double cy = s.header.position.y - origin.y + texture.height() / 2.0;
     double scale_x = s.texture_scale_x > 0 ? 1.0 / s.texture_scale_x : 1.0;
     double scale_y = s.texture_scale_y > 0 ? 1.0 / s.texture_scale_y : 1.0;
-    placement at{cx + state.offset_x * cos_a - state.offset_y * sin_a,
-                 cy + state.offset_x * sin_a + state.offset_y * cos_a,
-                 static_cast<double>(s.header.pivot.x),
-                 static_cast<double>(s.header.pivot.y),
-                 cos_a,
-                 sin_a,
-                 scale_x,
-                 scale_y};
+    if (mask != nullptr) {
+        auto centred = [](int position, u32 outer, u32 inner) {
+            return position +
+                   static_cast<int>(std::floor((static_cast<double>(outer) - inner) / 2));
+        };
+        *mask_x = centred(s.header.position.x - origin.x, texture.width(), mask->width());
+        *mask_y = centred(s.header.position.y - origin.y, texture.height(), mask->height());
+    }
+    return {cx + state.offset_x * cos_a - state.offset_y * sin_a,
+            cy + state.offset_x * sin_a + state.offset_y * cos_a,
+            static_cast<double>(s.header.pivot.x),
+            static_cast<double>(s.header.pivot.y),
+            cos_a,
+            sin_a,
+            scale_x,
+            scale_y};
+}
+
+void draw(image& canvas, element_state& state, bool, platform::point origin) {
+    if (state.pictures.size() < 2 || !state.pictures[0]) return;
+    const picture& texture = *state.pictures[0];
+    const picture* mask = state.pictures[1].get();
+    int mask_x = 0, mask_y = 0;
+    const placement at = placed(state, origin, &mask_x, &mask_y);
     if (mask == nullptr) {
         draw_transformed(canvas, texture, at);
         return;
     }
-    auto centred = [](int position, u32 outer, u32 inner) {
-        return position + static_cast<int>(std::floor((static_cast<double>(outer) - inner) / 2));
-    };
-    window inside{mask, centred(s.header.position.x - origin.x, texture.width(), mask->width()),
-                  centred(s.header.position.y - origin.y, texture.height(), mask->height())};
+    const window inside{mask, mask_x, mask_y};
     draw_transformed(canvas, texture, at, &inside);
     blit(canvas, *mask, inside.x, inside.y, false);
+}
+
+// At the screen's scale: the texture sampled at the screen's pixels through the mask's window
+// there, the mask laid over it as the gauge's scaling lays it.
+void draw_on_screen(screen_canvas& screen, element_state& state, bool) {
+    if (state.pictures.size() < 2 || !state.pictures[0]) return;
+    const picture& texture = *state.pictures[0];
+    const picture* mask = state.pictures[1].get();
+    int mask_x = 0, mask_y = 0;
+    const placement at = screen.on_screen(placed(state, {}, &mask_x, &mask_y));
+    if (mask == nullptr) {
+        draw_transformed(screen.pixels(), texture, at, nullptr, true);
+        return;
+    }
+    const window inside = screen.window_of(*mask, mask_x, mask_y);
+    draw_transformed(screen.pixels(), texture, at, &inside, true);
+    screen.lay(*mask, mask_x, mask_y);
 }
 
 void look(const element_state& state, std::vector<unsigned char>& look) {
@@ -78,6 +109,6 @@ void look(const element_state& state, std::vector<unsigned char>& look) {
 
 // A sprite turns about its position and is left out of the reach.
 const element_kind sprite_kind = {ELEMENT_SPRITE, "sprite", vars,    install, update,
-                                  draw,           nullptr,  nullptr, look};
+                                  draw,           nullptr,  nullptr, look,    draw_on_screen};
 
 } // namespace host

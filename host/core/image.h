@@ -3,6 +3,7 @@
 
 #include "platform/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ inline std::uint32_t blend(std::uint32_t base, std::uint32_t colour, unsigned co
         return ((c * coverage + b * (255 - coverage) + 127) / 255) << shift;
     };
     return mix(16) | mix(8) | mix(0);
+}
+
+// Mixes `colour` with coverage 0..255 over a covered pixel (its coverage in the top byte over
+// 0x00RRGGBB, as scale_piece gives them): the covered pixel of the two, one over the other.
+inline std::uint32_t covered_over(std::uint32_t base, std::uint32_t colour, unsigned coverage) {
+    const unsigned under = base >> 24;
+    if (coverage >= 255 || under == 0) return colour | (std::min(coverage, 255u) << 24);
+    if (coverage == 0) return base;
+    if (under == 255) return blend(base, colour, coverage) | 0xFF000000u;
+    // Both in part: the colours weighted by what each covers of the pixel.
+    const unsigned below = under * (255 - coverage), total = coverage * 255 + below;
+    auto mix = [&](int shift) {
+        const unsigned b = (base >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+        return ((c * coverage * 255 + b * below + total / 2) / total) << shift;
+    };
+    return (((total + 127) / 255) << 24) | mix(16) | mix(8) | mix(0);
 }
 
 // 0x00BBGGRR (the gauges' colour form) to 0x00RRGGBB.

@@ -16,14 +16,15 @@ bool visible(panel& host, const element_header& e) {
            !host.hidden_by_failure(e);
 }
 
-void draw_element(panel& host, image& canvas, platform::point origin, element_header* e, bool root,
-                  int depth) {
+// Each visible element drawn by `draw(state, root)`, depth first, each before its children.
+template <typename Draw>
+void draw_element(panel& host, element_header* e, bool root, int depth, const Draw& draw) {
     if (e == nullptr || depth > 64) return;
     auto* state = static_cast<element_state*>(e->host_state);
-    if (visible(host, *e)) state->kind->draw(canvas, *state, root, origin);
+    if (visible(host, *e)) draw(*state, root);
     if (e->children != nullptr)
         for (element_header** child = e->children; *child != nullptr; ++child)
-            draw_element(host, canvas, origin, *child, false, depth + 1);
+            draw_element(host, *child, false, depth + 1, draw);
 }
 
 // Whether the root is a picture drawn whole over all of the canvas, so that nothing of what the
@@ -56,7 +57,24 @@ void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned c
 void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::point origin) {
     if (gauge.elements.empty()) return;
     if (!root_covers(host, gauge, canvas, origin)) canvas.fill(0);
-    draw_element(host, canvas, origin, gauge.elements[0]->element, true, 0);
+    draw_element(host, gauge.elements[0]->element, true, 0, [&](element_state& state, bool root) {
+        state.kind->draw(canvas, state, root, origin);
+    });
+}
+
+bool draws_on_screen(const gauge_instance& gauge) {
+    if (gauge.elements.empty()) return false;
+    for (const auto& state : gauge.elements)
+        if (state->kind == nullptr || state->kind->draw_on_screen == nullptr) return false;
+    return true;
+}
+
+void draw_tree_on_screen(panel& host, const gauge_instance& gauge, screen_canvas& screen) {
+    screen.clear();
+    if (gauge.elements.empty()) return;
+    draw_element(host, gauge.elements[0]->element, true, 0, [&](element_state& state, bool root) {
+        state.kind->draw_on_screen(screen, state, root);
+    });
 }
 
 } // namespace host

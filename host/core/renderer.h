@@ -4,6 +4,7 @@
 
 #include "image.h"
 #include "panel.h"
+#include "screen_canvas.h"
 
 #include "platform/geometry.h"
 
@@ -16,5 +17,10 @@ namespace host {
 void gauge_look(panel& host, const gauge_instance& gauge, std::vector<unsigned char>& look);
 // The tree drawn into `canvas`, whose pixel (0, 0) is gauge pixel `origin`.
 void draw_tree(panel& host, gauge_instance& gauge, image& canvas, platform::point origin);
+
+// Whether every element of the gauge can be drawn straight at the screen's scale.
+bool draws_on_screen(const gauge_instance& gauge);
+// The tree drawn straight at the screen's scale into `screen`, cleared first.
+void draw_tree_on_screen(panel& host, const gauge_instance& gauge, screen_canvas& screen);
 
 } // namespace host
