@@ -129,16 +129,52 @@ void join_neighbours(std::vector<platform::rect>& parts) {
 
 } // namespace
 
-std::shared_ptr<const image>
+background_tiles::background_tiles(std::shared_ptr<const image> picture, int width, int height)
+    : picture_(std::move(picture)), width_(width), height_(height),
+      columns_((width + TILE - 1) / TILE) {
+    tiles_.resize(static_cast<std::size_t>(columns_) *
+                  static_cast<std::size_t>((height + TILE - 1) / TILE));
+}
+
+const image& background_tiles::tile(int column, int row) {
+    image& t = tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(column)];
+    if (t.width == 0) {
+        const int x = column * TILE, y = row * TILE;
+        const box_filter across(picture_->width, width_, x, std::min(TILE, width_ - x));
+        const box_filter down(picture_->height, height_, y, std::min(TILE, height_ - y));
+        t = scale_piece(*picture_, across, down, false);
+        for (std::uint32_t& c : t.pixels)
+            c &= 0xFFFFFF;
+    }
+    return t;
+}
+
+void background_tiles::copy_row(int y, int left, int right, std::uint32_t* to) {
+    const int row = y / TILE, in_row = y - row * TILE;
+    for (int x = left; x < right;) {
+        const int column = x / TILE, end = std::min(right, (column + 1) * TILE);
+        const image& t = tile(column, row);
+        std::memcpy(to, t.row(in_row) + (x - column * TILE),
+                    static_cast<std::size_t>(end - x) * sizeof(std::uint32_t));
+        to += end - x;
+        x = end;
+    }
+}
+
+std::size_t background_tiles::bytes() const {
+    std::size_t sum = 0;
+    for (const image& t : tiles_)
+        sum += t.pixels.size() * sizeof(std::uint32_t);
+    return sum;
+}
+
+std::shared_ptr<background_tiles>
 compositor::scaled_background(const std::shared_ptr<const image>& picture, int w, int h) {
     auto key = std::make_tuple(picture.get(), w, h);
     auto it = scaled_.find(key);
     if (it != scaled_.end()) return it->second;
-    const box_filter columns(picture->width, w, 0, w), rows(picture->height, h, 0, h);
-    image piece = scale_piece(*picture, columns, rows, false);
-    for (std::uint32_t& c : piece.pixels)
-        c &= 0xFFFFFF;
-    return scaled_[key] = std::make_shared<const image>(std::move(piece));
+    return scaled_[key] = std::make_shared<background_tiles>(picture, w, h);
 }
 
 platform::rect compositor::shown_box(int index, const platform::rect& r) const {
@@ -266,8 +302,8 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
     piece.drawing = r.drawings;
     piece.place = place;
     piece.scale = scale_;
-    const image& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
-    const platform::rect bounds{0, 0, scaled.width, scaled.height};
+    const background_tiles& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
+    const platform::rect bounds{0, 0, scaled.width(), scaled.height()};
     piece.pixels = scaled_within(r.canvas, place.left, place.top, place.width(), place.height(),
                                  bounds, true, &piece.at);
     piece.beyond = beyond_piece(r, place, bounds, &piece.beyond_at);
@@ -279,7 +315,7 @@ void compositor::update_piece(int window_index, const gauge_instance& g, record&
 // pieces will cover it: those pixels are laid once, by the piece.
 void compositor::lay_background(int index, const platform::rect& clip) {
     const platform::rect on_screen = place_of(index);
-    const image& scaled = *scaled_of_[static_cast<std::size_t>(index)];
+    background_tiles& scaled = *scaled_of_[static_cast<std::size_t>(index)];
     struct covered_span {
         int y, left, right;
         bool operator<(const covered_span& o) const { return y != o.y ? y < o.y : left < o.left; }
@@ -303,9 +339,8 @@ void compositor::lay_background(int index, const platform::rect& clip) {
     std::sort(covered.begin(), covered.end());
     auto copy = [&](int y, int left, int right) {
         if (left < right)
-            std::memcpy(screen_.row(y) + left,
-                        scaled.row(y - on_screen.top) + (left - on_screen.left),
-                        static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+            scaled.copy_row(y - on_screen.top, left - on_screen.left, right - on_screen.left,
+                            screen_.row(y) + left);
     };
     auto span = covered.begin();
     for (int y = clip.top; y < clip.bottom; ++y) {

@@ -40,6 +40,28 @@ struct gauge_piece {
     box_filter columns, rows;
 };
 
+// A window's picture at the screen's scale, scaled a tile at a time when a composition first lays
+// a pixel of the tile: what whole pieces of gauges cover or windows above hide is never scaled nor
+// kept. A tile holds exactly its part of the whole picture scaled (the area average is local).
+class background_tiles {
+public:
+    background_tiles(std::shared_ptr<const image> picture, int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Copies pixels [left, right) of row y to `to`.
+    void copy_row(int y, int left, int right, std::uint32_t* to);
+    // The bytes of the tiles scaled so far.
+    std::size_t bytes() const;
+
+private:
+    static constexpr int TILE = 32; // pixels each way
+    const image& tile(int column, int row);
+
+    std::shared_ptr<const image> picture_;
+    int width_, height_, columns_;
+    std::vector<image> tiles_; // row of tiles by row, left to right; empty: not scaled yet
+};
+
 // A window of the panel as the screen shows it.
 struct screen_window {
     platform::rect place;                                 // on the screen
@@ -108,7 +130,7 @@ public:
 
     // Window `index`'s background at the screen's scale, as the last compose laid it (nullptr:
     // not laid).
-    const image* scaled_background_of(int index) const {
+    const background_tiles* scaled_background_of(int index) const {
         return index >= 0 && index < static_cast<int>(scaled_of_.size())
                    ? scaled_of_[static_cast<std::size_t>(index)].get()
                    : nullptr;
@@ -158,8 +180,8 @@ private:
     void update_piece(int window_index, const gauge_instance& g, record& r);
     void compose_rect(const platform::rect& r);
     void lay_background(int index, const platform::rect& clip);
-    std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture,
-                                                   int w, int h);
+    std::shared_ptr<background_tiles> scaled_background(const std::shared_ptr<const image>& picture,
+                                                        int w, int h);
 
     panel& host_;
     int screen_w_ = 0, screen_h_ = 0;
@@ -173,10 +195,10 @@ private:
     std::vector<platform::rect> changed_;
     std::unordered_map<const gauge_instance*, record> records_;
     // Per window: its background at the screen's scale, and its gauges' records in drawing order.
-    std::vector<std::shared_ptr<const image>> scaled_of_;
+    std::vector<std::shared_ptr<background_tiles>> scaled_of_;
     std::vector<std::vector<record*>> records_of_;
     // Backgrounds at a screen's scale, by picture and size: windows sharing a picture share them.
-    std::map<std::tuple<const image*, int, int>, std::shared_ptr<const image>> scaled_;
+    std::map<std::tuple<const image*, int, int>, std::shared_ptr<background_tiles>> scaled_;
 };
 
 } // namespace host
