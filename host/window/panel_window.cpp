@@ -3,6 +3,7 @@
 #include "display_window.h"
 #include "frame.h"
 #include "key_map.h"
+#include "present.h"
 #include "sound_output.h"
 #include "tooltip.h"
 #include "window_state.h"
@@ -496,34 +497,15 @@ private:
             tip_piece_ = tooltip_piece(screen, area, pointer_x_, pointer_y_, tip_);
         if (dirty.empty()) return;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        std::vector<SDL_Rect> rects;
+        std::vector<platform::rect> rects;
         for (const platform::rect& r : dirty) {
-            push_pixels(surface, screen, r.intersected(whole_screen), {0, 0});
+            push_pixels(surface, screen, r.intersected(whole_screen));
             if (!area.empty())
                 push_pixels(surface, tip_piece_, r.intersected(area), area.top_left());
-            const platform::rect shown = r.intersected(whole_screen);
-            if (!shown.empty())
-                rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
+            rects.push_back(r.intersected(whole_screen));
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (whole)
-            SDL_UpdateWindowSurface(window_);
-        else if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-    }
-
-    // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
-    // surface's rectangle r.
-    static void push_pixels(SDL_Surface* surface, const image& from, const platform::rect& r,
-                            platform::point origin) {
-        if (r.empty()) return;
-        const int bytes = surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888,
-                          from.row(r.top - origin.y) + (r.left - origin.x), from.width * 4,
-                          surface->format->format,
-                          static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch +
-                              r.left * bytes,
-                          surface->pitch);
+        show_surface(window_, rects, whole);
     }
 
     panel& host_;
