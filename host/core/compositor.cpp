@@ -340,7 +340,7 @@ void compositor::lay_background(int index, const platform::rect& clip) {
     auto copy = [&](int y, int left, int right) {
         if (left < right)
             scaled.copy_row(y - on_screen.top, left - on_screen.left, right - on_screen.left,
-                            screen_.row(y) + left);
+                            target_.row(y) + left);
     };
     auto span = covered.begin();
     for (int y = clip.top; y < clip.bottom; ++y) {
@@ -370,7 +370,7 @@ void compositor::compose_rect(const platform::rect& r) {
         parts.swap(rest);
     }
     for (const platform::rect& part : parts)
-        fill_rect(screen_, part, SCREEN_COLOUR);
+        fill_rect(target_, part, SCREEN_COLOUR);
     for (std::size_t i = 0; i < stacking_.size(); ++i) {
         const int index = stacking_[i];
         const screen_window& w = windows_[static_cast<std::size_t>(index)];
@@ -391,14 +391,14 @@ void compositor::compose_rect(const platform::rect& r) {
                 for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
                     const gauge_piece& piece = each->piece;
                     if (!piece.valid) continue;
-                    lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left,
+                    lay_piece(piece.pixels, target_, on_screen.left + piece.at.left,
                               on_screen.top + piece.at.top, clip);
-                    lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
+                    lay_piece(piece.beyond, target_, on_screen.left + piece.beyond_at.left,
                               on_screen.top + piece.beyond_at.top, clip);
                 }
             }
             if (w.frame)
-                copy_rect(*w.frame, screen_, w.frame_place.left, w.frame_place.top,
+                copy_rect(*w.frame, target_, w.frame_place.left, w.frame_place.top,
                           shown.intersected(w.frame_place));
         }
     }
@@ -407,6 +407,7 @@ void compositor::compose_rect(const platform::rect& r) {
 void compositor::new_screen() {
     rescale_all();
     screen_ = image();
+    target_ = {};
     screen_w_ = screen_h_ = 0;
     scaled_.clear();
 }
@@ -425,20 +426,40 @@ const gauge_piece* compositor::piece_of(const gauge_instance& gauge) const {
 const image& compositor::compose(int width, int height, double scale,
                                  const std::vector<screen_window>& windows,
                                  const std::vector<int>& stacking) {
-    changed_.clear();
     const int w = std::max(1, width), h = std::max(1, height);
-    const bool resized = w != screen_w_ || h != screen_h_ || screen_.width != w;
+    if (screen_.width != w || screen_.height != h) screen_ = image(w, h, SCREEN_COLOUR);
+    compose_on(screen_, scale, windows, stacking);
+    return screen_;
+}
+
+void compositor::compose_into(pixel_rows target, double scale,
+                              const std::vector<screen_window>& windows,
+                              const std::vector<int>& stacking) {
+    screen_ = image(); // the target holds the screen
+    compose_on(target, scale, windows, stacking);
+}
+
+void compositor::recompose(const platform::rect& r) {
+    if (!r.empty()) asked_.push_back(r);
+}
+
+void compositor::compose_on(pixel_rows target, double scale,
+                            const std::vector<screen_window>& windows,
+                            const std::vector<int>& stacking) {
+    changed_.clear();
+    const int w = target.width, h = target.height;
+    const bool resized = w != screen_w_ || h != screen_h_;
+    // Pixels the last composition did not lay (a new target) are laid whole.
+    const bool new_target = target != target_;
     screen_w_ = w;
     screen_h_ = h;
     scale_ = scale;
-    if (resized) {
-        screen_ = image(w, h, SCREEN_COLOUR);
-        scaled_.clear();
-    }
+    target_ = target;
+    if (resized) scaled_.clear();
     windows_ = windows;
     stacking_ = stacking;
     // Another screen, or one whose open windows changed or moved, is composed whole.
-    bool whole = resized || composed_.size() != stacking_.size();
+    bool whole = new_target || composed_.size() != stacking_.size();
     for (std::size_t i = 0; i < stacking_.size() && !whole; ++i) {
         const screen_window& now = windows_[static_cast<std::size_t>(stacking_[i])];
         const screen_window& then = composed_[i];
@@ -462,14 +483,17 @@ const image& compositor::compose(int width, int height, double scale,
             records.push_back(&r);
         }
     }
-    if (whole) changed_.assign(1, platform::rect{0, 0, w, h});
+    if (whole)
+        changed_.assign(1, platform::rect{0, 0, w, h});
+    else
+        changed_.insert(changed_.end(), asked_.begin(), asked_.end());
+    asked_.clear();
     merge_overlapping(changed_, platform::rect{0, 0, w, h});
     for (const platform::rect& r : changed_)
         compose_rect(r);
     composed_.clear();
     for (int index : stacking_)
         composed_.push_back(windows_[static_cast<std::size_t>(index)]);
-    return screen_;
 }
 
 // ---------------------------------------------------------------------------------------------

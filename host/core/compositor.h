@@ -119,6 +119,14 @@ public:
     const image& compose(int width, int height, double scale,
                          const std::vector<screen_window>& windows,
                          const std::vector<int>& stacking);
+    // The same into pixels kept elsewhere (a window's surface), which the compositor holds for
+    // none but itself and keeps as it left them between calls: a target of another place, size or
+    // pitch is composed whole. The compositor's own screen is released.
+    void compose_into(pixel_rows target, double scale, const std::vector<screen_window>& windows,
+                      const std::vector<int>& stacking);
+    // The next compose lays rectangle r of the screen again (something else drew over it), and
+    // counts it changed.
+    void recompose(const platform::rect& r);
     // The rectangles of the screen the last compose changed, none overlapping another.
     const std::vector<platform::rect>& changed() const { return changed_; }
     // The next compose lays the whole screen again from the pieces it keeps.
@@ -178,6 +186,8 @@ private:
     void mark_shown();
     platform::rect shown_box(int index, const platform::rect& r) const;
     void update_piece(int window_index, const gauge_instance& g, record& r);
+    void compose_on(pixel_rows target, double scale, const std::vector<screen_window>& windows,
+                    const std::vector<int>& stacking);
     void compose_rect(const platform::rect& r);
     void lay_background(int index, const platform::rect& clip);
     std::shared_ptr<background_tiles> scaled_background(const std::shared_ptr<const image>& picture,
@@ -186,7 +196,9 @@ private:
     panel& host_;
     int screen_w_ = 0, screen_h_ = 0;
     double scale_ = 1;
-    image screen_;
+    image screen_;      // the screen compose lays (empty while compose_into lays another)
+    pixel_rows target_; // what the last composition laid
+    std::vector<platform::rect> asked_; // to lay again at the next composition
     // The windows and the open ones of the last compose.
     std::vector<screen_window> windows_;
     std::vector<int> stacking_;

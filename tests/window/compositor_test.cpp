@@ -102,16 +102,21 @@ TEST(Compositor, OneGaugeAloneScalesWithWhatItDrawsBeyond) {
     EXPECT_NEAR(static_cast<double>(large) / small, 4.0, 1.0);
 }
 
+// Every window of the panel open, on a clock the test moves, past the displays' start-up hold.
+void open_every_window_past_the_start(default_panel& p) {
+    for (std::size_t i = 0; i < p.layout.windows().size(); ++i)
+        if (!p.layout.is_open(static_cast<int>(i)))
+            p.layout.toggle(p.layout.windows()[i].config.number);
+    platform::clock_set_manual(true);
+    platform::clock_advance_ms(5000);
+}
+
 // Every pixel of the screen that differs from the screen before lies in a rectangle changed()
 // gives, the rectangles do not overlap, and a frame in which nothing changed gives none.
 TEST(Compositor, ChangedRectanglesHoldEveryPixelThatChanged) {
     platform::path_set_base(PANEL_SIM);
     default_panel p;
-    for (std::size_t i = 0; i < p.layout.windows().size(); ++i)
-        if (!p.layout.is_open(static_cast<int>(i)))
-            p.layout.toggle(p.layout.windows()[i].config.number);
-    platform::clock_set_manual(true);
-    platform::clock_advance_ms(5000); // past the displays' start-up hold
+    open_every_window_past_the_start(p);
     constexpr int W = 1024, H = 704;
     p.host.frame();
     p.layout.compose(W, H);
@@ -149,6 +154,59 @@ TEST(Compositor, ChangedRectanglesHoldEveryPixelThatChanged) {
         EXPECT_EQ(outside, 0) << "step " << step;
         EXPECT_GT(inside, 0) << "step " << step;
     }
+    platform::clock_set_manual(false);
+}
+
+// Composed into pixels kept elsewhere (a window's surface, rows wider than the screen), frame after
+// frame only where something changed, the screen is the one composed whole, there and in the
+// compositor's own picture; a part drawn over there is laid again when asked, and counted changed.
+TEST(Compositor, ComposedIntoOutsidePixelsAsIntoItsOwnScreen) {
+    platform::path_set_base(PANEL_SIM);
+    default_panel p;
+    open_every_window_past_the_start(p);
+    constexpr int W = 1024, H = 704, PITCH = W + 7;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PITCH) * H, 0xABCDEF);
+    const host::pixel_rows target(pixels.data(), W, H, PITCH);
+    auto differing = [&](const std::vector<std::uint32_t>& other) {
+        long count = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                count += target.row(y)[x] != other[static_cast<std::size_t>(y) * PITCH + x];
+        return count;
+    };
+    const platform::rect drawn_over{300, 200, 420, 260};
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        p.host.vars().set_number(token::PITCH, 3.0 * step);
+        p.host.vars().set_number(token::AIRSPEED, 180 + 20.0 * step);
+        p.host.vars().set_number(token::ALTITUDE, 3000 + 400.0 * step);
+        platform::clock_advance_ms(56);
+        p.host.frame();
+        if (step == 3) {
+            host::fill_rect(target, drawn_over, 0xFF00FF);
+            p.layout.recompose(drawn_over);
+        }
+        p.layout.compose_into(target);
+        if (step == 3) {
+            bool counted = false;
+            for (const platform::rect& r : p.host.compositor().changed())
+                counted = counted || r.intersected(drawn_over) == drawn_over;
+            EXPECT_TRUE(counted) << "the part laid again is not counted changed";
+        }
+        const std::vector<std::uint32_t> laid = pixels;
+        p.layout.recompose_all();
+        p.layout.compose_into(target);
+        EXPECT_EQ(differing(laid), 0) << "composed where it changed against composed whole";
+    }
+    const host::image& own = p.layout.compose(W, H);
+    long differ = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differ += target.row(y)[x] != own.at(x, y);
+    EXPECT_EQ(differ, 0) << "the compositor's own screen";
+    for (int y = 0; y < H; ++y)
+        EXPECT_EQ(pixels[static_cast<std::size_t>(y) * PITCH + W], 0xABCDEFu)
+            << "a pixel beyond the row's end written, row " << y;
     platform::clock_set_manual(false);
 }
 
