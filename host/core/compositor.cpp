@@ -200,7 +200,8 @@ platform::rect compositor::shown_box(int index, const platform::rect& r) const {
 }
 
 // Which gauges show on the screen: none of a closed window, nor one the windows above cover
-// wholly. A gauge that shows again is drawn now if its drawing waited.
+// wholly. A gauge that shows again is drawn now if its drawing waited; one that does not show
+// keeps no piece.
 void compositor::mark_shown() {
     for (std::size_t index = 0; index < windows_.size(); ++index) {
         const bool open = std::find(stacking_.begin(), stacking_.end(), static_cast<int>(index)) !=
@@ -213,6 +214,9 @@ void compositor::mark_shown() {
                 open && (r.beyond.width > 0 ||
                          !shown_box(static_cast<int>(index), scaled_place(*g, scale_)).empty());
             if (r.shown && r.drawing_waits) render(*g, r);
+            // Nothing of a piece that does not show is laid: it is scaled again when it shows,
+            // which comes with a composition of the whole screen.
+            if (!r.shown && r.piece.valid) r.piece = gauge_piece{};
         }
     }
 }
@@ -479,7 +483,7 @@ void compositor::compose_on(pixel_rows target, double scale,
         records.clear();
         for (const gauge_instance* g : *window.gauges) {
             record& r = record_of(*g);
-            update_piece(index, *g, r);
+            if (r.shown) update_piece(index, *g, r);
             records.push_back(&r);
         }
     }
