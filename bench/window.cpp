@@ -1,10 +1,10 @@
-// What presenting costs in the panel's window, past the composition: the screen's pixels copied
-// into the window's surface (converted to its format) and shown on the display, for the whole
-// frame and for one changed rectangle (a display's size, and a needle's band of rows), at
-// 1920 x 1080, beside a copy of one frame's memory ("x_copy"). Without a display (no DISPLAY) SDL's
+// What presenting costs in the panel's window, past the composition, at 1920 x 1080 beside a copy
+// of one frame's memory ("x_copy"): the screen's pixels copied into the window's surface (converted
+// to its format) and shown on the display, or only shown, for the whole frame and for one changed
+// rectangle (a display's size, and a needle's band of rows). Without a display (no DISPLAY) SDL's
 // dummy driver stands in: its surface is memory, so only the copy into it is timed; under X (e.g.
-// Xvfb) the rectangles go to the display through the shared memory image, and the time includes the
-// server's round trip.
+// Xvfb) the rectangles go to the display through the shared memory image, and the time includes
+// the server's round trip.
 #include "window/present.h"
 
 #include <benchmark/benchmark.h>
@@ -76,7 +76,9 @@ double copy_seconds() {
 }
 
 // Presents a rectangle of range(0) x range(1) pixels at the screen's middle each iteration (the
-// whole surface, shown whole, when it is the screen's size).
+// whole surface, shown whole, when it is the screen's size): with range(2), the screen's pixels
+// copied into the surface first (a surface of another format than the screen's); without, only
+// shown (the compositor composes straight into a surface of the screen's format).
 void window_present(benchmark::State& state) {
     window& w = the_window();
     if (w.surface == nullptr) {
@@ -84,15 +86,17 @@ void window_present(benchmark::State& state) {
         return;
     }
     const int rw = static_cast<int>(state.range(0)), rh = static_cast<int>(state.range(1));
-    const bool whole = rw == W && rh == H;
+    const bool whole = rw == W && rh == H, copied = state.range(2) != 0;
     const platform::rect r = platform::rect::sized((W - rw) / 2, (H - rh) / 2, rw, rh);
     const std::vector<platform::rect> rects{r};
     const double copy = copy_seconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (SDL_MUSTLOCK(w.surface)) SDL_LockSurface(w.surface);
-        host::push_pixels(w.surface, screen(), r);
-        if (SDL_MUSTLOCK(w.surface)) SDL_UnlockSurface(w.surface);
+        if (copied) {
+            if (SDL_MUSTLOCK(w.surface)) SDL_LockSurface(w.surface);
+            host::push_pixels(w.surface, screen(), r);
+            if (SDL_MUSTLOCK(w.surface)) SDL_UnlockSurface(w.surface);
+        }
         host::show_surface(w.handle, rects, whole);
         SDL_PumpEvents();
     }
@@ -104,11 +108,13 @@ void window_present(benchmark::State& state) {
                    SDL_GetPixelFormatName(w.surface->format->format));
 }
 
-// The whole frame, a display's rectangle, a needle's band.
+// The whole frame, a display's rectangle, a needle's band; copied and shown, and shown alone.
 BENCHMARK(window_present)
-    ->Args({W, H})
-    ->Args({400, 400})
-    ->Args({64, 16})
+    ->ArgsProduct({{W}, {H}, {1, 0}})
+    ->Args({400, 400, 1})
+    ->Args({400, 400, 0})
+    ->Args({64, 16, 1})
+    ->Args({64, 16, 0})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
