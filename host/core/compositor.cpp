@@ -162,13 +162,6 @@ void background_tiles::copy_row(int y, int left, int right, std::uint32_t* to) {
     }
 }
 
-std::size_t background_tiles::bytes() const {
-    std::size_t sum = 0;
-    for (const image& t : tiles_)
-        sum += t.pixels.size() * sizeof(std::uint32_t);
-    return sum;
-}
-
 std::shared_ptr<background_tiles>
 compositor::scaled_background(const std::shared_ptr<const image>& picture, int w, int h) {
     auto key = std::make_tuple(picture.get(), w, h);

@@ -1,8 +1,9 @@
 // Every gauge's drawing and the screen composed from them. The compositor keeps what each gauge
 // drew (its picture, what it draws beyond its root picture, what its last drawing changed) and
 // draws it again only when what its elements show changed and it shows; it composes the screen
-// from the panel's windows: each window's picture scaled once per screen size, each gauge scaled
-// to its place once per drawing, and only what changed laid again.
+// from the panel's windows: each window's picture scaled once per screen size (a tile at a time,
+// where the screen first shows it), each gauge scaled to its place once per drawing, and only what
+// changed laid again, into its own screen or a window's.
 //
 // The panel owns it and has it draw a gauge when the gauge asks; the layout says where its
 // windows lie and which are open at every composition; the window, the scenarios and anyone who
@@ -50,8 +51,6 @@ public:
     int height() const { return height_; }
     // Copies pixels [left, right) of row y to `to`.
     void copy_row(int y, int left, int right, std::uint32_t* to);
-    // The bytes of the tiles scaled so far.
-    std::size_t bytes() const;
 
 private:
     static constexpr int TILE = 32; // pixels each way
@@ -119,9 +118,9 @@ public:
     const image& compose(int width, int height, double scale,
                          const std::vector<screen_window>& windows,
                          const std::vector<int>& stacking);
-    // The same into pixels kept elsewhere (a window's surface), which the compositor holds for
-    // none but itself and keeps as it left them between calls: a target of another place, size or
-    // pitch is composed whole. The compositor's own screen is released.
+    // The same into pixels kept elsewhere (a window's surface), taken to hold what the last call
+    // laid there but where recompose() says otherwise: a target of another place, size or pitch is
+    // composed whole. The compositor's own screen is released.
     void compose_into(pixel_rows target, double scale, const std::vector<screen_window>& windows,
                       const std::vector<int>& stacking);
     // The next compose lays rectangle r of the screen again (something else drew over it), and

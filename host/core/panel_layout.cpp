@@ -233,9 +233,8 @@ const image& panel_layout::compose(int width, int height) {
 }
 
 void panel_layout::compose_into(pixel_rows target) {
+    if (target.width <= 0 || target.height <= 0) return; // no pixels to lay
     prepare_screen(target.width, target.height);
-    target.width = screen_w_;
-    target.height = screen_h_;
     host_.compositor().compose_into(target, scale_, screen_windows_, stacking_);
 }
 
