@@ -129,16 +129,45 @@ void join_neighbours(std::vector<platform::rect>& parts) {
 
 } // namespace
 
-std::shared_ptr<const image>
+background_tiles::background_tiles(std::shared_ptr<const image> picture, int width, int height)
+    : picture_(std::move(picture)), width_(width), height_(height),
+      columns_((width + TILE - 1) / TILE) {
+    tiles_.resize(static_cast<std::size_t>(columns_) *
+                  static_cast<std::size_t>((height + TILE - 1) / TILE));
+}
+
+const image& background_tiles::tile(int column, int row) const {
+    image& t = tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(column)];
+    if (t.width == 0) {
+        const int x = column * TILE, y = row * TILE;
+        const box_filter across(picture_->width, width_, x, std::min(TILE, width_ - x));
+        const box_filter down(picture_->height, height_, y, std::min(TILE, height_ - y));
+        t = scale_piece(*picture_, across, down, false);
+        for (std::uint32_t& c : t.pixels)
+            c &= 0xFFFFFF;
+    }
+    return t;
+}
+
+void background_tiles::copy_row(int y, int left, int right, std::uint32_t* to) const {
+    const int row = y / TILE, in_row = y - row * TILE;
+    for (int x = left; x < right;) {
+        const int column = x / TILE, end = std::min(right, (column + 1) * TILE);
+        const image& t = tile(column, row);
+        std::memcpy(to, t.row(in_row) + (x - column * TILE),
+                    static_cast<std::size_t>(end - x) * sizeof(std::uint32_t));
+        to += end - x;
+        x = end;
+    }
+}
+
+std::shared_ptr<background_tiles>
 compositor::scaled_background(const std::shared_ptr<const image>& picture, int w, int h) {
     auto key = std::make_tuple(picture.get(), w, h);
     auto it = scaled_.find(key);
     if (it != scaled_.end()) return it->second;
-    const box_filter columns(picture->width, w, 0, w), rows(picture->height, h, 0, h);
-    image piece = scale_piece(*picture, columns, rows, false);
-    for (std::uint32_t& c : piece.pixels)
-        c &= 0xFFFFFF;
-    return scaled_[key] = std::make_shared<const image>(std::move(piece));
+    return scaled_[key] = std::make_shared<background_tiles>(picture, w, h);
 }
 
 platform::rect compositor::shown_box(int index, const platform::rect& r) const {
@@ -164,7 +193,8 @@ platform::rect compositor::shown_box(int index, const platform::rect& r) const {
 }
 
 // Which gauges show on the screen: none of a closed window, nor one the windows above cover
-// wholly. A gauge that shows again is drawn now if its drawing waited.
+// wholly. A gauge that shows again is drawn now if its drawing waited; one that does not show
+// keeps no piece.
 void compositor::mark_shown() {
     for (std::size_t index = 0; index < windows_.size(); ++index) {
         const bool open = std::find(stacking_.begin(), stacking_.end(), static_cast<int>(index)) !=
@@ -177,6 +207,9 @@ void compositor::mark_shown() {
                 open && (r.beyond.width > 0 ||
                          !shown_box(static_cast<int>(index), scaled_place(*g, scale_)).empty());
             if (r.shown && r.drawing_waits) render(*g, r);
+            // Nothing of a piece that does not show is laid: it is scaled again when it shows,
+            // which comes with a composition of the whole screen.
+            if (!r.shown && r.piece.valid) r.piece = gauge_piece{};
         }
     }
 }
@@ -270,8 +303,8 @@ void compositor::update_piece(int window_index, gauge_instance& g, record& r) {
     piece.drawing = r.drawings;
     piece.place = place;
     piece.scale = scale_;
-    const image& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
-    const platform::rect bounds{0, 0, scaled.width, scaled.height};
+    const background_tiles& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
+    const platform::rect bounds{0, 0, scaled.width(), scaled.height()};
     piece.pixels = scaled_within(r.canvas, place.left, place.top, place.width(), place.height(),
                                  bounds, true, &piece.at);
     piece.beyond = beyond_piece(r, place, bounds, &piece.beyond_at);
@@ -305,8 +338,8 @@ void compositor::draw_piece_on_screen(int window_index, const gauge_instance& g,
         piece.valid = true;
         piece.place = place;
         piece.scale = scale_;
-        const image& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
-        piece.at = place.intersected({0, 0, scaled.width, scaled.height});
+        const background_tiles& scaled = *scaled_of_[static_cast<std::size_t>(window_index)];
+        piece.at = place.intersected({0, 0, scaled.width(), scaled.height()});
         if (piece.at.empty()) {
             piece.at = {};
             piece.drawing = r.drawings;
@@ -328,7 +361,7 @@ void compositor::draw_piece_on_screen(int window_index, const gauge_instance& g,
 // pieces will cover it: those pixels are laid once, by the piece.
 void compositor::lay_background(int index, const platform::rect& clip) {
     const platform::rect on_screen = place_of(index);
-    const image& scaled = *scaled_of_[static_cast<std::size_t>(index)];
+    background_tiles& scaled = *scaled_of_[static_cast<std::size_t>(index)];
     struct covered_span {
         int y, left, right;
         bool operator<(const covered_span& o) const { return y != o.y ? y < o.y : left < o.left; }
@@ -352,9 +385,8 @@ void compositor::lay_background(int index, const platform::rect& clip) {
     std::sort(covered.begin(), covered.end());
     auto copy = [&](int y, int left, int right) {
         if (left < right)
-            std::memcpy(screen_.row(y) + left,
-                        scaled.row(y - on_screen.top) + (left - on_screen.left),
-                        static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+            scaled.copy_row(y - on_screen.top, left - on_screen.left, right - on_screen.left,
+                            target_.row(y) + left);
     };
     auto span = covered.begin();
     for (int y = clip.top; y < clip.bottom; ++y) {
@@ -384,7 +416,7 @@ void compositor::compose_rect(const platform::rect& r) {
         parts.swap(rest);
     }
     for (const platform::rect& part : parts)
-        fill_rect(screen_, part, SCREEN_COLOUR);
+        fill_rect(target_, part, SCREEN_COLOUR);
     for (std::size_t i = 0; i < stacking_.size(); ++i) {
         const int index = stacking_[i];
         const screen_window& w = windows_[static_cast<std::size_t>(index)];
@@ -405,14 +437,14 @@ void compositor::compose_rect(const platform::rect& r) {
                 for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
                     const gauge_piece& piece = each->piece;
                     if (!piece.valid) continue;
-                    lay_piece(piece.pixels, screen_, on_screen.left + piece.at.left,
+                    lay_piece(piece.pixels, target_, on_screen.left + piece.at.left,
                               on_screen.top + piece.at.top, clip);
-                    lay_piece(piece.beyond, screen_, on_screen.left + piece.beyond_at.left,
+                    lay_piece(piece.beyond, target_, on_screen.left + piece.beyond_at.left,
                               on_screen.top + piece.beyond_at.top, clip);
                 }
             }
             if (w.frame)
-                copy_rect(*w.frame, screen_, w.frame_place.left, w.frame_place.top,
+                copy_rect(*w.frame, target_, w.frame_place.left, w.frame_place.top,
                           shown.intersected(w.frame_place));
         }
     }
@@ -421,6 +453,7 @@ void compositor::compose_rect(const platform::rect& r) {
 void compositor::new_screen() {
     rescale_all();
     screen_ = image();
+    target_ = {};
     screen_w_ = screen_h_ = 0;
     scaled_.clear();
 }
@@ -439,20 +472,40 @@ const gauge_piece* compositor::piece_of(const gauge_instance& gauge) const {
 const image& compositor::compose(int width, int height, double scale,
                                  const std::vector<screen_window>& windows,
                                  const std::vector<int>& stacking) {
-    changed_.clear();
     const int w = std::max(1, width), h = std::max(1, height);
-    const bool resized = w != screen_w_ || h != screen_h_ || screen_.width != w;
+    if (screen_.width != w || screen_.height != h) screen_ = image(w, h, SCREEN_COLOUR);
+    compose_on(screen_, scale, windows, stacking);
+    return screen_;
+}
+
+void compositor::compose_into(pixel_rows target, double scale,
+                              const std::vector<screen_window>& windows,
+                              const std::vector<int>& stacking) {
+    screen_ = image(); // the target holds the screen
+    compose_on(target, scale, windows, stacking);
+}
+
+void compositor::recompose(const platform::rect& r) {
+    if (!r.empty()) asked_.push_back(r);
+}
+
+void compositor::compose_on(pixel_rows target, double scale,
+                            const std::vector<screen_window>& windows,
+                            const std::vector<int>& stacking) {
+    changed_.clear();
+    const int w = target.width, h = target.height;
+    const bool resized = w != screen_w_ || h != screen_h_;
+    // Pixels the last composition did not lay (a new target) are laid whole.
+    const bool new_target = target != target_;
     screen_w_ = w;
     screen_h_ = h;
     scale_ = scale;
-    if (resized) {
-        screen_ = image(w, h, SCREEN_COLOUR);
-        scaled_.clear();
-    }
+    target_ = target;
+    if (resized) scaled_.clear();
     windows_ = windows;
     stacking_ = stacking;
     // Another screen, or one whose open windows changed or moved, is composed whole.
-    bool whole = resized || composed_.size() != stacking_.size();
+    bool whole = new_target || composed_.size() != stacking_.size();
     for (std::size_t i = 0; i < stacking_.size() && !whole; ++i) {
         const screen_window& now = windows_[static_cast<std::size_t>(stacking_[i])];
         const screen_window& then = composed_[i];
@@ -472,18 +525,21 @@ const image& compositor::compose(int width, int height, double scale,
         records.clear();
         for (gauge_instance* g : *window.gauges) {
             record& r = record_of(*g);
-            update_piece(index, *g, r);
+            if (r.shown) update_piece(index, *g, r);
             records.push_back(&r);
         }
     }
-    if (whole) changed_.assign(1, platform::rect{0, 0, w, h});
+    if (whole)
+        changed_.assign(1, platform::rect{0, 0, w, h});
+    else
+        changed_.insert(changed_.end(), asked_.begin(), asked_.end());
+    asked_.clear();
     merge_overlapping(changed_, platform::rect{0, 0, w, h});
     for (const platform::rect& r : changed_)
         compose_rect(r);
     composed_.clear();
     for (int index : stacking_)
         composed_.push_back(windows_[static_cast<std::size_t>(index)]);
-    return screen_;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // Every gauge's drawing and the screen composed from them. The compositor keeps what each gauge
 // drew (its picture, what it draws beyond its root picture, what its last drawing changed) and
 // draws it again only when what its elements show changed and it shows; it composes the screen
-// from the panel's windows: each window's picture scaled once per screen size, each gauge scaled
-// to its place once per drawing, and only what changed laid again.
+// from the panel's windows: each window's picture scaled once per screen size (a tile at a time,
+// where the screen first shows it), each gauge scaled to its place once per drawing, and only what
+// changed laid again, into its own screen or a window's.
 //
 // The panel owns it and has it draw a gauge when the gauge asks; the layout says where its
 // windows lie and which are open at every composition; the window, the scenarios and anyone who
@@ -42,6 +43,27 @@ struct gauge_piece {
     // A gauge drawn straight at the screen's scale instead (every element can be, and the screen
     // shows it scaled): `pixels` drawn whole from it at each drawing; null otherwise.
     std::unique_ptr<screen_canvas> screen;
+};
+
+// A window's picture at the screen's scale, scaled a tile at a time when a composition first lays
+// a pixel of the tile: what whole pieces of gauges cover or windows above hide is never scaled nor
+// kept. A tile holds exactly its part of the whole picture scaled (the area average is local).
+class background_tiles {
+public:
+    background_tiles(std::shared_ptr<const image> picture, int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Copies pixels [left, right) of row y to `to`.
+    // Scales the tiles it needs the first time; the tiles are a cache, so this is const.
+    void copy_row(int y, int left, int right, std::uint32_t* to) const;
+
+private:
+    static constexpr int TILE = 32; // pixels each way
+    const image& tile(int column, int row) const;
+
+    std::shared_ptr<const image> picture_;
+    int width_, height_, columns_;
+    mutable std::vector<image> tiles_; // row of tiles by row, left to right; empty: not scaled yet
 };
 
 // A window of the panel as the screen shows it.
@@ -102,6 +124,14 @@ public:
     const image& compose(int width, int height, double scale,
                          const std::vector<screen_window>& windows,
                          const std::vector<int>& stacking);
+    // The same into pixels kept elsewhere (a window's surface), taken to hold what the last call
+    // laid there but where recompose() says otherwise: a target of another place, size or pitch is
+    // composed whole. The compositor's own screen is released.
+    void compose_into(pixel_rows target, double scale, const std::vector<screen_window>& windows,
+                      const std::vector<int>& stacking);
+    // The next compose lays rectangle r of the screen again (something else drew over it), and
+    // counts it changed.
+    void recompose(const platform::rect& r);
     // The rectangles of the screen the last compose changed, none overlapping another.
     const std::vector<platform::rect>& changed() const { return changed_; }
     // The next compose lays the whole screen again from the pieces it keeps.
@@ -113,7 +143,7 @@ public:
 
     // Window `index`'s background at the screen's scale, as the last compose laid it (nullptr:
     // not laid).
-    const image* scaled_background_of(int index) const {
+    const background_tiles* scaled_background_of(int index) const {
         return index >= 0 && index < static_cast<int>(scaled_of_.size())
                    ? scaled_of_[static_cast<std::size_t>(index)].get()
                    : nullptr;
@@ -172,15 +202,19 @@ private:
     void draw_piece_on_screen(int window_index, const gauge_instance& g, record& r,
                               const platform::rect& place);
     void mark_on_screen(int window_index, const platform::rect& r);
+    void compose_on(pixel_rows target, double scale, const std::vector<screen_window>& windows,
+                    const std::vector<int>& stacking);
     void compose_rect(const platform::rect& r);
     void lay_background(int index, const platform::rect& clip);
-    std::shared_ptr<const image> scaled_background(const std::shared_ptr<const image>& picture,
-                                                   int w, int h);
+    std::shared_ptr<background_tiles> scaled_background(const std::shared_ptr<const image>& picture,
+                                                        int w, int h);
 
     panel& host_;
     int screen_w_ = 0, screen_h_ = 0;
     double scale_ = 1;
-    image screen_;
+    image screen_;      // the screen compose lays (empty while compose_into lays another)
+    pixel_rows target_; // what the last composition laid
+    std::vector<platform::rect> asked_; // to lay again at the next composition
     // The windows and the open ones of the last compose.
     std::vector<screen_window> windows_;
     std::vector<int> stacking_;
@@ -189,10 +223,10 @@ private:
     std::vector<platform::rect> changed_;
     std::unordered_map<const gauge_instance*, record> records_;
     // Per window: its background at the screen's scale, and its gauges' records in drawing order.
-    std::vector<std::shared_ptr<const image>> scaled_of_;
+    std::vector<std::shared_ptr<background_tiles>> scaled_of_;
     std::vector<std::vector<record*>> records_of_;
     // Backgrounds at a screen's scale, by picture and size: windows sharing a picture share them.
-    std::map<std::tuple<const image*, int, int>, std::shared_ptr<const image>> scaled_;
+    std::map<std::tuple<const image*, int, int>, std::shared_ptr<background_tiles>> scaled_;
 };
 
 } // namespace host

@@ -547,7 +547,7 @@ piece piece_of(const image& covered) {
     return result;
 }
 
-void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip) {
+void lay_piece(const piece& p, pixel_rows target, int x0, int y0, const platform::rect& clip) {
     const platform::rect bounds = clip.intersected({0, 0, target.width, target.height});
     auto first = std::lower_bound(p.runs.begin(), p.runs.end(), bounds.top - y0,
                                   [](const piece::run& r, int row) { return r.y < row; });
@@ -572,7 +572,7 @@ void lay_piece(const piece& p, image& target, int x0, int y0, const platform::re
     }
 }
 
-void copy_rect(const image& source, image& target, int x0, int y0, const platform::rect& clip) {
+void copy_rect(const image& source, pixel_rows target, int x0, int y0, const platform::rect& clip) {
     const int left = std::max({x0, clip.left, 0}),
               right = std::min({x0 + source.width, clip.right, target.width});
     const int top = std::max({y0, clip.top, 0}),
@@ -583,7 +583,7 @@ void copy_rect(const image& source, image& target, int x0, int y0, const platfor
                     static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
 }
 
-void fill_rect(image& target, const platform::rect& r, std::uint32_t colour) {
+void fill_rect(pixel_rows target, const platform::rect& r, std::uint32_t colour) {
     const int left = std::max(r.left, 0), right = std::min(r.right, target.width);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, target.height);
     if (left >= right || top >= bottom) return;

@@ -4,6 +4,7 @@
 #include "platform/geometry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,23 @@ struct image {
         return pixels.data() + static_cast<std::size_t>(y) * width;
     }
     void fill(std::uint32_t colour) { pixels.assign(pixels.size(), colour); }
+};
+
+// The rows of a picture kept elsewhere (a window's surface, 0x00RRGGBB per pixel), or of an image:
+// rows `pitch` pixels apart.
+struct pixel_rows {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    std::ptrdiff_t pitch = 0;
+
+    pixel_rows() = default;
+    pixel_rows(std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch)
+        : pixels(pixels), width(width), height(height), pitch(pitch) {}
+    pixel_rows(image& picture) // NOLINT: an image is its rows
+        : pixels(picture.pixels.data()), width(picture.width), height(picture.height),
+          pitch(picture.width) {}
+    std::uint32_t* row(int y) const { return pixels + y * pitch; }
+    bool operator==(const pixel_rows&) const = default;
 };
 
 // Mixes `colour` over `base` with coverage 0..255.
@@ -129,12 +147,12 @@ piece piece_of(const image& covered);
 
 // Lays a piece with its top left corner at (x0, y0) of `target`, within `clip`: whole runs are
 // copied, partly covering ones mixed.
-void lay_piece(const piece& p, image& target, int x0, int y0, const platform::rect& clip);
+void lay_piece(const piece& p, pixel_rows target, int x0, int y0, const platform::rect& clip);
 
 // Copies `source` with its top left corner at (x0, y0) of `target`, within `clip`, row by row.
-void copy_rect(const image& source, image& target, int x0, int y0, const platform::rect& clip);
+void copy_rect(const image& source, pixel_rows target, int x0, int y0, const platform::rect& clip);
 
-void fill_rect(image& target, const platform::rect& r, std::uint32_t colour);
+void fill_rect(pixel_rows target, const platform::rect& r, std::uint32_t colour);
 
 // Scales `source` into the rectangle (x, y, w, h) of `target` by area averaging (box filter).
 void image_scale_into(const image& source, image& target, int x, int y, int w, int h);

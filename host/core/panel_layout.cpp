@@ -228,6 +228,17 @@ void panel_layout::move_window(int index, platform::point at) {
 }
 
 const image& panel_layout::compose(int width, int height) {
+    prepare_screen(width, height);
+    return host_.compositor().compose(screen_w_, screen_h_, scale_, screen_windows_, stacking_);
+}
+
+void panel_layout::compose_into(pixel_rows target) {
+    if (target.width <= 0 || target.height <= 0) return; // no pixels to lay
+    prepare_screen(target.width, target.height);
+    host_.compositor().compose_into(target, scale_, screen_windows_, stacking_);
+}
+
+void panel_layout::prepare_screen(int width, int height) {
     screen_w_ = std::max(1, width);
     screen_h_ = std::max(1, height);
     scale_ = scale_for(screen_w_, screen_h_);
@@ -245,7 +256,6 @@ const image& panel_layout::compose(int width, int height) {
         screen_windows_[i] = {rect_of(index), windows_[i].background, &windows_[i].gauges, bar,
                               frame};
     }
-    return host_.compositor().compose(screen_w_, screen_h_, scale_, screen_windows_, stacking_);
 }
 
 void panel_layout::to_gauge(const gauge_instance& gauge, int x, int y, int* gauge_x,

@@ -85,8 +85,12 @@ public:
     // The screen of w x h pixels, composed by the compositor from the open windows as they lie
     // on it (compositor::compose).
     const image& compose(int width, int height);
+    // The same into pixels kept elsewhere, at their size (compositor::compose_into).
+    void compose_into(pixel_rows target);
     // The next compose lays the whole screen again from the pieces it keeps.
     void recompose_all() { host_.compositor().recompose_all(); }
+    // The next compose lays rectangle r again (compositor::recompose).
+    void recompose(const platform::rect& r) { host_.compositor().recompose(r); }
     // The next compose scales every gauge anew from its picture and lays the whole screen.
     void rescale_all() { host_.compositor().rescale_all(); }
 
@@ -99,6 +103,8 @@ private:
     void place_gauge(panel& host, panel_window& window, const cfg_gauge& line,
                      const std::string& config_name);
     platform::rect rect_of(int index) const; // on the current screen
+    // The screen of w x h and the open windows as they lie on it, for the compositor.
+    void prepare_screen(int width, int height);
     void problem(const std::string& text) { problems_.push_back(text); }
 
     panel& host_;

@@ -3,6 +3,7 @@
 #include "display_window.h"
 #include "frame.h"
 #include "key_map.h"
+#include "present.h"
 #include "sound_output.h"
 #include "tooltip.h"
 #include "window_state.h"
@@ -429,6 +430,8 @@ private:
     // The window's surface updated only where the screen changed: the rectangles the compositor
     // changed, and the help text's area where it came, went or moved; the whole surface when it is
     // new. The help text is a piece over the screen, made again when what lies under it changed.
+    // A surface of the screen's pixel format is the compositor's target itself; another gets the
+    // compositor's screen converted.
     void present() {
         present_main();
         displays_.present(); // the display windows, whatever the main window pushed
@@ -436,8 +439,24 @@ private:
 
     void present_main() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (surface == nullptr) return;
-        const image& screen = layout_.compose(surface->w, surface->h);
+        if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+        const bool whole =
+            surface != presented_surface_ || surface->w != shown_w_ || surface->h != shown_h_;
+        presented_surface_ = surface;
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+                            surface->format->BytesPerPixel == 4 && surface->pitch % 4 == 0;
+        const pixel_rows target(static_cast<std::uint32_t*>(surface->pixels), surface->w,
+                                surface->h, surface->pitch / 4);
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const image* screen = nullptr;
+        if (direct) {
+            if (whole) layout_.recompose_all(); // a new surface holds none of the screen
+            layout_.compose_into(target);
+        } else {
+            screen = &layout_.compose(surface->w, surface->h);
+        }
+        std::vector<platform::rect> dirty = host_.compositor().changed();
+        if (whole) dirty.assign(1, platform::rect{0, 0, surface->w, surface->h});
         if (surface->w != shown_w_ || surface->h != shown_h_) {
             // What lies under the pointer moved with the new size.
             shown_w_ = surface->w;
@@ -446,67 +465,65 @@ private:
             SDL_GetMouseState(&x, &y);
             if (frames_.moving() < 0 && SDL_GetMouseFocus() == window_) move(x, y);
         }
-        const platform::rect whole_screen{0, 0, std::min(surface->w, screen.width),
-                                          std::min(surface->h, screen.height)};
-        const bool whole = surface != presented_surface_ || surface->w != screen.width ||
-                           surface->h != screen.height;
-        presented_surface_ = surface;
-        std::vector<platform::rect> dirty;
-        if (whole)
-            dirty.push_back(whole_screen);
-        else
-            dirty = host_.compositor().changed();
         const bool tooltip = !tip_.empty() && held_ == nullptr && frames_.moving() < 0 &&
                              SDL_GetTicks64() - rest_since_ >= TOOLTIP_DELAY_MS;
         const platform::rect area =
-            tooltip ? tooltip_area(screen.width, screen.height, pointer_x_, pointer_y_, tip_)
+            tooltip ? tooltip_area(surface->w, surface->h, pointer_x_, pointer_y_, tip_)
                     : platform::rect{};
         bool piece_stale = whole;
         if (area != tip_area_ ||
             (tooltip && (tip_ != tip_shown_ || pointer_x_ != tip_x_ || pointer_y_ != tip_y_))) {
-            for (const platform::rect& r : {tip_area_, area})
-                if (!r.empty()) dirty.push_back(r);
+            if (direct) {
+                // The help text lies over the composed pixels: where it was and where it comes
+                // are composed again.
+                layout_.recompose(tip_area_);
+                layout_.recompose(area);
+                layout_.compose_into(target);
+                const auto& again = host_.compositor().changed();
+                dirty.insert(dirty.end(), again.begin(), again.end());
+            } else {
+                for (const platform::rect& r : {tip_area_, area})
+                    if (!r.empty()) dirty.push_back(r);
+            }
             tip_area_ = area;
             tip_shown_ = tip_;
             tip_x_ = pointer_x_;
             tip_y_ = pointer_y_;
             piece_stale = true;
         }
-        if (!area.empty() && !piece_stale)
+        if (!area.empty()) {
+            if (direct) keep_under_tip(target, dirty, area);
             for (const platform::rect& r : dirty)
                 if (!r.intersected(area).empty()) piece_stale = true;
-        if (!area.empty() && piece_stale)
-            tip_piece_ = tooltip_piece(screen, area, pointer_x_, pointer_y_, tip_);
-        if (dirty.empty()) return;
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        std::vector<SDL_Rect> rects;
+            if (piece_stale && direct) {
+                tip_piece_ = tip_under_;
+                tooltip_draw_over(tip_piece_, area, surface->w, surface->h, pointer_x_, pointer_y_,
+                                  tip_);
+            } else if (piece_stale) {
+                tip_piece_ = tooltip_piece(*screen, area, pointer_x_, pointer_y_, tip_);
+            }
+        }
         for (const platform::rect& r : dirty) {
-            push_pixels(surface, screen, r.intersected(whole_screen), {0, 0});
+            if (!direct) push_pixels(surface, *screen, r);
             if (!area.empty())
                 push_pixels(surface, tip_piece_, r.intersected(area), area.top_left());
-            const platform::rect shown = r.intersected(whole_screen);
-            if (!shown.empty())
-                rects.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (whole)
-            SDL_UpdateWindowSurface(window_);
-        else if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        show_surface(window_, dirty, whole);
     }
 
-    // The pixels of `from`, a picture whose top left corner lies at `origin` of the surface, in the
-    // surface's rectangle r.
-    static void push_pixels(SDL_Surface* surface, const image& from, const platform::rect& r,
-                            platform::point origin) {
-        if (r.empty()) return;
-        const int bytes = surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888,
-                          from.row(r.top - origin.y) + (r.left - origin.x), from.width * 4,
-                          surface->format->format,
-                          static_cast<Uint8*>(surface->pixels) + r.top * surface->pitch +
-                              r.left * bytes,
-                          surface->pitch);
+    // The composed pixels under the help text, where the composition laid them (`dirty`): the
+    // surface holds the help text over the rest.
+    void keep_under_tip(const pixel_rows& target, const std::vector<platform::rect>& dirty,
+                        const platform::rect& area) {
+        if (tip_under_.width != area.width() || tip_under_.height != area.height())
+            tip_under_ = image(area.width(), area.height());
+        for (const platform::rect& r : dirty) {
+            const platform::rect under = r.intersected(area);
+            for (int y = under.top; y < under.bottom; ++y)
+                std::copy_n(target.row(y) + under.left, under.width(),
+                            tip_under_.row(y - area.top) + (under.left - area.left));
+        }
     }
 
     panel& host_;
@@ -540,6 +557,7 @@ private:
     std::string tip_shown_;
     int tip_x_ = 0, tip_y_ = 0;
     image tip_piece_;
+    image tip_under_; // the composed pixels under the help text (composed into the surface)
 };
 
 void sdl_log_to_stderr(void*, int, SDL_LogPriority, const char* message) {

@@ -232,11 +232,16 @@ image tooltip_piece(const image& screen, const platform::rect& area, int x, int 
     image piece(area.width(), area.height());
     for (int row = 0; row < area.height(); ++row)
         std::copy_n(screen.row(area.top + row) + area.left, area.width(), piece.row(row));
-    platform::font* font = tooltip_font();
-    if (font == nullptr || text.empty()) return piece;
-    const platform::rect box = tooltip_place(*font, screen.width, screen.height, x, y, text);
-    tooltip_draw_at(piece, box.top_left() - area.top_left(), box, text, *font);
+    tooltip_draw_over(piece, area, screen.width, screen.height, x, y, text);
     return piece;
+}
+
+void tooltip_draw_over(image& piece, const platform::rect& area, int width, int height, int x,
+                       int y, const std::string& text) {
+    platform::font* font = tooltip_font();
+    if (font == nullptr || text.empty()) return;
+    const platform::rect box = tooltip_place(*font, width, height, x, y, text);
+    tooltip_draw_at(piece, box.top_left() - area.top_left(), box, text, *font);
 }
 
 std::string event_plain_words(const std::string& name) {

@@ -19,6 +19,9 @@ platform::rect tooltip_area(int width, int height, int x, int y, const std::stri
 // shows there with the tooltip.
 image tooltip_piece(const image& screen, const platform::rect& area, int x, int y,
                     const std::string& text);
+// The same over `piece`, the pixels of `area` of a screen of w x h.
+void tooltip_draw_over(image& piece, const platform::rect& area, int width, int height, int x,
+                       int y, const std::string& text);
 
 // Draws one line of text in the tooltip's face with its baseline at (x, baseline).
 void label_draw(image& screen, int x, int baseline, const std::string& text, std::uint32_t colour);

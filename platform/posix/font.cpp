@@ -8,6 +8,8 @@
 
 #include <array>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -87,6 +89,8 @@ struct sized_face {
     std::mutex lock;
     std::string file;
     int em = 0;
+    // The file's bytes, one copy for every size of it (FreeType would map the file once a face).
+    std::shared_ptr<const std::vector<FT_Byte>> bytes;
     FT_Face face = nullptr;
     FT_Size render_size = nullptr; // the face's own size, for the glyphs' pictures
     // A second size object at the same size, loaded with the hinting for grey rendering only:
@@ -105,11 +109,29 @@ struct sized_face {
     }
 };
 
-FT_Face open_face(const std::string& file, int em_pixels) {
+// The bytes of a font file, read once while any face of it lives; null when it cannot be read.
+std::shared_ptr<const std::vector<FT_Byte>> font_file_bytes(const std::string& file) {
+    static std::mutex lock;
+    static std::map<std::string, std::weak_ptr<const std::vector<FT_Byte>>> files;
+    std::lock_guard guard(lock);
+    std::weak_ptr<const std::vector<FT_Byte>>& known = files[file];
+    if (auto bytes = known.lock()) return bytes;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<FT_Byte> read((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return nullptr;
+    auto bytes = std::make_shared<const std::vector<FT_Byte>>(std::move(read));
+    known = bytes;
+    return bytes;
+}
+
+FT_Face open_face(const std::vector<FT_Byte>& bytes, int em_pixels) {
     FT_Face face = nullptr;
     {
         std::lock_guard guard(library_lock);
-        if (FT_New_Face(freetype(), file.c_str(), 0, &face) != 0) return nullptr;
+        if (FT_New_Memory_Face(freetype(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
+                               &face) != 0)
+            return nullptr;
     }
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_pixels)) == 0) return face;
     std::lock_guard guard(library_lock);
@@ -138,7 +160,8 @@ struct face_cache {
             e.face = std::make_shared<sized_face>();
             e.face->file = file;
             e.face->em = em_pixels;
-            e.face->face = open_face(file, em_pixels);
+            e.face->bytes = font_file_bytes(file);
+            if (e.face->bytes) e.face->face = open_face(*e.face->bytes, em_pixels);
             if (e.face->face != nullptr) {
                 const FT_Size_Metrics& metrics = e.face->face->size->metrics;
                 e.face->render_size = e.face->face->size;

@@ -102,16 +102,21 @@ TEST(Compositor, OneGaugeAloneScalesWithWhatItDrawsBeyond) {
     EXPECT_NEAR(static_cast<double>(large) / small, 4.0, 1.0);
 }
 
+// Every window of the panel open, on a clock the test moves, past the displays' start-up hold.
+void open_every_window_past_the_start(default_panel& p) {
+    for (std::size_t i = 0; i < p.layout.windows().size(); ++i)
+        if (!p.layout.is_open(static_cast<int>(i)))
+            p.layout.toggle(p.layout.windows()[i].config.number);
+    platform::clock_set_manual(true);
+    platform::clock_advance_ms(5000);
+}
+
 // Every pixel of the screen that differs from the screen before lies in a rectangle changed()
 // gives, the rectangles do not overlap, and a frame in which nothing changed gives none.
 TEST(Compositor, ChangedRectanglesHoldEveryPixelThatChanged) {
     platform::path_set_base(PANEL_SIM);
     default_panel p;
-    for (std::size_t i = 0; i < p.layout.windows().size(); ++i)
-        if (!p.layout.is_open(static_cast<int>(i)))
-            p.layout.toggle(p.layout.windows()[i].config.number);
-    platform::clock_set_manual(true);
-    platform::clock_advance_ms(5000); // past the displays' start-up hold
+    open_every_window_past_the_start(p);
     constexpr int W = 1024, H = 704;
     p.host.frame();
     p.layout.compose(W, H);
@@ -152,6 +157,59 @@ TEST(Compositor, ChangedRectanglesHoldEveryPixelThatChanged) {
     platform::clock_set_manual(false);
 }
 
+// Composed into pixels kept elsewhere (a window's surface, rows wider than the screen), frame after
+// frame only where something changed, the screen is the one composed whole, there and in the
+// compositor's own picture; a part drawn over there is laid again when asked, and counted changed.
+TEST(Compositor, ComposedIntoOutsidePixelsAsIntoItsOwnScreen) {
+    platform::path_set_base(PANEL_SIM);
+    default_panel p;
+    open_every_window_past_the_start(p);
+    constexpr int W = 1024, H = 704, PITCH = W + 7;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PITCH) * H, 0xABCDEF);
+    const host::pixel_rows target(pixels.data(), W, H, PITCH);
+    auto differing = [&](const std::vector<std::uint32_t>& other) {
+        long count = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                count += target.row(y)[x] != other[static_cast<std::size_t>(y) * PITCH + x];
+        return count;
+    };
+    const platform::rect drawn_over{300, 200, 420, 260};
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        p.host.vars().set_number(token::PITCH, 3.0 * step);
+        p.host.vars().set_number(token::AIRSPEED, 180 + 20.0 * step);
+        p.host.vars().set_number(token::ALTITUDE, 3000 + 400.0 * step);
+        platform::clock_advance_ms(56);
+        p.host.frame();
+        if (step == 3) {
+            host::fill_rect(target, drawn_over, 0xFF00FF);
+            p.layout.recompose(drawn_over);
+        }
+        p.layout.compose_into(target);
+        if (step == 3) {
+            bool counted = false;
+            for (const platform::rect& r : p.host.compositor().changed())
+                counted = counted || r.intersected(drawn_over) == drawn_over;
+            EXPECT_TRUE(counted) << "the part laid again is not counted changed";
+        }
+        const std::vector<std::uint32_t> laid = pixels;
+        p.layout.recompose_all();
+        p.layout.compose_into(target);
+        EXPECT_EQ(differing(laid), 0) << "composed where it changed against composed whole";
+    }
+    const host::image& own = p.layout.compose(W, H);
+    long differ = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differ += target.row(y)[x] != own.at(x, y);
+    EXPECT_EQ(differ, 0) << "the compositor's own screen";
+    for (int y = 0; y < H; ++y)
+        EXPECT_EQ(pixels[static_cast<std::size_t>(y) * PITCH + W], 0xABCDEFu)
+            << "a pixel beyond the row's end written, row " << y;
+    platform::clock_set_manual(false);
+}
+
 // The default panel with the pedestal opened (Shift+3) and then the overhead (Shift+2): the
 // overhead shows whole, its own title bar on it, and nothing of the pedestal's bar; a point on it
 // is the overhead's, never the pedestal's bar.
@@ -180,6 +238,46 @@ TEST(Compositor, TheOverheadInFrontHidesThePedestalsTitleBar) {
             if (::testing::Test::HasFailure()) return;
         }
     EXPECT_EQ(differ, 0) << "pixels of the overhead covered by a title bar";
+}
+
+// A window's picture is scaled a tile at a time as the screen first shows each part, and every
+// tile holds exactly its part of the picture scaled whole: larger and smaller than the picture,
+// at places and sizes no tile edge fits, with the parts a window above hid scaled once it closed.
+TEST(Compositor, APictureScaledInTilesIsThePictureScaledWhole) {
+    host::panel panel{PANEL_SIM};
+    host::compositor compositor(panel);
+    auto picture = std::make_shared<host::image>(301, 217);
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            picture->at(x, y) =
+                (static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) >> 8) & 0xFFFFFF;
+    const std::vector<host::gauge_instance*> no_gauges;
+    const struct {
+        const char* what;
+        platform::rect place;
+    } cases[] = {{"scaled up", {5, 7, 5 + 777, 7 + 555}}, {"scaled down", {0, 3, 150, 3 + 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        compositor.new_screen();
+        const int w = c.place.width(), h = c.place.height();
+        host::image whole = host::scale_piece(*picture, host::box_filter(picture->width, w, 0, w),
+                                              host::box_filter(picture->height, h, 0, h), false);
+        host::screen_window under{c.place, picture, &no_gauges, {}, nullptr};
+        host::screen_window above{
+            platform::rect::sized(c.place.left + 40, c.place.top + 33, 61, 45),
+            std::make_shared<host::image>(1, 1, 0x00FF00),
+            &no_gauges,
+            {},
+            nullptr};
+        compositor.compose(800, 600, 1, {under, above}, {0, 1});
+        const host::image& screen = compositor.compose(800, 600, 1, {under, above}, {0});
+        long differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differ +=
+                    screen.at(c.place.left + x, c.place.top + y) != (whole.at(x, y) & 0xFFFFFF);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 } // namespace

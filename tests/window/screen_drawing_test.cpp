@@ -88,8 +88,11 @@ TEST(ScreenDrawing, TheStandbyAttitudeStaysCloseToItsPictureScaledAndToItsFullRe
         host::draw_tree(p.host, *attitude, drawn, {});
         ASSERT_EQ(own.pixels, drawn.pixels) << what;
         // That picture scaled to the piece and laid over the window's background.
-        const host::image& background = *drawing.scaled_background_of(0);
-        host::image expected = crop(background, piece->at);
+        const host::background_tiles& background = *drawing.scaled_background_of(0);
+        host::image expected(piece->at.width(), piece->at.height());
+        for (int y = 0; y < expected.height; ++y)
+            background.copy_row(piece->at.top + y, piece->at.left, piece->at.right,
+                                expected.row(y));
         const platform::rect& place = piece->place;
         const host::box_filter columns(own.width, place.width(), piece->at.left - place.left,
                                        piece->at.width());
