@@ -292,13 +292,31 @@ std::vector<const radio_station*> by_frequency(const std::vector<radio_station>&
     return sorted;
 }
 
+// The runway end a localizer without a full line serves: the nearest within 4 nm whose landing
+// heading is within 15 degrees of the localizer's course (the first of equals in file order).
+const runway_end* threshold_near(const radio_station& s, const std::vector<runway_end>& ends) {
+    const double course = true_localizer_course(s);
+    const runway_end* threshold = nullptr;
+    double nearest = THRESHOLD_SEARCH_NM * NAUTICAL_MILE;
+    for (const runway_end& end : ends) {
+        if (std::abs(wrap180(end.heading - course)) > THRESHOLD_HEADING_MATCH) continue;
+        double d = distance_metres(end.latitude, end.longitude, s.latitude, s.longitude);
+        if (d < nearest) threshold = &end, nearest = d;
+    }
+    return threshold;
+}
+
 } // namespace
 
 radio_set::radio_set(const std::string& sim_folder) {
     if (sim_folder.empty()) return;
     vors_ = read_stations(sim_folder + "/NavData/vor.dat");
     ndbs_ = read_stations(sim_folder + "/NavData/ndb.dat");
-    runway_ends_ = read_runway_ends(sim_folder + "/NavData/apt.dat");
+    const std::vector<runway_end> runway_ends = read_runway_ends(sim_folder + "/NavData/apt.dat");
+    for (const radio_station& s : vors_)
+        if (s.kind == nav_station::ILS && !s.full_line)
+            if (const runway_end* end = threshold_near(s, runway_ends))
+                thresholds_.emplace(&s, *end);
     vors_by_frequency_ = by_frequency(vors_);
     ndbs_by_frequency_ = by_frequency(ndbs_);
     for (const radio_station& s : vors_)
@@ -409,13 +427,9 @@ void radio_set::run_localizer(variable_store& vars, const radio_station& s) {
     double gs_elevation_ft = s.glideslope_elevation_ft, angle = s.glideslope_angle;
     const runway_end* threshold = nullptr;
     if (!s.full_line) {
-        double nearest = THRESHOLD_SEARCH_NM * NAUTICAL_MILE;
-        for (const runway_end& end : runway_ends_) {
-            if (std::abs(wrap180(end.heading - course)) > THRESHOLD_HEADING_MATCH) continue;
-            double d = distance_metres(end.latitude, end.longitude, s.latitude, s.longitude);
-            if (d < nearest) threshold = &end, nearest = d;
-        }
-        if (threshold == nullptr) return;
+        const auto found = thresholds_.find(&s);
+        if (found == thresholds_.end()) return;
+        threshold = &found->second;
         move_along(threshold->latitude, threshold->longitude, course, GLIDESLOPE_PAST_THRESHOLD,
                    &gs_lat, &gs_lon);
         gs_elevation_ft = s.elevation_ft;

@@ -32,6 +32,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -127,7 +128,8 @@ private:
     // The same stations by frequency (file order within one), so that a step looks only at the
     // stations of the tuned frequency instead of the whole lists.
     std::vector<const radio_station*> vors_by_frequency_, ndbs_by_frequency_;
-    std::vector<runway_end> runway_ends_;
+    // The runway end of each localizer whose line gives no glideslope of its own, found once.
+    std::unordered_map<const radio_station*, runway_end> thresholds_;
     // The marker beacons of every localizer that gives them, with the localizer's true course.
     struct beacon {
         radio_station::marker_beacon marker;
