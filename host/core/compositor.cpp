@@ -129,7 +129,8 @@ void join_neighbours(std::vector<platform::rect>& parts) {
 
 } // namespace
 
-background_tiles::background_tiles(std::shared_ptr<const image> picture, int width, int height)
+background_tiles::background_tiles(std::shared_ptr<const compact_picture> picture, int width,
+                                   int height)
     : picture_(std::move(picture)), width_(width), height_(height),
       columns_((width + TILE - 1) / TILE) {
     tiles_.resize(static_cast<std::size_t>(columns_) *
@@ -143,7 +144,12 @@ const image& background_tiles::tile(int column, int row) const {
         const int x = column * TILE, y = row * TILE;
         const box_filter across(picture_->width, width_, x, std::min(TILE, width_ - x));
         const box_filter down(picture_->height, height_, y, std::min(TILE, height_ - y));
-        t = scale_piece(*picture_, across, down, false);
+        // Only the part of the picture the tile's filters read is made colours.
+        const platform::rect from{across.first_source(), down.first_source(), across.end_source(),
+                                  down.end_source()};
+        image region;
+        picture_->copy_region(from, region);
+        t = scale_piece(region, across, down, false, from.top_left());
         for (std::uint32_t& c : t.pixels)
             c &= 0xFFFFFF;
     }
@@ -163,7 +169,7 @@ void background_tiles::copy_row(int y, int left, int right, std::uint32_t* to) c
 }
 
 std::shared_ptr<background_tiles>
-compositor::scaled_background(const std::shared_ptr<const image>& picture, int w, int h) {
+compositor::scaled_background(const std::shared_ptr<const compact_picture>& picture, int w, int h) {
     auto key = std::make_tuple(picture.get(), w, h);
     auto it = scaled_.find(key);
     if (it != scaled_.end()) return it->second;

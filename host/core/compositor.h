@@ -50,7 +50,7 @@ struct gauge_piece {
 // kept. A tile holds exactly its part of the whole picture scaled (the area average is local).
 class background_tiles {
 public:
-    background_tiles(std::shared_ptr<const image> picture, int width, int height);
+    background_tiles(std::shared_ptr<const compact_picture> picture, int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
     // Copies pixels [left, right) of row y to `to`.
@@ -61,7 +61,7 @@ private:
     static constexpr int TILE = 32; // pixels each way
     const image& tile(int column, int row) const;
 
-    std::shared_ptr<const image> picture_;
+    std::shared_ptr<const compact_picture> picture_;
     int width_, height_, columns_;
     mutable std::vector<image> tiles_; // row of tiles by row, left to right; empty: not scaled yet
 };
@@ -69,7 +69,7 @@ private:
 // A window of the panel as the screen shows it.
 struct screen_window {
     platform::rect place;                                 // on the screen
-    std::shared_ptr<const image> picture;                 // its background, unscaled
+    std::shared_ptr<const compact_picture> picture;       // its background, unscaled
     const std::vector<gauge_instance*>* gauges = nullptr; // in drawing order
     // Its title bar on the screen, laid over the window (empty: none), and the bar's picture.
     platform::rect frame_place;
@@ -206,8 +206,8 @@ private:
                     const std::vector<int>& stacking);
     void compose_rect(const platform::rect& r);
     void lay_background(int index, const platform::rect& clip);
-    std::shared_ptr<background_tiles> scaled_background(const std::shared_ptr<const image>& picture,
-                                                        int w, int h);
+    std::shared_ptr<background_tiles>
+    scaled_background(const std::shared_ptr<const compact_picture>& picture, int w, int h);
 
     panel& host_;
     int screen_w_ = 0, screen_h_ = 0;
@@ -226,7 +226,8 @@ private:
     std::vector<std::shared_ptr<background_tiles>> scaled_of_;
     std::vector<std::vector<record*>> records_of_;
     // Backgrounds at a screen's scale, by picture and size: windows sharing a picture share them.
-    std::map<std::tuple<const image*, int, int>, std::shared_ptr<background_tiles>> scaled_;
+    std::map<std::tuple<const compact_picture*, int, int>, std::shared_ptr<background_tiles>>
+        scaled_;
 };
 
 } // namespace host

@@ -96,6 +96,45 @@ box_filter::box_filter(int source_size, int target_size, int first, int count)
     }
 }
 
+compact_picture::compact_picture(const image& picture)
+    : width(picture.width), height(picture.height) {
+    std::vector<std::uint32_t> seen; // sorted
+    for (std::uint32_t c : picture.pixels) {
+        auto at = std::lower_bound(seen.begin(), seen.end(), c);
+        if (at != seen.end() && *at == c) continue;
+        if (seen.size() == 256) {
+            whole_ = picture;
+            return;
+        }
+        seen.insert(at, c);
+    }
+    colours_ = std::move(seen);
+    indices_.resize(picture.pixels.size());
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        indices_[i] = static_cast<std::uint8_t>(
+            std::lower_bound(colours_.begin(), colours_.end(), picture.pixels[i]) -
+            colours_.begin());
+}
+
+std::uint32_t compact_picture::at(int x, int y) const {
+    if (indices_.empty()) return whole_.at(x, y);
+    return colours_[indices_[static_cast<std::size_t>(y) * width + x]];
+}
+
+void compact_picture::copy_region(const platform::rect& r, image& out) const {
+    out = image(r.width(), r.height());
+    for (int y = 0; y < out.height; ++y) {
+        std::uint32_t* to = out.row(y);
+        if (indices_.empty()) {
+            std::copy_n(whole_.row(r.top + y) + r.left, out.width, to);
+            continue;
+        }
+        const std::uint8_t* from = indices_.data() + static_cast<std::size_t>(r.top + y) * width;
+        for (int x = 0; x < out.width; ++x)
+            to[x] = colours_[from[r.left + x]];
+    }
+}
+
 int box_filter::first_source() const {
     return spans.empty() ? 0 : spans.front().source;
 }

@@ -30,6 +30,22 @@ struct image {
     void fill(std::uint32_t colour) { pixels.assign(pixels.size(), colour); }
 };
 
+// A picture kept small: its colours once and a byte a pixel when it has at most 256 of them (a
+// panel's 8-bit window pictures), else its pixels whole. It gives any part of itself as colours.
+class compact_picture {
+public:
+    explicit compact_picture(const image& picture);
+    int width = 0, height = 0;
+    std::uint32_t at(int x, int y) const;
+    // The pixels of `r` (within the picture) into `out`, made r's size.
+    void copy_region(const platform::rect& r, image& out) const;
+
+private:
+    std::vector<std::uint32_t> colours_;
+    std::vector<std::uint8_t> indices_; // row by row; empty when the picture is kept whole
+    image whole_;
+};
+
 // The rows of a picture kept elsewhere (a window's surface, 0x00RRGGBB per pixel), or of an image:
 // rows `pitch` pixels apart.
 struct pixel_rows {

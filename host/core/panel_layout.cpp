@@ -28,21 +28,23 @@ std::string picture_file(const std::string& panel_folder, const std::string& fil
 }
 
 // Keeps a picture read for a window under its name and its file, and counts its bytes.
-std::shared_ptr<const image>
-keep_picture(std::map<std::string, std::shared_ptr<const image>>& pictures, std::uint64_t& bytes,
-             const std::string& name, const std::string& file,
-             std::shared_ptr<const image> picture) {
-    bytes += image_bytes(*picture);
-    if (!file.empty()) pictures[file] = picture;
-    return pictures[name] = std::move(picture);
+// It is kept compact: the bytes counted are those of its colours, as the limit reads them.
+std::shared_ptr<const compact_picture>
+keep_picture(std::map<std::string, std::shared_ptr<const compact_picture>>& pictures,
+             std::uint64_t& bytes, const std::string& name, const std::string& file,
+             const image& picture) {
+    bytes += image_bytes(picture);
+    auto kept = std::make_shared<const compact_picture>(picture);
+    if (!file.empty()) pictures[file] = kept;
+    return pictures[name] = std::move(kept);
 }
 
 } // namespace
 
 panel_layout::panel_layout(panel& host, const panel_config& config, const std::string& panel_folder)
     : host_(host), problems_(config.problems) {
-    std::map<std::string, std::shared_ptr<const image>> pictures; // by file: one copy each
-    std::uint64_t picture_bytes = 0;                              // all of them together
+    std::map<std::string, std::shared_ptr<const compact_picture>> pictures; // by file: one each
+    std::uint64_t picture_bytes = 0;                                        // all of them together
     for (const cfg_window& wc : config.windows) {
         panel_window window;
         window.config = wc;
@@ -69,13 +71,12 @@ panel_layout::panel_layout(panel& host, const panel_config& config, const std::s
                         ") would take the panel's pictures past " +
                         std::to_string(PICTURE_MEMORY_MAX >> 20) + " MB; it is not shown");
             else
-                window.background =
-                    keep_picture(pictures, picture_bytes, cfg_lower(wc.file),
-                                 picture_file(panel_folder, wc.file), std::move(picture));
+                window.background = keep_picture(pictures, picture_bytes, cfg_lower(wc.file),
+                                                 picture_file(panel_folder, wc.file), *picture);
         }
         if (window.background == nullptr)
-            window.background = std::make_shared<const image>(
-                MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT, MISSING_PICTURE_GREY);
+            window.background = std::make_shared<const compact_picture>(
+                image(MISSING_PICTURE_WIDTH, MISSING_PICTURE_HEIGHT, MISSING_PICTURE_GREY));
         window.pixels_per_mm = wc.size_mm > 0 ? window.background->width / wc.size_mm : 0;
         windows_.push_back(std::move(window));
         for (const cfg_gauge& line : wc.gauges)

@@ -18,12 +18,13 @@ namespace host {
 // A window of the built panel.
 struct panel_window {
     cfg_window config;
-    std::shared_ptr<const image> background; // the window's picture (grey when its file is
-                                             // missing), one copy for windows that share it
-    double pixels_per_mm = 0;                // picture width / size_mm
-    std::vector<gauge_instance*> gauges;     // installed gauges, in drawing order
-    bool moved = false;    // placed by the pilot at `place`, not by its position code
-    platform::point place; // top left, in pixels of the first window's picture
+    std::shared_ptr<const compact_picture>
+        background;                      // the window's picture (grey when its file is
+                                         // missing), one copy for windows that share it
+    double pixels_per_mm = 0;            // picture width / size_mm
+    std::vector<gauge_instance*> gauges; // installed gauges, in drawing order
+    bool moved = false;                  // placed by the pilot at `place`, not by its position code
+    platform::point place;               // top left, in pixels of the first window's picture
 };
 
 // The frames of the sub-panels (every window but the first), as the window that shows the panel

@@ -242,41 +242,48 @@ TEST(Compositor, TheOverheadInFrontHidesThePedestalsTitleBar) {
 
 // A window's picture is scaled a tile at a time as the screen first shows each part, and every
 // tile holds exactly its part of the picture scaled whole: larger and smaller than the picture,
-// at places and sizes no tile edge fits, with the parts a window above hid scaled once it closed.
+// at places and sizes no tile edge fits, with the parts a window above hid scaled once it closed;
+// a picture of at most 256 colours (kept a byte a pixel) as well as one of more (kept whole).
 TEST(Compositor, APictureScaledInTilesIsThePictureScaledWhole) {
     host::panel panel{PANEL_SIM};
     host::compositor compositor(panel);
-    auto picture = std::make_shared<host::image>(301, 217);
-    for (int y = 0; y < picture->height; ++y)
-        for (int x = 0; x < picture->width; ++x)
-            picture->at(x, y) =
-                (static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) >> 8) & 0xFFFFFF;
     const std::vector<host::gauge_instance*> no_gauges;
-    const struct {
-        const char* what;
-        platform::rect place;
-    } cases[] = {{"scaled up", {5, 7, 5 + 777, 7 + 555}}, {"scaled down", {0, 3, 150, 3 + 100}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        compositor.new_screen();
-        const int w = c.place.width(), h = c.place.height();
-        host::image whole = host::scale_piece(*picture, host::box_filter(picture->width, w, 0, w),
-                                              host::box_filter(picture->height, h, 0, h), false);
-        host::screen_window under{c.place, picture, &no_gauges, {}, nullptr};
-        host::screen_window above{
-            platform::rect::sized(c.place.left + 40, c.place.top + 33, 61, 45),
-            std::make_shared<host::image>(1, 1, 0x00FF00),
-            &no_gauges,
-            {},
-            nullptr};
-        compositor.compose(800, 600, 1, {under, above}, {0, 1});
-        const host::image& screen = compositor.compose(800, 600, 1, {under, above}, {0});
-        long differ = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                differ +=
-                    screen.at(c.place.left + x, c.place.top + y) != (whole.at(x, y) & 0xFFFFFF);
-        EXPECT_EQ(differ, 0);
+    for (const std::uint32_t colours : {0u, 256u, 7u}) { // 0: every pixel its own colour
+        host::image picture(301, 217);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                std::uint32_t c = static_cast<std::uint32_t>(x * 2654435761u + y * 40503u) >> 8;
+                if (colours != 0) c = (c % colours) * 0x010101u; // greys, all apart
+                picture.at(x, y) = c & 0xFFFFFF;
+            }
+        const auto kept = std::make_shared<const host::compact_picture>(picture);
+        const struct {
+            const char* what;
+            platform::rect place;
+        } cases[] = {{"scaled up", {5, 7, 5 + 777, 7 + 555}},
+                     {"scaled down", {0, 3, 150, 3 + 100}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", colours " + std::to_string(colours));
+            compositor.new_screen();
+            const int w = c.place.width(), h = c.place.height();
+            host::image whole = host::scale_piece(picture, host::box_filter(picture.width, w, 0, w),
+                                                  host::box_filter(picture.height, h, 0, h), false);
+            host::screen_window under{c.place, kept, &no_gauges, {}, nullptr};
+            host::screen_window above{
+                platform::rect::sized(c.place.left + 40, c.place.top + 33, 61, 45),
+                std::make_shared<const host::compact_picture>(host::image(1, 1, 0x00FF00)),
+                &no_gauges,
+                {},
+                nullptr};
+            compositor.compose(800, 600, 1, {under, above}, {0, 1});
+            const host::image& screen = compositor.compose(800, 600, 1, {under, above}, {0});
+            long differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differ +=
+                        screen.at(c.place.left + x, c.place.top + y) != (whole.at(x, y) & 0xFFFFFF);
+            EXPECT_EQ(differ, 0);
+        }
     }
 }
 
