@@ -221,6 +221,18 @@ void draw_quad(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, co
     if (sum.hits != 0) out = sum.over(out, cover);
 }
 
+// count pixels of one colour: with SSE2 four at a time.
+void fill_pixels(std::uint32_t* out, int count, std::uint32_t colour) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+#endif
+    for (; x < count; ++x)
+        out[x] = colour;
+}
+
 // The pixels from k on (at most k1) whose grid's box lies within the square of one colour from
 // the picture pixel under its top left corner (left, top), whole runs at a time: each is that
 // colour whole (or left alone when it is black). How many pixels that is (0: not even pixel k).
@@ -245,7 +257,7 @@ int fill_square_run(std::uint32_t* out, const row_steps& row, fixed span_u, fixe
     more = steps_within(top, span_v, row.step_v, line << FIXED_SHIFT, bottom_end, more);
     const std::uint32_t c = tex.colours[at];
     const int count = static_cast<int>(more) + 1;
-    if (c != 0) std::fill(out + k, out + k + count, c | cover);
+    if (c != 0) fill_pixels(out + k, count, c | cover);
     return count;
 }
 
