@@ -65,11 +65,12 @@ struct sample_grid {
 // The colours of a picture's pixels, 0x00RRGGBB, at fixed-point picture coordinates.
 struct texture {
     const std::uint32_t* colours;
+    const std::uint8_t* squares; // picture::same_colour_squares()
     std::size_t stride;
     fixed width, height; // fixed point
 
     explicit texture(const picture& p)
-        : colours(p.colours()), stride(p.width()),
+        : colours(p.colours()), squares(p.same_colour_squares()), stride(p.width()),
           width(static_cast<fixed>(p.width()) << FIXED_SHIFT),
           height(static_cast<fixed>(p.height()) << FIXED_SHIFT) {}
     bool inside(fixed u, fixed v) const { return u >= 0 && v >= 0 && u < width && v < height; }
@@ -220,6 +221,46 @@ void draw_quad(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, co
     if (sum.hits != 0) out = sum.over(out, cover);
 }
 
+// count pixels of one colour: with SSE2 four at a time.
+void fill_pixels(std::uint32_t* out, int count, std::uint32_t colour) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+#endif
+    for (; x < count; ++x)
+        out[x] = colour;
+}
+
+// The pixels from k on (at most k1) whose grid's box lies within the square of one colour from
+// the picture pixel under its top left corner (left, top), whole runs at a time: each is that
+// colour whole (or left alone when it is black). How many pixels that is (0: not even pixel k).
+// The run ends where a box edge, stepped along the row, first leaves the square.
+int fill_square_run(std::uint32_t* out, const row_steps& row, fixed span_u, fixed span_v,
+                    const texture& tex, int k, int k1, fixed left, fixed top, std::uint32_t cover) {
+    const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
+    const std::size_t at =
+        static_cast<std::size_t>(line) * tex.stride + static_cast<std::size_t>(column);
+    const fixed side = tex.squares[at];
+    const fixed right_end = (column + side) << FIXED_SHIFT;
+    const fixed bottom_end = (line + side) << FIXED_SHIFT;
+    if (left + span_u >= right_end || top + span_v >= bottom_end) return 0;
+    // The further steps along which the box's edges stay within [start, end): the leading edge
+    // leaves first.
+    auto steps_within = [](fixed low, fixed span, fixed step, fixed start, fixed end, fixed most) {
+        if (step > 0) return std::min(most, (end - 1 - (low + span)) / step);
+        if (step < 0) return std::min(most, (low - start) / -step);
+        return most;
+    };
+    fixed more = steps_within(left, span_u, row.step_u, column << FIXED_SHIFT, right_end, k1 - k);
+    more = steps_within(top, span_v, row.step_v, line << FIXED_SHIFT, bottom_end, more);
+    const std::uint32_t c = tex.colours[at];
+    const int count = static_cast<int>(more) + 1;
+    if (c != 0) fill_pixels(out + k, count, c | cover);
+    return count;
+}
+
 // Pixels k.. k1 of a row whose grid spans less than a picture pixel each way, as long as the
 // four picture pixels its corners fall on share one colour: each such pixel is that colour whole
 // (or left alone when it is black). The first pixel whose corners differ (or k1 + 1). The grid's
@@ -233,6 +274,11 @@ int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& gr
     const std::size_t stride = tex.stride;
     fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
     for (; k <= k1; ++k, left += step_u, top += step_v) {
+        if (const int run =
+                fill_square_run(out, row, span_u, span_v, tex, k, k1, left, top, cover)) {
+            k += run - 1, left += (run - 1) * step_u, top += (run - 1) * step_v;
+            continue;
+        }
         const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
         const std::uint32_t* corner =
             colours + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(column);
@@ -257,6 +303,11 @@ int fill_uniform_block(std::uint32_t* out, const row_steps& row, const sample_gr
     const std::size_t stride = tex.stride;
     fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
     for (; k <= k1; ++k, left += row.step_u, top += row.step_v) {
+        if (const int run =
+                fill_square_run(out, row, span_u, span_v, tex, k, k1, left, top, cover)) {
+            k += run - 1, left += (run - 1) * row.step_u, top += (run - 1) * row.step_v;
+            continue;
+        }
         const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
         const std::uint32_t* corner = tex.colours + static_cast<std::size_t>(line) * stride +
                                       static_cast<std::size_t>(column);

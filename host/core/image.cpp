@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -521,8 +522,17 @@ void piece::scale_in(const image& source, const box_filter& columns, const box_f
     scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
 }
 
-// Eight bytes at a time.
+// Sixteen bytes at a time with SSE2 (the first that differs found from the compare's mask),
+// else eight.
 int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
+#if defined(__SSE2__)
+    const __m128i all16 = _mm_set1_epi8(static_cast<char>(value));
+    for (; x + 16 <= w; x += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + x));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, all16)));
+        if (same != 0xFFFF) return x + std::countr_one(same);
+    }
+#endif
     const std::uint64_t all = 0x0101010101010101ull * value;
     for (; x + 8 <= w; x += 8) {
         std::uint64_t eight;

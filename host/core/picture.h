@@ -82,9 +82,30 @@ struct picture {
         return opaque_box_;
     }
 
+    // For each pixel, the side (at most 255) of the largest square of pixels from it right and
+    // down that all share its colour, of a picture that never changes (as colours()).
+    const std::uint8_t* same_colour_squares() const {
+        if (squares_.empty()) make_squares();
+        return squares_.data();
+    }
+
 private:
     mutable box opaque_box_;
     mutable bool box_made_ = false;
+    mutable std::vector<std::uint8_t> squares_;
+    void make_squares() const {
+        const std::size_t w = width(), h = height();
+        const std::uint32_t* c = colours();
+        squares_.assign(w * h, 1);
+        for (std::size_t y = h; y-- > 1;)
+            for (std::size_t x = w; x-- > 1;) {
+                const std::size_t at = (y - 1) * w + x - 1;
+                if (c[at + 1] != c[at] || c[at + w] != c[at] || c[at + w + 1] != c[at]) continue;
+                const int n =
+                    1 + std::min({squares_[at + 1], squares_[at + w], squares_[at + w + 1]});
+                squares_[at] = static_cast<std::uint8_t>(std::min(n, 255));
+            }
+    }
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
         for (u32 y = 0; y < height(); ++y)

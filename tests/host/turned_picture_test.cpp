@@ -182,6 +182,17 @@ const picture& card() {
     return *p;
 }
 
+// Large blocks of one colour (the drawing steps across their squares whole), a black
+// block among them and a one-pixel line through them.
+const picture& blocks() {
+    static const auto p = make_picture(300, 280, 1, [](u32 x, u32 y) -> unsigned {
+        if (x == 150) return 250;
+        if (x >= 40 && x < 70 && y >= 30 && y < 60) return 0;
+        return 1 + (x / 280) + (y / 37) * 3;
+    });
+    return *p;
+}
+
 // A thin needle with a round tail, all else black.
 const picture& needle() {
     static const auto p = make_picture(9, 60, 1, [](u32 x, u32 y) -> unsigned {
@@ -295,6 +306,9 @@ const placement_case placement_cases[] = {
     {"window_two_blacks", card, 40, 36, 30, 22, 33, 1.9, 1.9, mask_kind::eight_bit_two_blacks, 20,
      18, true},
     {"window_reduced", card, 40, 36, 30, 22, -8, 0.45, 0.45, mask_kind::eight_bit, 20, 18, true},
+    {"blocks_enlarged", blocks, 48, 40, 150, 140, 7.5, 1.4, 1.3, mask_kind::none, 0, 0, true},
+    {"blocks_reduced", blocks, 48, 40, 150, 140, -161, 0.6, 0.7, mask_kind::none, 0, 0, true},
+    {"blocks_window", blocks, 40, 36, 150, 140, 95, 1.2, 1.2, mask_kind::eight_bit, 20, 18, true},
     {"needle_north", needle, 48.5, 40.5, 4.5, 50.5, 0, 1, 1, mask_kind::none, 0, 0, true},
     {"needle_turned", needle, 48.5, 40.5, 4.5, 50.5, 123.4, 1, 1, mask_kind::none, 0, 0, true},
 };

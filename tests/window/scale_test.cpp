@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -185,3 +186,18 @@ TEST(AreaAverage, ScalingUpKeepsEdgesSharp) {
 }
 
 } // namespace
+
+// The first byte from x on that differs from the value (or the end), at every start, every
+// place of the first difference and every length up to past two blocks of sixteen.
+TEST(SkipSame, FindsTheFirstByteThatDiffers) {
+    for (const std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}})
+        for (int w = 0; w <= 40; ++w)
+            for (int differs = 0; differs <= w; ++differs)
+                for (int x = 0; x <= w; ++x) {
+                    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) + 16, value);
+                    if (differs < w) bytes[static_cast<std::size_t>(differs)] = 0x7F;
+                    const int expected = x <= differs ? differs : w;
+                    EXPECT_EQ(host::skip_same(bytes.data(), x, w, value), expected)
+                        << "w " << w << ", differs at " << differs << ", from " << x;
+                }
+}
