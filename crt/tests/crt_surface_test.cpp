@@ -298,6 +298,38 @@ TEST_F(crt_fixture_test, padded_pictures_are_copied_row_by_row) {
     }
 }
 
+// Copies write only the rows that differ, yet leave both pictures equal to the surface: after a
+// drawing into a few rows, after no drawing at all, and after the host wrote into a picture.
+TEST_F(crt_fixture_test, copies_leave_the_pictures_equal_to_the_surface_whatever_was_drawn) {
+    struct pitch_case {
+        u32 pitch0, pitch1;
+    };
+    for (pitch_case c : {pitch_case{SIZE, SIZE}, {SIZE + 8, SIZE + 4}}) {
+        surface_release(crt);
+        use_pictures(1, c.pitch0, c.pitch1);
+        surface_create(crt);
+        paint_all(2);
+        surface_copy_out(crt);
+        const auto equal_to_surface = [&](const char* after) {
+            for (fake_picture* p : {&picture0, &picture1})
+                for (int y = 0; y < SIZE; ++y)
+                    ASSERT_EQ(std::memcmp(p->row(y), crt.pixels + y * crt.pitch, SIZE), 0)
+                        << after << ", row " << y << ", pitch " << p->record.pitch;
+        };
+        equal_to_surface("the first copy");
+        surface_clear(crt, 3, 10, 20, 13); // three rows
+        surface_copy_out(crt);
+        equal_to_surface("a drawing into three rows");
+        EXPECT_EQ(picture1.row(11)[5], 0);
+        surface_copy_out(crt);
+        equal_to_surface("no drawing");
+        picture0.row(20)[7] = 0x55; // the host's own writing
+        picture1.row(0)[0] = 0x55;
+        surface_copy_out(crt);
+        equal_to_surface("the host's writing");
+    }
+}
+
 // 16-bit host pictures: a 16-bit 5-5-5 surface without a palette; the palette steps are not
 // taken (a failure asked of them never comes), and the copies move 2 bytes a pixel.
 TEST_F(crt_fixture_test, sixteen_bit_pictures_make_a_555_surface_without_palette) {
