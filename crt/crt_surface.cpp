@@ -211,20 +211,6 @@ void surface_release(crt_surface& crt) {
     }
 }
 
-namespace {
-
-// `length` bytes from `from` to `to` in pieces of `piece` bytes (a row), each written only where
-// it differs: a display redraws whole areas, but most of their rows come out as they were.
-void copy_changed(std::uint8_t* to, const std::uint8_t* from, std::size_t length,
-                  std::size_t piece) {
-    for (std::size_t at = 0; at < length; at += piece) {
-        const std::size_t n = std::min(piece, length - at);
-        if (std::memcmp(to + at, from + at, n) != 0) std::memcpy(to + at, from + at, n);
-    }
-}
-
-} // namespace
-
 void surface_copy_out(crt_surface& crt) {
     if (crt.surface_failed || crt.pixels == nullptr) return;
     picture_record* p0 = icon_picture(crt, 0);
@@ -234,15 +220,13 @@ void surface_copy_out(crt_surface& crt) {
         const std::size_t row = static_cast<std::size_t>(p0->width) * p0->bytes_per_pixel;
         for (u32 y = 0; y < p0->height; ++y) {
             const std::uint8_t* from = crt.pixels + static_cast<std::size_t>(y) * crt.pitch;
-            copy_changed(p0->pixels + static_cast<std::size_t>(y) * p0->pitch, from, row, row);
-            copy_changed(p1->pixels + static_cast<std::size_t>(y) * p1->pitch, from, row, row);
+            std::memcpy(p0->pixels + static_cast<std::size_t>(y) * p0->pitch, from, row);
+            std::memcpy(p1->pixels + static_cast<std::size_t>(y) * p1->pitch, from, row);
         }
         return;
     }
-    const std::size_t pitch = static_cast<std::size_t>(crt.pitch);
-    copy_changed(p0->pixels, crt.pixels, std::min<std::size_t>(p0->size, surface_bytes(crt)),
-                 pitch);
-    copy_changed(p1->pixels, p0->pixels, std::min(p1->size, p0->size), pitch);
+    std::memcpy(p0->pixels, crt.pixels, std::min<std::size_t>(p0->size, surface_bytes(crt)));
+    std::memcpy(p1->pixels, p0->pixels, std::min(p1->size, p0->size));
 }
 
 void surface_copy_in(crt_surface& crt) {

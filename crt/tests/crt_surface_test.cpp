@@ -298,8 +298,8 @@ TEST_F(crt_fixture_test, padded_pictures_are_copied_row_by_row) {
     }
 }
 
-// Copies write only the rows that differ, yet leave both pictures equal to the surface: after a
-// drawing into a few rows, after no drawing at all, and after the host wrote into a picture.
+// Every copy leaves both pictures equal to the surface, whatever changed since the last one: a
+// drawing into a few rows, no drawing at all, or the host's own writing into a picture.
 TEST_F(crt_fixture_test, copies_leave_the_pictures_equal_to_the_surface_whatever_was_drawn) {
     struct pitch_case {
         u32 pitch0, pitch1;
