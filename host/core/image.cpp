@@ -180,7 +180,8 @@ std::uint32_t covered(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 // The sums of the passes, kept from call to call. Across: for each source row and target column,
 // two words of 16-bit halves, blue and red times weight in one, green times weight and the opaque
 // weight in the other (halves 2x and 2x + 1 of a row); a target pixel's weights add up to 256, so
-// each half holds at most 255 x 256. Down: the same halves summed for a target row in 32 bits.
+// each half holds at most 255 x 256, and three columns spare follow the last row. Down: the same
+// halves summed for a target row in 32 bits.
 struct sum_planes {
     std::vector<std::uint16_t> blue_red, green_opaque;
     std::vector<std::uint32_t> row_blue_red, row_green_opaque;
@@ -193,44 +194,52 @@ struct sum_planes {
 };
 
 // The filter's spans as `taps` weights each, the spans with fewer padded with weights of 0, so
-// that summing a column takes no branch on its length. Weights lie tap by tap: weight[i * n + x].
+// that summing a column takes no branch on its length. Weights lie tap by tap: weight[i * n + x],
+// n the columns rounded up to four; the columns past the filter's weigh 0 and read its last
+// column's pixels, so that four columns at a time reach the end. Each weight lies in both 16-bit
+// halves of its word, as the sums of two channels side by side take it.
 struct fixed_taps {
     int taps = 1;
-    std::vector<int> source;           // per target pixel
-    std::vector<std::uint32_t> weight; // `taps` rows of one per target pixel
+    int columns = 0;                   // the filter's target pixels
+    std::vector<int> source;           // per target pixel, n of them
+    std::vector<std::uint32_t> weight; // `taps` rows of n, k * 0x10001
 };
 
 void make_taps(const box_filter& filter, fixed_taps& out) {
     out.taps = 1;
     for (const box_filter::span& span : filter.spans)
         out.taps = std::max(out.taps, span.count);
-    const std::size_t n = filter.spans.size();
+    out.columns = static_cast<int>(filter.spans.size());
+    const std::size_t n = (filter.spans.size() + 3) / 4 * 4;
     out.source.resize(n);
     out.weight.assign(n * static_cast<std::size_t>(out.taps), 0);
     // A span shorter than the rest starts earlier where it would reach past the filter's last
     // source pixel, so that its padded taps read pixels of the line too.
     const int last_start = filter.end_source() - out.taps;
-    for (std::size_t x = 0; x < n; ++x) {
+    for (std::size_t x = 0; x < filter.spans.size(); ++x) {
         const box_filter::span& span = filter.spans[x];
         const int start = std::max(filter.first_source(), std::min(span.source, last_start));
         out.source[x] = start;
         for (int i = 0; i < span.count; ++i)
             out.weight[static_cast<std::size_t>(span.source - start + i) * n + x] =
                 static_cast<std::uint32_t>(
-                    filter.weights[static_cast<std::size_t>(span.offset + i)]);
+                    filter.weights[static_cast<std::size_t>(span.offset + i)]) *
+                0x10001u;
     }
+    std::fill(out.source.begin() + out.columns, out.source.end(),
+              out.columns == 0 ? 0 : out.source[static_cast<std::size_t>(out.columns) - 1]);
 }
 
-// Columns [from, w) of one source row summed across, one column at a time.
+// Columns [from, taps.columns) of one source row summed across, one column at a time.
 void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool see_through,
                         int from, std::uint16_t* blue_red, std::uint16_t* green_opaque) {
     const int w = static_cast<int>(taps.source.size());
-    for (int x = from; x < w; ++x) {
+    for (int x = from; x < taps.columns; ++x) {
         const std::uint32_t* pixels = line + taps.source[static_cast<std::size_t>(x)];
         std::uint32_t rb = 0, g = 0, opaque = 0; // red and blue in the two halves of one word
         for (int i = 0; i < taps.taps; ++i) {
             const std::uint32_t c = pixels[i];
-            const std::uint32_t weight = taps.weight[static_cast<std::size_t>(i * w + x)];
+            const std::uint32_t weight = taps.weight[static_cast<std::size_t>(i * w + x)] & 0xFFFF;
             const std::uint32_t k = see_through && c == 0 ? 0 : weight;
             rb += (c & 0xFF00FF) * k;
             g += ((c >> 8) & 0xFF) * k;
@@ -243,30 +252,69 @@ void sum_across_columns(const std::uint32_t* line, const fixed_taps& taps, bool 
     }
 }
 
+#if defined(__SSE2__)
+// The 16-bit halves of four pixels times their weights, added to the sums (see sum_across).
+void add_four_weighted(__m128i c, __m128i k, bool see_through, __m128i& rb, __m128i& go) {
+    const __m128i zero = _mm_setzero_si128(), low_bytes = _mm_set1_epi32(0x00FF00FF),
+                  green_one = _mm_set1_epi32(0x00010000), byte = _mm_set1_epi32(0xFF);
+    if (see_through) k = _mm_andnot_si128(_mm_cmpeq_epi32(c, zero), k);
+    rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low_bytes), k));
+    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 8), byte), green_one);
+    go = _mm_add_epi16(go, _mm_mullo_epi16(g, k));
+}
+
+// Two taps (every filter that enlarges): each column's two pixels side by side in one load, the
+// four columns' first and second pixels then gathered by one shuffle each.
+int sum_across_two_taps(const std::uint32_t* line, const fixed_taps& taps, bool see_through,
+                        std::uint16_t* blue_red, std::uint16_t* green_opaque) {
+    const int w = static_cast<int>(taps.source.size());
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const int* s = &taps.source[static_cast<std::size_t>(x)];
+        auto pair = [&](int i) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + s[i]));
+        };
+        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+        const __m128i first = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i second = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+        __m128i rb = _mm_setzero_si128(), go = _mm_setzero_si128();
+        add_four_weighted(first,
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                              &taps.weight[static_cast<std::size_t>(x)])),
+                          see_through, rb, go);
+        add_four_weighted(second,
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                              &taps.weight[static_cast<std::size_t>(w + x)])),
+                          see_through, rb, go);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue_red + 2 * x), rb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green_opaque + 2 * x), go);
+    }
+    return x;
+}
+#endif
+
 // One source row summed across into the target's columns: with SSE2, four columns at a time
 // (each 0x00RRGGBB pixel taken as the 16-bit halves blue, red and green, 1; times the weight in
-// both halves, the products fit 16 bits); the rest one at a time.
+// both halves, the products fit 16 bits), the columns past the filter's written too (the next
+// row's sums, written after, or the planes' spare); without, one at a time.
 void sum_across(const std::uint32_t* line, const fixed_taps& taps, bool see_through,
                 std::uint16_t* blue_red, std::uint16_t* green_opaque) {
     int x = 0;
 #if defined(__SSE2__)
+    if (taps.taps == 2) x = sum_across_two_taps(line, taps, see_through, blue_red, green_opaque);
     const int w = static_cast<int>(taps.source.size());
-    const __m128i zero = _mm_setzero_si128(), low_bytes = _mm_set1_epi32(0x00FF00FF),
-                  green_one = _mm_set1_epi32(0x00010000), byte = _mm_set1_epi32(0xFF);
     for (; x + 4 <= w; x += 4) {
         const int* s = &taps.source[static_cast<std::size_t>(x)];
-        __m128i rb = zero, go = zero;
+        __m128i rb = _mm_setzero_si128(), go = _mm_setzero_si128();
         for (int i = 0; i < taps.taps; ++i) {
             const __m128i c =
                 _mm_set_epi32(static_cast<int>(line[s[3] + i]), static_cast<int>(line[s[2] + i]),
                               static_cast<int>(line[s[1] + i]), static_cast<int>(line[s[0] + i]));
-            __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                &taps.weight[static_cast<std::size_t>(i * w + x)]));
-            if (see_through) k = _mm_andnot_si128(_mm_cmpeq_epi32(c, zero), k);
-            const __m128i both = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-            rb = _mm_add_epi16(rb, _mm_mullo_epi16(_mm_and_si128(c, low_bytes), both));
-            const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 8), byte), green_one);
-            go = _mm_add_epi16(go, _mm_mullo_epi16(g, both));
+            add_four_weighted(c,
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                  &taps.weight[static_cast<std::size_t>(i * w + x)])),
+                              see_through, rb, go);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(blue_red + 2 * x), rb);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(green_opaque + 2 * x), go);
@@ -405,7 +453,7 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
     const int first_row = rows.first_source(), row_count = rows.end_source() - first_row;
     const std::size_t stride = 2 * static_cast<std::size_t>(w); // halves per row
     thread_local sum_planes sums;
-    sums.hold(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w),
+    sums.hold(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(w) + 3,
               static_cast<std::size_t>(w));
     thread_local fixed_taps taps;
     make_taps(columns, taps);
