@@ -122,11 +122,55 @@ struct cell_moves : world_database {
     int moves = 0;
 };
 
-void BM_ScanAfterCellMove(benchmark::State& state) {
+// A cell move waited for: the calling thread sleeps in nav_db_wait until the scan has ended, so
+// the scan thread also wakes it.
+void BM_ScanAfterCellMoveWaitedFor(benchmark::State& state) {
     cell_moves world(static_cast<int>(state.range(0)));
     processor_time cpu(state);
     for (auto _ : state)
         scan(world.db, world.next());
+}
+BENCHMARK(BM_ScanAfterCellMoveWaitedFor)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+// A cell move as the display runs it: a normal request (the scan at the lowest priority) started
+// by one update and, the scan having ended, collected by a later one, which does not sleep on it.
+// The updates in between are the display's own frames, not the scan's cost: "process_cpu_us" is
+// the scan thread's processor time and the calling thread's inside nav_db_poll only, less what
+// reading the thread's clock around the call adds (an empty interval's, "clock_read_us").
+void BM_ScanAfterCellMove(benchmark::State& state) {
+    cell_moves world(static_cast<int>(state.range(0)));
+    constexpr int CLOCK_READS = 2000;
+    double empty_intervals = 0;
+    for (int k = 0; k < CLOCK_READS; ++k) {
+        double before = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        empty_intervals += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - before;
+    }
+    const double clock_read = empty_intervals / CLOCK_READS;
+    double polls = 0, outside_polls = 0;
+    double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    for (auto _ : state) {
+        double before = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        nav_db_request_scan(world.db, 1);
+        nav_db_poll(world.db, world.next()); // collects the last scan and starts the next
+        double after = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        polls += after - before;
+        while (platform::thread_running(world.db.scan_thread)) {
+            timespec frame{0, 20'000};
+            nanosleep(&frame, nullptr);
+        }
+        outside_polls += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - after;
+    }
+    const double process = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
+    const double caller = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    polls -= clock_read * n;
+    state.counters["process_cpu_us"] = (process - caller + polls) / n * 1e6;
+    state.counters["scan_thread_cpu_us"] = (process - caller) / n * 1e6;
+    state.counters["poll_cpu_us"] = polls / n * 1e6;
+    state.counters["clock_read_us"] = clock_read * 1e6;
+    state.counters["between_polls_cpu_us"] = outside_polls / n * 1e6;
 }
 BENCHMARK(BM_ScanAfterCellMove)->Arg(40)->Arg(320)->Unit(benchmark::kMicrosecond);
 

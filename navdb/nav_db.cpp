@@ -306,6 +306,8 @@ void read_station(nav_db& db, scan_index_line& read, std::size_t i) {
     const nav_file_view& file = db.files[LISTS[list].file];
     if (!is_data_line(file, read.line)) return;
     read.list = static_cast<std::int8_t>(list);
+    read.kind =
+        static_cast<std::int8_t>(list == LIST_VOR ? vor_kind(file, read.line) : LISTS[list].kind);
     if (list == LIST_VOR) text_field(file, read.line, IDENTIFIER, read.identifier);
 }
 
@@ -381,10 +383,9 @@ bool collect_candidates(nav_db& db, double lat, double r) {
             const list_slot list = static_cast<list_slot>(read->list);
             if (list == LIST_VOR &&
                 std::memcmp(read->identifier, db.snapshot.nav1_ident, IDENTIFIER.width) == 0) {
-                const nav_file_view& file = db.files[LISTS[list].file];
                 db.staging.tuned_station = {static_cast<float>(y),
                                             static_cast<float>(scan_longitude(db, i)), read->line,
-                                            vor_kind(file, read->line), 1};
+                                            read->kind, 1};
                 continue;
             }
             add_candidate(db.candidates[list], i);
@@ -397,18 +398,16 @@ bool collect_candidates(nav_db& db, double lat, double r) {
 // localizers leave the VOR list from ILS_HIDDEN_FROM_RANGE up: the next sample takes their place.
 void sample_candidates(nav_db& db, int list) {
     const scan_candidates& candidates = db.candidates[list];
-    const nav_file_view& file = db.files[LISTS[list].file];
     station_list& out = list_of(db.staging, list);
     int stride = candidates.count / STATION_LIST_MAX + 1;
     int written = 0;
     for (int j = 0, taken = 0; j < candidates.count && taken < STATION_LIST_MAX;
          j += stride, ++taken) {
         const std::size_t i = candidates.lines[j];
-        const scan_index_line& read = *index_line(db, i); // a candidate: its latitude is read
-        std::int32_t line = read.line;
+        const scan_index_line& read = *index_line(db, i); // a candidate: its station is read
         station_entry& entry = out.entries[written];
-        entry = {static_cast<float>(read.latitude), static_cast<float>(scan_longitude(db, i)), line,
-                 list == LIST_VOR ? vor_kind(file, line) : LISTS[list].kind, 1};
+        entry = {static_cast<float>(read.latitude), static_cast<float>(scan_longitude(db, i)),
+                 read.line, read.kind, 1};
         if (list == LIST_VOR && entry.kind == KIND_ILS &&
             db.snapshot.nd_range >= ILS_HIDDEN_FROM_RANGE) {
             entry.valid = 0;
@@ -482,9 +481,11 @@ bool nav_db_poll(nav_db& db, const scan_snapshot& now) {
     }
     db.snapshot = now;
     db.scan_busy.store(1);
-    db.scan_thread = platform::thread_start(scan_thread_main, &db);
-    if (db.scan_thread != nullptr && db.scan_request != 2)
-        platform::thread_set_priority(db.scan_thread, platform::thread_priority::lowest);
+    // Lowered from its start (made suspended, lowered, resumed), unless it is the first request.
+    db.scan_thread =
+        platform::thread_start(scan_thread_main, &db,
+                               db.scan_request == 2 ? platform::thread_priority::normal
+                                                    : platform::thread_priority::lowest);
     db.scan_request = 0;
     return true;
 }

@@ -113,6 +113,7 @@ struct scan_index_line {
     std::int8_t list = -1; // its station list (vor, ndb, runway, intersection); -1: none, or the
                            // line number is not a data line of that file
     std::uint8_t parts_read = 0; // SCAN_READ_* bits
+    std::int8_t kind = 0;        // the station's KIND_* (of its vor.dat line for the VOR list)
     char identifier[5] = {};     // of a vor.dat station, compared with the NAV1 identifier
 };
 constexpr std::uint8_t SCAN_READ_LONGITUDE = 1, SCAN_READ_LATITUDE = 2, SCAN_READ_STATION = 4;

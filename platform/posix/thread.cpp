@@ -56,7 +56,9 @@ struct thread {
     std::mutex guard; // tid, wanted_nice and the end of the routine
     pid_t tid = 0;    // 0 until the routine has begun
     int wanted_nice = 0;
-    int start_nice = 0; // the creator's nice value, which a new OS thread would inherit
+    bool wanted = false; // a priority was asked for
+    int start_nice = 0;  // the creator's nice value (which a new OS thread inherits), or lowest
+    int nice_now = 0;    // the OS thread's nice value while the routine runs
 };
 
 namespace {
@@ -87,9 +89,11 @@ int own_nice() {
 // Starting and ending an OS thread costs tens of microseconds of kernel time, more than a short
 // routine takes. So an OS thread whose routine has returned waits a while for the next thread to
 // start and runs that one's routine instead of a new OS thread being made: a worker. A worker is
-// parked only with the nice value it started its last routine with (it restores the value, or
-// ends when it cannot), and is given only to a thread whose creator has that same value, so a
-// routine starts with the priority a new OS thread would have inherited.
+// given only to a thread that starts with its nice value, so a routine starts with the priority a
+// new OS thread would have. The display's scans, each started at the lowest priority, run one
+// after another on one lowered worker without a priority change. A routine whose priority changed
+// after it began leaves its worker with the value it started with, or, where Linux refuses to
+// raise a priority (an unprivileged process), with the lowered one: then it serves lowered threads.
 constexpr int PARK_SECONDS = 30;
 
 // What a parked worker is told.
@@ -129,15 +133,21 @@ worker_pool& pool() {
     return *kept;
 }
 
-void run(thread* job, pid_t tid) {
+// Runs the routine on the worker, its nice value `*nice` (the job's start value): changed first
+// when another was asked for before the routine began, and afterwards what the routine was last
+// given.
+void run(thread* job, pid_t tid, int* nice) {
     {
         std::lock_guard hold(job->guard);
         job->tid = tid;
-        if (job->wanted_nice != NICE_NORMAL) apply_nice(tid, job->wanted_nice);
+        if (job->wanted && job->wanted_nice != *nice && apply_nice(tid, job->wanted_nice))
+            *nice = job->wanted_nice;
+        job->nice_now = *nice;
     }
     job->routine(job->argument);
     {
         std::lock_guard hold(job->guard); // a priority change never reaches a thread on its way out
+        *nice = job->nice_now;
         store_and_wake(job->running, 0);
     }
     release(job);
@@ -172,10 +182,16 @@ void* worker_main(void* raw) {
     self->id = ::pthread_self();
     self->tid = ::gettid();
     thread* job = self->job; // set before the OS thread was made
-    while (job != nullptr) {
+    // Inherited from the creator; a thread that starts lowered lowers itself first.
+    self->nice = own_nice();
+    if (job->start_nice != self->nice && apply_nice(self->tid, job->start_nice))
         self->nice = job->start_nice;
-        run(job, self->tid);
-        if (own_nice() != self->nice && !apply_nice(self->tid, self->nice)) break;
+    while (job != nullptr) {
+        const int start_nice = job->start_nice;
+        run(job, self->tid, &self->nice);
+        // A routine lowered after it began: its worker goes back to the value it started with
+        // where the process may raise a priority, and otherwise serves lowered threads.
+        if (self->nice != start_nice && apply_nice(self->tid, start_nice)) self->nice = start_nice;
         job = park(self);
     }
     if (self->told.load(std::memory_order_acquire) == CLOSED) return nullptr; // close_pool joins
@@ -205,6 +221,7 @@ struct pool_closer {
     ~pool_closer() { close_pool(); }
 } closer_at_exit;
 
+// The most recently parked worker whose nice value is `nice`.
 worker* take_parked_worker(int nice) {
     worker_pool& p = pool();
     std::lock_guard hold(p.guard);
@@ -236,12 +253,12 @@ bool hand_to_worker(thread* job) {
 
 } // namespace
 
-thread* thread_start(thread_routine routine, void* argument) {
+thread* thread_start(thread_routine routine, void* argument, thread_priority priority) {
     if (routine == nullptr) return nullptr;
     auto* handle = new thread;
     handle->routine = routine;
     handle->argument = argument;
-    handle->start_nice = own_nice();
+    handle->start_nice = priority == thread_priority::lowest ? NICE_LOWEST : own_nice();
     {
         std::lock_guard hold(running_guard);
         ++running_count;
@@ -260,9 +277,13 @@ bool thread_set_priority(thread* handle, thread_priority priority) {
     int nice = priority == thread_priority::lowest ? NICE_LOWEST : NICE_NORMAL;
     std::lock_guard hold(handle->guard);
     handle->wanted_nice = nice;
+    handle->wanted = true;
     if (handle->tid == 0) return true; // applied when the routine begins
     if (!thread_running(handle)) return true;
-    return apply_nice(handle->tid, nice);
+    if (nice == handle->nice_now) return true;
+    if (!apply_nice(handle->tid, nice)) return false;
+    handle->nice_now = nice;
+    return true;
 }
 
 bool thread_running(const thread* handle) {

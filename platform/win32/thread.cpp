@@ -34,13 +34,19 @@ DWORD WINAPI thread_main(void* start) {
 }
 } // namespace
 
-thread* thread_start(thread_routine routine, void* argument) {
+thread* thread_start(thread_routine routine, void* argument, thread_priority priority) {
     thread* t = new thread{nullptr, routine, argument};
     DWORD id = 0;
-    t->handle = CreateThread(nullptr, 0, thread_main, t, 0, &id);
+    // A lowered thread is made suspended and lowered before its routine begins.
+    const bool lowered = priority == thread_priority::lowest;
+    t->handle = CreateThread(nullptr, 0, thread_main, t, lowered ? CREATE_SUSPENDED : 0, &id);
     if (t->handle == nullptr) {
         delete t;
         return nullptr;
+    }
+    if (lowered) {
+        SetThreadPriority(t->handle, THREAD_PRIORITY_LOWEST);
+        ResumeThread(t->handle);
     }
     HANDLE kept = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), t->handle, GetCurrentProcess(), &kept, SYNCHRONIZE,

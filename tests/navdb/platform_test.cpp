@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace navdb_test {
@@ -84,6 +85,7 @@ int own_nice() {
 // What a routine saw of the OS thread it ran on, once its gate was opened.
 struct gate {
     std::atomic<bool> open{false};
+    std::atomic<int> nice_at_entry{-100};
     std::atomic<int> nice_seen{-100};
     std::atomic<int> tid{0};
     std::atomic<bool> ran{false};
@@ -91,6 +93,7 @@ struct gate {
 
 void wait_then_report(void* argument) {
     auto* g = static_cast<gate*>(argument);
+    g->nice_at_entry.store(own_nice());
     while (!g->open.load())
         std::this_thread::yield();
     g->nice_seen.store(own_nice());
@@ -175,6 +178,44 @@ TEST(PlatformThread, AFinishedThreadsWorkerRunsTheNextAsANewThread) {
         EXPECT_GT(reused, 250) << "the OS threads of finished routines are hardly ever reused";
     else
         EXPECT_EQ(reused, 0) << "a lowered OS thread was reused at the creator's priority";
+}
+
+// Threads started at the lowest priority run their routines lowered from the first instruction,
+// one after another on lowered OS threads, without any right to raise a priority; a thread
+// started after each at the creator's priority never runs on one of those OS threads, and reuses
+// its own kind.
+TEST(PlatformThread, ThreadsStartedLoweredReuseLoweredWorkersOnly) {
+    const int base = own_nice();
+    if (base == 19) GTEST_SKIP() << "the test runs at the lowest priority already";
+    std::set<int> lowered_tids;
+    int lowered_reused = 0, normal_reused = 0, normal_on_lowered = 0, previous_normal = 0;
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        SCOPED_TRACE(cycle);
+        gate lowered, normal;
+        platform::thread* first =
+            platform::thread_start(wait_then_report, &lowered, platform::thread_priority::lowest);
+        ASSERT_NE(first, nullptr);
+        lowered.open.store(true);
+        platform::thread_join(first);
+        EXPECT_EQ(lowered.nice_at_entry.load(), 19);
+        EXPECT_EQ(lowered.nice_seen.load(), 19);
+        lowered_reused += lowered_tids.count(lowered.tid.load()) != 0;
+        lowered_tids.insert(lowered.tid.load());
+
+        platform::thread* second = platform::thread_start(wait_then_report, &normal);
+        ASSERT_NE(second, nullptr);
+        normal.open.store(true);
+        platform::thread_join(second);
+        EXPECT_EQ(normal.nice_at_entry.load(), base);
+        normal_reused += normal.tid.load() == previous_normal;
+        normal_on_lowered += lowered_tids.count(normal.tid.load()) != 0;
+        previous_normal = normal.tid.load();
+    }
+    EXPECT_EQ(own_nice(), base);
+    EXPECT_GT(lowered_reused, 250) << "lowered threads hardly ever run on lowered workers";
+    EXPECT_GT(normal_reused, 250) << "the OS threads of finished routines are hardly ever reused";
+    EXPECT_EQ(normal_on_lowered, 0)
+        << "a lowered OS thread ran a routine at the creator's priority";
 }
 
 // A thread started while another's routine runs gets an OS thread of its own; a priority change

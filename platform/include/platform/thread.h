@@ -7,8 +7,8 @@
 //
 // On Linux an OS thread whose routine has returned waits a while and runs the next started
 // thread's routine instead of a new OS thread being made; the thread behaves as a new one (its
-// priority is the creator's until changed, it runs beside every other running thread), except
-// that thread_local values a routine left behind may be seen by a later routine.
+// priority is the one it was started with until changed, it runs beside every other running
+// thread), except that thread_local values a routine left behind may be seen by a later routine.
 #pragma once
 
 namespace platform {
@@ -22,9 +22,10 @@ enum class thread_priority {
     lowest, // the weakest priority of an ordinary thread
 };
 
-// Starts `routine(argument)` on a new thread with the default stack; nullptr when no thread
-// could be made.
-thread* thread_start(thread_routine routine, void* argument);
+// Starts `routine(argument)` on a new thread with the default stack, its priority `priority` from
+// the start (normal: the creator's); nullptr when no thread could be made.
+thread* thread_start(thread_routine routine, void* argument,
+                     thread_priority priority = thread_priority::normal);
 // Changes the thread's priority (before or after its routine has begun). False when refused.
 bool thread_set_priority(thread* handle, thread_priority priority);
 // True until the routine has returned.
