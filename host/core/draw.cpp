@@ -22,8 +22,14 @@ using fixed = std::int64_t;
 constexpr int FIXED_SHIFT = 32;
 constexpr double FIXED_ONE = 4294967296.0;
 
+// Rounded as std::llround rounds (halves away from zero), without its call where the whole
+// part and the rest of the value are exact in a double.
 fixed to_fixed(double v) {
-    return static_cast<fixed>(std::llround(v * FIXED_ONE));
+    const double x = v * FIXED_ONE;
+    if (!(std::fabs(x) < 0x1p52)) return static_cast<fixed>(std::llround(x));
+    const auto whole = static_cast<fixed>(x);
+    const double rest = x - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
 // Where the 3 x 3 samples of a canvas pixel fall, relative to its centre, in picture fixed
@@ -59,6 +65,10 @@ struct sample_grid {
             right_from[i] = i < SAMPLES * SAMPLES ? from(du[i] - du_min) : 0x7FFFFFFFu;
             down_from[i] = i < SAMPLES * SAMPLES ? from(dv[i] - dv_min) : 0x7FFFFFFFu;
         }
+    }
+    bool within_a_pixel() const {
+        constexpr fixed ONE = fixed{1} << FIXED_SHIFT;
+        return du_max - du_min < ONE && dv_max - dv_min < ONE;
     }
 };
 
@@ -111,30 +121,56 @@ struct row_steps {
     fixed u_at(int k) const { return u + k * step_u; }
     fixed v_at(int k) const { return v + k * step_v; }
 
-    // Narrows [*k0, *k1] to the k where lo <= start + k * step <= hi.
-    static void keep_within(fixed start, fixed step, fixed lo, fixed hi, int* k0, int* k1) {
+    // Narrows [*k0, *k1] to the k where start + k * step >= bound (`at_least`) or <= bound; an
+    // empty range stays one (*k1 = *k0 - 1 at least).
+    static void keep_bound(fixed start, fixed step, fixed bound, bool at_least, int* k0, int* k1) {
         if (step == 0) {
-            if (start < lo || start > hi) *k1 = *k0 - 1;
+            if (at_least ? start < bound : start > bound) *k1 = *k0 - 1;
             return;
         }
-        if (step < 0) start = -start, step = -step, lo = -lo, hi = -hi, std::swap(lo, hi);
-        const fixed from = ceil_div(lo - start, step), to = floor_div(hi - start, step);
-        *k0 = static_cast<int>(std::max<fixed>(*k0, std::min<fixed>(from, *k1 + 1)));
-        *k1 = static_cast<int>(std::min<fixed>(*k1, std::max<fixed>(to, *k0 - 1)));
+        if (step < 0) start = -start, step = -step, bound = -bound, at_least = !at_least;
+        if (at_least)
+            *k0 = static_cast<int>(
+                std::max<fixed>(*k0, std::min<fixed>(ceil_div(bound - start, step), *k1 + 1)));
+        else
+            *k1 = static_cast<int>(
+                std::min<fixed>(*k1, std::max<fixed>(floor_div(bound - start, step), *k0 - 1)));
+    }
+    // Narrows [*k0, *k1] to the k where lo <= start + k * step <= hi.
+    static void keep_within(fixed start, fixed step, fixed lo, fixed hi, int* k0, int* k1) {
+        keep_bound(start, step, lo, true, k0, k1);
+        keep_bound(start, step, hi, false, k0, k1);
     }
     // The pixels whose centre lies within [lo_u, hi_u] x [lo_v, hi_v].
     void keep(fixed lo_u, fixed hi_u, fixed lo_v, fixed hi_v, int* k0, int* k1) const {
         keep_within(u, step_u, lo_u, hi_u, k0, k1);
         keep_within(v, step_v, lo_v, hi_v, k0, k1);
     }
-    // The pixels whose nine samples all fall inside the picture.
+    // The pixels whose nine samples all fall inside the picture: the grid's least sample at 0 or
+    // more and its greatest below the picture's end, each way (du_min <= 0 <= du_max).
     void keep_grid_inside(const sample_grid& grid, const texture& tex, int* k0, int* k1) const {
-        keep_within(u + grid.du_min, step_u, 0, tex.width - 1, k0, k1);
-        keep_within(u + grid.du_max, step_u, 0, tex.width - 1, k0, k1);
-        keep_within(v + grid.dv_min, step_v, 0, tex.height - 1, k0, k1);
-        keep_within(v + grid.dv_max, step_v, 0, tex.height - 1, k0, k1);
+        keep_bound(u + grid.du_min, step_u, 0, true, k0, k1);
+        keep_bound(u + grid.du_max, step_u, tex.width - 1, false, k0, k1);
+        keep_bound(v + grid.dv_min, step_v, 0, true, k0, k1);
+        keep_bound(v + grid.dv_max, step_v, tex.height - 1, false, k0, k1);
     }
 };
+
+// n / hits for a channel's sum of up to nine samples and 1 to 9 hits: (n * RECIPROCALS[hits]) >>
+// 20, a multiply where a division would be.
+constexpr std::array<std::uint32_t, SAMPLES* SAMPLES + 1> RECIPROCALS = [] {
+    std::array<std::uint32_t, SAMPLES * SAMPLES + 1> r{};
+    for (std::uint32_t hits = 1; hits < r.size(); ++hits)
+        r[hits] = ((1u << 20) + hits - 1) / hits;
+    return r;
+}();
+constexpr bool reciprocals_divide() {
+    for (std::uint32_t hits = 1; hits < RECIPROCALS.size(); ++hits)
+        for (std::uint32_t n = 0; n <= 255 * SAMPLES * SAMPLES; ++n)
+            if ((n * RECIPROCALS[hits]) >> 20 != n / hits) return false;
+    return true;
+}
+static_assert(reciprocals_divide());
 
 // The sum of a pixel's samples and the count of those that are not black: red and blue side by
 // side in one word (red from bit 16, blue from bit 0: nine samples of 255 stay within 16 bits),
@@ -156,7 +192,9 @@ struct sample_sum {
     std::uint32_t over(std::uint32_t base, std::uint32_t cover) const {
         const std::uint32_t r = red_blue >> 16, g = green >> 8, b = red_blue & 0xFFFF;
         if (hits == SAMPLES * SAMPLES) return ((r / 9) << 16) | ((g / 9) << 8) | (b / 9) | cover;
-        const std::uint32_t colour = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
+        const std::uint32_t by = RECIPROCALS[hits];
+        const std::uint32_t colour =
+            (((r * by) >> 20) << 16) | (((g * by) >> 20) << 8) | ((b * by) >> 20);
         const unsigned coverage = hits * 255 / (SAMPLES * SAMPLES);
         return cover != 0 ? covered_over(base, colour, coverage) : blend(base, colour, coverage);
     }
@@ -201,23 +239,26 @@ constexpr std::array<std::uint8_t, 512> NINE_BIT_COUNTS = [] {
     return counts;
 }();
 
-// The nine samples of the pixel centred at (u, v), over what the pixel holds, for a grid less
-// than a picture pixel across each way: they fall on the two by two picture pixels from the one
-// its top left corner falls on, so each of the four colours is added as many times as samples
-// fall on it, which sums what sampling one by one sums.
-void draw_quad(std::uint32_t& out, fixed u, fixed v, const sample_grid& grid, const texture& tex,
+// The two by two picture pixels from the one a grid's top left corner falls on: for a grid less
+// than a picture pixel across each way, its nine samples fall on them.
+struct quad {
+    std::uint32_t at, right, below, below_right;
+};
+
+// The nine samples of a pixel whose grid's top left corner lies at (left, top), over what the
+// pixel holds, for a grid less than a picture pixel across each way: each of the four colours
+// under it is added as many times as samples fall on it, which sums what sampling one by one
+// sums.
+void draw_quad(std::uint32_t& out, fixed left, fixed top, const sample_grid& grid, const quad& q,
                std::uint32_t cover) {
-    const fixed left = u + grid.du_min, top = v + grid.dv_min;
     const unsigned right = samples_past(static_cast<std::uint32_t>(left), grid.right_from);
     const unsigned down = samples_past(static_cast<std::uint32_t>(top), grid.down_from);
-    const std::uint32_t* corner = tex.row(top) + texture::column(left);
-    const std::size_t across = right != 0, below = down != 0 ? tex.stride : 0;
     constexpr unsigned ALL = (1u << (SAMPLES * SAMPLES)) - 1;
     sample_sum sum;
-    sum.add(corner[0], NINE_BIT_COUNTS[~right & ~down & ALL]);
-    sum.add(corner[across], NINE_BIT_COUNTS[right & ~down & ALL]);
-    sum.add(corner[below], NINE_BIT_COUNTS[~right & down & ALL]);
-    sum.add(corner[below + across], NINE_BIT_COUNTS[right & down]);
+    sum.add(q.at, NINE_BIT_COUNTS[~right & ~down & ALL]);
+    sum.add(q.right, NINE_BIT_COUNTS[right & ~down & ALL]);
+    sum.add(q.below, NINE_BIT_COUNTS[~right & down & ALL]);
+    sum.add(q.below_right, NINE_BIT_COUNTS[right & down]);
     if (sum.hits != 0) out = sum.over(out, cover);
 }
 
@@ -233,64 +274,84 @@ void fill_pixels(std::uint32_t* out, int count, std::uint32_t colour) {
         out[x] = colour;
 }
 
-// The pixels from k on (at most k1) whose grid's box lies within the square of one colour from
-// the picture pixel under its top left corner (left, top), whole runs at a time: each is that
-// colour whole (or left alone when it is black). How many pixels that is (0: not even pixel k).
-// The run ends where a box edge, stepped along the row, first leaves the square.
+// The square of one colour from the picture pixel under a grid's top left corner (left, top)
+// (picture::same_colour_squares()), and whether the grid's box lies within it.
+struct colour_square {
+    fixed column, line;
+    std::size_t at; // the pixel's index in the picture
+    fixed right_end, bottom_end;
+
+    colour_square(const texture& tex, fixed left, fixed top)
+        : column(left >> FIXED_SHIFT), line(top >> FIXED_SHIFT),
+          at(static_cast<std::size_t>(line) * tex.stride + static_cast<std::size_t>(column)),
+          right_end((column + tex.squares[at]) << FIXED_SHIFT),
+          bottom_end((line + tex.squares[at]) << FIXED_SHIFT) {}
+    bool holds(fixed left, fixed top, fixed span_u, fixed span_v) const {
+        return left + span_u < right_end && top + span_v < bottom_end;
+    }
+};
+
+// The further steps (at most `most`) along which a box's edges, `low` and `low + span`, stay
+// within [start, end) on one axis: the leading edge leaves first.
+fixed steps_within(fixed low, fixed span, fixed step, fixed start, fixed end, fixed most) {
+    fixed room = 0, by = 0;
+    if (step > 0) room = end - 1 - (low + span), by = step;
+    if (step < 0) room = low - start, by = -step;
+    if (step == 0) return most;
+    // Most boxes leave at the next step: they need no division.
+    return room < by ? 0 : std::min(most, room / by);
+}
+
+// The pixels from k on (at most k1) whose grid's box, its top left corner at (left, top) for
+// pixel k, lies within the square `square` holding pixel k's box: each is the square's colour
+// whole (or left alone when it is black). How many pixels that is. The run ends where a box
+// edge, stepped along the row, first leaves the square.
 int fill_square_run(std::uint32_t* out, const row_steps& row, fixed span_u, fixed span_v,
-                    const texture& tex, int k, int k1, fixed left, fixed top, std::uint32_t cover) {
-    const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
-    const std::size_t at =
-        static_cast<std::size_t>(line) * tex.stride + static_cast<std::size_t>(column);
-    const fixed side = tex.squares[at];
-    const fixed right_end = (column + side) << FIXED_SHIFT;
-    const fixed bottom_end = (line + side) << FIXED_SHIFT;
-    if (left + span_u >= right_end || top + span_v >= bottom_end) return 0;
-    // The further steps along which the box's edges stay within [start, end): the leading edge
-    // leaves first.
-    auto steps_within = [](fixed low, fixed span, fixed step, fixed start, fixed end, fixed most) {
-        if (step > 0) return std::min(most, (end - 1 - (low + span)) / step);
-        if (step < 0) return std::min(most, (low - start) / -step);
-        return most;
-    };
-    fixed more = steps_within(left, span_u, row.step_u, column << FIXED_SHIFT, right_end, k1 - k);
-    more = steps_within(top, span_v, row.step_v, line << FIXED_SHIFT, bottom_end, more);
-    const std::uint32_t c = tex.colours[at];
+                    const texture& tex, const colour_square& square, int k, int k1, fixed left,
+                    fixed top, std::uint32_t cover) {
+    fixed more = steps_within(left, span_u, row.step_u, square.column << FIXED_SHIFT,
+                              square.right_end, k1 - k);
+    more =
+        steps_within(top, span_v, row.step_v, square.line << FIXED_SHIFT, square.bottom_end, more);
+    const std::uint32_t c = tex.colours[square.at];
     const int count = static_cast<int>(more) + 1;
     if (c != 0) fill_pixels(out + k, count, c | cover);
     return count;
 }
 
-// Pixels k.. k1 of a row whose grid spans less than a picture pixel each way, as long as the
-// four picture pixels its corners fall on share one colour: each such pixel is that colour whole
-// (or left alone when it is black). The first pixel whose corners differ (or k1 + 1). The grid's
-// top left corner is stepped along the row, and the other corners lie in the same picture pixel
-// or the next one right or down; held in locals, as the stores to the canvas could alias them.
-int fill_uniform(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
-                 const texture& tex, int k, int k1, std::uint32_t cover) {
+// Pixels k0..k1 of a row whose grid spans less than a picture pixel each way and whose samples
+// all fall inside the picture: the nine samples fall on the two by two picture pixels from the
+// one under the grid's top left corner. Runs within a square of one colour are filled whole; a
+// pixel whose four picture pixels share a colour takes it whole (or is left alone when it is
+// black); the others add each colour as many times as samples fall on it. The grid's top left
+// corner is stepped along the row, held in locals, as the stores to the canvas could alias them.
+void draw_small_grid(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
+                     const texture& tex, int k0, int k1, std::uint32_t cover) {
     const fixed span_u = grid.du_max - grid.du_min, span_v = grid.dv_max - grid.dv_min;
     const fixed step_u = row.step_u, step_v = row.step_v;
     const std::uint32_t* const colours = tex.colours;
     const std::size_t stride = tex.stride;
-    fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
-    for (; k <= k1; ++k, left += step_u, top += step_v) {
-        if (const int run =
-                fill_square_run(out, row, span_u, span_v, tex, k, k1, left, top, cover)) {
+    fixed left = row.u_at(k0) + grid.du_min, top = row.v_at(k0) + grid.dv_min;
+    for (int k = k0; k <= k1; ++k, left += step_u, top += step_v) {
+        const colour_square square(tex, left, top);
+        if (square.holds(left, top, span_u, span_v)) {
+            const int run =
+                fill_square_run(out, row, span_u, span_v, tex, square, k, k1, left, top, cover);
             k += run - 1, left += (run - 1) * step_u, top += (run - 1) * step_v;
             continue;
         }
-        const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
-        const std::uint32_t* corner =
-            colours + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(column);
-        const std::size_t right =
-            static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
-        const std::size_t down =
-            static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line) * stride;
-        const std::uint32_t c = corner[0];
-        if (corner[right] != c || corner[down] != c || corner[down + right] != c) break;
-        if (c != 0) out[k] = c | cover;
+        const std::uint32_t* corner = colours + square.at;
+        const auto right =
+            static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - square.column);
+        const auto down =
+            static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - square.line) * stride;
+        const quad q{corner[0], corner[right], corner[down], corner[down + right]};
+        if (q.right == q.at && q.below == q.at && q.below_right == q.at) {
+            if (q.at != 0) out[k] = q.at | cover;
+            continue;
+        }
+        draw_quad(out[k], left, top, grid, q, cover);
     }
-    return k;
 }
 
 // Pixels k.. k1 of a row whose grid spans less than two picture pixels each way, as long as the
@@ -303,16 +364,17 @@ int fill_uniform_block(std::uint32_t* out, const row_steps& row, const sample_gr
     const std::size_t stride = tex.stride;
     fixed left = row.u_at(k) + grid.du_min, top = row.v_at(k) + grid.dv_min;
     for (; k <= k1; ++k, left += row.step_u, top += row.step_v) {
-        if (const int run =
-                fill_square_run(out, row, span_u, span_v, tex, k, k1, left, top, cover)) {
+        const colour_square square(tex, left, top);
+        if (square.holds(left, top, span_u, span_v)) {
+            const int run =
+                fill_square_run(out, row, span_u, span_v, tex, square, k, k1, left, top, cover);
             k += run - 1, left += (run - 1) * row.step_u, top += (run - 1) * row.step_v;
             continue;
         }
-        const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
-        const std::uint32_t* corner = tex.colours + static_cast<std::size_t>(line) * stride +
-                                      static_cast<std::size_t>(column);
-        const auto right = static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - column);
-        const auto down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - line);
+        const std::uint32_t* corner = tex.colours + square.at;
+        const auto right =
+            static_cast<std::size_t>(((left + span_u) >> FIXED_SHIFT) - square.column);
+        const auto down = static_cast<std::size_t>(((top + span_v) >> FIXED_SHIFT) - square.line);
         const std::uint32_t c = corner[0];
         for (std::size_t j = 0; j <= down; ++j)
             for (std::size_t i = 0; i <= right; ++i)
@@ -345,17 +407,30 @@ void draw_inner(std::uint32_t* out, const row_steps& row, const sample_grid& gri
         }
         return;
     }
-    // The pixels whose four corner pixels share a colour, up to the first that needs its samples.
-    for (int k = k0; k <= k1; ++k) {
-        k = fill_uniform(out, row, grid, tex, k, k1, cover);
-        if (k > k1) break;
-        draw_quad(out[k], row.u_at(k), row.v_at(k), grid, tex, cover);
-    }
+    draw_small_grid(out, row, grid, tex, k0, k1, cover);
 }
 
-// Pixels k0..k1 of a row near the picture's edges: each sample tested for lying inside it.
+// Pixels k0..k1 of a row near the picture's edges: samples outside the picture add nothing, as
+// black ones. A grid less than a picture pixel across each way takes the two by two picture
+// pixels under it, those outside the picture black; a larger one tests each sample.
 void draw_edge(std::uint32_t* out, const row_steps& row, const sample_grid& grid,
                const texture& tex, int k0, int k1, std::uint32_t cover) {
+    if (grid.within_a_pixel()) {
+        const fixed columns = tex.width >> FIXED_SHIFT, lines = tex.height >> FIXED_SHIFT;
+        auto colour = [&](fixed column, fixed line) -> std::uint32_t {
+            if (column < 0 || line < 0 || column >= columns || line >= lines) return 0;
+            return tex.colours[static_cast<std::size_t>(line) * tex.stride +
+                               static_cast<std::size_t>(column)];
+        };
+        fixed left = row.u_at(k0) + grid.du_min, top = row.v_at(k0) + grid.dv_min;
+        for (int k = k0; k <= k1; ++k, left += row.step_u, top += row.step_v) {
+            const fixed column = left >> FIXED_SHIFT, line = top >> FIXED_SHIFT;
+            const quad q{colour(column, line), colour(column + 1, line), colour(column, line + 1),
+                         colour(column + 1, line + 1)};
+            draw_quad(out[k], left, top, grid, q, cover);
+        }
+        return;
+    }
     fixed u = row.u_at(k0), v = row.v_at(k0);
     for (int k = k0; k <= k1; ++k, u += row.step_u, v += row.step_v) {
         sample_sum sum;

@@ -355,6 +355,32 @@ TEST(TurnedNeedle, DrawsTheReferencePixelsAllRound) {
     }
 }
 
+// A bar whose pixels are opaque up to the picture's edges (so samples past them count as black
+// next to coloured ones), at angles all round, at sub-pixel places and at scales where the grid
+// spans less than a picture pixel, about one, and more.
+const picture& bar() {
+    static const auto p =
+        make_picture(29, 2, 1, [](u32 x, u32 y) -> unsigned { return x < 20 ? 30 + y : 200; });
+    return *p;
+}
+
+TEST(TurnedBar, DrawsTheReferencePixelsAllRound) {
+    const image background = patterned_canvas(48, 48);
+    for (const double scale : {0.8, 1.0, 1.45})
+        for (double degrees = -3; degrees < 363; degrees += 7.3) {
+            const double a = degrees * M_PI / 180.0;
+            const double shift = degrees / 1000;
+            const placement at{24.3 + shift, 23.8 - shift, 14.5,  1,
+                               std::cos(a),  std::sin(a),  scale, scale};
+            image drawn = background, expected = background;
+            host::draw_transformed(drawn, bar(), at);
+            reference::draw_transformed(expected, bar(), at, nullptr);
+            const difference d = compare(drawn, expected);
+            EXPECT_EQ(d.pixels, 0) << degrees << " degrees at " << scale << ": " << describe(d);
+            EXPECT_GT(changed_pixels(expected, background), 20) << degrees << " degrees";
+        }
+}
+
 // A plain picture laid on the canvas: every pixel copied, or only those that are not black, at
 // places on, across and beyond the canvas's edges.
 TEST(PlainPicture, CopiesThePixelsItShould) {
