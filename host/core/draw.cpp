@@ -289,6 +289,11 @@ struct colour_square {
     bool holds(fixed left, fixed top, fixed span_u, fixed span_v) const {
         return left + span_u < right_end && top + span_v < bottom_end;
     }
+    // The same for a box whose corner need not lie in the square's first pixel.
+    bool holds_anywhere(fixed left, fixed top, fixed span_u, fixed span_v) const {
+        return left >= column << FIXED_SHIFT && top >= line << FIXED_SHIFT &&
+               holds(left, top, span_u, span_v);
+    }
 };
 
 // The further steps (at most `most`) along which a box's edges, `low` and `low + span`, stay
@@ -335,6 +340,11 @@ void draw_small_grid(std::uint32_t* out, const row_steps& row, const sample_grid
     for (int k = k0; k <= k1; ++k, left += step_u, top += step_v) {
         const colour_square square(tex, left, top);
         if (square.holds(left, top, span_u, span_v)) {
+            // Most runs of a grid this small are one pixel long: no call for them.
+            if (k == k1 || !square.holds_anywhere(left + step_u, top + step_v, span_u, span_v)) {
+                if (const std::uint32_t c = colours[square.at]; c != 0) out[k] = c | cover;
+                continue;
+            }
             const int run =
                 fill_square_run(out, row, span_u, span_v, tex, square, k, k1, left, top, cover);
             k += run - 1, left += (run - 1) * step_u, top += (run - 1) * step_v;
