@@ -610,8 +610,14 @@ void piece::find_runs(int top, int bottom) {
             found.push_back({y, start, x - start, whole});
         }
     }
-    const auto at = runs.erase(row_at(top), row_at(bottom));
-    runs.insert(at, found.begin(), found.end());
+    // The runs of those rows replaced, the runs after them moved once (not at all when as many).
+    const auto first = row_at(top) - runs.begin(), last = row_at(bottom) - runs.begin();
+    const auto count = static_cast<std::ptrdiff_t>(found.size());
+    if (count > last - first)
+        runs.insert(runs.begin() + last, static_cast<std::size_t>(count - (last - first)), run{});
+    else
+        runs.erase(runs.begin() + first + count, runs.begin() + last);
+    std::copy(found.begin(), found.end(), runs.begin() + first);
 }
 
 void piece::put(const image& from, int x0, int y0) {
