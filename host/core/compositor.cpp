@@ -79,6 +79,14 @@ piece scaled_within(const image& source, int x, int y, int w, int h, const platf
     return piece_of(scale_piece(source, columns, rows, see_through));
 }
 
+// Whether a piece at `at` of a window placed at `window` meets `clip` of the screen.
+bool meets(const platform::rect& at, const platform::rect& window, const platform::rect& clip) {
+    return !platform::rect{at.left + window.left, at.top + window.top, at.right + window.left,
+                           at.bottom + window.top}
+                .intersected(clip)
+                .empty();
+}
+
 // The rectangles clipped to `bounds`, those that overlap joined into one, so that no screen pixel
 // is composed twice.
 void merge_overlapping(std::vector<platform::rect>& rects, const platform::rect& bounds) {
@@ -286,7 +294,7 @@ void compositor::update_piece(int window_index, gauge_instance& g, record& r) {
         return;
     }
     if (shown && same_place && piece.drawing + 1 == r.drawings && r.beyond.width <= 0 &&
-        piece.pixels.colour.width == piece.at.width()) {
+        piece.pixels.covered.width == piece.at.width()) {
         // Drawn once since: only the part of the piece over what that drawing changed.
         piece.drawing = r.drawings;
         std::vector<platform::rect> parts;
@@ -353,14 +361,18 @@ void compositor::draw_piece_on_screen(int window_index, const gauge_instance& g,
         }
         piece.screen =
             std::make_unique<screen_canvas>(r.canvas.width, r.canvas.height, place, piece.at);
-        piece.pixels.colour = image(piece.at.width(), piece.at.height());
-        piece.pixels.coverage.assign(piece.pixels.colour.pixels.size(), 0);
+        piece.pixels.covered = image(piece.at.width(), piece.at.height());
     }
     piece.drawing = r.drawings;
+    // Drawn over the last drawing; only where it may have changed are runs found and the screen
+    // composed again.
+    piece.screen->start(piece.pixels.covered);
     draw_tree_on_screen(host_, g, *piece.screen);
-    piece.pixels.put(piece.screen->pixels(), 0, 0);
-    piece.pixels.find_runs(0, piece.at.height());
-    mark_on_screen(window_index, piece.at);
+    const platform::rect changed = piece.screen->finish(piece.pixels.covered);
+    if (changed.empty()) return;
+    piece.pixels.find_runs(changed.top, changed.bottom);
+    mark_on_screen(window_index, {piece.at.left + changed.left, piece.at.top + changed.top,
+                                  piece.at.left + changed.right, piece.at.top + changed.bottom});
 }
 
 // A window's background within `clip` of the screen, except where a whole run of one of its
@@ -376,7 +388,7 @@ void compositor::lay_background(int index, const platform::rect& clip) {
     covered.clear();
     for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
         const gauge_piece& piece = each->piece;
-        if (!piece.valid) continue;
+        if (!piece.valid || !meets(piece.at, on_screen, clip)) continue;
         const int x0 = on_screen.left + piece.at.left, y0 = on_screen.top + piece.at.top;
         const auto& runs = piece.pixels.runs;
         auto run = std::lower_bound(runs.begin(), runs.end(), clip.top - y0,
@@ -443,10 +455,12 @@ void compositor::compose_rect(const platform::rect& r) {
                 for (const record* each : records_of_[static_cast<std::size_t>(index)]) {
                     const gauge_piece& piece = each->piece;
                     if (!piece.valid) continue;
-                    lay_piece(piece.pixels, target_, on_screen.left + piece.at.left,
-                              on_screen.top + piece.at.top, clip);
-                    lay_piece(piece.beyond, target_, on_screen.left + piece.beyond_at.left,
-                              on_screen.top + piece.beyond_at.top, clip);
+                    if (meets(piece.at, on_screen, clip))
+                        lay_piece(piece.pixels, target_, on_screen.left + piece.at.left,
+                                  on_screen.top + piece.at.top, clip);
+                    if (meets(piece.beyond_at, on_screen, clip))
+                        lay_piece(piece.beyond, target_, on_screen.left + piece.beyond_at.left,
+                                  on_screen.top + piece.beyond_at.top, clip);
                 }
             }
             if (w.frame)

@@ -507,33 +507,6 @@ void scale_rows(const image& source, const box_filter& columns, const box_filter
 
 } // namespace
 
-namespace {
-
-// Covered pixels (coverage in the top byte) parted into colours and coverage: with SSE2 eight at
-// a time.
-void split_covered(const std::uint32_t* from, std::uint32_t* colour, std::uint8_t* cover,
-                   int count) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i colour_bytes = _mm_set1_epi32(0xFFFFFF);
-    for (; x + 8 <= count; x += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x), _mm_and_si128(a, colour_bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + x + 4),
-                         _mm_and_si128(b, colour_bytes));
-        const __m128i words = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(cover + x), _mm_packus_epi16(words, words));
-    }
-#endif
-    for (; x < count; ++x) {
-        colour[x] = from[x] & 0xFFFFFF;
-        cover[x] = static_cast<std::uint8_t>(from[x] >> 24);
-    }
-}
-
-} // namespace
-
 void scale_piece_into(image& piece, const image& source, const box_filter& columns,
                       const box_filter& rows, bool see_through, platform::point origin) {
     // Every pixel is written: a picture kept from an earlier call is not cleared first.
@@ -551,23 +524,13 @@ void scale_piece_into(image& piece, const image& source, const box_filter& colum
 
 void piece::scale_in(const image& source, const box_filter& columns, const box_filter& rows,
                      bool see_through, int x0, int y0) {
-    // Each row made in one kept line, then parted into colour and coverage.
-    thread_local std::vector<std::uint32_t> line;
-    line.resize(columns.spans.size());
     struct into_piece {
-        piece& p;
-        std::vector<std::uint32_t>& line;
+        image& covered;
         int x0, y0;
-        std::uint32_t* row(int) { return line.data(); }
-        void done(int y) {
-            std::uint32_t* to = p.colour.row(y0 + y) + x0;
-            std::uint8_t* cover = &p.coverage[static_cast<std::size_t>(y0 + y) *
-                                                  static_cast<std::size_t>(p.colour.width) +
-                                              x0];
-            split_covered(line.data(), to, cover, static_cast<int>(line.size()));
-        }
+        std::uint32_t* row(int y) { return covered.row(y0 + y) + x0; }
+        void done(int) {}
     };
-    scale_rows(source, columns, rows, see_through, {}, into_piece{*this, line, x0, y0});
+    scale_rows(source, columns, rows, see_through, {}, into_piece{covered, x0, y0});
 }
 
 // Sixteen bytes at a time with SSE2 (the first that differs found from the compare's mask),
@@ -592,57 +555,106 @@ int skip_same(const std::uint8_t* cover, int x, int w, std::uint8_t value) {
     return x;
 }
 
+namespace {
+
+// The first x from `x` on where covered[x] is not wholly covered (`whole`) or not uncovered (or
+// w): with SSE2 sixteen pixels at a time, their coverage bytes ANDed (whole) or ORed together.
+int skip_coverage(const std::uint32_t* covered, int x, int w, bool whole) {
+    const std::uint32_t top = whole ? 0xFF000000u : 0;
+#if defined(__SSE2__)
+    const __m128i coverage = _mm_set1_epi32(static_cast<int>(0xFF000000u)),
+                  wanted = _mm_set1_epi32(static_cast<int>(top));
+    auto load = [&](int at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(covered + at));
+    };
+    for (; x + 16 <= w; x += 16) {
+        const __m128i a = load(x), b = load(x + 4), c = load(x + 8), d = load(x + 12);
+        const __m128i all = whole ? _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))
+                                  : _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, coverage), wanted)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (x < w && (covered[x] & 0xFF000000u) == top)
+        ++x;
+    return x;
+}
+
+} // namespace
+
 void piece::find_runs(int top, int bottom) {
-    bottom = std::min(bottom, colour.height);
+    bottom = std::min(bottom, covered.height);
     auto row_at = [&](int y) {
         return std::lower_bound(runs.begin(), runs.end(), y,
                                 [](const run& r, int row) { return r.y < row; });
     };
-    std::vector<run> found;
-    const int w = colour.width;
+    thread_local std::vector<run> found;
+    found.clear();
+    const int w = covered.width;
     for (int y = std::max(0, top); y < bottom; ++y) {
-        const std::uint8_t* cover =
-            &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        const std::uint32_t* row = covered.row(y);
         for (int x = 0; x < w;) {
-            if (cover[x] == 0) {
-                x = skip_same(cover, x, w, 0x00);
+            const unsigned cover = row[x] >> 24;
+            if (cover == 0) {
+                x = skip_coverage(row, x, w, false);
                 continue;
             }
             // A run of whole cover, or of partial cover.
-            const bool whole = cover[x] == 255;
-            run r{y, x, 0, whole};
+            const bool whole = cover == 255;
+            const int start = x;
             if (whole)
-                x = skip_same(cover, x, w, 0xFF);
+                x = skip_coverage(row, x, w, true);
             else
-                while (x < w && cover[x] != 0 && cover[x] != 255)
+                while (x < w && (row[x] >> 24) != 0 && (row[x] >> 24) != 255)
                     ++x;
-            r.length = x - r.x;
-            found.push_back(r);
+            found.push_back({y, start, x - start, whole});
         }
     }
-    const auto at = runs.erase(row_at(top), row_at(bottom));
-    runs.insert(at, found.begin(), found.end());
+    // The runs of those rows replaced, the runs after them moved once (not at all when as many).
+    const auto first = row_at(top) - runs.begin(), last = row_at(bottom) - runs.begin();
+    const auto count = static_cast<std::ptrdiff_t>(found.size());
+    if (count > last - first)
+        runs.insert(runs.begin() + last, static_cast<std::size_t>(count - (last - first)), run{});
+    else
+        runs.erase(runs.begin() + first + count, runs.begin() + last);
+    std::copy(found.begin(), found.end(), runs.begin() + first);
 }
 
-void piece::put(const image& covered, int x0, int y0) {
-    for (int y = 0; y < covered.height; ++y) {
-        const std::uint32_t* from = covered.row(y);
-        std::uint32_t* to = colour.row(y0 + y) + x0;
-        std::uint8_t* cover =
-            &coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(colour.width) +
-                      x0];
-        split_covered(from, to, cover, covered.width);
-    }
+void piece::put(const image& from, int x0, int y0) {
+    for (int y = 0; y < from.height; ++y)
+        std::memcpy(covered.row(y0 + y) + x0, from.row(y),
+                    static_cast<std::size_t>(from.width) * sizeof(std::uint32_t));
 }
 
 piece piece_of(const image& covered) {
     piece result;
-    result.colour = image(covered.width, covered.height);
-    result.coverage.assign(covered.pixels.size(), 0);
-    result.put(covered, 0, 0);
+    result.covered = covered;
     result.find_runs(0, covered.height);
     return result;
 }
+
+namespace {
+
+// Covered pixels copied without their coverage: with SSE2 four at a time.
+void copy_colours(const std::uint32_t* from, std::uint32_t* to, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i colour_bytes = _mm_set1_epi32(0xFFFFFF);
+    auto copy4 = [&](int at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)),
+                                       colour_bytes));
+    };
+    for (; x + 16 <= count; x += 16)
+        copy4(x), copy4(x + 4), copy4(x + 8), copy4(x + 12);
+    for (; x + 4 <= count; x += 4)
+        copy4(x);
+#endif
+    for (; x < count; ++x)
+        to[x] = from[x] & 0xFFFFFF;
+}
+
+} // namespace
 
 void lay_piece(const piece& p, pixel_rows target, int x0, int y0, const platform::rect& clip) {
     const platform::rect bounds = clip.intersected({0, 0, target.width, target.height});
@@ -655,17 +667,14 @@ void lay_piece(const piece& p, pixel_rows target, int x0, int y0, const platform
         const int left = std::max(x0 + run.x, bounds.left),
                   right = std::min(x0 + run.x + run.length, bounds.right);
         if (left >= right) continue;
-        const std::uint32_t* from = p.colour.row(run.y) + (left - x0);
+        const std::uint32_t* from = p.covered.row(run.y) + (left - x0);
         std::uint32_t* to = target.row(y) + left;
         if (run.whole) {
-            std::memcpy(to, from, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+            copy_colours(from, to, right - left);
             continue;
         }
-        const std::uint8_t* coverage =
-            &p.coverage[static_cast<std::size_t>(run.y) * static_cast<std::size_t>(p.colour.width) +
-                        (left - x0)];
         for (int x = 0; x < right - left; ++x)
-            to[x] = blend(to[x], from[x], coverage[x]);
+            to[x] = blend(to[x], from[x] & 0xFFFFFF, from[x] >> 24);
     }
 }
 

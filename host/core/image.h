@@ -135,16 +135,16 @@ image scale_piece(const image& source, const box_filter& columns, const box_filt
 void scale_piece_into(image& piece, const image& source, const box_filter& columns,
                       const box_filter& rows, bool see_through, platform::point origin = {});
 
-// A picture ready to lay over another: its colours and coverage, and the runs of each row that it
-// covers, whole (copied) or in part (mixed).
+// A picture ready to lay over another: its covered pixels (coverage in the top byte over
+// 0x00RRGGBB, as scale_piece gives them), and the runs of each row that it covers, whole (copied)
+// or in part (mixed).
 struct piece {
     struct run {
         int y = 0, x = 0, length = 0;
         bool whole = false;
     };
-    image colour;                       // 0x00RRGGBB
-    std::vector<std::uint8_t> coverage; // 0..255 per pixel
-    std::vector<run> runs;              // row by row, left to right
+    image covered;
+    std::vector<run> runs; // row by row, left to right
 
     // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after for
     // the rows it changed.

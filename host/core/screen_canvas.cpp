@@ -27,16 +27,100 @@ const screen_canvas::layer& screen_canvas::layer_of(const picture& pic, int x, i
     layer& l = it->second;
     l.covered = scale_piece(source, columns_, rows_, true, {x, y});
     l.runs = piece_of(l.covered).runs;
+    l.reach.assign(static_cast<std::size_t>(l.covered.height), span{});
+    for (const piece::run& run : l.runs) { // left to right along each row
+        span& reach = l.reach[static_cast<std::size_t>(run.y)];
+        if (reach.empty()) reach.left = run.x;
+        reach.right = run.x + run.length;
+    }
     return l;
+}
+
+void screen_canvas::start(image& kept) {
+    std::swap(pixels_, kept);
+    // Pixels that are not the last drawing's are drawn whole.
+    if (pixels_.pixels.data() != drawn_) first_ = nullptr;
+    const int w = static_cast<int>(columns_.spans.size()), h = static_cast<int>(rows_.spans.size());
+    if (pixels_.width != w || pixels_.height != h) pixels_ = image(w, h);
+    clear();
+}
+
+platform::rect screen_canvas::finish(image& kept) {
+    if (blank_) pixels(); // nothing drawn: nothing covered
+    platform::rect box;
+    if (restored_all_ || touched_all_) {
+        box = {0, 0, pixels_.width, pixels_.height};
+    } else {
+        for (int y = 0; y < pixels_.height; ++y) {
+            const span& a = restored_[static_cast<std::size_t>(y)];
+            const span& b = touched_[static_cast<std::size_t>(y)];
+            if (a.empty() && b.empty()) continue;
+            const int left = a.empty() ? b.left : b.empty() ? a.left : std::min(a.left, b.left);
+            const int right = std::max(a.right, b.right);
+            box = box.empty() ? platform::rect{left, y, right, y + 1}
+                              : platform::rect{std::min(box.left, left), box.top,
+                                               std::max(box.right, right), y + 1};
+        }
+    }
+    drawn_ = pixels_.pixels.data();
+    std::swap(pixels_, kept);
+    return box;
+}
+
+image& screen_canvas::pixels() {
+    if (blank_) { // over nothing
+        pixels_.fill(0);
+        blank_ = false;
+        restored_all_ = true;
+        touch_all();
+    } else if (through_ != nullptr)
+        touch(*through_);
+    else
+        touch_all();
+    through_ = nullptr;
+    return pixels_;
+}
+
+void screen_canvas::touch(const spans& reach) {
+    if (touched_all_) return;
+    for (std::size_t y = 0; y < reach.size(); ++y) {
+        const span& r = reach[y];
+        if (r.empty()) continue;
+        span& t = touched_[y];
+        t = t.empty() ? r : span{std::min(t.left, r.left), std::max(t.right, r.right)};
+    }
+}
+
+void screen_canvas::touch_all() {
+    touched_all_ = true;
+    first_ = nullptr;
 }
 
 void screen_canvas::lay(const picture& pic, int x, int y) {
     const layer& l = layer_of(pic, x, y);
+    through_ = nullptr;
     if (blank_) { // laid over nothing, the picture's pixels are the pixels
-        std::copy(l.covered.pixels.begin(), l.covered.pixels.end(), pixels_.pixels.begin());
         blank_ = false;
+        if (first_ == &l && !touched_all_) {
+            // Over the last drawing, which is this picture but where it was touched.
+            for (int row = 0; row < pixels_.height; ++row) {
+                const span& t = touched_[static_cast<std::size_t>(row)];
+                if (!t.empty())
+                    std::memcpy(pixels_.row(row) + t.left, l.covered.row(row) + t.left,
+                                static_cast<std::size_t>(t.right - t.left) * sizeof(std::uint32_t));
+            }
+            restored_.swap(touched_);
+            restored_all_ = false;
+        } else {
+            std::copy(l.covered.pixels.begin(), l.covered.pixels.end(), pixels_.pixels.begin());
+            restored_all_ = true;
+        }
+        first_ = &l;
+        touched_.assign(static_cast<std::size_t>(pixels_.height), span{});
+        touched_all_ = false;
         return;
     }
+    touch(l.reach);
     for (const piece::run& run : l.runs) {
         const std::uint32_t* from = l.covered.row(run.y) + run.x;
         std::uint32_t* to = pixels_.row(run.y) + run.x;
@@ -51,7 +135,8 @@ void screen_canvas::lay(const picture& pic, int x, int y) {
 
 window screen_canvas::window_of(const picture& mask, int x, int y) {
     auto [it, made] = windows_.try_emplace(key{&mask, x, y});
-    picture& w = it->second;
+    picture& w = it->second.mask;
+    through_ = &it->second.reach;
     if (made) {
         // An 8-bit picture of the pixels: entry 0 (black) lets through, entry 1 holds.
         const int width = pixels_.width, height = pixels_.height;
@@ -90,6 +175,12 @@ window screen_canvas::window_of(const picture& mask, int x, int y) {
                 for (int column = 0; column < width; ++column)
                     if (clear[column]) out[column] = 0;
             }
+            span& reach = it->second.reach.emplace_back();
+            for (int column = 0; column < width; ++column)
+                if (out[column] == 0) {
+                    if (reach.empty()) reach.left = column;
+                    reach.right = column + 1;
+                }
         }
     }
     return window{&w, 0, 0};

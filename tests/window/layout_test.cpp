@@ -309,8 +309,8 @@ TEST_F(LayoutFixture, ExtremePlacementsScaleOnlyWhatFallsOnThePicture) {
             host_.compositor().piece_of(*layout->windows()[0].gauges[0]);
         ASSERT_NE(composed, nullptr) << c.what;
         const host::gauge_piece& piece = *composed;
-        EXPECT_LE(piece.pixels.colour.width, 400) << c.what; // the window's picture at scale 2
-        EXPECT_LE(piece.pixels.colour.height, 300) << c.what;
+        EXPECT_LE(piece.pixels.covered.width, 400) << c.what; // the window's picture at scale 2
+        EXPECT_LE(piece.pixels.covered.height, 300) << c.what;
         const host::gauge_instance& lamp = *layout->windows()[0].gauges[0];
         // Screen (0, 0) shows the lamp's pixel there, or the window's picture where it is not.
         const bool covered =

@@ -112,19 +112,13 @@ TEST(AreaAverage, SeparablePassesGiveThePixelsOfTheDefinition) {
                                       << scaled.at(x, y) << ", not " << expected;
                 }
             EXPECT_EQ(wrong, 0) << c.what;
-            // Scaled straight into a larger piece at an offset: the same colours and coverage.
+            // Scaled straight into a larger piece at an offset: the same covered pixels.
             if (see_through && c.origin == platform::point{}) {
                 host::piece into = host::piece_of(image(c.count_x + 5, c.count_y + 3));
                 into.scale_in(source, columns, rows, true, 2, 1);
                 for (int y = 0; y < c.count_y; ++y)
                     for (int x = 0; x < c.count_x; ++x) {
-                        ASSERT_EQ(into.colour.at(x + 2, y + 1), scaled.at(x, y) & 0xFFFFFF)
-                            << c.what;
-                        ASSERT_EQ(
-                            into.coverage[static_cast<std::size_t>(y + 1) * into.colour.width + x +
-                                          2],
-                            scaled.at(x, y) >> 24)
-                            << c.what;
+                        ASSERT_EQ(into.covered.at(x + 2, y + 1), scaled.at(x, y)) << c.what;
                     }
             }
         }
