@@ -603,9 +603,19 @@ void add_changed_run(std::vector<platform::rect>& parts, std::size_t first, int 
     parts[at] = box;
 }
 
-// The first x from `x` on where the rows differ (or w): with SSE2 four pixels at a time.
+// The first x from `x` on where the rows differ (or w): with SSE2 sixteen, then four pixels at a
+// time (as quick as memcmp over an unchanged row, so one pass finds both whether and where).
 int first_difference(const std::uint32_t* p, const std::uint32_t* q, int x, int w) {
 #if defined(__SSE2__)
+    auto same4 = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
+    };
+    for (; x + 16 <= w; x += 16) {
+        const __m128i same = _mm_and_si128(_mm_and_si128(same4(x), same4(x + 4)),
+                                           _mm_and_si128(same4(x + 8), same4(x + 12)));
+        if (_mm_movemask_epi8(same) != 0xFFFF) break;
+    }
     for (; x + 4 <= w; x += 4) {
         const __m128i same =
             _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
@@ -625,13 +635,13 @@ void changed_parts_of(const image& a, const image& b, std::vector<platform::rect
     for (int y = 0; y < a.height; ++y) {
         const std::uint32_t* p = a.row(y);
         const std::uint32_t* q = b.row(y);
-        if (std::memcmp(p, q, static_cast<std::size_t>(a.width) * sizeof *p) == 0) continue;
+        int x = first_difference(p, q, 0, a.width);
+        if (x == a.width) continue;
         if (y / CHANGE_BAND != band) {
             band = y / CHANGE_BAND;
             band_first = parts.size();
         }
-        for (int x = first_difference(p, q, 0, a.width); x < a.width;
-             x = first_difference(p, q, x, a.width)) {
+        for (; x < a.width; x = first_difference(p, q, x, a.width)) {
             // A run of changes, ended by CHANGE_GAP unchanged pixels (or the row's end).
             const int left = x;
             int right = ++x;

@@ -514,28 +514,78 @@ private:
     int only_clear_ = -1;           // 8-bit: the one black entry (-1: none or several)
 };
 
+#if defined(__SSE2__)
+// Four pixels of copy_not_black.
+void copy_four_not_black(std::uint32_t* to, const std::uint32_t* from) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i black = _mm_cmpeq_epi32(c, _mm_setzero_si128());
+    const int mask = _mm_movemask_epi8(black);
+    if (mask == 0xFFFF) return;
+    __m128i* out = reinterpret_cast<__m128i*>(to);
+    if (mask != 0) {
+        const __m128i kept = _mm_and_si128(black, _mm_loadu_si128(out));
+        _mm_storeu_si128(out, _mm_or_si128(kept, c));
+    } else {
+        _mm_storeu_si128(out, c);
+    }
+}
+#endif
+
 // Copies the pixels that are not black: with SSE2 four at a time, each black source pixel
 // keeping the target's.
 void copy_not_black(std::uint32_t* to, const std::uint32_t* from, int count) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i black = _mm_cmpeq_epi32(c, zero);
-        const int mask = _mm_movemask_epi8(black);
-        if (mask == 0xFFFF) continue;
-        __m128i* out = reinterpret_cast<__m128i*>(to + x);
-        if (mask != 0) {
-            const __m128i kept = _mm_and_si128(black, _mm_loadu_si128(out));
-            _mm_storeu_si128(out, _mm_or_si128(kept, c));
-        } else {
-            _mm_storeu_si128(out, c);
-        }
-    }
+    for (; x + 4 <= count; x += 4)
+        copy_four_not_black(to + x, from + x);
 #endif
     for (; x < count; ++x)
         if (from[x] != 0) to[x] = from[x];
+}
+
+// The same for an 8-bit picture's row whose one black palette entry is `black`, told from its
+// palette indexes sixteen at a time: a run of black pixels costs no read of colours or target.
+void copy_not_black(std::uint32_t* to, const std::uint32_t* from, const std::uint8_t* indexes,
+                    std::uint8_t black, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i black16 = _mm_set1_epi8(static_cast<char>(black));
+    for (; x + 16 <= count; x += 16) {
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indexes + x));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(i, black16));
+        if (mask == 0xFFFF) continue;
+        if (mask == 0) {
+            std::memcpy(to + x, from + x, 16 * sizeof *from);
+            continue;
+        }
+        for (int k = 0; k < 16; k += 4)
+            copy_four_not_black(to + x + k, from + x + k);
+    }
+#endif
+    copy_not_black(to + x, from + x, count - x);
+}
+
+// `count` pixels set to one colour: with SSE2 four at a time.
+void fill_row(std::uint32_t* to, std::uint32_t colour, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), c);
+#endif
+    for (; x < count; ++x)
+        to[x] = colour;
+}
+
+// The one palette entry of an 8-bit picture that is black: -1 when none or several are.
+int only_black_entry(const picture& pic) {
+    int found = -1;
+    for (int k = 0; k < 256; ++k)
+        if (pic.palette[static_cast<std::size_t>(k)] == 0) {
+            if (found >= 0) return -1;
+            found = k;
+        }
+    return found;
 }
 
 } // namespace
@@ -545,16 +595,26 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
     const int u0 = std::max(0, -x0), u1 = std::min(w, canvas.width - x0);
     const int v0 = std::max(0, -y0), v1 = std::min(h, canvas.height - y0);
     if (u0 >= u1) return;
-    const std::uint32_t* colours = pic.current_colours();
+    int black = -2; // an 8-bit picture's one black palette entry, looked for when first needed
     for (int v = v0; v < v1; ++v) {
         std::uint32_t* out = canvas.row(y0 + v);
-        const std::uint32_t* row =
-            colours + static_cast<std::size_t>(v) * static_cast<std::size_t>(w);
+        const std::uint32_t* row = pic.current_row_colours(static_cast<u32>(v));
+        if (pic.row_of_one_colour(static_cast<u32>(v))) {
+            // Filled without reading the row's colours; black is see-through unless opaque.
+            if (opaque || row[0] != 0) fill_row(out + x0 + u0, row[0], u1 - u0);
+            continue;
+        }
         if (opaque) {
             std::memcpy(out + x0 + u0, row + u0, static_cast<std::size_t>(u1 - u0) * sizeof *row);
             continue;
         }
-        copy_not_black(out + x0 + u0, row + u0, u1 - u0);
+        if (black == -2) black = pic.record.bytes_per_pixel == 1 ? only_black_entry(pic) : -1;
+        if (black >= 0)
+            copy_not_black(out + x0 + u0, row + u0,
+                           pic.pixels.data() + static_cast<std::size_t>(v) * pic.record.pitch + u0,
+                           static_cast<std::uint8_t>(black), u1 - u0);
+        else
+            copy_not_black(out + x0 + u0, row + u0, u1 - u0);
     }
 }
 

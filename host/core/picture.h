@@ -62,6 +62,18 @@ struct picture {
         return colours_.data();
     }
 
+    // Row y of current_colours(), of its pixels only the pieces that changed made again.
+    const std::uint32_t* current_row_colours(u32 y) const {
+        if (colours_.empty() || colours_from_.size() != pixels.size()) make_colours();
+        const std::size_t at = static_cast<std::size_t>(y) * record.pitch;
+        const std::size_t length = static_cast<std::size_t>(width()) * record.bytes_per_pixel;
+        if (std::memcmp(pixels.data() + at, colours_from_.data() + at, length) != 0)
+            make_changed_row_colours(y);
+        return colours_.data() + static_cast<std::size_t>(y) * width();
+    }
+    // Whether all of row y is one colour, as current_row_colours(y) last made it.
+    bool row_of_one_colour(u32 y) const { return one_colour_rows_[y] != 0; }
+
     // The box of the pixels that are not pure black, of a picture that never changes (as
     // colours()); empty for an all-black picture.
     struct box {
@@ -108,36 +120,63 @@ private:
     }
     void make_colours() const {
         colours_.resize(static_cast<std::size_t>(width()) * height());
-        for (u32 y = 0; y < height(); ++y)
+        one_colour_rows_.resize(height());
+        for (u32 y = 0; y < height(); ++y) {
             make_row_colours(y);
+            note_one_colour(y);
+        }
         colours_from_ = pixels;
     }
     // Only the rows whose pixels changed since the colours were made (a display redraws some).
     void make_changed_colours() const {
-        for (u32 y = 0; y < height(); ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * record.pitch;
-            const std::size_t length = static_cast<std::size_t>(width()) * record.bytes_per_pixel;
-            if (std::memcmp(pixels.data() + at, colours_from_.data() + at, length) == 0) continue;
-            make_row_colours(y);
-            std::memcpy(colours_from_.data() + at, pixels.data() + at, length);
-        }
+        for (u32 y = 0; y < height(); ++y)
+            current_row_colours(y);
     }
-    void make_row_colours(u32 y) const {
+    // Of row y, the pieces of PIECE pixels whose pixels changed since its colours were made (a
+    // display's row changes in a few places).
+    static constexpr u32 PIECE = 16;
+    void make_changed_row_colours(u32 y) const {
+        const std::size_t at = static_cast<std::size_t>(y) * record.pitch;
+        const std::uint8_t* row = pixels.data() + at;
+        std::uint8_t* from = colours_from_.data() + at;
+        const std::size_t bytes = record.bytes_per_pixel;
+        for (u32 x = 0; x < width(); x += PIECE) {
+            const u32 n = std::min(PIECE, width() - x);
+            if (same_bytes(row + x * bytes, from + x * bytes, n * bytes)) continue;
+            make_row_colours(y, x, x + n);
+            std::memcpy(from + x * bytes, row + x * bytes, n * bytes);
+        }
+        note_one_colour(y);
+    }
+    void note_one_colour(u32 y) const {
+        const std::uint32_t* c = colours_.data() + static_cast<std::size_t>(y) * width();
+        one_colour_rows_[y] =
+            std::all_of(c, c + width(), [&](std::uint32_t v) { return v == c[0]; });
+    }
+    // Whole pieces compared inline.
+    static bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+        if (n == PIECE) return std::memcmp(a, b, PIECE) == 0;
+        if (n == 2 * PIECE) return std::memcmp(a, b, 2 * PIECE) == 0;
+        return std::memcmp(a, b, n) == 0;
+    }
+    void make_row_colours(u32 y, u32 left = 0, u32 right = ~0u) const {
+        right = std::min(right, width());
         const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * record.pitch;
         std::uint32_t* out = colours_.data() + static_cast<std::size_t>(y) * width();
         if (record.bytes_per_pixel == 1) {
-            for (u32 x = 0; x < width(); ++x)
+            for (u32 x = left; x < right; ++x)
                 out[x] = palette[row[x]];
             return;
         }
-        for (u32 x = 0; x < width(); ++x) {
+        for (u32 x = left; x < right; ++x) {
             std::uint16_t v;
             std::memcpy(&v, row + 2 * x, 2);
             out[x] = rgb_from_555(v);
         }
     }
     mutable std::vector<std::uint32_t> colours_;
-    mutable std::vector<std::uint8_t> colours_from_; // the pixels colours_ was made from
+    mutable std::vector<std::uint8_t> colours_from_;    // the pixels colours_ was made from
+    mutable std::vector<std::uint8_t> one_colour_rows_; // for each row, whether it is one colour
 };
 
 // Decodes an 8-bit DIB (info header, 256-entry colour table, pixels, bottom-up or top-down) into

@@ -1,6 +1,7 @@
 // The development host against small fixture modules: loading errors, element drawing rules,
 // mouse boxes, variable kinds and picture formats.
 #include "core/compositor.h"
+#include "core/draw.h"
 #include "core/panel.h"
 #include "core/scenario.h"
 #include "fixtures/fixture_bitmap.h"
@@ -361,6 +362,19 @@ TEST(HostPictures, FormatsAndPitches) {
     EXPECT_FALSE(host::picture_decode(dib.data(), 20, {}, &why));
 }
 
+namespace {
+
+// A canvas whose every pixel differs from its neighbours, none of them black.
+host::image patterned(int w, int h) {
+    host::image canvas(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            canvas.at(x, y) = 0x010101u + static_cast<std::uint32_t>(x * 0x30000 + y * 0x500 + x);
+    return canvas;
+}
+
+} // namespace
+
 // A picture a gauge writes into (a display's surface) gives the colours of its pixels as they are
 // now, whichever rows changed since the colours were last made.
 TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
@@ -382,6 +396,74 @@ TEST(HostPictures, ColoursFollowThePixelsAGaugeWrites) {
                     EXPECT_EQ(colours[y * 5 + x], pic->rgb(x, y)) << x << "," << y;
         }
         EXPECT_NE(pic->rgb(3, 2), pic->rgb(4, 2));
+    }
+}
+
+// A picture a gauge writes into, laid on a canvas frame after frame as its pixels change: what
+// its pixels show now in every row (rows of one colour, black or not; pieces of a row changed),
+// black see-through unless laid opaque, with one black palette entry, two or none, at places
+// across the canvas's edges.
+TEST(HostPictures, LaidAsThePixelsAGaugeWritesAreNow) {
+    constexpr u32 W = 40, H = 6; // rows of two whole pieces of sixteen pixels and a part
+    // The palette index of each pixel in frames 0, 1 and 2.
+    auto index = [](int frame, u32 x, u32 y) -> std::uint8_t {
+        const auto first = static_cast<std::uint8_t>((x * 7 + y * 3) % 16);
+        if (frame == 1 && y == 1 && x >= 17 && x < 20) return 5;
+        if (frame == 1 && y >= 2 && y <= 4) return y == 2 ? 0 : y == 3 ? 4 : 9;
+        if (frame == 2 && y == 2 && x == 39) return 3;
+        if (frame == 2 && y == 3) return x == 0 ? 0 : 4;
+        if (frame == 2 && y == 0 && (x < 16 || x >= 32)) return 0;
+        return first;
+    };
+    const struct {
+        u32 bytes_per_pixel, pitch;
+        int black_entries;
+    } cases[] = {{1, 44, 1}, {1, 40, 2}, {1, 48, 0}, {2, 84, 1}};
+    for (const auto& c : cases) {
+        host::picture pic;
+        pic.record.bytes_per_pixel = c.bytes_per_pixel;
+        pic.record.width = W, pic.record.height = H, pic.record.pitch = c.pitch;
+        pic.pixels.assign(c.pitch * H, 0xEE);
+        for (u32 k = 0; k < 16; ++k)
+            pic.palette[k] = 0x0F0000u * k + 0x30u * (16 - k) + 0x0800u;
+        if (c.black_entries >= 1) pic.palette[0] = 0;
+        if (c.black_entries >= 2) pic.palette[9] = 0;
+        const host::image background = patterned(36, 8);
+        for (int frame = 0; frame < 3; ++frame) {
+            for (u32 y = 0; y < H; ++y)
+                for (u32 x = 0; x < W; ++x) {
+                    const std::uint8_t k = index(frame, x, y);
+                    std::uint8_t* at = pic.pixels.data() + y * c.pitch + x * c.bytes_per_pixel;
+                    if (c.bytes_per_pixel == 1) {
+                        *at = k;
+                        continue;
+                    }
+                    const std::uint16_t v = host::rgb_to_555(pic.palette[k]);
+                    std::memcpy(at, &v, 2);
+                }
+            const int places[][2] = {{0, 0}, {-5, -2}, {7, 3}, {-20, 1}};
+            for (const auto& [x0, y0] : places)
+                for (const bool opaque : {false, true}) {
+                    host::image drawn = background, expected = background;
+                    host::blit(drawn, pic, x0, y0, opaque);
+                    for (int y = 0; y < expected.height; ++y)
+                        for (int x = 0; x < expected.width; ++x) {
+                            const int u = x - x0, v = y - y0;
+                            if (u < 0 || v < 0 || u >= static_cast<int>(W) ||
+                                v >= static_cast<int>(H))
+                                continue;
+                            const std::uint32_t colour =
+                                pic.rgb(static_cast<u32>(u), static_cast<u32>(v));
+                            if (opaque || colour != 0) expected.at(x, y) = colour;
+                        }
+                    int wrong = 0;
+                    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+                        wrong += drawn.pixels[i] != expected.pixels[i];
+                    EXPECT_EQ(wrong, 0) << c.bytes_per_pixel << " bytes a pixel, "
+                                        << c.black_entries << " black entries, frame " << frame
+                                        << ", at " << x0 << ", " << y0 << (opaque ? " opaque" : "");
+                }
+        }
     }
 }
 
