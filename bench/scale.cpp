@@ -39,10 +39,8 @@ void scale_and_lay_gauge(benchmark::State& state) {
     host::image screen(1920, 1080, 0x404040);
     const host::box_filter columns(from, to, 0, to), rows(from, to, 0, to);
     host::piece piece = host::piece_of(host::scale_piece(source, columns, rows, true));
-    host::image scaled;
     for (auto _ : state) {
-        host::scale_piece_into(scaled, source, columns, rows, true);
-        piece.put(scaled, 0, 0);
+        piece.scale_in(source, columns, rows, true, 0, 0); // as the compositor scales a piece
         piece.find_runs(0, to);
         host::lay_piece(piece, screen, 100, 100, {0, 0, screen.width, screen.height});
         benchmark::DoNotOptimize(screen.pixels.data());

@@ -565,18 +565,6 @@ void copy_not_black(std::uint32_t* to, const std::uint32_t* from, const std::uin
     copy_not_black(to + x, from + x, count - x);
 }
 
-// `count` pixels set to one colour: with SSE2 four at a time.
-void fill_row(std::uint32_t* to, std::uint32_t colour, int count) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
-    for (; x + 4 <= count; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), c);
-#endif
-    for (; x < count; ++x)
-        to[x] = colour;
-}
-
 // The one palette entry of an 8-bit picture that is black: -1 when none or several are.
 int only_black_entry(const picture& pic) {
     int found = -1;
@@ -601,7 +589,7 @@ void blit(image& canvas, const picture& pic, int x0, int y0, bool opaque) {
         const std::uint32_t* row = pic.current_row_colours(static_cast<u32>(v));
         if (pic.row_of_one_colour(static_cast<u32>(v))) {
             // Filled without reading the row's colours; black is see-through unless opaque.
-            if (opaque || row[0] != 0) fill_row(out + x0 + u0, row[0], u1 - u0);
+            if (opaque || row[0] != 0) fill_pixels(out + x0 + u0, u1 - u0, row[0]);
             continue;
         }
         if (opaque) {

@@ -620,12 +620,6 @@ void piece::find_runs(int top, int bottom) {
     std::copy(found.begin(), found.end(), runs.begin() + first);
 }
 
-void piece::put(const image& from, int x0, int y0) {
-    for (int y = 0; y < from.height; ++y)
-        std::memcpy(covered.row(y0 + y) + x0, from.row(y),
-                    static_cast<std::size_t>(from.width) * sizeof(std::uint32_t));
-}
-
 piece piece_of(const image& covered) {
     piece result;
     result.covered = covered;

@@ -146,10 +146,8 @@ struct piece {
     image covered;
     std::vector<run> runs; // row by row, left to right
 
-    // Replaces the pixels from (x0, y0) on with a picture from scale_piece; find_runs after for
-    // the rows it changed.
-    void put(const image& covered, int x0, int y0);
-    // The same for `source` scaled by the two filters (scale_piece), without a picture between.
+    // Replaces the pixels from (x0, y0) on with `source` scaled by the two filters (as
+    // scale_piece scales it); find_runs after for the rows it changed.
     void scale_in(const image& source, const box_filter& columns, const box_filter& rows,
                   bool see_through, int x0, int y0);
     void find_runs(int top, int bottom);

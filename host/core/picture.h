@@ -153,7 +153,7 @@ private:
         one_colour_rows_[y] =
             std::all_of(c, c + width(), [&](std::uint32_t v) { return v == c[0]; });
     }
-    // Whole pieces compared inline.
+    // Whole pieces (16 bytes of an 8-bit picture, 32 of a 16-bit one) compared inline.
     static bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
         if (n == PIECE) return std::memcmp(a, b, PIECE) == 0;
         if (n == 2 * PIECE) return std::memcmp(a, b, 2 * PIECE) == 0;
